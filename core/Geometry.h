@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+
+namespace tamsel {
+
+struct Point {
+    double x = 0;
+    double y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Size {
+    double width = 0;
+    double height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+// A rectangle in double precision. Which origin it is measured from (top-left or bottom-left)
+// is a property of the code that holds it, never of the value.
+struct Rect {
+    Point origin;
+    Size size;
+
+    Rect() = default;
+    Rect(Point o, Size s) : origin(o), size(s) {}
+    Rect(double x, double y, double w, double h) : origin{x, y}, size{w, h} {}
+
+    double minX() const;
+    double maxX() const;
+    double midX() const;
+    double minY() const;
+    double maxY() const;
+    double midY() const;
+    double width() const;   // never negative
+    double height() const;  // never negative
+
+    // The same rectangle with non-negative width and height.
+    Rect standardized() const;
+    bool isEmpty() const;  // no area
+
+    // Half-open: the maximum edges do not belong to the rectangle.
+    bool contains(Point p) const;
+    // Inclusive: a rectangle contains itself.
+    bool contains(const Rect& other) const;
+    // Overlap with positive area.
+    bool intersects(const Rect& other) const;
+    // The overlap with positive area, or nothing.
+    std::optional<Rect> intersection(const Rect& other) const;
+    double intersectionArea(const Rect& other) const;
+    Rect united(const Rect& other) const;
+    Rect insetBy(double dx, double dy) const;
+    Rect offsetBy(double dx, double dy) const;
+
+    // Converts between a top-left origin and a bottom-left origin on the primary display of
+    // the given height; applying it twice gives the rectangle back.
+    Rect flipped(double primaryHeight) const;
+
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+}  // namespace tamsel

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Date.h"
+
+namespace tamsel {
+
+// Keys sorted at every depth: the collection files.
+using Json = nlohmann::json;
+// Keys in the writer's own order: values kept in the user defaults.
+using OrderedJson = nlohmann::ordered_json;
+
+// Compact JSON as kept in the user defaults: dates are seconds since 2001, optionals omitted.
+namespace DefaultsJson {
+std::string encode(const OrderedJson& value);
+std::optional<OrderedJson> decode(std::string_view text);
+OrderedJson date(Date value);
+std::optional<Date> date(const OrderedJson& value);
+}  // namespace DefaultsJson
+
+// Pretty-printed JSON with sorted keys and ISO 8601 whole-second dates: the collection files.
+namespace CollectionJson {
+std::string encode(const Json& value);
+std::optional<Json> decode(std::string_view text);
+Json date(Date value);
+std::optional<Date> date(const Json& value);
+}  // namespace CollectionJson
+
+// The one rule for reading a stored scalar, used by every tolerant reader: a flag is only a
+// JSON boolean; an integer is any JSON number with a whole value in range (12.0 reads as 12,
+// 12.5 does not); a number is any finite JSON number; text is only a JSON string.
+namespace JsonRead {
+
+template <class J>
+std::optional<bool> flag(const J& v) {
+    if (v.is_boolean()) return v.template get<bool>();
+    return std::nullopt;
+}
+
+template <class J>
+std::optional<int64_t> integer(const J& v) {
+    if (v.is_number_integer()) {
+        if (v.is_number_unsigned() &&
+            v.template get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            return std::nullopt;
+        return v.template get<int64_t>();
+    }
+    if (v.is_number_float()) {
+        const double d = v.template get<double>();
+        if (!std::isfinite(d) || std::trunc(d) != d || d < -9.2e18 || d > 9.2e18) return std::nullopt;
+        return static_cast<int64_t>(d);
+    }
+    return std::nullopt;
+}
+
+template <class J>
+std::optional<int> int32(const J& v) {
+    const auto i = integer(v);
+    if (!i || *i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*i);
+}
+
+template <class J>
+std::optional<double> number(const J& v) {
+    if (!v.is_number()) return std::nullopt;
+    const double d = v.template get<double>();
+    if (!std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+template <class J>
+std::optional<std::string> text(const J& v) {
+    if (v.is_string()) return v.template get<std::string>();
+    return std::nullopt;
+}
+
+// The member `key` of an object, or nothing when `object` is not an object or lacks it.
+template <class J>
+const J* member(const J& object, std::string_view key) {
+    if (!object.is_object()) return nullptr;
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+}  // namespace JsonRead
+
+}  // namespace tamsel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamsel {
+
+// Unicode work on UTF-8 text, all through ICU. Nothing here depends on the user's locale.
+namespace Text {
+
+std::string nfc(std::string_view text);
+std::string nfd(std::string_view text);
+std::string lowercased(std::string_view text);
+std::string uppercased(std::string_view text);
+
+// Extended grapheme clusters: what a reader counts as one character.
+std::vector<std::string> graphemes(std::string_view text);
+size_t graphemeCount(std::string_view text);
+std::string graphemePrefix(std::string_view text, size_t count);
+
+// Unicode code points of the text (invalid bytes become U+FFFD).
+std::u32string codePoints(std::string_view text);
+std::string utf8(std::u32string_view codePoints);
+
+// A letter: the first code point is alphabetic.
+bool isLetter(char32_t codePoint);
+bool isLetter(std::string_view grapheme);
+bool isDigit(char32_t codePoint);
+
+// Trims space separators (Zs) and tab, keeping line breaks.
+std::string trimmingSpaces(std::string_view text);
+// Trims every white space and line break.
+std::string trimmingWhitespaceAndNewlines(std::string_view text);
+
+// Finder order: case-insensitive, runs of digits compared as numbers, ties broken so that
+// only identical texts compare equal. Negative, zero or positive, like strcmp.
+int localizedStandardCompare(std::string_view a, std::string_view b);
+// Case-insensitive order without the numeric rule.
+int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
+
+// Folds case and removes diacritics, independent of any locale ("Résumé" -> "resume").
+std::string folded(std::string_view text);
+// Whether `needle` occurs in `haystack` ignoring case and diacritics; an empty needle does.
+bool containsInsensitive(std::string_view haystack, std::string_view needle);
+
+// Percent-encodes a URL query value: everything a query may not carry, and also "&", "+",
+// "=" and "#", so that the whole text arrives as one value.
+std::string percentEncodeQueryValue(std::string_view text);
+// Decodes %XX escapes; malformed escapes stay as they are.
+std::string percentDecode(std::string_view text);
+
+}  // namespace Text
+
+}  // namespace tamsel

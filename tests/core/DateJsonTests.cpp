@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "core/Date.h"
+#include "core/Json.h"
+#include "core/Uuid.h"
+
+using namespace tamsel;
+
+TEST(Date, Iso8601) {
+    const auto d = Date::parseIso8601("2026-01-05T09:30:00Z");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->iso8601(), "2026-01-05T09:30:00Z");
+    EXPECT_EQ(Date{0}.iso8601(), "2001-01-01T00:00:00Z");
+    EXPECT_EQ(Date{59.9}.iso8601(), "2001-01-01T00:00:59Z");
+    EXPECT_EQ(Date{-0.5}.iso8601(), "2000-12-31T23:59:59Z");
+    for (const char* bad : {"2026-01-05T09:30:00.5Z", "2026-01-05T09:30:00", "2026-01-05T09:30:00+00:00",
+                            "2026-02-30T09:30:00Z", "2026-01-05 09:30:00Z", "", "2026-1-05T09:30:00Z"})
+        EXPECT_FALSE(Date::parseIso8601(bad)) << bad;
+    EXPECT_DOUBLE_EQ(Date::fromUnix(978307200).secondsSinceReferenceDate, 0);
+    const Date now = Date::fromSystemTime(std::chrono::system_clock::now());
+    EXPECT_NEAR(Date::fromSystemTime(now.systemTime()).secondsSinceReferenceDate, now.secondsSinceReferenceDate, 1e-6);
+}
+
+TEST(Json, CollectionFlavourSortsKeysAtEveryDepth) {
+    Json value = {{"zeta", 1}, {"alpha", {{"b", 2}, {"a", {{"y", true}, {"x", false}}}}}};
+    std::map<std::string, int> byName{{"m", 1}, {"c", 2}};
+    value["map"] = byName;
+    value["when"] = CollectionJson::date(Date{0});
+    const std::string text = CollectionJson::encode(value);
+    EXPECT_LT(text.find("\"alpha\""), text.find("\"map\""));
+    EXPECT_LT(text.find("\"map\""), text.find("\"when\""));
+    EXPECT_LT(text.find("\"when\""), text.find("\"zeta\""));
+    EXPECT_LT(text.find("\"a\""), text.find("\"b\""));
+    EXPECT_LT(text.find("\"x\""), text.find("\"y\""));
+    EXPECT_LT(text.find("\"c\""), text.find("\"m\""));
+    EXPECT_NE(text.find('\n'), std::string::npos);
+    EXPECT_NE(text.find("\"2001-01-01T00:00:00Z\""), std::string::npos);
+    const auto back = CollectionJson::decode(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, value);
+    EXPECT_EQ(CollectionJson::date((*back)["when"]), Date{0});
+    EXPECT_FALSE(CollectionJson::date(Json("2001-01-01T00:00:00.000Z")));
+    EXPECT_FALSE(CollectionJson::decode("{not json"));
+}
+
+TEST(Json, DefaultsFlavourKeepsWriterOrderAndIsCompact) {
+    OrderedJson value;
+    value["zeta"] = 1;
+    value["alpha"] = DefaultsJson::date(Date{86400.5});
+    value["id"] = Uuid::parse("6ba7b810-9dad-11d1-80b4-00c04fd430c8")->string();
+    EXPECT_EQ(DefaultsJson::encode(value),
+              R"({"zeta":1,"alpha":86400.5,"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"})");
+    const auto back = DefaultsJson::decode(DefaultsJson::encode(value));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(DefaultsJson::date((*back)["alpha"]), Date{86400.5});
+}
+
+TEST(Json, TolerantScalarRule) {
+    EXPECT_EQ(JsonRead::integer(Json(12.0)), 12);
+    EXPECT_FALSE(JsonRead::integer(Json(12.5)));
+    EXPECT_FALSE(JsonRead::integer(Json("12")));
+    EXPECT_FALSE(JsonRead::integer(Json(true)));
+    EXPECT_FALSE(JsonRead::int32(Json(5e9)));
+    EXPECT_EQ(JsonRead::flag(Json(true)), true);
+    EXPECT_FALSE(JsonRead::flag(Json(1)));
+    EXPECT_EQ(JsonRead::number(Json(3)), 3.0);
+    EXPECT_FALSE(JsonRead::text(Json(nullptr)));
+    const Json object = {{"a", 1}};
+    EXPECT_NE(JsonRead::member(object, "a"), nullptr);
+    EXPECT_EQ(JsonRead::member(object, "b"), nullptr);
+    EXPECT_EQ(JsonRead::member(Json::array(), "a"), nullptr);
+}
+
+TEST(Uuid, ParseAndFormat) {
+    const auto u = Uuid::parse("6ba7b810-9dad-11d1-80b4-00c04fd430c8");
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->string(), "6BA7B810-9DAD-11D1-80B4-00C04FD430C8");
+    EXPECT_EQ(Uuid::parse(u->string()), u);
+    EXPECT_FALSE(Uuid::parse("6ba7b810-9dad-11d1-80b4-00c04fd430c"));
+    EXPECT_FALSE(Uuid::parse("6ba7b810x9dad-11d1-80b4-00c04fd430c8"));
+    const Uuid r = Uuid::random();
+    EXPECT_NE(r, Uuid::random());
+    EXPECT_EQ(r.string()[14], '4');
+}

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "core/Text.h"
+
+using namespace tamsel;
+
+TEST(Text, FinderOrderComparesNumbersAsNumbersAndIgnoresCase) {
+    struct Case { const char* a; const char* b; int sign; };
+    const Case cases[] = {
+        {"App 2", "App 10", -1},
+        {"app 2", "App 10", -1},
+        
+        {"Safari", "Safari", 0},
+        {"Zebra", "apple", 1},
+        {"File9.txt", "File10.txt", -1},
+    };
+    for (const auto& c : cases) {
+        const int r = Text::localizedStandardCompare(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+    }
+    // Equal but for case: still ordered, so sorting is stable across runs.
+    EXPECT_NE(Text::localizedStandardCompare("Safari", "safari"), 0);
+    EXPECT_EQ(Text::localizedCaseInsensitiveCompare("Safari", "safari"), 0);
+}
+
+TEST(Text, CaseMappingAndInsensitiveContains) {
+    EXPECT_EQ(Text::lowercased("É"), "é");
+    EXPECT_NE(Text::lowercased("é"), Text::lowercased("e"));
+    EXPECT_EQ(Text::uppercased("straße"), "STRASSE");
+    EXPECT_TRUE(Text::containsInsensitive("Résumé.pdf", "resume"));
+    EXPECT_TRUE(Text::containsInsensitive("Résumé.pdf", "RÉSUMÉ"));
+    EXPECT_TRUE(Text::containsInsensitive("anything", ""));
+    EXPECT_FALSE(Text::containsInsensitive("Résumé.pdf", "resumes"));
+    // Decomposed input folds like precomposed.
+    EXPECT_TRUE(Text::containsInsensitive("Cafe\xCC\x81", "café"));
+}
+
+TEST(Text, GraphemeClusters) {
+    const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+    EXPECT_EQ(Text::graphemeCount(family), 1u);
+    EXPECT_EQ(Text::graphemeCount("e\xCC\x81x"), 2u);
+    EXPECT_EQ(Text::graphemeCount("한국어"), 3u);
+    EXPECT_EQ(Text::graphemePrefix(family + "ab", 2), family + "a");
+    EXPECT_EQ(Text::graphemePrefix("abc", 10), "abc");
+    EXPECT_EQ(Text::nfc("e\xCC\x81"), "é");
+    EXPECT_EQ(Text::nfd("é"), "e\xCC\x81");
+}
+
+TEST(Text, LettersAndTrimming) {
+    EXPECT_TRUE(Text::isLetter("é"));
+    EXPECT_TRUE(Text::isLetter("한"));
+    EXPECT_FALSE(Text::isLetter("1"));
+    EXPECT_FALSE(Text::isLetter(""));
+    EXPECT_EQ(Text::trimmingSpaces("\t\xC2\xA0 a b \n"), "a b \n");  // line breaks stay
+    EXPECT_EQ(Text::trimmingSpaces("\n a \t"), "\n a");
+    EXPECT_EQ(Text::trimmingWhitespaceAndNewlines("\n\t a b \r\n"), "a b");
+    EXPECT_EQ(Text::trimmingWhitespaceAndNewlines("   "), "");
+}
+
+TEST(Text, PercentEncoding) {
+    EXPECT_EQ(Text::percentEncodeQueryValue("C++"), "C%2B%2B");
+    EXPECT_EQ(Text::percentEncodeQueryValue("a b&c=d#e"), "a%20b%26c%3Dd%23e");
+    EXPECT_EQ(Text::percentEncodeQueryValue("한"), "%ED%95%9C");
+    EXPECT_EQ(Text::percentDecode("a%20b%2"), "a b%2");
+    EXPECT_EQ(Text::percentDecode(Text::percentEncodeQueryValue("Résumé & C++")), "Résumé & C++");
+}
