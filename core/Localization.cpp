@@ -5,9 +5,9 @@
 namespace tamsel {
 
 namespace {
-constexpr std::string_view koreanStrings =
+constexpr std::string_view koreanTables[] = {
 #include "KoreanStrings.inc"
-    ;
+    "{}"};
 }
 
 Localization& Localization::shared() {
@@ -35,10 +35,12 @@ std::string Localization::text(std::string_view english) const {
 
 std::unordered_map<std::string, std::string> Localization::koreanTable() {
     std::unordered_map<std::string, std::string> table;
-    const auto parsed = nlohmann::json::parse(koreanStrings, nullptr, false);
-    if (!parsed.is_object()) return table;
-    for (const auto& [key, value] : parsed.items())
-        if (value.is_string()) table.emplace(key, value.get<std::string>());
+    for (const auto text : koreanTables) {
+        const auto parsed = nlohmann::json::parse(text, nullptr, false);
+        if (!parsed.is_object()) continue;
+        for (const auto& [key, value] : parsed.items())
+            if (value.is_string()) table.emplace(key, value.get<std::string>());
+    }
     return table;
 }
 
