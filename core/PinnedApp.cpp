@@ -1,0 +1,60 @@
+#include "core/PinnedApp.h"
+
+#include <functional>
+
+namespace tamsel {
+
+OrderedJson PinnedApp::toJson() const {
+    OrderedJson object = OrderedJson::object();
+    object["bundleID"] = bundleID;
+    object["path"] = path;
+    object["name"] = name;
+    return object;
+}
+
+template <class J>
+std::optional<PinnedApp> PinnedApp::fromJson(const J& value) {
+    auto field = [&](std::string_view key) -> std::optional<std::string> {
+        const J* member = JsonRead::member(value, key);
+        return member ? JsonRead::text(*member) : std::nullopt;
+    };
+    auto bundleID = field("bundleID");
+    auto path = field("path");
+    auto name = field("name");
+    if (!bundleID || !path || !name) return std::nullopt;
+    return PinnedApp{std::move(*bundleID), std::move(*path), std::move(*name)};
+}
+
+OrderedJson PinnedApp::listToJson(const std::vector<PinnedApp>& pins) {
+    OrderedJson array = OrderedJson::array();
+    for (const auto& pin : pins) array.push_back(pin.toJson());
+    return array;
+}
+
+template <class J>
+std::optional<std::vector<PinnedApp>> PinnedApp::listFromJson(const J& value) {
+    if (!value.is_array()) return std::nullopt;
+    std::vector<PinnedApp> pins;
+    pins.reserve(value.size());
+    for (const auto& element : value) {
+        auto pin = fromJson(element);
+        if (!pin) return std::nullopt;
+        pins.push_back(std::move(*pin));
+    }
+    return pins;
+}
+
+template std::optional<PinnedApp> PinnedApp::fromJson(const Json&);
+template std::optional<PinnedApp> PinnedApp::fromJson(const OrderedJson&);
+template std::optional<std::vector<PinnedApp>> PinnedApp::listFromJson(const Json&);
+template std::optional<std::vector<PinnedApp>> PinnedApp::listFromJson(const OrderedJson&);
+
+}  // namespace tamsel
+
+size_t std::hash<tamsel::PinnedApp>::operator()(const tamsel::PinnedApp& app) const noexcept {
+    // Boost-style mixing over the fields in order.
+    size_t seed = 0;
+    for (const std::string* field : {&app.bundleID, &app.path, &app.name})
+        seed ^= std::hash<std::string>{}(*field) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    return seed;
+}
