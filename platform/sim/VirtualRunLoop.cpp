@@ -1,0 +1,182 @@
+#include "platform/sim/VirtualRunLoop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sim/DeterministicExecutor.h"
+
+namespace tamsel::sim {
+
+using platform::RunLoopMode;
+
+VirtualRunLoop::VirtualRunLoop(Date start)
+    : wallOffset_(start.secondsSinceReferenceDate - static_cast<double>(uptimeNs_) / 1e9),
+      mainThread_(std::this_thread::get_id()) {}
+
+int64_t VirtualRunLoop::nanoseconds(double seconds) {
+    if (!(seconds > 0)) return 0;  // negative and NaN delays mean "now"
+    return static_cast<int64_t>(std::llround(seconds * 1e9));
+}
+
+Date VirtualRunLoop::now() const {
+    std::lock_guard lock(mutex_);
+    return Date{wallOffset_ + static_cast<double>(uptimeNs_) / 1e9};
+}
+
+double VirtualRunLoop::uptime() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<double>(uptimeNs_) / 1e9;
+}
+
+int VirtualRunLoop::secondsFromGMT(Date date) const {
+    std::lock_guard lock(mutex_);
+    int offset = zoneOffsets_.front().second;
+    for (const auto& [from, seconds] : zoneOffsets_)
+        if (date.secondsSinceReferenceDate >= from) offset = seconds;
+    return offset;
+}
+
+std::string VirtualRunLoop::timeZoneIdentifier() const {
+    std::lock_guard lock(mutex_);
+    return timeZone_;
+}
+
+std::string VirtualRunLoop::localeIdentifier() const {
+    std::lock_guard lock(mutex_);
+    return locale_;
+}
+
+void VirtualRunLoop::setNow(Date date) {
+    std::lock_guard lock(mutex_);
+    wallOffset_ = date.secondsSinceReferenceDate - static_cast<double>(uptimeNs_) / 1e9;
+}
+
+void VirtualRunLoop::setTimeZone(std::string identifier, int secondsFromGMT) {
+    std::lock_guard lock(mutex_);
+    timeZone_ = std::move(identifier);
+    zoneOffsets_ = {{-1e300, secondsFromGMT}};
+}
+
+void VirtualRunLoop::addTimeZoneTransition(Date from, int secondsFromGMT) {
+    std::lock_guard lock(mutex_);
+    zoneOffsets_.emplace_back(from.secondsSinceReferenceDate, secondsFromGMT);
+    std::stable_sort(zoneOffsets_.begin(), zoneOffsets_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void VirtualRunLoop::setLocale(std::string identifier) {
+    std::lock_guard lock(mutex_);
+    locale_ = std::move(identifier);
+}
+
+void VirtualRunLoop::schedule(int64_t due, Entry entry) {
+    pending_.emplace(Key{due, ++sequence_}, std::move(entry));
+}
+
+void VirtualRunLoop::submit(std::shared_ptr<platform::WorkItem> item) {
+    std::lock_guard lock(mutex_);
+    schedule(uptimeNs_, std::move(item));
+}
+
+void VirtualRunLoop::submitAfter(double seconds, std::shared_ptr<platform::WorkItem> item) {
+    std::lock_guard lock(mutex_);
+    schedule(uptimeNs_ + nanoseconds(seconds), std::move(item));
+}
+
+void VirtualRunLoop::addTimer(std::shared_ptr<platform::Timer> timer, RunLoopMode mode) {
+    std::lock_guard lock(mutex_);
+    const int64_t due = uptimeNs_ + nanoseconds(timer->interval());
+    schedule(due, TimerEntry{std::move(timer), mode});
+}
+
+RunLoopMode VirtualRunLoop::currentMode() const {
+    std::lock_guard lock(mutex_);
+    return modes_.back();
+}
+
+void VirtualRunLoop::enterMode(RunLoopMode mode) {
+    std::lock_guard lock(mutex_);
+    modes_.push_back(mode == RunLoopMode::common ? RunLoopMode::defaultMode : mode);
+}
+
+void VirtualRunLoop::exitMode() {
+    std::lock_guard lock(mutex_);
+    if (modes_.size() > 1) modes_.pop_back();
+}
+
+bool VirtualRunLoop::isMainThread() const {
+    return std::this_thread::get_id() == mainThread_ && !DeterministicExecutor::isRunningBlock();
+}
+
+bool VirtualRunLoop::blocked(const Entry& entry) const {
+    const auto* timer = std::get_if<TimerEntry>(&entry);
+    return timer && timer->mode != RunLoopMode::common && timer->mode != modes_.back();
+}
+
+// Runs the earliest runnable entry due at or before `limit`; false when there is none.
+bool VirtualRunLoop::runOne(int64_t limit) {
+    std::unique_lock lock(mutex_);
+    for (auto it = pending_.begin(); it != pending_.end() && it->first.first <= limit;) {
+        const bool dead = std::visit(
+            [](const auto& e) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(e)>, TimerEntry>)
+                    return !e.timer->isValid();
+                else
+                    return e->isCancelled();
+            },
+            it->second);
+        if (dead) {
+            it = pending_.erase(it);
+            continue;
+        }
+        if (blocked(it->second)) {
+            ++it;
+            continue;
+        }
+        const int64_t due = it->first.first;
+        Entry entry = std::move(it->second);
+        pending_.erase(it);
+        uptimeNs_ = std::max(uptimeNs_, due);
+        if (auto* timer = std::get_if<TimerEntry>(&entry)) {
+            if (timer->timer->repeats()) {
+                // Keep the rhythm: skip the fires that were missed, fire once now.
+                const int64_t interval = std::max<int64_t>(nanoseconds(timer->timer->interval()), 100'000);
+                const int64_t missed = (uptimeNs_ - due) / interval;
+                schedule(due + (missed + 1) * interval, *timer);
+            }
+            auto fire = timer->timer;
+            lock.unlock();
+            fire->fire();
+        } else {
+            auto item = std::get<std::shared_ptr<platform::WorkItem>>(std::move(entry));
+            lock.unlock();
+            item->perform();
+        }
+        return true;
+    }
+    return false;
+}
+
+void VirtualRunLoop::advance(double seconds) {
+    int64_t target;
+    {
+        std::lock_guard lock(mutex_);
+        target = uptimeNs_ + nanoseconds(seconds);
+    }
+    while (runOne(target)) {
+    }
+    std::lock_guard lock(mutex_);
+    uptimeNs_ = std::max(uptimeNs_, target);
+}
+
+void VirtualRunLoop::runUntilIdle() { advance(0); }
+
+size_t VirtualRunLoop::pendingCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<size_t>(std::count_if(pending_.begin(), pending_.end(), [](const auto& kv) {
+        if (const auto* timer = std::get_if<TimerEntry>(&kv.second)) return timer->timer->isValid();
+        return !std::get<std::shared_ptr<platform::WorkItem>>(kv.second)->isCancelled();
+    }));
+}
+
+}  // namespace tamsel::sim
