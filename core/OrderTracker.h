@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tamsel {
+
+// The user's order of applications and windows across rebuilds of the bars. Each order key
+// ("app:" + application key, "win:" + window id) gets a rank when first met; a smaller rank
+// comes first. Ranks are never renumbered: a drag moves one rank into the gap before its
+// target. Not stored; each run starts empty. Not thread-safe: one owner, one thread.
+class OrderTracker {
+public:
+    // The key's rank; a key without one is given a rank after every rank handed out so far.
+    double rank(std::string_view key);
+
+    // Puts `key` just before `target`, or at the end when the target is absent or unranked.
+    void move(std::string_view key, std::optional<std::string_view> target);
+
+    // Forgets every key not in `keep`. Later keys still go after every rank ever handed out.
+    void prune(const std::unordered_set<std::string>& keep);
+
+    size_t count() const { return ranks_.size(); }
+    const std::unordered_map<std::string, double>& ranks() const { return ranks_; }
+    // The last rank handed out at the end of the order; never below a stored rank.
+    double next() const { return next_; }
+
+private:
+    double rankAtEnd(std::string_view key);
+
+    std::unordered_map<std::string, double> ranks_;
+    double next_ = 0;
+};
+
+}  // namespace tamsel
