@@ -143,6 +143,20 @@ bool isLetter(std::string_view grapheme) {
 
 bool isDigit(char32_t codePoint) { return u_isdigit(static_cast<UChar32>(codePoint)); }
 
+std::optional<int> hangulLeadingConsonantIndex(char32_t codePoint) {
+    const auto c = static_cast<UChar32>(codePoint);
+    const auto type = u_getIntPropertyValue(c, UCHAR_HANGUL_SYLLABLE_TYPE);
+    if (type != U_HST_LV_SYLLABLE && type != U_HST_LVT_SYLLABLE) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    icu::UnicodeString jamo;
+    if (U_FAILURE(status) || !nfd->getDecomposition(c, jamo) || jamo.isEmpty()) return std::nullopt;
+    // The decomposition starts with a conjoining leading consonant, U+1100 to U+1112.
+    const UChar32 lead = jamo.char32At(0);
+    if (lead < 0x1100 || lead > 0x1112) return std::nullopt;
+    return static_cast<int>(lead - 0x1100);
+}
+
 std::string trimmingSpaces(std::string_view text) { return trimmed(text, isSpaceOrTab); }
 
 std::string trimmingWhitespaceAndNewlines(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ std::string utf8(std::u32string_view codePoints);
 bool isLetter(char32_t codePoint);
 bool isLetter(std::string_view grapheme);
 bool isDigit(char32_t codePoint);
+
+// The leading-consonant index (0 to 18, in Unicode's order) of a precomposed Hangul syllable,
+// read from its canonical decomposition; nothing for any other code point.
+std::optional<int> hangulLeadingConsonantIndex(char32_t codePoint);
 
 // Trims space separators (Zs) and tab, keeping line breaks.
 std::string trimmingSpaces(std::string_view text);

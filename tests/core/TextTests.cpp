@@ -64,3 +64,21 @@ TEST(Text, PercentEncoding) {
     EXPECT_EQ(Text::percentDecode("a%20b%2"), "a b%2");
     EXPECT_EQ(Text::percentDecode(Text::percentEncodeQueryValue("Résumé & C++")), "Résumé & C++");
 }
+
+TEST(Text, HangulLeadingConsonantIndex) {
+    struct Case { char32_t codePoint; std::optional<int> index; };
+    const Case cases[] = {
+        {U'\uAC00', 0},   // 가, first syllable
+        {U'\uAE4C', 1},   // 까
+        {U'\uD55C', 18},  // 한 (with a final consonant)
+        {U'\uD7A3', 18},  // 힣, last syllable
+        {U'\uC0AC', 9},   // 사
+        {U'\uAB99', std::nullopt},  // just before the syllables
+        {U'\uD7A4', std::nullopt},  // just after
+        {U'\u3131', std::nullopt},  // compatibility jamo
+        {U'\u1100', std::nullopt},  // conjoining jamo
+        {U'a', std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Text::hangulLeadingConsonantIndex(c.codePoint), c.index) << std::hex << uint32_t(c.codePoint);
+}
