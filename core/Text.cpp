@@ -7,6 +7,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utext.h>
 
 namespace tamsel::Text {
 
@@ -104,6 +105,33 @@ std::vector<std::string> graphemes(std::string_view text) {
     int32_t start = it->first();
     for (int32_t end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next())
         out.push_back(toUtf8(u.tempSubStringBetween(start, end)));
+    return out;
+}
+
+std::vector<size_t> graphemeBoundaries(std::string_view text) {
+    std::vector<size_t> out{0};
+    if (text.empty()) return out;
+    // Making a break iterator costs far more than using one; each thread keeps its own.
+    thread_local std::unique_ptr<icu::BreakIterator> iterator;
+    UErrorCode status = U_ZERO_ERROR;
+    if (!iterator) {
+        iterator.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) iterator.reset();
+    }
+    UText utext = UTEXT_INITIALIZER;
+    utext_openUTF8(&utext, text.data(), static_cast<int64_t>(text.size()), &status);
+    if (!iterator || U_FAILURE(status)) {
+        out.push_back(text.size());
+        return out;
+    }
+    // Offsets come back in the UTF-8 text's own bytes.
+    iterator->setText(&utext, status);
+    if (U_SUCCESS(status)) {
+        for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; end = iterator->next())
+            out.push_back(static_cast<size_t>(end));
+    }
+    utext_close(&utext);
+    if (out.back() != text.size()) out.push_back(text.size());
     return out;
 }
 

@@ -20,6 +20,10 @@ std::string uppercased(std::string_view text);
 std::vector<std::string> graphemes(std::string_view text);
 size_t graphemeCount(std::string_view text);
 std::string graphemePrefix(std::string_view text, size_t count);
+// The byte offsets where the text's user-perceived characters begin, then the text's size:
+// n characters give n + 1 offsets (the empty text gives {0}). For hot loops that compare
+// characters without copying them.
+std::vector<size_t> graphemeBoundaries(std::string_view text);
 
 // Unicode code points of the text (invalid bytes become U+FFFD).
 std::u32string codePoints(std::string_view text);

@@ -82,3 +82,18 @@ TEST(Text, HangulLeadingConsonantIndex) {
     for (const auto& c : cases)
         EXPECT_EQ(Text::hangulLeadingConsonantIndex(c.codePoint), c.index) << std::hex << uint32_t(c.codePoint);
 }
+
+TEST(Text, GraphemeBoundariesAreByteOffsets) {
+    const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+    struct Case { std::string text; std::vector<size_t> offsets; };
+    const Case cases[] = {
+        {"", {0}},
+        {"ab", {0, 1, 2}},
+        {family + "ab", {0, 18, 19, 20}},
+        {"e\xCC\x81x", {0, 3, 4}},
+        {"한국", {0, 3, 6}},
+        {"\r\n", {0, 2}},
+        {"\xFF" "a", {0, 1, 2}},  // an invalid byte is a character of its own
+    };
+    for (const auto& c : cases) EXPECT_EQ(Text::graphemeBoundaries(c.text), c.offsets) << c.text;
+}
