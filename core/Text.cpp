@@ -1,5 +1,6 @@
 #include "core/Text.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <unicode/brkiter.h>
@@ -83,6 +84,10 @@ std::string trimmed(std::string_view text, Pred pred) {
 
 }  // namespace
 
+bool isASCII(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::string nfc(std::string_view text) { return toUtf8(normalize(fromUtf8(text), true)); }
 std::string nfd(std::string_view text) { return toUtf8(normalize(fromUtf8(text), false)); }
 
@@ -92,6 +97,18 @@ std::string lowercased(std::string_view text) {
 
 std::string uppercased(std::string_view text) {
     return toUtf8(fromUtf8(text).toUpper(icu::Locale::getRoot()));
+}
+
+std::string composedLowercased(std::string_view text) {
+    // ASCII is already composed, and its only case mapping is A-Z; ICU gives the same result
+    // at many times the cost, which matters when a whole catalogue is matched per keystroke.
+    if (isASCII(text)) {
+        std::string out(text);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
+    return toUtf8(normalize(fromUtf8(text), true).toLower(icu::Locale::getRoot()));
 }
 
 std::vector<std::string> graphemes(std::string_view text) {
@@ -111,6 +128,13 @@ std::vector<std::string> graphemes(std::string_view text) {
 std::vector<size_t> graphemeBoundaries(std::string_view text) {
     std::vector<size_t> out{0};
     if (text.empty()) return out;
+    // In ASCII every character stands alone except CR LF, which is one.
+    if (isASCII(text)) {
+        out.reserve(text.size() + 1);
+        for (size_t i = 1; i <= text.size(); ++i)
+            if (!(i < text.size() && text[i - 1] == '\r' && text[i] == '\n')) out.push_back(i);
+        return out;
+    }
     // Making a break iterator costs far more than using one; each thread keeps its own.
     thread_local std::unique_ptr<icu::BreakIterator> iterator;
     UErrorCode status = U_ZERO_ERROR;

@@ -11,10 +11,15 @@ namespace tamsel {
 // Unicode work on UTF-8 text, all through ICU. Nothing here depends on the user's locale.
 namespace Text {
 
+// Every byte below 0x80: such text is already in every normal form and caseless past A-Z.
+bool isASCII(std::string_view text);
+
 std::string nfc(std::string_view text);
 std::string nfd(std::string_view text);
 std::string lowercased(std::string_view text);
 std::string uppercased(std::string_view text);
+// nfc, then lowercased: the form in which typed text is matched. Quick on plain ASCII.
+std::string composedLowercased(std::string_view text);
 
 // Extended grapheme clusters: what a reader counts as one character.
 std::vector<std::string> graphemes(std::string_view text);

@@ -93,7 +93,30 @@ TEST(Text, GraphemeBoundariesAreByteOffsets) {
         {"e\xCC\x81x", {0, 3, 4}},
         {"한국", {0, 3, 6}},
         {"\r\n", {0, 2}},
+        {"a\r\nb\n\r", {0, 1, 3, 4, 5, 6}},
         {"\xFF" "a", {0, 1, 2}},  // an invalid byte is a character of its own
     };
     for (const auto& c : cases) EXPECT_EQ(Text::graphemeBoundaries(c.text), c.offsets) << c.text;
+}
+
+TEST(Text, AsciiShortcutsAgreeWithIcu) {
+    std::string ascii;
+    for (int c = 0; c < 128; ++c) ascii += static_cast<char>(c);
+    ascii += "\r\n\r\rA\n";
+    std::vector<size_t> expected{0};
+    for (const auto& g : Text::graphemes(ascii)) expected.push_back(expected.back() + g.size());
+    EXPECT_EQ(Text::graphemeBoundaries(ascii), expected);
+    EXPECT_EQ(Text::composedLowercased(ascii), Text::lowercased(Text::nfc(ascii)));
+}
+
+TEST(Text, ComposedLowercased) {
+    struct Case { const char* text; const char* expected; };
+    const Case cases[] = {
+        {"Visual Studio CODE.app", "visual studio code.app"},
+        {"E\xCC\x81" "CLAIR", "éclair"},  // composed, then lower-cased
+        {"İ", "i\xCC\x87"},                // no locale's special rule
+        {"가나", "가나"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Text::composedLowercased(c.text), c.expected) << c.text;
 }
