@@ -12,6 +12,19 @@ platform::Platform SimMac::platform() {
     p.notifications = &notifications;
     p.workspaceNotifications = &workspaceNotifications;
     p.distributedNotifications = &distributedNotifications;
+    p.defaults = &defaults;
+    p.files = &files;
+    p.application = &application;
+    p.processInfo = &processInfo;
+    p.processes = &processes;
+    p.loginItems = &loginItems;
+    p.systemLog = &systemLog;
+    p.beeper = &beeper;
+    p.allocator = &allocator;
+    p.icons = &icons;
+    p.alerts = &alerts;
+    p.panels = &panels;
+    p.menus = &menus;
     return p;
 }
 

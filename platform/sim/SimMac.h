@@ -2,7 +2,20 @@
 
 #include "platform/Platform.h"
 #include "platform/sim/DeterministicExecutor.h"
+#include "platform/sim/SimAlerts.h"
+#include "platform/sim/SimAllocator.h"
+#include "platform/sim/SimApplication.h"
+#include "platform/sim/SimBeeper.h"
+#include "platform/sim/SimDefaults.h"
+#include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimIcons.h"
+#include "platform/sim/SimLoginItems.h"
+#include "platform/sim/SimMenus.h"
 #include "platform/sim/SimNotificationCenter.h"
+#include "platform/sim/SimPanels.h"
+#include "platform/sim/SimProcessInfo.h"
+#include "platform/sim/SimProcessLauncher.h"
+#include "platform/sim/SimSystemLog.h"
 #include "platform/sim/VirtualRunLoop.h"
 
 namespace tamsel::sim {
@@ -14,8 +27,12 @@ namespace tamsel::sim {
 //
 //     sim::SimMac mac;
 //     SomeService service(mac.platform());
+//     mac.menus.choose({"Quit"});
 //     mac.loop.advance(0.3);
 //     mac.queues.runAll();
+//     EXPECT_EQ(mac.beeper.beeps, 1);
+//
+// Its files live under a private temporary folder, removed with the object.
 class SimMac {
 public:
     SimMac();
@@ -30,6 +47,22 @@ public:
     SimNotificationCenter notifications{loop};
     SimNotificationCenter workspaceNotifications{loop};
     SimNotificationCenter distributedNotifications{loop};
+
+    SimProcessInfo processInfo;  // before `defaults`: its bundle identifier names the domain
+    SimDefaults defaults{*processInfo.mainBundle().identifier()};
+    SimFileSystem files;
+
+    SimApplication application;
+    SimProcessLauncher processes;
+    SimLoginItems loginItems;
+    SimSystemLog systemLog;
+    SimBeeper beeper;
+    SimAllocator allocator;
+    SimIcons icons;
+
+    SimAlerts alerts{loop};
+    SimPanels panels;
+    SimMenus menus{loop};
 };
 
 }  // namespace tamsel::sim

@@ -1,0 +1,191 @@
+#include "platform/sim/SimFileSystem.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace tamsel::sim {
+
+namespace {
+
+std::string lastComponent(const std::string& path) {
+    const auto trimmed = path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
+    const auto slash = trimmed.rfind('/');
+    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+std::string parentOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+}
+
+platform::FileResult permissionDenied(const std::string& path) {
+    return platform::FileResult::failure("You don’t have permission to save the file “" + lastComponent(path) +
+                                         "” in the folder “" + lastComponent(parentOf(path)) + "”.");
+}
+
+}  // namespace
+
+SimFileSystem::SimFileSystem(std::string home) : home_(std::move(home)) {
+    std::string pattern = (fs::temp_directory_path() / "tamsel-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data())) root_ = pattern;
+    else root_ = fs::temp_directory_path() / "tamsel-sim-fallback";
+    applicationSupport_ = home_ + "/Library/Application Support";
+    documents_ = home_ + "/Documents";
+    pictures_ = home_ + "/Pictures";
+    std::error_code ignored;
+    fs::create_directories(hostPath(home_), ignored);
+}
+
+SimFileSystem::~SimFileSystem() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+std::string SimFileSystem::standardizedPath(const std::string& path) const {
+    std::string expanded = path;
+    if (expanded == "~" || expanded.starts_with("~/")) expanded = home_ + expanded.substr(1);
+    if (!expanded.starts_with("/")) expanded = "/" + expanded;
+    // ".." never climbs above "/".
+    std::string result = fs::path(expanded).lexically_normal().generic_string();
+    while (result.starts_with("/..")) result = result.size() == 3 ? "/" : result.substr(3);
+    if (result.size() > 1 && result.back() == '/') result.pop_back();
+    return result;
+}
+
+fs::path SimFileSystem::hostPath(const std::string& path) const {
+    return root_ / standardizedPath(path).substr(1);
+}
+
+bool SimFileSystem::isRefused(const std::string& path) const {
+    const std::string p = standardizedPath(path);
+    return std::any_of(refused_.begin(), refused_.end(), [&](const std::string& folder) {
+        return p == folder || p.starts_with(folder == "/" ? folder : folder + "/");
+    });
+}
+
+platform::FileResult SimFileSystem::createDirectory(const std::string& path) {
+    if (isDirectory(path)) return platform::FileResult::success();
+    if (isRefused(path)) return permissionDenied(path);
+    std::error_code error;
+    fs::create_directories(hostPath(path), error);
+    if (error) return platform::FileResult::failure(error.message());
+    return platform::FileResult::success();
+}
+
+platform::FileResult SimFileSystem::writeAtomically(const std::string& path, std::string_view bytes) {
+    if (isRefused(path)) return permissionDenied(path);
+    const fs::path target = hostPath(path);
+    if (!fs::is_directory(target.parent_path()))
+        return platform::FileResult::failure("The folder “" + lastComponent(parentOf(standardizedPath(path))) +
+                                             "” doesn’t exist.");
+    const fs::path temporary = target.parent_path() / (".tamsel-write-" + target.filename().string());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return platform::FileResult::failure("The file couldn’t be saved.");
+    }
+    std::error_code error;
+    fs::rename(temporary, target, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return platform::FileResult::failure("The file couldn’t be saved.");
+    }
+    return platform::FileResult::success();
+}
+
+std::optional<std::string> SimFileSystem::read(const std::string& path) const {
+    if (unreadable_.count(standardizedPath(path))) return std::nullopt;
+    const fs::path source = hostPath(path);
+    if (!fs::is_regular_file(source)) return std::nullopt;
+    std::ifstream in(source, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool SimFileSystem::exists(const std::string& path) const {
+    std::error_code error;
+    return fs::exists(hostPath(path), error);
+}
+
+bool SimFileSystem::isDirectory(const std::string& path) const {
+    std::error_code error;
+    return fs::is_directory(hostPath(path), error);
+}
+
+std::optional<std::vector<platform::DirectoryEntry>> SimFileSystem::contents(const std::string& path) const {
+    if (!isDirectory(path) || unreadable_.count(standardizedPath(path))) return std::nullopt;
+    std::vector<platform::DirectoryEntry> entries;
+    const std::string folder = standardizedPath(path);
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(hostPath(path), error)) {
+        const std::string name = item.path().filename().string();
+        if (name.starts_with(".")) continue;
+        platform::DirectoryEntry entry;
+        entry.name = name;
+        entry.path = (folder == "/" ? "" : folder) + "/" + name;
+        entry.isDirectory = item.is_directory();
+        entry.isPackage = entry.isDirectory && (name.ends_with(".app") || bundles_.count(entry.path));
+        entries.push_back(std::move(entry));
+    }
+    if (error) return std::nullopt;
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return entries;
+}
+
+platform::FileResult SimFileSystem::moveItem(const std::string& from, const std::string& to) {
+    if (isRefused(from) || isRefused(to)) return permissionDenied(to);
+    std::error_code error;
+    if (fs::is_directory(hostPath(to))) fs::remove_all(hostPath(to), error);
+    fs::rename(hostPath(from), hostPath(to), error);
+    if (error) return platform::FileResult::failure(error.message());
+    return platform::FileResult::success();
+}
+
+platform::FileResult SimFileSystem::removeItem(const std::string& path) {
+    if (isRefused(path)) return permissionDenied(path);
+    std::error_code error;
+    if (fs::remove_all(hostPath(path), error) == 0 || error)
+        return platform::FileResult::failure("The file “" + lastComponent(standardizedPath(path)) +
+                                             "” couldn’t be removed.");
+    return platform::FileResult::success();
+}
+
+std::string SimFileSystem::displayName(const std::string& path) const {
+    std::string name = lastComponent(standardizedPath(path));
+    if (name.ends_with(".app")) name.resize(name.size() - 4);
+    return name;
+}
+
+std::string SimFileSystem::resolvingSymlinks(const std::string& path) const {
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(hostPath(path), error);
+    if (error) return standardizedPath(path);
+    const std::string rootText = fs::weakly_canonical(root_, error).generic_string();
+    const std::string text = resolved.generic_string();
+    if (error || !text.starts_with(rootText)) return standardizedPath(path);
+    const std::string inside = text.substr(rootText.size());
+    return inside.empty() ? "/" : inside;
+}
+
+std::optional<platform::BundleInfo> SimFileSystem::bundleInfo(const std::string& path) const {
+    const auto it = bundles_.find(standardizedPath(path));
+    if (it == bundles_.end() || !isDirectory(path)) return std::nullopt;
+    return it->second;
+}
+
+void SimFileSystem::addBundle(const platform::BundleInfo& bundle) {
+    platform::BundleInfo stored = bundle;
+    stored.path = standardizedPath(bundle.path);
+    std::error_code ignored;
+    fs::create_directories(hostPath(stored.path) / "Contents", ignored);
+    bundles_[stored.path] = std::move(stored);
+}
+
+}  // namespace tamsel::sim

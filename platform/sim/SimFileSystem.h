@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace tamsel::sim {
+
+// The files of the simulated Mac. Every path is a path of the simulated Mac ("/Users/tester/…",
+// "/Applications/…") and lives under a private temporary folder that is removed with the
+// object, so tests never touch the real home folder. Knobs make paths unreadable or refuse
+// writes below a folder.
+class SimFileSystem final : public platform::FileSystem {
+public:
+    explicit SimFileSystem(std::string home = "/Users/tester");
+    ~SimFileSystem() override;
+    SimFileSystem(const SimFileSystem&) = delete;
+    SimFileSystem& operator=(const SimFileSystem&) = delete;
+
+    std::string homeDirectory() const override { return home_; }
+    std::optional<std::string> applicationSupportDirectory() const override { return applicationSupport_; }
+    std::optional<std::string> documentsDirectory() const override { return documents_; }
+    std::optional<std::string> picturesDirectory() const override { return pictures_; }
+
+    platform::FileResult createDirectory(const std::string& path) override;
+    platform::FileResult writeAtomically(const std::string& path, std::string_view bytes) override;
+    std::optional<std::string> read(const std::string& path) const override;
+    bool exists(const std::string& path) const override;
+    bool isDirectory(const std::string& path) const override;
+    std::optional<std::vector<platform::DirectoryEntry>> contents(const std::string& path) const override;
+    platform::FileResult moveItem(const std::string& from, const std::string& to) override;
+    platform::FileResult removeItem(const std::string& path) override;
+    std::string displayName(const std::string& path) const override;
+    std::string standardizedPath(const std::string& path) const override;
+    std::string resolvingSymlinks(const std::string& path) const override;
+    std::optional<platform::BundleInfo> bundleInfo(const std::string& path) const override;
+
+    // Knobs.
+    void setApplicationSupportDirectory(std::optional<std::string> path) { applicationSupport_ = std::move(path); }
+    void setDocumentsDirectory(std::optional<std::string> path) { documents_ = std::move(path); }
+    void setPicturesDirectory(std::optional<std::string> path) { pictures_ = std::move(path); }
+    // Every change at or below `folder` fails (writes, folders, moves, removals).
+    void refuseWrites(const std::string& folder) { refused_.insert(standardizedPath(folder)); }
+    void allowWrites(const std::string& folder) { refused_.erase(standardizedPath(folder)); }
+    // The file exists but cannot be read.
+    void makeUnreadable(const std::string& path) { unreadable_.insert(standardizedPath(path)); }
+    // Creates the bundle folder with its information dictionary.
+    void addBundle(const platform::BundleInfo& bundle);
+
+    // Where a simulated path lives on this machine.
+    std::filesystem::path hostPath(const std::string& path) const;
+
+private:
+    bool isRefused(const std::string& path) const;
+
+    std::filesystem::path root_;
+    std::string home_;
+    std::optional<std::string> applicationSupport_;
+    std::optional<std::string> documents_;
+    std::optional<std::string> pictures_;
+    std::set<std::string> refused_;
+    std::set<std::string> unreadable_;
+    std::map<std::string, platform::BundleInfo> bundles_;
+};
+
+}  // namespace tamsel::sim

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/MenuPresenter.h"
+#include "platform/RunLoop.h"
+#include "platform/sim/Unexpected.h"
+
+namespace tamsel::sim {
+
+// Menus answered by the test's script, in order. A script is a chooser that looks at the open
+// menu and returns the item to choose (an item of that menu or of its submenus) or nothing to
+// dismiss it. The chooser runs while the main loop is in `eventTracking` mode, so it may
+// advance the clock to see what happens while a menu is open. An unscripted menu goes to
+// `onUnexpected` and is dismissed.
+class SimMenus final : public platform::MenuPresenter {
+public:
+    using Chooser = std::function<const platform::MenuItem*(const platform::Menu&)>;
+    struct Shown {
+        platform::Menu menu;
+        Point location;
+    };
+
+    explicit SimMenus(platform::RunLoop& loop) : loop_(loop) {}
+
+    void script(Chooser chooser) { scripts_.push_back(std::move(chooser)); }
+    // Chooses the item at a path of titles; dismisses the menu when the path is not there.
+    void choose(std::vector<std::string> titles) {
+        script([titles](const platform::Menu& menu) {
+            std::vector<std::string_view> path(titles.begin(), titles.end());
+            return menu.find(path);
+        });
+    }
+    void dismiss() {
+        script([](const platform::Menu&) -> const platform::MenuItem* { return nullptr; });
+    }
+
+    void popUp(const platform::Menu& menu, Point location) override {
+        shown.push_back({menu, location});
+        if (menu.onWillOpen) menu.onWillOpen();
+        const platform::MenuItem* chosen = nullptr;
+        cancelled_ = false;
+        if (scripts_.empty()) {
+            onUnexpected("menu");
+        } else {
+            auto chooser = std::move(scripts_.front());
+            scripts_.pop_front();
+            platform::RunLoopModeScope tracking(loop_, platform::RunLoopMode::eventTracking);
+            chosen = chooser(menu);
+        }
+        if (menu.onDidClose) menu.onDidClose();
+        if (chosen && !cancelled_ && chosen->enabled && chosen->handler) chosen->handler();
+    }
+
+    void cancelTracking() override { cancelled_ = true; }
+
+    std::vector<Shown> shown;
+    UnexpectedHandler onUnexpected = abortOnUnexpected();
+
+private:
+    platform::RunLoop& loop_;
+    std::deque<Chooser> scripts_;
+    bool cancelled_ = false;
+};
+
+}  // namespace tamsel::sim

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/sim/SimMac.h"
+
+using namespace tamsel;
+using platform::PropertyValue;
+
+TEST(SimDefaults, TypedReadsTellAWrongTypeFromAnAbsentKey) {
+    sim::SimMac mac;
+    auto& d = mac.defaults.standard();
+    d.set("flag", true);
+    d.set("count", 3);
+    d.set("whole", 12.0);
+    d.set("half", 12.5);
+    d.set("name", "Tamsel");
+    d.set("when", Date{100});
+    d.set("bytes", PropertyValue::Data{1, 2});
+    d.set("list", PropertyValue::Array{1, "a"});
+    d.set("map", PropertyValue::Dictionary{{"k", 1}});
+
+    struct Case {
+        const char* key;
+        bool present;
+        bool asInteger;  // readable as an integer
+        bool asBool;
+    };
+    for (const auto& c : {Case{"count", true, true, false}, Case{"whole", true, true, false},
+                          Case{"half", true, false, false}, Case{"flag", true, false, true},
+                          Case{"name", true, false, false}, Case{"missing", false, false, false}}) {
+        SCOPED_TRACE(c.key);
+        const auto integer = d.integer(c.key);
+        EXPECT_EQ(integer.present, c.present);
+        EXPECT_EQ(integer.value.has_value(), c.asInteger);
+        EXPECT_EQ(integer.isWrongType(), c.present && !c.asInteger);
+        EXPECT_EQ(d.boolValue(c.key).value.has_value(), c.asBool);
+    }
+    EXPECT_EQ(*d.integer("count").value, 3);
+    EXPECT_EQ(*d.doubleValue("count").value, 3.0);
+    EXPECT_EQ(*d.date("when").value, Date{100});
+    EXPECT_TRUE(d.string("when").isWrongType());
+    EXPECT_EQ(d.data("bytes").value->size(), 2u);
+    EXPECT_EQ(d.array("list").value->size(), 2u);
+    EXPECT_TRUE(d.dictionary("list").isWrongType());
+    EXPECT_EQ(*d.dictionary("map").value->at("k").asInteger(), 1);
+}
+
+TEST(SimDefaults, DomainsAreSeparateAndCanIgnoreWrites) {
+    sim::SimMac mac;
+    auto& dock = mac.defaults.simDomain(platform::DefaultsDomain::dock);
+    EXPECT_EQ(&dock, &mac.defaults.domain("com.apple.dock"));
+    mac.defaults.standard().set("autohide", true);
+    EXPECT_FALSE(dock.object("autohide"));
+
+    dock.store("autohide", false);
+    dock.setIgnoresWrites(true);
+    dock.set("autohide", true);
+    EXPECT_EQ(*dock.boolValue("autohide").value, false);  // snaps back
+    EXPECT_EQ(dock.writeCount(), 1u);
+}
+
+TEST(SimFileSystem, KeepsEverythingUnderAPrivateRootThatGoesAway) {
+    std::filesystem::path root;
+    {
+        sim::SimFileSystem files;
+        EXPECT_EQ(files.homeDirectory(), "/Users/tester");
+        const std::string folder = *files.applicationSupportDirectory() + "/Tamsel";
+        ASSERT_TRUE(files.createDirectory(folder));
+        ASSERT_TRUE(files.writeAtomically(folder + "/rules.json", "[]"));
+        root = files.hostPath("/");
+        EXPECT_TRUE(std::filesystem::exists(files.hostPath(folder + "/rules.json")));
+        EXPECT_NE(root.string().find("tamsel-sim-"), std::string::npos);
+        EXPECT_EQ(files.hostPath("/../../etc/passwd"), files.hostPath("/etc/passwd"));  // no escape
+    }
+    EXPECT_FALSE(std::filesystem::exists(root));
+}
+
+TEST(SimFileSystem, WritesReadsListsAndFailsWhereTold) {
+    sim::SimFileSystem files;
+    const std::string folder = "~/Library/Application Support/Tamsel";
+    EXPECT_FALSE(files.writeAtomically(folder + "/a.json", "x"));  // no folder yet
+    ASSERT_TRUE(files.createDirectory(folder));
+    ASSERT_TRUE(files.writeAtomically(folder + "/a.json", "one"));
+    ASSERT_TRUE(files.writeAtomically(folder + "/a.json", "two"));
+    ASSERT_TRUE(files.writeAtomically(folder + "/.hidden", "h"));
+    ASSERT_TRUE(files.createDirectory(folder + "/Sub.app"));
+    EXPECT_EQ(*files.read(folder + "/a.json"), "two");
+
+    const auto listed = files.contents(folder);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 2u);
+    EXPECT_EQ((*listed)[0].path, "/Users/tester/Library/Application Support/Tamsel/Sub.app");
+    EXPECT_TRUE((*listed)[0].isPackage);
+    EXPECT_EQ((*listed)[1].name, "a.json");
+    EXPECT_EQ(files.displayName(folder + "/Sub.app"), "Sub");
+
+    files.refuseWrites(folder);
+    const auto refused = files.writeAtomically(folder + "/a.json", "three");
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error.find("a.json"), std::string::npos);
+    EXPECT_EQ(*files.read(folder + "/a.json"), "two");
+
+    files.makeUnreadable(folder + "/a.json");
+    EXPECT_FALSE(files.read(folder + "/a.json"));
+    EXPECT_TRUE(files.exists(folder + "/a.json"));
+}
