@@ -1,0 +1,36 @@
+#include "app/shell/support/CollectionFiles.h"
+
+#include "app/shell/support/AppSupportDirectory.h"
+#include "app/shell/support/KeepAside.h"
+
+namespace tamsel {
+
+namespace {
+std::string pathOf(platform::FileSystem& files, std::string_view fileName) {
+    return appSupportDirectory(files) + "/" + std::string(fileName);
+}
+}  // namespace
+
+void saveJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics, const Json& value,
+                  std::string_view fileName) {
+    const auto written = files.writeAtomically(pathOf(files, fileName), CollectionJson::encode(value));
+    if (!written) diagnostics.warning("could not save " + std::string(fileName) + ": " + written.error);
+}
+
+std::optional<Json> loadJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics,
+                                 std::string_view fileName) {
+    const std::string path = pathOf(files, fileName);
+    if (!files.exists(path)) return std::nullopt;
+    const auto bytes = files.read(path);
+    auto json = bytes ? CollectionJson::decode(*bytes) : std::nullopt;
+    if (!json) KeepAside::file(files, path, diagnostics);
+    return json;
+}
+
+namespace detail {
+void setAsideUndecodable(platform::FileSystem& files, DiagnosticsCenter& diagnostics, std::string_view fileName) {
+    KeepAside::file(files, pathOf(files, fileName), diagnostics);
+}
+}  // namespace detail
+
+}  // namespace tamsel

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/shell/support/DiagnosticsCenter.h"
+#include "core/Json.h"
+#include "platform/FileSystem.h"
+
+namespace tamsel {
+
+// The collection files in the "Tamsel" folder of Application Support: one JSON value per
+// file, pretty-printed with sorted keys and ISO 8601 whole-second dates, replaced whole and
+// atomically on every save. Main thread.
+
+// Writes the value as the file `fileName`. A failed write leaves the previous file as it was
+// and logs a warning.
+void saveJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics, const Json& value,
+                  std::string_view fileName);
+
+// The file's value; none when it is missing, cannot be read or is not JSON. A file that
+// exists but cannot be used is set aside as `fileName` + ".unreadable" (with a warning), so
+// the next save does not destroy it.
+std::optional<Json> loadJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics,
+                                 std::string_view fileName);
+
+// Typed forms for a value with `toJson()` and `static fromJson(const Json&)`, or a list of
+// such values.
+template <class T>
+void saveJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics, const T& value,
+                  std::string_view fileName) {
+    saveJSONFile(files, diagnostics, value.toJson(), fileName);
+}
+
+template <class T>
+void saveJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics, const std::vector<T>& values,
+                  std::string_view fileName) {
+    Json array = Json::array();
+    for (const auto& value : values) array.push_back(value.toJson());
+    saveJSONFile(files, diagnostics, array, fileName);
+}
+
+namespace detail {
+// Sets the unusable file aside; the typed loads call it when decoding fails.
+void setAsideUndecodable(platform::FileSystem& files, DiagnosticsCenter& diagnostics, std::string_view fileName);
+
+template <class T>
+struct CollectionDecoder {
+    static std::optional<T> decode(const Json& json) { return T::fromJson(json); }
+};
+template <class T>
+struct CollectionDecoder<std::vector<T>> {
+    // One element that cannot be read discards the whole file.
+    static std::optional<std::vector<T>> decode(const Json& json) {
+        if (!json.is_array()) return std::nullopt;
+        std::vector<T> values;
+        values.reserve(json.size());
+        for (const auto& element : json) {
+            auto value = T::fromJson(element);
+            if (!value) return std::nullopt;
+            values.push_back(std::move(*value));
+        }
+        return values;
+    }
+};
+}  // namespace detail
+
+template <class T>
+std::optional<T> loadJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics,
+                              std::string_view fileName) {
+    const auto json = loadJSONFile(files, diagnostics, fileName);
+    if (!json) return std::nullopt;
+    auto value = detail::CollectionDecoder<T>::decode(*json);
+    if (!value) detail::setAsideUndecodable(files, diagnostics, fileName);
+    return value;
+}
+
+}  // namespace tamsel

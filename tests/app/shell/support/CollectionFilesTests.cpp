@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "app/shell/support/CollectionFiles.h"
+#include "platform/sim/SimMac.h"
+
+using namespace tamsel;
+
+namespace {
+
+// A small stored value with a required date.
+struct Note {
+    std::string title;
+    Date when;
+
+    Json toJson() const { return Json{{"title", title}, {"when", CollectionJson::date(when)}}; }
+    static std::optional<Note> fromJson(const Json& json) {
+        const auto* title = JsonRead::member(json, "title");
+        const auto* when = JsonRead::member(json, "when");
+        if (!title || !when || !title->is_string()) return std::nullopt;
+        const auto date = CollectionJson::date(*when);
+        if (!date) return std::nullopt;
+        return Note{title->get<std::string>(), *date};
+    }
+};
+
+struct CollectionFiles : ::testing::Test {
+    sim::SimMac mac;
+    DiagnosticsCenter diagnostics{mac.platform()};
+    const std::string folder = "/Users/tester/Library/Application Support/Tamsel";
+    const Date march = *Date::parseIso8601("2025-03-01T08:00:00Z");
+
+    std::optional<std::vector<Note>> load() {
+        return loadJSONFile<std::vector<Note>>(mac.files, diagnostics, "rules.json");
+    }
+    void save(const std::vector<Note>& notes) { saveJSONFile(mac.files, diagnostics, notes, "rules.json"); }
+    std::optional<std::string> file(const std::string& name = "rules.json") { return mac.files.read(folder + "/" + name); }
+};
+
+}  // namespace
+
+TEST_F(CollectionFiles, NothingStoredCreatesTheFolderButNoFile) {
+    EXPECT_FALSE(load());
+    EXPECT_TRUE(mac.files.isDirectory(folder));
+    EXPECT_FALSE(mac.files.exists(folder + "/rules.json"));
+    EXPECT_TRUE(diagnostics.log.entries.empty());
+}
+
+TEST_F(CollectionFiles, WritesPrettySortedJsonWithWholeSecondDatesAndReadsItBack) {
+    save({Note{"b", march.addingTimeInterval(0.75)}, Note{"a", march}});
+    EXPECT_EQ(*file(),
+              "[\n"
+              "  {\n"
+              "    \"title\": \"b\",\n"
+              "    \"when\": \"2025-03-01T08:00:00Z\"\n"
+              "  },\n"
+              "  {\n"
+              "    \"title\": \"a\",\n"
+              "    \"when\": \"2025-03-01T08:00:00Z\"\n"
+              "  }\n"
+              "]");
+    const auto loaded = load();
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->size(), 2u);
+    EXPECT_EQ((*loaded)[0].title, "b");
+    EXPECT_EQ((*loaded)[0].when, march);  // the whole second
+
+    save({});
+    EXPECT_EQ(*file(), "[]");
+    EXPECT_TRUE(load()->empty());
+}
+
+TEST_F(CollectionFiles, AFailedSaveLeavesTheFileAsItWasAndIsLogged) {
+    save({Note{"kept", march}});
+    const auto before = file();
+    mac.files.refuseWrites(folder);
+    save({Note{"lost", march}});
+    EXPECT_EQ(file(), before);
+    ASSERT_EQ(diagnostics.log.entries.size(), 1u);
+    EXPECT_EQ(diagnostics.log.entries[0].level, DiagnosticsEntry::Level::warning);
+    EXPECT_EQ(diagnostics.log.entries[0].message.rfind("could not save rules.json: ", 0), 0u);
+}
+
+TEST_F(CollectionFiles, AnUnusableFileIsSetAsideBeforeTheNextSave) {
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"not json", "{ nope"},
+        {"one element lacks a key", R"([{"title": "a", "when": "2025-03-01T08:00:00Z"}, {"title": "b"}])"},
+        {"fractional seconds", R"([{"title": "a", "when": "2025-03-01T08:00:00.5Z"}])"},
+        {"wrong shape", R"({"title": "a"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        diagnostics.log.entries.clear();
+        ASSERT_TRUE(mac.files.createDirectory(folder));
+        ASSERT_TRUE(mac.files.writeAtomically(folder + "/rules.json", c.content));
+
+        EXPECT_FALSE(load());
+        save({Note{"new", march}});
+        EXPECT_EQ(file("rules.json.unreadable"), c.content);
+        EXPECT_EQ(load()->at(0).title, "new");
+        ASSERT_EQ(diagnostics.log.entries.size(), 1u);
+        EXPECT_EQ(diagnostics.log.entries[0].message, "unreadable rules.json kept as rules.json.unreadable");
+    }
+}
+
+TEST_F(CollectionFiles, AFileThatCannotBeReadIsSetAsideToo) {
+    save({Note{"a", march}});
+    mac.files.makeUnreadable(folder + "/rules.json");
+    EXPECT_FALSE(load());
+    EXPECT_TRUE(mac.files.exists(folder + "/rules.json.unreadable"));
+    EXPECT_FALSE(mac.files.exists(folder + "/rules.json"));
+}
