@@ -9,7 +9,8 @@
 namespace tamsel::platform {
 
 // A posted notification. `object` names the sender where the platform gives one as text (the
-// distributed centre); `userInfo` carries the details (workspace notifications: "pid").
+// distributed centre); `userInfo` carries the details (workspace notifications: the process id
+// under WorkspaceKey::application, see Workspace.h).
 struct Notification {
     std::string name;
     std::string object;
