@@ -1,5 +1,6 @@
 #include "core/SnapTarget.h"
 
+#include <array>
 #include <cmath>
 
 #include "core/Localization.h"
@@ -12,7 +13,7 @@ constexpr double third = 1.0 / 3.0;
 constexpr double twoThirds = 2.0 / 3.0;
 
 struct TargetInfo {
-    const char* name;
+    std::string_view name;
     NormalizedRect rect;
     const char* title;
 };
@@ -35,17 +36,21 @@ constexpr std::array<TargetInfo, 14> targetInfo = {{
     {"rightTwoThirds", {third, 0, twoThirds, 1}, "Right two thirds"},
 }};
 
+constexpr SnapTarget cases[] = {
+    SnapTarget::maximize,      SnapTarget::leftHalf,      SnapTarget::rightHalf,
+    SnapTarget::topHalf,       SnapTarget::bottomHalf,    SnapTarget::topLeft,
+    SnapTarget::topRight,      SnapTarget::bottomLeft,    SnapTarget::bottomRight,
+    SnapTarget::leftThird,     SnapTarget::centerThird,   SnapTarget::rightThird,
+    SnapTarget::leftTwoThirds, SnapTarget::rightTwoThirds,
+};
+
 const TargetInfo& info(SnapTarget target) { return targetInfo[static_cast<std::size_t>(target)]; }
 
 }  // namespace
 
-std::string toString(SnapTarget target) { return info(target).name; }
+std::string_view toString(SnapTarget target) { return info(target).name; }
 
-std::optional<SnapTarget> snapTargetFromString(std::string_view text) {
-    for (SnapTarget target : allSnapTargets)
-        if (text == info(target).name) return target;
-    return std::nullopt;
-}
+template <> std::span<const SnapTarget> allCases<SnapTarget>() { return cases; }
 
 NormalizedRect rect(SnapTarget target) { return info(target).rect; }
 
@@ -53,7 +58,7 @@ std::string title(SnapTarget target) { return tr(info(target).title); }
 
 std::optional<SnapTarget> snapTargetMatching(const Rect& frame, const Rect& visible, double tolerance) {
     const auto near = [tolerance](double a, double b) { return std::abs(a - b) <= tolerance; };
-    for (SnapTarget target : allSnapTargets) {
+    for (SnapTarget target : cases) {
         const Rect zone = rect(target).frame(visible);
         if (near(zone.minX(), frame.minX()) && near(zone.minY(), frame.minY()) &&
             near(zone.maxX(), frame.maxX()) && near(zone.maxY(), frame.maxY()))

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "core/EnumText.h"
 #include "core/Geometry.h"
 #include "core/NormalizedRect.h"
 
@@ -28,16 +29,8 @@ enum class SnapTarget {
     rightTwoThirds,
 };
 
-inline constexpr std::array<SnapTarget, 14> allSnapTargets = {
-    SnapTarget::maximize,      SnapTarget::leftHalf,      SnapTarget::rightHalf,
-    SnapTarget::topHalf,       SnapTarget::bottomHalf,    SnapTarget::topLeft,
-    SnapTarget::topRight,      SnapTarget::bottomLeft,    SnapTarget::bottomRight,
-    SnapTarget::leftThird,     SnapTarget::centerThird,   SnapTarget::rightThird,
-    SnapTarget::leftTwoThirds, SnapTarget::rightTwoThirds,
-};
-
-std::string toString(SnapTarget target);
-std::optional<SnapTarget> snapTargetFromString(std::string_view text);
+std::string_view toString(SnapTarget target);
+template <> std::span<const SnapTarget> allCases<SnapTarget>();
 
 // The target's fixed fractions of a visible frame.
 NormalizedRect rect(SnapTarget target);

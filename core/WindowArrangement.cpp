@@ -54,7 +54,7 @@ std::vector<Rect> lines(bool rows, int count, const Rect& area) {
 
 }  // namespace
 
-std::string toString(WindowArrangement arrangement) {
+std::string_view toString(WindowArrangement arrangement) {
     switch (arrangement) {
         case WindowArrangement::cascade: return "cascade";
         case WindowArrangement::sideBySide: return "sideBySide";
@@ -63,10 +63,10 @@ std::string toString(WindowArrangement arrangement) {
     return {};
 }
 
-std::optional<WindowArrangement> windowArrangementFromString(std::string_view text) {
-    for (WindowArrangement a : allWindowArrangements)
-        if (text == toString(a)) return a;
-    return std::nullopt;
+template <> std::span<const WindowArrangement> allCases<WindowArrangement>() {
+    static constexpr WindowArrangement cases[] = {WindowArrangement::cascade, WindowArrangement::sideBySide,
+                                                  WindowArrangement::stacked};
+    return cases;
 }
 
 std::vector<Rect> frames(WindowArrangement arrangement, int count, const Rect& area) {

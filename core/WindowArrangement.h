@@ -1,11 +1,10 @@
 #pragma once
 
-#include <array>
-#include <optional>
-#include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "core/EnumText.h"
 #include "core/Geometry.h"
 
 namespace tamsel {
@@ -13,11 +12,8 @@ namespace tamsel {
 // The three whole-display arrangements. Stored as the case name.
 enum class WindowArrangement { cascade, sideBySide, stacked };
 
-inline constexpr std::array<WindowArrangement, 3> allWindowArrangements = {
-    WindowArrangement::cascade, WindowArrangement::sideBySide, WindowArrangement::stacked};
-
-std::string toString(WindowArrangement arrangement);
-std::optional<WindowArrangement> windowArrangementFromString(std::string_view text);
+std::string_view toString(WindowArrangement arrangement);
+template <> std::span<const WindowArrangement> allCases<WindowArrangement>();
 
 // One frame per window, in window order, inside `area` (top-left origin); empty for no
 // windows or an empty area.

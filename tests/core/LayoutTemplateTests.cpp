@@ -100,10 +100,10 @@ TEST(LayoutTemplate, StoredFormIsStrictPerMember) {
 }
 
 TEST(WindowArrangement, NamesAndEmptyResults) {
-    for (auto a : allWindowArrangements) EXPECT_EQ(windowArrangementFromString(toString(a)), a);
+    for (auto a : allCases<WindowArrangement>()) EXPECT_EQ(fromString<WindowArrangement>(toString(a)), a);
     EXPECT_EQ(toString(WindowArrangement::sideBySide), "sideBySide");
-    EXPECT_EQ(windowArrangementFromString("Cascade"), std::nullopt);
-    for (auto a : allWindowArrangements) {
+    EXPECT_EQ(fromString<WindowArrangement>("Cascade"), std::nullopt);
+    for (auto a : allCases<WindowArrangement>()) {
         EXPECT_TRUE(frames(a, 0, Rect{0, 0, 800, 600}).empty());
         EXPECT_TRUE(frames(a, 3, Rect{0, 0, 0, 600}).empty());
         EXPECT_TRUE(frames(a, 3, Rect{0, 0, 800, 0}).empty());

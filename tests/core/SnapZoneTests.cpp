@@ -72,10 +72,10 @@ TEST(NormalizedRect, StoredFormNeedsAllFourNumbers) {
 }
 
 TEST(SnapTarget, NamesTitlesAndZones) {
-    for (SnapTarget target : allSnapTargets) EXPECT_EQ(snapTargetFromString(toString(target)), target);
+    for (SnapTarget target : allCases<SnapTarget>()) EXPECT_EQ(fromString<SnapTarget>(toString(target)), target);
     EXPECT_EQ(toString(SnapTarget::rightTwoThirds), "rightTwoThirds");
     for (const char* bad : {"LeftHalf", "lefthalf", "", "left"})
-        EXPECT_EQ(snapTargetFromString(bad), std::nullopt) << bad;
+        EXPECT_EQ(fromString<SnapTarget>(bad), std::nullopt) << bad;
 
     EXPECT_EQ(title(SnapTarget::leftTwoThirds), "Left two thirds");
     {
@@ -85,7 +85,7 @@ TEST(SnapTarget, NamesTitlesAndZones) {
 
     // Every zone is told apart from the ones listed before it, even with no tolerance.
     const Rect visible{0, 25, 1440, 850};
-    for (SnapTarget target : allSnapTargets)
+    for (SnapTarget target : allCases<SnapTarget>())
         EXPECT_EQ(snapTargetMatching(rect(target).frame(visible), visible, 0), target) << toString(target);
     EXPECT_EQ(rect(SnapTarget::bottomRight).frame(visible), (Rect{720, 450, 720, 425}));
 }
