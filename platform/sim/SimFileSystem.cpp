@@ -1,6 +1,7 @@
 #include "platform/sim/SimFileSystem.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -30,10 +31,20 @@ platform::FileResult permissionDenied(const std::string& path) {
 
 }  // namespace
 
-SimFileSystem::SimFileSystem(std::string home) : home_(std::move(home)) {
+namespace {
+fs::path makeTemporaryRoot() {
     std::string pattern = (fs::temp_directory_path() / "tamsel-sim-XXXXXX").string();
-    if (mkdtemp(pattern.data())) root_ = pattern;
-    else root_ = fs::temp_directory_path() / "tamsel-sim-fallback";
+    if (mkdtemp(pattern.data())) return pattern;
+    return fs::temp_directory_path() / ("tamsel-sim-" + std::to_string(getpid()));
+}
+}  // namespace
+
+SimFileSystem::SimFileSystem(std::string home) : SimFileSystem(std::move(home), makeTemporaryRoot()) {
+    temporary_ = true;
+}
+
+SimFileSystem::SimFileSystem(std::string home, fs::path root)
+    : root_(std::move(root)), temporary_(false), home_(std::move(home)) {
     applicationSupport_ = home_ + "/Library/Application Support";
     documents_ = home_ + "/Documents";
     pictures_ = home_ + "/Pictures";
@@ -43,7 +54,7 @@ SimFileSystem::SimFileSystem(std::string home) : home_(std::move(home)) {
 
 SimFileSystem::~SimFileSystem() {
     std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    if (temporary_) fs::remove_all(root_, ignored);
 }
 
 std::string SimFileSystem::standardizedPath(const std::string& path) const {

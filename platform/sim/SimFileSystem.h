@@ -12,12 +12,15 @@
 namespace tamsel::sim {
 
 // The files of the simulated Mac. Every path is a path of the simulated Mac ("/Users/tester/…",
-// "/Applications/…") and lives under a private temporary folder that is removed with the
-// object, so tests never touch the real home folder. Knobs make paths unreadable or refuse
-// writes below a folder.
+// "/Applications/…") and lives under a root folder of this machine: by default a private
+// temporary folder that is removed with the object, so tests never touch the real home folder;
+// the program passes a lasting root of its own. Knobs make paths unreadable or refuse writes
+// below a folder.
 class SimFileSystem final : public platform::FileSystem {
 public:
     explicit SimFileSystem(std::string home = "/Users/tester");
+    // Keeps the files under `root` (created when missing), which stays when the object goes.
+    SimFileSystem(std::string home, std::filesystem::path root);
     ~SimFileSystem() override;
     SimFileSystem(const SimFileSystem&) = delete;
     SimFileSystem& operator=(const SimFileSystem&) = delete;
@@ -59,6 +62,7 @@ private:
     bool isRefused(const std::string& path) const;
 
     std::filesystem::path root_;
+    bool temporary_ = true;
     std::string home_;
     std::optional<std::string> applicationSupport_;
     std::optional<std::string> documents_;

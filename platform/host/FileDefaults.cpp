@@ -1,0 +1,138 @@
+#include "platform/host/FileDefaults.h"
+
+#include <cstdio>
+
+#include <QByteArray>
+
+#include "core/Json.h"
+
+namespace tamsel::host {
+
+using platform::PropertyValue;
+
+namespace {
+
+OrderedJson encode(const PropertyValue& value) {
+    return std::visit(
+        [](const auto& v) -> OrderedJson {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) return {{"bool", v}};
+            else if constexpr (std::is_same_v<T, int64_t>) return {{"integer", v}};
+            else if constexpr (std::is_same_v<T, double>) return {{"double", v}};
+            else if constexpr (std::is_same_v<T, std::string>) return {{"string", v}};
+            else if constexpr (std::is_same_v<T, PropertyValue::Data>) {
+                const auto bytes = QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
+                return {{"data", bytes.toBase64().toStdString()}};
+            } else if constexpr (std::is_same_v<T, Date>) return {{"date", v.secondsSinceReferenceDate}};
+            else if constexpr (std::is_same_v<T, PropertyValue::Array>) {
+                OrderedJson array = OrderedJson::array();
+                for (const auto& element : v) array.push_back(encode(element));
+                return {{"array", array}};
+            } else {
+                OrderedJson object = OrderedJson::object();
+                for (const auto& [key, element] : v) object[key] = encode(element);
+                return {{"dictionary", object}};
+            }
+        },
+        value.storage());
+}
+
+std::optional<PropertyValue> decode(const OrderedJson& json) {
+    if (!json.is_object() || json.size() != 1) return std::nullopt;
+    const auto& [type, v] = *json.items().begin();
+    if (type == "bool" && v.is_boolean()) return PropertyValue(v.get<bool>());
+    if (type == "integer" && v.is_number_integer()) return PropertyValue(v.get<int64_t>());
+    if (type == "double" && v.is_number()) return PropertyValue(v.get<double>());
+    if (type == "string" && v.is_string()) return PropertyValue(v.get<std::string>());
+    if (type == "date" && v.is_number()) return PropertyValue(Date{v.get<double>()});
+    if (type == "data" && v.is_string()) {
+        const auto text = QByteArray::fromStdString(v.get<std::string>());
+        const auto bytes = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+        if (!bytes) return std::nullopt;
+        return PropertyValue(PropertyValue::Data(bytes.decoded.begin(), bytes.decoded.end()));
+    }
+    if (type == "array" && v.is_array()) {
+        PropertyValue::Array array;
+        for (const auto& element : v) {
+            auto decoded = decode(element);
+            if (!decoded) return std::nullopt;
+            array.push_back(std::move(*decoded));
+        }
+        return PropertyValue(std::move(array));
+    }
+    if (type == "dictionary" && v.is_object()) {
+        PropertyValue::Dictionary dictionary;
+        for (const auto& [key, element] : v.items()) {
+            auto decoded = decode(element);
+            if (!decoded) return std::nullopt;
+            dictionary.emplace(key, std::move(*decoded));
+        }
+        return PropertyValue(std::move(dictionary));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+class FileDefaults::Domain final : public platform::UserDefaults {
+public:
+    Domain(platform::FileSystem& files, std::string path) : files_(files), path_(std::move(path)) { load(); }
+
+    std::optional<PropertyValue> object(std::string_view key) const override {
+        const auto it = values_.find(key);
+        if (it == values_.end()) return std::nullopt;
+        return it->second;
+    }
+    void set(std::string_view key, PropertyValue value) override {
+        values_.insert_or_assign(std::string(key), std::move(value));
+        synchronize();
+    }
+    void remove(std::string_view key) override {
+        if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+        synchronize();
+    }
+    bool synchronize() override {
+        const auto slash = path_.rfind('/');
+        (void)files_.createDirectory(path_.substr(0, slash));
+        const auto written = files_.writeAtomically(path_, DefaultsJson::encode(encode(PropertyValue(dictionary()))));
+        if (!written) std::fprintf(stderr, "Tamsel: defaults not saved: %s\n", written.error.c_str());
+        return written.ok;
+    }
+
+private:
+    PropertyValue::Dictionary dictionary() const { return {values_.begin(), values_.end()}; }
+
+    void load() {
+        if (!files_.exists(path_)) return;
+        const auto bytes = files_.read(path_);
+        const auto json = bytes ? DefaultsJson::decode(*bytes) : std::nullopt;
+        const auto value = json ? decode(*json) : std::nullopt;
+        if (const auto* dictionary = value ? value->asDictionary() : nullptr) {
+            values_.insert(dictionary->begin(), dictionary->end());
+            return;
+        }
+        // Keep what cannot be read before the domain is written again.
+        files_.moveItem(path_, path_ + ".unreadable");
+        std::fprintf(stderr, "Tamsel: unreadable defaults kept as %s.unreadable\n", path_.c_str());
+    }
+
+    platform::FileSystem& files_;
+    std::string path_;
+    std::map<std::string, PropertyValue, std::less<>> values_;
+};
+
+FileDefaults::FileDefaults(platform::FileSystem& files, std::string standardDomain)
+    : files_(files), standardName_(std::move(standardDomain)) {}
+
+FileDefaults::~FileDefaults() = default;
+
+platform::UserDefaults& FileDefaults::domain(std::string_view name) {
+    auto it = domains_.find(name);
+    if (it == domains_.end()) {
+        const std::string path = files_.homeDirectory() + "/Library/Preferences/" + std::string(name) + ".json";
+        it = domains_.emplace(std::string(name), std::make_unique<Domain>(files_, path)).first;
+    }
+    return *it->second;
+}
+
+}  // namespace tamsel::host

@@ -1,0 +1,78 @@
+#include "platform/host/QtAlerts.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "core/Localization.h"
+
+namespace tamsel::host {
+
+QtAlerts::Box QtAlerts::build(const platform::Alert& alert) {
+    Box result;
+    result.box = std::make_unique<QMessageBox>();
+    auto& box = *result.box;
+    box.setWindowTitle("Tamsel");
+    switch (alert.style) {
+        case platform::AlertStyle::warning: box.setIcon(QMessageBox::Warning); break;
+        case platform::AlertStyle::informational: box.setIcon(QMessageBox::Information); break;
+        case platform::AlertStyle::critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    box.setText(QString::fromStdString(alert.messageText));
+    box.setInformativeText(QString::fromStdString(alert.informativeText));
+
+    const auto titles = alert.buttons.empty() ? std::vector<std::string>{tr("OK")} : alert.buttons;
+    for (size_t i = 0; i < titles.size(); ++i) {
+        const bool cancel = titles[i] == "Cancel" || titles[i] == tr("Cancel");
+        // Roles decide Qt's placement; the first button is the accepting one, "Cancel" rejects.
+        const auto role = i == 0 ? QMessageBox::AcceptRole : cancel ? QMessageBox::RejectRole : QMessageBox::ActionRole;
+        auto* button = box.addButton(QString::fromStdString(titles[i]), role);
+        result.buttons.push_back(button);
+        if (cancel) box.setEscapeButton(button);
+    }
+    box.setDefaultButton(qobject_cast<QPushButton*>(result.buttons.front()));
+
+    if (alert.showsSuppressionButton) {
+        const std::string title =
+            alert.suppressionButtonTitle.empty() ? tr("Do not show this message again") : alert.suppressionButtonTitle;
+        box.setCheckBox(new QCheckBox(QString::fromStdString(title)));
+    }
+    if (alert.accessoryText) {
+        result.field = new QLineEdit(QString::fromStdString(*alert.accessoryText));
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addWidget(result.field, grid->rowCount(), 1, 1, grid->columnCount() - 1);
+    }
+    return result;
+}
+
+platform::AlertResponse QtAlerts::runModal(const platform::Alert& alert) {
+    auto built = build(alert);
+    {
+        platform::RunLoopModeScope modal(mainLoop_, platform::RunLoopMode::modalPanel);
+        built.box->exec();
+    }
+    platform::AlertResponse response;
+    const auto clicked = std::find(built.buttons.begin(), built.buttons.end(), built.box->clickedButton());
+    // Closing the window counts as the escape button, else the last one.
+    if (clicked != built.buttons.end()) response.button = static_cast<size_t>(clicked - built.buttons.begin());
+    else if (const auto escape = std::find(built.buttons.begin(), built.buttons.end(), built.box->escapeButton());
+             escape != built.buttons.end())
+        response.button = static_cast<size_t>(escape - built.buttons.begin());
+    else response.button = built.buttons.size() - 1;
+    response.suppressionChecked = built.box->checkBox() && built.box->checkBox()->isChecked();
+    if (built.field) response.accessoryText = built.field->text().toStdString();
+    return response;
+}
+
+void QtAlerts::presentError(std::string_view localizedDescription) {
+    platform::Alert alert;
+    alert.style = platform::AlertStyle::critical;
+    alert.messageText = std::string(localizedDescription);
+    runModal(alert);
+}
+
+}  // namespace tamsel::host

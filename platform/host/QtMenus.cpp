@@ -1,0 +1,85 @@
+#include "platform/host/QtMenus.h"
+
+#include <memory>
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QScreen>
+
+namespace tamsel::host {
+
+namespace {
+
+QKeySequence shortcutOf(const platform::MenuItem& item) {
+    if (item.keyEquivalent.empty()) return {};
+    using namespace platform::KeyModifier;
+    QString text;
+    if (item.keyEquivalentModifiers & control) text += "Meta+";
+    if (item.keyEquivalentModifiers & option) text += "Alt+";
+    if (item.keyEquivalentModifiers & shift) text += "Shift+";
+    if (item.keyEquivalentModifiers & command) text += "Ctrl+";
+    return QKeySequence(text + QString::fromStdString(item.keyEquivalent).toUpper());
+}
+
+void addItems(QMenu* qmenu, const std::vector<platform::MenuItem>& items, const platform::MenuItem** chosen) {
+    for (const auto& item : items) {
+        if (item.kind == platform::MenuItem::Kind::separator) {
+            qmenu->addSeparator();
+            continue;
+        }
+        const QString title = QString::fromStdString(item.title);
+        QAction* action;
+        if (item.hasSubmenu()) {
+            QMenu* sub = qmenu->addMenu(title);
+            addItems(sub, item.submenu, chosen);
+            action = sub->menuAction();
+        } else {
+            action = qmenu->addAction(title);
+            QObject::connect(action, &QAction::triggered, qmenu, [chosen, &item] { *chosen = &item; });
+        }
+        action->setEnabled(item.enabled && item.kind == platform::MenuItem::Kind::item);
+        action->setToolTip(QString::fromStdString(item.toolTip));
+        action->setShortcut(shortcutOf(item));
+        if (item.state != platform::MenuItemState::off) {
+            action->setCheckable(true);
+            action->setChecked(item.state == platform::MenuItemState::on);
+        }
+        if (item.boldTitle) {
+            QFont font = action->font();
+            font.setBold(true);
+            action->setFont(font);
+        }
+    }
+}
+
+}  // namespace
+
+QMenu* QtMenus::build(const platform::Menu& menu, const platform::MenuItem** chosen, QWidget* parent) {
+    auto* qmenu = new QMenu(parent);
+    qmenu->setToolTipsVisible(true);
+    addItems(qmenu, menu.items, chosen);
+    return qmenu;
+}
+
+void QtMenus::popUp(const platform::Menu& menu, Point location) {
+    const platform::MenuItem* chosen = nullptr;
+    std::unique_ptr<QMenu> qmenu(build(menu, &chosen));
+    const double height = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().height() : 0;
+    if (menu.onWillOpen) menu.onWillOpen();
+    open_ = qmenu.get();
+    {
+        platform::RunLoopModeScope tracking(mainLoop_, platform::RunLoopMode::eventTracking);
+        qmenu->exec(QPoint(static_cast<int>(location.x), static_cast<int>(height - location.y)));
+    }
+    open_ = nullptr;
+    if (menu.onDidClose) menu.onDidClose();
+    if (chosen && chosen->enabled && chosen->handler) chosen->handler();
+}
+
+void QtMenus::cancelTracking() {
+    if (open_) open_->close();
+}
+
+}  // namespace tamsel::host

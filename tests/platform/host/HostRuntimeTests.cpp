@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QEventLoop>
+
+#include "platform/host/QtRunLoop.h"
+#include "platform/host/SystemClock.h"
+#include "platform/host/ThreadQueues.h"
+#include "QtTestApp.h"
+
+using namespace tamsel;
+using platform::RunLoopMode;
+
+namespace {
+void drain() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+}  // namespace
+
+TEST(QtRunLoop, RunsPostedWorkInOrderOnTheMainThreadAndSkipsCancelledWork) {
+    qtTestApp();
+    host::QtRunLoop loop;
+    std::vector<std::string> ran;
+    loop.post([&] { ran.push_back("a"); });
+    auto cancelled = loop.post([&] { ran.push_back("cancelled"); });
+    loop.post([&] { ran.push_back(loop.isMainThread() ? "b on main" : "b"); });
+    cancelled->cancel();
+    EXPECT_TRUE(ran.empty());
+    drain();
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b on main"}));
+}
+
+TEST(QtRunLoop, ADefaultModeTimerWaitsForItsModeAndThenFiresOnce) {
+    qtTestApp();
+    host::QtRunLoop loop;
+    int fired = 0;
+    loop.enterMode(RunLoopMode::eventTracking);
+    loop.scheduleTimer(0, false, [&] { ++fired; });
+    drain();
+    EXPECT_EQ(fired, 0);
+    loop.exitMode();
+    drain();
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(ThreadQueues, RunBlocksInOrderOffTheMainThreadAndHopBack) {
+    qtTestApp();
+    host::QtRunLoop loop;
+    host::ThreadQueues queues;
+    auto queue = queues.makeSerialQueue("org.tamsel.Tamsel.accessibility", platform::QualityOfService::userInitiated);
+    std::vector<int> order;  // touched only on the queue's thread until the hop
+    std::atomic<bool> offMain{true};
+    QEventLoop wait;
+    for (int i = 0; i < 3; ++i)
+        queue->async([&, i] {
+            offMain = offMain && !loop.isMainThread();
+            order.push_back(i);
+            if (i == 2) loop.post([&] { wait.quit(); });
+        });
+    wait.exec();  // returns once the last block's result reached the main loop
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(offMain);
+    EXPECT_EQ(queue->label(), "org.tamsel.Tamsel.accessibility");
+}
+
+TEST(SystemClock, WallTimeUptimeAndZoneAreSane) {
+    qtTestApp();
+    host::SystemClock clock;
+    EXPECT_GT(clock.now().secondsSinceReferenceDate, 7e8);  // after 2023
+    const double first = clock.uptime();
+    EXPECT_GE(clock.uptime(), first);
+    EXPECT_LE(std::abs(clock.secondsFromGMT(clock.now())), 14 * 3600);
+    EXPECT_FALSE(clock.timeZoneIdentifier().empty());
+}
