@@ -12,11 +12,10 @@ std::string_view toString(SearchHistoryEntry::Kind kind) {
     return "app";
 }
 
-std::optional<SearchHistoryEntry::Kind> searchHistoryKindFromString(std::string_view text) {
-    for (auto kind : {SearchHistoryEntry::Kind::app, SearchHistoryEntry::Kind::setting,
-                      SearchHistoryEntry::Kind::file, SearchHistoryEntry::Kind::web})
-        if (toString(kind) == text) return kind;
-    return std::nullopt;
+template <> std::span<const SearchHistoryEntry::Kind> allCases<SearchHistoryEntry::Kind>() {
+    static constexpr SearchHistoryEntry::Kind cases[] = {SearchHistoryEntry::Kind::app, SearchHistoryEntry::Kind::setting,
+                                                         SearchHistoryEntry::Kind::file, SearchHistoryEntry::Kind::web};
+    return cases;
 }
 
 std::string SearchHistoryEntry::id() const { return std::string(toString(kind)) + ":" + target; }
@@ -36,8 +35,7 @@ std::optional<SearchHistoryEntry> SearchHistoryEntry::fromJson(const OrderedJson
     const auto* titleValue = JsonRead::member(json, "title");
     const auto* dateValue = JsonRead::member(json, "date");
     if (!kindValue || !targetValue || !titleValue || !dateValue) return std::nullopt;
-    const auto kindText = JsonRead::text(*kindValue);
-    const auto kind = kindText ? searchHistoryKindFromString(*kindText) : std::nullopt;
+    const auto kind = caseFromJson<SearchHistoryEntry::Kind>(*kindValue);
     auto target = JsonRead::text(*targetValue);
     auto title = JsonRead::text(*titleValue);
     const auto date = DefaultsJson::date(*dateValue);

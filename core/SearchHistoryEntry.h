@@ -1,10 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "core/Date.h"
+#include "core/EnumText.h"
 #include "core/Json.h"
 
 namespace tamsel {
@@ -31,6 +33,6 @@ struct SearchHistoryEntry {
 };
 
 std::string_view toString(SearchHistoryEntry::Kind kind);
-std::optional<SearchHistoryEntry::Kind> searchHistoryKindFromString(std::string_view text);
+template <> std::span<const SearchHistoryEntry::Kind> allCases<SearchHistoryEntry::Kind>();
 
 }  // namespace tamsel
