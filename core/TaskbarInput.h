@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/PinnedApp.h"
+#include "core/RunningApp.h"
+#include "core/WindowRecord.h"
+
+namespace tamsel {
+
+// One snapshot of the desktop as one bar sees it: what the item-list builder reads.
+struct TaskbarInput {
+    // In pin order.
+    std::vector<PinnedApp> pinned;
+    // In the caller's order; new applications enter the user order in this order.
+    std::vector<RunningApp> running;
+    // The known windows of every display; their `displayID` is assigned by the caller.
+    std::vector<WindowRecord> windows;
+    // Without a meaningful window list, windows are ignored for grouping and display filtering.
+    bool windowsAvailable = false;
+    // The bar's display; absent shows the windows of every display.
+    std::optional<std::string> displayID;
+    bool isMainBar = false;
+    std::unordered_set<std::string> excludedBundleIDs;
+    bool separateQuickLaunch = false;
+    bool hideWindowlessApps = false;
+};
+
+}  // namespace tamsel

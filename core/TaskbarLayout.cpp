@@ -1,0 +1,245 @@
+#include "core/TaskbarLayout.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+namespace tamsel::TaskbarLayout {
+
+namespace {
+
+// Sorts `values` by ascending rank of their order keys; equal ranks keep their order. Each
+// key is looked up once.
+template <class T, class KeyOf>
+void sortByRank(std::vector<T>& values, OrderTracker& order, KeyOf keyOf) {
+    std::vector<std::pair<double, size_t>> keyed;
+    keyed.reserve(values.size());
+    for (size_t i = 0; i < values.size(); ++i) keyed.emplace_back(order.rank(keyOf(values[i])), i);
+    std::sort(keyed.begin(), keyed.end());  // the index breaks ties in collection order
+    std::vector<T> sorted;
+    sorted.reserve(values.size());
+    for (const auto& [rank, i] : keyed) sorted.push_back(std::move(values[i]));
+    values = std::move(sorted);
+}
+
+const RunningApp& primaryProcess(const AppGroup& group) {
+    const auto active = std::find_if(group.processes.begin(), group.processes.end(),
+                                     [](const RunningApp& app) { return app.isActive; });
+    return active != group.processes.end() ? *active : group.processes.front();
+}
+
+void append(std::vector<TaskbarItem>& list, std::vector<TaskbarItem> items) {
+    list.insert(list.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+}
+
+}  // namespace
+
+const std::unordered_set<std::string>& windowlessHiddenBundleIDs() {
+    static const std::unordered_set<std::string> ids = {"com.apple.finder"};
+    return ids;
+}
+
+std::vector<TaskbarItem> items(const TaskbarInput& input, GroupingMode grouping, OrderTracker& order,
+                               std::optional<int64_t> capacity) {
+    switch (grouping) {
+        case GroupingMode::groupByApp: return build(input, true, order);
+        case GroupingMode::neverGroup: return build(input, false, order);
+        case GroupingMode::groupWhenFull: break;
+    }
+    std::vector<TaskbarItem> perWindow = build(input, false, order);
+    if (!capacity || static_cast<int64_t>(perWindow.size()) <= *capacity) return perWindow;
+    return build(input, true, order);
+}
+
+std::vector<TaskbarItem> build(const TaskbarInput& input, bool grouped, OrderTracker& order) {
+    std::vector<AppGroup> all = groups(input);
+    rankAll(all, input.windows, order);
+    for (AppGroup& group : all) sortWindows(group, order);
+    const std::vector<PinnedApp> pins = keptPins(input);
+
+    std::vector<TaskbarItem> list;
+    // Bundle identifiers whose applications already stand at their pin's place.
+    std::unordered_set<std::string_view> placedByPin;
+    if (!input.separateQuickLaunch) {
+        // Only a real bundle identifier matches a pin, never a "pid:" key.
+        std::unordered_map<std::string_view, const AppGroup*> byBundleID;
+        for (const AppGroup& group : all)
+            if (group.bundleID) byBundleID.emplace(*group.bundleID, &group);
+        for (const PinnedApp& pin : pins) {
+            placedByPin.insert(pin.bundleID);
+            const auto found = byBundleID.find(pin.bundleID);
+            const AppGroup* group = found != byBundleID.end() ? found->second : nullptr;
+            if (group && keepsGroup(*group, input))
+                append(list, makeItems(*group, true, grouped));
+            else
+                list.push_back(pinPlaceholder(pin, group));
+        }
+    } else if (input.isMainBar) {
+        for (const PinnedApp& pin : pins) list.push_back(quickLaunchItem(pin));
+    }
+
+    std::vector<const AppGroup*> rest;
+    for (const AppGroup& group : all) {
+        if (group.bundleID && placedByPin.contains(*group.bundleID)) continue;
+        if (keepsGroup(group, input)) rest.push_back(&group);
+    }
+    sortGroups(rest, order);
+    for (const AppGroup* group : rest) append(list, makeItems(*group, false, grouped));
+    return list;
+}
+
+std::unordered_set<std::string> orderKeys(const std::vector<RunningApp>& running,
+                                          const std::vector<WindowRecord>& windows) {
+    std::unordered_set<std::string> keys;
+    keys.reserve(running.size() + windows.size());
+    for (const RunningApp& app : running) keys.insert(TaskbarItem::appItemID(app.appKey()));
+    for (const WindowRecord& window : windows) keys.insert(TaskbarItem::windowItemID(window.id));
+    return keys;
+}
+
+bool passesDisplayFilter(const WindowRecord& window, const TaskbarInput& input) {
+    if (!input.displayID) return true;
+    if (!window.displayID) return input.isMainBar;
+    return *window.displayID == *input.displayID;
+}
+
+std::vector<AppGroup> groups(const TaskbarInput& input) {
+    std::unordered_map<int32_t, std::vector<const WindowRecord*>> windowsByProcess;
+    if (input.windowsAvailable)
+        for (const WindowRecord& window : input.windows) windowsByProcess[window.processID].push_back(&window);
+
+    std::vector<AppGroup> result;
+    std::unordered_map<std::string, size_t> byKey;
+    for (const RunningApp& app : input.running) {
+        if (app.bundleID && input.excludedBundleIDs.contains(*app.bundleID)) continue;
+        std::string key = app.appKey();
+        const auto [slot, isNew] = byKey.try_emplace(key, result.size());
+        if (isNew) result.push_back({std::move(key), app.bundleID, {}, {}, false});
+        AppGroup& group = result[slot->second];
+        group.processes.push_back(app);
+        if (const auto found = windowsByProcess.find(app.processID); found != windowsByProcess.end()) {
+            group.hasAnyWindow = true;
+            for (const WindowRecord* window : found->second)
+                if (passesDisplayFilter(*window, input)) group.windows.push_back(*window);
+        }
+    }
+    return result;
+}
+
+void rankAll(const std::vector<AppGroup>& groups, const std::vector<WindowRecord>& windows, OrderTracker& order) {
+    for (const AppGroup& group : groups) order.rank(TaskbarItem::appItemID(group.appKey));
+    for (const WindowRecord& window : windows) order.rank(TaskbarItem::windowItemID(window.id));
+}
+
+void sortWindows(AppGroup& group, OrderTracker& order) {
+    sortByRank(group.windows, order, [](const WindowRecord& w) { return TaskbarItem::windowItemID(w.id); });
+}
+
+void sortGroups(std::vector<const AppGroup*>& groups, OrderTracker& order) {
+    sortByRank(groups, order, [](const AppGroup* g) { return TaskbarItem::appItemID(g->appKey); });
+}
+
+std::vector<PinnedApp> keptPins(const TaskbarInput& input) {
+    std::vector<PinnedApp> kept;
+    std::unordered_set<std::string_view> seen;
+    for (const PinnedApp& pin : input.pinned) {
+        if (input.excludedBundleIDs.contains(pin.bundleID)) continue;
+        // A stored list may repeat a pin; a second button with the same id would break the
+        // bar's identity of buttons.
+        if (!seen.insert(pin.bundleID).second) continue;
+        kept.push_back(pin);
+    }
+    return kept;
+}
+
+bool keepsGroup(const AppGroup& group, const TaskbarInput& input) {
+    if (!group.windows.empty()) return true;
+    if (input.windowsAvailable && !group.hasAnyWindow) {
+        if (input.hideWindowlessApps) return false;
+        if (group.bundleID && windowlessHiddenBundleIDs().contains(*group.bundleID)) return false;
+    }
+    if (!input.isMainBar) return false;
+    return !(input.windowsAvailable && group.hasAnyWindow);
+}
+
+TaskbarItem pinPlaceholder(const PinnedApp& pin, const AppGroup* group) {
+    TaskbarItem item;
+    item.id = TaskbarItem::appItemID(pin.bundleID);
+    item.kind = TaskbarItem::Kind::app;
+    item.appKey = pin.bundleID;
+    item.bundleID = pin.bundleID;
+    if (group && !group->processes.empty()) {
+        const RunningApp& first = group->processes.front();
+        item.processID = first.processID;
+        item.appName = first.name;
+        item.appPath = first.bundlePath.value_or(pin.path);
+    } else {
+        item.appName = pin.name;
+        item.appPath = pin.path;
+    }
+    item.title = item.appName;
+    item.isPinned = true;
+    return item;
+}
+
+TaskbarItem quickLaunchItem(const PinnedApp& pin) {
+    TaskbarItem item;
+    item.id = TaskbarItem::launcherItemID(pin.bundleID);
+    item.kind = TaskbarItem::Kind::launcher;
+    item.appKey = pin.bundleID;
+    item.bundleID = pin.bundleID;
+    item.appName = pin.name;
+    item.appPath = pin.path;
+    item.title = pin.name;
+    item.isPinned = true;
+    return item;
+}
+
+std::vector<TaskbarItem> makeItems(const AppGroup& group, bool pinned, bool grouped) {
+    if (group.processes.empty()) return {};
+    const RunningApp& primary = primaryProcess(group);
+    if (grouped || group.windows.empty()) {
+        TaskbarItem item;
+        item.id = TaskbarItem::appItemID(group.appKey);
+        item.kind = TaskbarItem::Kind::app;
+        item.appKey = group.appKey;
+        item.bundleID = group.bundleID;
+        item.processID = primary.processID;
+        item.appName = primary.name;
+        item.appPath = primary.bundlePath;
+        item.title = primary.name;
+        item.windows = group.windows;
+        item.isPinned = pinned;
+        item.isRunning = true;
+        item.isActive = std::any_of(group.processes.begin(), group.processes.end(),
+                                    [](const RunningApp& app) { return app.isActive; });
+        return {std::move(item)};
+    }
+
+    std::vector<TaskbarItem> items;
+    items.reserve(group.windows.size());
+    for (const WindowRecord& window : group.windows) {
+        const auto owned = std::find_if(group.processes.begin(), group.processes.end(),
+                                        [&](const RunningApp& app) { return app.processID == window.processID; });
+        const RunningApp& owner = owned != group.processes.end() ? *owned : primary;
+        TaskbarItem item;
+        item.id = TaskbarItem::windowItemID(window.id);
+        item.kind = TaskbarItem::Kind::window;
+        item.appKey = group.appKey;
+        item.bundleID = group.bundleID;
+        item.processID = window.processID;
+        item.appName = owner.name;
+        item.appPath = owner.bundlePath;
+        item.title = window.title && !window.title->empty() ? *window.title : owner.name;
+        item.windows = {window};
+        item.isPinned = pinned;
+        item.isRunning = true;
+        item.isActive = owner.isActive && window.isFocused;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+}  // namespace tamsel::TaskbarLayout

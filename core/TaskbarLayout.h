@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/OrderTracker.h"
+#include "core/PinnedApp.h"
+#include "core/RunningApp.h"
+#include "core/TaskbarEnums.h"
+#include "core/TaskbarInput.h"
+#include "core/TaskbarItem.h"
+#include "core/WindowRecord.h"
+
+// The buttons of one bar, built from one snapshot of the desktop. Pure apart from the ranks
+// it adds to the shared order tracker.
+namespace tamsel::TaskbarLayout {
+
+// Applications that get no button of their own while they have no window at all.
+const std::unordered_set<std::string>& windowlessHiddenBundleIDs();
+
+// The items of a bar. `groupWhenFull` gives one button per window unless that makes more
+// buttons than `capacity`, then one per application.
+std::vector<TaskbarItem> items(const TaskbarInput& input, GroupingMode grouping, OrderTracker& order,
+                               std::optional<int64_t> capacity);
+
+// The items of a bar with one button per application (`grouped`) or per window.
+std::vector<TaskbarItem> build(const TaskbarInput& input, bool grouped, OrderTracker& order);
+
+// The order keys of the applications and windows in use, to prune the tracker with.
+std::unordered_set<std::string> orderKeys(const std::vector<RunningApp>& running,
+                                          const std::vector<WindowRecord>& windows);
+
+// The stages of `build`, in the order it runs them.
+
+// One application during a build: every process with one key.
+struct AppGroup {
+    std::string appKey;
+    std::optional<std::string> bundleID;
+    // In running order; never empty.
+    std::vector<RunningApp> processes;
+    // The windows that pass the bar's display filter.
+    std::vector<WindowRecord> windows;
+    // Some process has a window on any display.
+    bool hasAnyWindow = false;
+};
+
+// Whether a window belongs on the bar: every window when the bar has no display; a window
+// without a display only on the main bar.
+bool passesDisplayFilter(const WindowRecord& window, const TaskbarInput& input);
+
+// The running applications that are not excluded, merged by key in first-seen order, with
+// their windows when the window list is available.
+std::vector<AppGroup> groups(const TaskbarInput& input);
+
+// Ranks every application, then every window of the input (on every display), so that new
+// ones enter the user order at the end and sorting never creates a rank.
+void rankAll(const std::vector<AppGroup>& groups, const std::vector<WindowRecord>& windows, OrderTracker& order);
+
+// Sorts the windows of a group, or groups, into user order; stable.
+void sortWindows(AppGroup& group, OrderTracker& order);
+void sortGroups(std::vector<const AppGroup*>& groups, OrderTracker& order);
+
+// The pins that can get a button: not excluded, the first of each bundle identifier.
+std::vector<PinnedApp> keptPins(const TaskbarInput& input);
+
+// Whether the application gets a button on this bar.
+bool keepsGroup(const AppGroup& group, const TaskbarInput& input);
+
+// The button of a pin whose application is not running or not kept on this bar.
+TaskbarItem pinPlaceholder(const PinnedApp& pin, const AppGroup* group);
+
+// A pin as a separate quick-launch button.
+TaskbarItem quickLaunchItem(const PinnedApp& pin);
+
+// One button for the application (grouped, or without windows), else one per window.
+std::vector<TaskbarItem> makeItems(const AppGroup& group, bool pinned, bool grouped);
+
+}  // namespace tamsel::TaskbarLayout

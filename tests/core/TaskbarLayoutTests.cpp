@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/TaskbarLayout.h"
+
+using namespace tamsel;
+namespace Layout = tamsel::TaskbarLayout;
+
+namespace {
+
+using Ids = std::vector<std::string>;
+
+RunningApp app(int32_t pid, std::optional<std::string> bundleID, std::string name, bool active = false) {
+    RunningApp a;
+    a.processID = pid;
+    a.bundleID = std::move(bundleID);
+    a.name = std::move(name);
+    if (a.bundleID) a.bundlePath = "/Applications/" + a.name + ".app";
+    a.isActive = active;
+    return a;
+}
+
+WindowRecord window(std::string id, int32_t pid, std::optional<std::string> display, std::optional<std::string> title,
+                    bool focused = false) {
+    WindowRecord w;
+    w.id = std::move(id);
+    w.processID = pid;
+    w.title = std::move(title);
+    w.displayID = std::move(display);
+    w.isFocused = focused;
+    return w;
+}
+
+PinnedApp pin(const std::string& bundleID, const std::string& name) {
+    return {bundleID, "/Pinned/" + name + ".app", name};
+}
+
+// Two displays, A (main) and B. The browser runs as two processes, the second active; the tool
+// has no bundle identifier and a window without a display; the Finder has no window at all;
+// mail's only window is on B; the editor has a window on each display. Notes is pinned but
+// not running.
+TaskbarInput desktop() {
+    TaskbarInput in;
+    in.pinned = {pin("com.example.browser", "Browser"), pin("com.example.mail", "Mail"),
+                 pin("com.apple.finder", "Finder"), pin("com.example.notes", "Notes")};
+    in.running = {app(100, "com.example.editor", "Editor"), app(200, "com.apple.finder", "Finder"),
+                  app(300, "com.example.browser", "Browser"), app(301, "com.example.browser", "Browser", true),
+                  app(400, std::nullopt, "tool"), app(500, "com.example.mail", "Mail")};
+    in.windows = {window("w1", 100, "A", "Notes.txt"), window("w2", 300, "A", "Page 1"),
+                  window("w3", 301, "A", "Page 2", true), window("w4", 400, std::nullopt, ""),
+                  window("w5", 500, "B", "Inbox"), window("w6", 100, "B", "Other.txt")};
+    in.windowsAvailable = true;
+    in.displayID = "A";
+    in.isMainBar = true;
+    return in;
+}
+
+TaskbarInput bar(bool main, bool quickLaunch, bool windowsAvailable) {
+    TaskbarInput in = desktop();
+    in.isMainBar = main;
+    in.displayID = main ? "A" : "B";
+    in.separateQuickLaunch = quickLaunch;
+    in.windowsAvailable = windowsAvailable;
+    return in;
+}
+
+Ids ids(const std::vector<TaskbarItem>& items) {
+    Ids out;
+    for (const auto& item : items) out.push_back(item.id);
+    return out;
+}
+
+const TaskbarItem& find(const std::vector<TaskbarItem>& items, const std::string& id) {
+    for (const auto& item : items)
+        if (item.id == id) return item;
+    static const TaskbarItem none;
+    ADD_FAILURE() << "no item " << id;
+    return none;
+}
+
+Ids windowIDs(const TaskbarItem& item) {
+    Ids out;
+    for (const auto& w : item.windows) out.push_back(w.id);
+    return out;
+}
+
+}  // namespace
+
+TEST(TaskbarLayout, FixtureDesktopInEveryMode) {
+    const std::string browser = "app:com.example.browser", mail = "app:com.example.mail",
+                      finder = "app:com.apple.finder", notes = "app:com.example.notes",
+                      editor = "app:com.example.editor", tool = "app:pid:400";
+    const std::string qlBrowser = "ql:com.example.browser", qlMail = "ql:com.example.mail",
+                      qlFinder = "ql:com.apple.finder", qlNotes = "ql:com.example.notes";
+    struct Case {
+        const char* what;
+        bool main, quickLaunch, windowsAvailable;
+        Ids grouped, perWindow;
+    } cases[] = {
+        {"main bar", true, false, true,
+         {browser, mail, finder, notes, editor, tool},
+         {"win:w2", "win:w3", mail, finder, notes, "win:w1", "win:w4"}},
+        {"main bar, no window list", true, false, false,
+         {browser, mail, finder, notes, editor, tool},
+         {browser, mail, finder, notes, editor, tool}},
+        {"main bar, quick launch", true, true, true,
+         {qlBrowser, qlMail, qlFinder, qlNotes, editor, browser, tool},
+         {qlBrowser, qlMail, qlFinder, qlNotes, "win:w1", "win:w2", "win:w3", "win:w4"}},
+        {"main bar, quick launch, no window list", true, true, false,
+         {qlBrowser, qlMail, qlFinder, qlNotes, editor, finder, browser, tool, mail},
+         {qlBrowser, qlMail, qlFinder, qlNotes, editor, finder, browser, tool, mail}},
+        {"other bar", false, false, true,
+         {browser, mail, finder, notes, editor},
+         {browser, "win:w5", finder, notes, "win:w6"}},
+        {"other bar, no window list", false, false, false,
+         {browser, mail, finder, notes},
+         {browser, mail, finder, notes}},
+        {"other bar, quick launch", false, true, true, {editor, mail}, {"win:w6", "win:w5"}},
+        {"other bar, quick launch, no window list", false, true, false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const TaskbarInput in = bar(c.main, c.quickLaunch, c.windowsAvailable);
+        const auto count = static_cast<int64_t>(c.perWindow.size());
+        struct Mode {
+            GroupingMode grouping;
+            std::optional<int64_t> capacity;
+            const Ids& expected;
+        } modes[] = {
+            {GroupingMode::groupByApp, std::nullopt, c.grouped},
+            {GroupingMode::neverGroup, 0, c.perWindow},
+            {GroupingMode::groupWhenFull, std::nullopt, c.perWindow},
+            {GroupingMode::groupWhenFull, count, c.perWindow},
+            {GroupingMode::groupWhenFull, count - 1, c.grouped},
+        };
+        for (const auto& m : modes) {
+            OrderTracker order;
+            EXPECT_EQ(ids(Layout::items(in, m.grouping, order, m.capacity)), m.expected)
+                << c.what << ", " << toString(m.grouping) << ", capacity " << m.capacity.value_or(-99);
+        }
+    }
+}
+
+TEST(TaskbarLayout, AppButtonOfSeveralProcesses) {
+    OrderTracker order;
+    const auto items = Layout::build(desktop(), true, order);
+
+    const TaskbarItem& browser = find(items, "app:com.example.browser");
+    EXPECT_EQ(browser.kind, TaskbarItem::Kind::app);
+    EXPECT_EQ(browser.processID, 301);  // the active process
+    EXPECT_TRUE(browser.isActive);
+    EXPECT_TRUE(browser.isPinned);
+    EXPECT_TRUE(browser.isRunning);
+    EXPECT_EQ(windowIDs(browser), (Ids{"w2", "w3"}));
+
+    // Neither process active: the first one, and the button is not active.
+    TaskbarInput in = desktop();
+    in.running[3].isActive = false;
+    const TaskbarItem& idle = find(Layout::build(in, true, order), "app:com.example.browser");
+    EXPECT_EQ(idle.processID, 300);
+    EXPECT_FALSE(idle.isActive);
+
+    const TaskbarItem& tool = find(items, "app:pid:400");
+    EXPECT_EQ(tool.appKey, "pid:400");
+    EXPECT_EQ(tool.bundleID, std::nullopt);
+    EXPECT_EQ(tool.appPath, std::nullopt);
+    EXPECT_FALSE(tool.isPinned);
+}
+
+TEST(TaskbarLayout, WindowButtons) {
+    OrderTracker order;
+    const auto items = Layout::build(desktop(), false, order);
+
+    const TaskbarItem& page1 = find(items, "win:w2");
+    const TaskbarItem& page2 = find(items, "win:w3");
+    EXPECT_EQ(page1.kind, TaskbarItem::Kind::window);
+    EXPECT_EQ(page1.processID, 300);  // the window's own process, not the group's primary
+    EXPECT_EQ(page1.appKey, "com.example.browser");
+    EXPECT_EQ(page1.title, "Page 1");
+    EXPECT_EQ(windowIDs(page1), (Ids{"w2"}));
+    EXPECT_TRUE(page1.isPinned);
+    EXPECT_FALSE(page1.isActive);  // its owner is not the active process
+    EXPECT_TRUE(page2.isActive);   // active owner, focused window
+
+    // An empty title falls back to the owner's name.
+    EXPECT_EQ(find(items, "win:w4").title, "tool");
+}
+
+TEST(TaskbarLayout, PinPlaceholdersAndLaunchers) {
+    OrderTracker order;
+    const auto items = Layout::build(desktop(), true, order);
+
+    // Mail runs, but its only window is on the other display.
+    const TaskbarItem& mail = find(items, "app:com.example.mail");
+    EXPECT_EQ(mail.processID, 500);
+    EXPECT_EQ(mail.appPath, "/Applications/Mail.app");
+    EXPECT_FALSE(mail.isRunning);
+    EXPECT_TRUE(mail.isPinned);
+    EXPECT_TRUE(mail.windows.empty());
+
+    const TaskbarItem& notes = find(items, "app:com.example.notes");
+    EXPECT_EQ(notes.processID, std::nullopt);
+    EXPECT_EQ(notes.appName, "Notes");
+    EXPECT_EQ(notes.title, "Notes");
+    EXPECT_EQ(notes.appPath, "/Pinned/Notes.app");
+
+    // A running process without a bundle path keeps the pin's path.
+    TaskbarInput in = desktop();
+    in.running[5].bundlePath.reset();
+    EXPECT_EQ(find(Layout::build(in, true, order), "app:com.example.mail").appPath, "/Pinned/Mail.app");
+
+    in = desktop();
+    in.separateQuickLaunch = true;
+    const auto quick = Layout::build(in, true, order);
+    const TaskbarItem& launcher = find(quick, "ql:com.example.browser");
+    EXPECT_EQ(launcher.kind, TaskbarItem::Kind::launcher);
+    EXPECT_EQ(launcher.processID, std::nullopt);
+    EXPECT_EQ(launcher.appPath, "/Pinned/Browser.app");
+    EXPECT_TRUE(launcher.isPinned);
+    EXPECT_FALSE(launcher.isRunning);
+    // The running button of a pinned application stands apart from its launcher.
+    EXPECT_FALSE(find(quick, "app:com.example.browser").isPinned);
+}
+
+TEST(TaskbarLayout, DisplayFilter) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> barDisplay, windowDisplay;
+        bool main, passes;
+    } cases[] = {
+        {"bar without display", std::nullopt, "B", false, true},
+        {"bar without display, window without", std::nullopt, std::nullopt, false, true},
+        {"same display", "A", "A", false, true},
+        {"other display", "A", "B", true, false},
+        {"window without display, main bar", "A", std::nullopt, true, true},
+        {"window without display, other bar", "A", std::nullopt, false, false},
+    };
+    for (const auto& c : cases) {
+        TaskbarInput in;
+        in.displayID = c.barDisplay;
+        in.isMainBar = c.main;
+        EXPECT_EQ(Layout::passesDisplayFilter(window("w", 1, c.windowDisplay, "t"), in), c.passes) << c.what;
+    }
+
+    // A bar without a display shows every window of every display.
+    TaskbarInput in = desktop();
+    in.displayID.reset();
+    in.isMainBar = false;
+    OrderTracker order;
+    EXPECT_EQ(ids(Layout::build(in, false, order)),
+              (Ids{"win:w2", "win:w3", "win:w5", "app:com.apple.finder", "app:com.example.notes", "win:w1", "win:w6",
+                   "win:w4"}));
+}
+
+TEST(TaskbarLayout, KeepRule) {
+    Layout::AppGroup withBarWindow{"a", "a", {app(1, "a", "A")}, {window("w", 1, "A", "t")}, true};
+    Layout::AppGroup windowsElsewhere{"a", "a", {app(1, "a", "A")}, {}, true};
+    Layout::AppGroup windowless{"a", "a", {app(1, "a", "A")}, {}, false};
+    Layout::AppGroup finder{"com.apple.finder", "com.apple.finder", {app(1, "com.apple.finder", "Finder")}, {}, false};
+    struct Case {
+        const char* what;
+        const Layout::AppGroup& group;
+        bool windowsAvailable, main, hideWindowless, keeps;
+    } cases[] = {
+        {"windows on this bar, other bar", withBarWindow, true, false, true, true},
+        {"windows elsewhere, main bar", windowsElsewhere, true, true, false, false},
+        {"windows elsewhere, other bar", windowsElsewhere, true, false, false, false},
+        {"windowless, main bar", windowless, true, true, false, true},
+        {"windowless, other bar", windowless, true, false, false, false},
+        {"windowless, hidden", windowless, true, true, true, false},
+        {"windowless, hidden, but windows unknown", windowless, false, true, true, true},
+        {"Finder without windows", finder, true, true, false, false},
+        {"Finder, windows unknown", finder, false, true, false, true},
+        {"windows unknown, other bar", windowless, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        TaskbarInput in;
+        in.windowsAvailable = c.windowsAvailable;
+        in.isMainBar = c.main;
+        in.hideWindowlessApps = c.hideWindowless;
+        EXPECT_EQ(Layout::keepsGroup(c.group, in), c.keeps) << c.what;
+    }
+}
+
+TEST(TaskbarLayout, ExclusionsAndPinMatching) {
+    // An excluded identifier takes both the running application and its pin.
+    TaskbarInput in = desktop();
+    in.excludedBundleIDs = {"com.example.browser"};
+    OrderTracker order;
+    EXPECT_EQ(ids(Layout::build(in, true, order)), (Ids{"app:com.example.mail", "app:com.apple.finder",
+                                                         "app:com.example.notes", "app:com.example.editor",
+                                                         "app:pid:400"}));
+
+    // A pin never matches a process key (real bundle identifiers hold no colon), and a
+    // repeated pin gives one button.
+    in = desktop();
+    in.pinned = {pin("pid:400", "Tool"), pin("com.example.editor", "Editor"), pin("com.example.editor", "Again")};
+    OrderTracker order2;
+    const auto items = Layout::build(in, true, order2);
+    EXPECT_EQ(ids(items), (Ids{"app:pid:400", "app:com.example.editor", "app:com.example.browser", "app:pid:400"}));
+    EXPECT_FALSE(items[0].isRunning);
+    EXPECT_TRUE(items[3].isRunning);
+
+    // Hiding windowless applications drops them only while windows are known.
+    in = desktop();
+    in.pinned.clear();
+    in.hideWindowlessApps = true;
+    in.running.push_back(app(600, "com.example.idle", "Idle"));
+    OrderTracker order3;
+    EXPECT_EQ(ids(Layout::build(in, true, order3)),
+              (Ids{"app:com.example.editor", "app:com.example.browser", "app:pid:400"}));
+    in.windowsAvailable = false;
+    EXPECT_EQ(ids(Layout::build(in, true, order3)),
+              (Ids{"app:com.example.editor", "app:com.apple.finder", "app:com.example.browser", "app:pid:400",
+                   "app:com.example.mail", "app:com.example.idle"}));
+}
+
+TEST(TaskbarLayout, UserOrder) {
+    TaskbarInput in = desktop();
+    in.pinned = {pin("com.example.mail", "Mail")};
+    in.displayID.reset();
+
+    // A new tracker: applications in running order, then windows in window-list order.
+    OrderTracker order;
+    EXPECT_EQ(ids(Layout::build(in, false, order)),
+              (Ids{"win:w5", "win:w1", "win:w6", "win:w2", "win:w3", "win:w4"}));
+    EXPECT_EQ(order.rank("app:com.example.editor"), 1.0);
+    EXPECT_EQ(order.rank("app:com.example.mail"), 5.0);
+    EXPECT_EQ(order.rank("win:w6"), 11.0);
+
+    // Drags move applications and windows; the pinned application keeps its pin's place.
+    order.move("app:pid:400", "app:com.example.editor");
+    order.move("win:w3", "win:w2");
+    order.move("win:w6", "win:w1");
+    order.move("app:com.example.mail", "app:pid:400");
+    EXPECT_EQ(ids(Layout::build(in, false, order)),
+              (Ids{"win:w5", "win:w4", "win:w6", "win:w1", "win:w3", "win:w2"}));
+    EXPECT_EQ(windowIDs(find(Layout::build(in, true, order), "app:com.example.editor")), (Ids{"w6", "w1"}));
+
+    // Windows are ranked even while the window list is unavailable, and pruning keeps what runs.
+    in.windows.push_back(window("w7", 100, "A", "New"));
+    in.windowsAvailable = false;
+    Layout::build(in, true, order);
+    EXPECT_TRUE(order.ranks().contains("win:w7"));
+    const auto keys = Layout::orderKeys(in.running, in.windows);
+    EXPECT_EQ(keys.size(), 5u + 7u);
+    EXPECT_TRUE(keys.contains("app:pid:400"));
+    EXPECT_TRUE(keys.contains("app:com.example.browser"));
+    order.prune(keys);
+    EXPECT_EQ(order.count(), keys.size());
+}
