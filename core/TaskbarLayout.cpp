@@ -60,6 +60,9 @@ std::vector<TaskbarItem> build(const TaskbarInput& input, bool grouped, OrderTra
     const std::vector<PinnedApp> pins = keptPins(input);
 
     std::vector<TaskbarItem> list;
+    size_t most = pins.size();
+    for (const AppGroup& group : all) most += std::max<size_t>(group.windows.size(), 1);
+    list.reserve(most);
     // Bundle identifiers whose applications already stand at their pin's place.
     std::unordered_set<std::string_view> placedByPin;
     if (!input.separateQuickLaunch) {

@@ -1,0 +1,91 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "core/TaskbarLayout.h"
+
+namespace {
+
+using namespace tamsel;
+
+// A busy desktop on two displays: 50 applications (every tenth runs a second process, three
+// have no bundle identifier), 500 windows spread unevenly over them, 30 pins of which 20 are
+// running applications and 10 are not.
+TaskbarInput desktop() {
+    TaskbarInput in;
+    std::vector<int32_t> pids;
+    for (int a = 0; a < 50; ++a) {
+        RunningApp app;
+        app.processID = 1000 + a * 10;
+        if (a % 17 != 5) app.bundleID = "com.example.app" + std::to_string(a);
+        app.name = "Application " + std::to_string(a);
+        app.bundlePath = "/Applications/" + app.name + ".app";
+        app.isActive = a == 7;
+        in.running.push_back(app);
+        pids.push_back(app.processID);
+        if (a % 10 == 3) {
+            app.processID += 1;
+            app.isActive = false;
+            in.running.push_back(app);
+            pids.push_back(app.processID);
+        }
+    }
+    for (int w = 0; w < 500; ++w) {
+        WindowRecord window;
+        window.id = std::to_string(pids[static_cast<size_t>(w * w % 37) % pids.size()]) + "-" + std::to_string(w);
+        window.processID = pids[static_cast<size_t>(w * w % 37) % pids.size()];
+        window.title = "Document " + std::to_string(w);
+        window.frame = Rect(w % 40 * 10, w % 30 * 10, 800, 600);
+        window.minimized = w % 9 == 0;
+        window.isFocused = w % 25 == 0;
+        window.displayID = w % 3 == 0 ? "display-2" : "display-1";
+        window.isActionable = true;
+        in.windows.push_back(window);
+    }
+    for (int p = 0; p < 30; ++p) {
+        const int a = p < 20 ? p * 2 : 100 + p;
+        in.pinned.push_back({"com.example.app" + std::to_string(a), "/Applications/App" + std::to_string(a) + ".app",
+                             "App " + std::to_string(a)});
+    }
+    in.windowsAvailable = true;
+    in.displayID = "display-1";
+    in.isMainBar = true;
+    in.excludedBundleIDs = {"com.example.app49"};
+    return in;
+}
+
+// A rebuild with the tracker already holding every key, as on every refresh after the first.
+void BM_items(benchmark::State& state) {
+    const TaskbarInput in = desktop();
+    const auto grouping = static_cast<GroupingMode>(state.range(0));
+    // For groupWhenFull a bar of 20 buttons: the per-window list is built, is too long, and
+    // the grouped list is built as well.
+    const std::optional<int64_t> capacity = 20;
+    OrderTracker order;
+    TaskbarLayout::items(in, grouping, order, capacity);
+    size_t count = 0;
+    for (auto _ : state) {
+        auto items = TaskbarLayout::items(in, grouping, order, capacity);
+        count = items.size();
+        benchmark::DoNotOptimize(items);
+    }
+    state.SetLabel(std::string(toString(grouping)) + ", " + std::to_string(count) + " items");
+}
+BENCHMARK(BM_items)
+    ->Arg(static_cast<int>(GroupingMode::groupByApp))
+    ->Arg(static_cast<int>(GroupingMode::neverGroup))
+    ->Arg(static_cast<int>(GroupingMode::groupWhenFull))
+    ->Unit(benchmark::kMicrosecond);
+
+// The first build, which ranks every application and window into an empty tracker.
+void BM_itemsFirstBuild(benchmark::State& state) {
+    const TaskbarInput in = desktop();
+    for (auto _ : state) {
+        OrderTracker order;
+        benchmark::DoNotOptimize(TaskbarLayout::items(in, GroupingMode::groupByApp, order, std::nullopt));
+    }
+}
+BENCHMARK(BM_itemsFirstBuild)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
