@@ -2,7 +2,53 @@
 
 namespace tamsel::sim {
 
-SimMac::SimMac() = default;
+SimMac::SimMac() {
+    const auto bundle = processInfo.mainBundle();
+    desktop.setProgram(processInfo.pid, bundle.identifier().value_or(""), bundle.string("CFBundleName").value_or("Tamsel"),
+                       bundle.path);
+    SimDisplay display;
+    display.id = 1;
+    display.uuid = "5A1C0E3B-7C2D-4B8E-9F10-2E6D4C8A1B01";
+    display.name = "Built-in Display";
+    display.frame = Rect(0, 0, 1440, 900);
+    desktop.reset({display});
+    // A call to a hung application blocks its caller for the time-out: the clock moves on.
+    accessibility.setWaiter([this](double seconds) { loop.block(seconds); });
+}
+
+SimMac::SimMac(const Scenario& scenario) : SimMac() { load(scenario); }
+
+void SimMac::load(const Scenario& scenario) {
+    desktop.reset(scenario.displays, scenario.dock, scenario.menuBarAutohides, scenario.spaces, scenario.activeSpace);
+    for (const auto& app : scenario.installed) {
+        desktop.install(app);
+        platform::BundleInfo bundle;
+        bundle.path = app.path;
+        platform::PropertyValue::Array types;
+        for (const auto& t : app.documentTypes) {
+            platform::PropertyValue::Array contentTypes(t.contentTypes.begin(), t.contentTypes.end());
+            platform::PropertyValue::Array extensions(t.extensions.begin(), t.extensions.end());
+            types.emplace_back(platform::PropertyValue::Dictionary{{"CFBundleTypeName", t.name},
+                                                                   {"CFBundleTypeRole", t.role},
+                                                                   {"LSItemContentTypes", contentTypes},
+                                                                   {"CFBundleTypeExtensions", extensions}});
+        }
+        bundle.info = {{"CFBundleIdentifier", app.bundleID},
+                       {"CFBundleName", app.name},
+                       {"CFBundleShortVersionString", app.version},
+                       {"CFBundleVersion", app.build},
+                       {"CFBundleDocumentTypes", types}};
+        files.addBundle(bundle);
+    }
+    desktop.setDefaultBrowser(scenario.defaultBrowser);
+    for (const auto& r : scenario.running) desktop.addRunning(r.app, r.windows, r.mainWindow);
+    if (scenario.frontmost) desktop.startFrontmost(*scenario.frontmost);
+    for (auto it = scenario.windowEntries.rbegin(); it != scenario.windowEntries.rend(); ++it)
+        desktop.injectWindowEntry(*it);
+    accessibility.setTrusted(scenario.accessibilityTrusted);
+    screenCapture.setAllowed(scenario.screenCaptureAllowed);
+    events.setPointer(scenario.pointer);
+}
 
 platform::Platform SimMac::platform() {
     platform::Platform p;
@@ -25,6 +71,12 @@ platform::Platform SimMac::platform() {
     p.alerts = &alerts;
     p.panels = &panels;
     p.menus = &menus;
+    p.workspace = &workspace;
+    p.accessibility = &accessibility;
+    p.windowServer = &windowServer;
+    p.screens = &screens;
+    p.events = &events;
+    p.screenCapture = &screenCapture;
     return p;
 }
 

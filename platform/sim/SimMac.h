@@ -2,11 +2,15 @@
 
 #include "platform/Platform.h"
 #include "platform/sim/DeterministicExecutor.h"
+#include "platform/sim/Scenario.h"
+#include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlerts.h"
 #include "platform/sim/SimAllocator.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/sim/SimBeeper.h"
 #include "platform/sim/SimDefaults.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimEvents.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimIcons.h"
 #include "platform/sim/SimLoginItems.h"
@@ -15,7 +19,11 @@
 #include "platform/sim/SimPanels.h"
 #include "platform/sim/SimProcessInfo.h"
 #include "platform/sim/SimProcessLauncher.h"
+#include "platform/sim/SimScreenCapture.h"
+#include "platform/sim/SimScreens.h"
 #include "platform/sim/SimSystemLog.h"
+#include "platform/sim/SimWindowServer.h"
+#include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualRunLoop.h"
 
 namespace tamsel::sim {
@@ -36,11 +44,19 @@ namespace tamsel::sim {
 class SimMac {
 public:
     SimMac();
+    // A Mac described by a scenario (see `load`).
+    explicit SimMac(const Scenario& scenario);
     SimMac(const SimMac&) = delete;
     SimMac& operator=(const SimMac&) = delete;
 
     // Every interface the simulation serves.
     platform::Platform platform();
+
+    // Replaces the desktop with the scenario's (this program keeps running), sets the
+    // permissions and the pointer, and puts the installed application bundles into the file
+    // system. Posts nothing. Without a scenario the Mac has one 1440 × 900 display and runs
+    // only this program.
+    void load(const Scenario& scenario);
 
     VirtualRunLoop loop;  // the clock and the main run loop
     DeterministicExecutor queues;
@@ -63,6 +79,15 @@ public:
     SimAlerts alerts{loop};
     SimPanels panels;
     SimMenus menus{loop};
+
+    // The desktop: applications, windows, displays, the event stream.
+    SimDesktop desktop{loop, loop, notifications, workspaceNotifications};
+    SimWorkspace workspace{desktop};
+    SimAccessibility accessibility{desktop};
+    SimWindowServer windowServer{desktop};
+    SimScreens screens{desktop};
+    SimEvents events{desktop, accessibility};
+    SimScreenCapture screenCapture{desktop};
 };
 
 }  // namespace tamsel::sim

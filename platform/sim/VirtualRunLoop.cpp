@@ -171,6 +171,11 @@ void VirtualRunLoop::advance(double seconds) {
 
 void VirtualRunLoop::runUntilIdle() { advance(0); }
 
+void VirtualRunLoop::block(double seconds) {
+    std::lock_guard lock(mutex_);
+    uptimeNs_ += nanoseconds(seconds);
+}
+
 size_t VirtualRunLoop::pendingCount() const {
     std::lock_guard lock(mutex_);
     return static_cast<size_t>(std::count_if(pending_.begin(), pending_.end(), [](const auto& kv) {

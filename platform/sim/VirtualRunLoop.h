@@ -51,6 +51,9 @@ public:
     void advance(double seconds);
     // Runs everything due now, including work that it posts for now.
     void runUntilIdle();
+    // A thread waits `seconds` (a call that times out): time moves on without running anything;
+    // what fell due meanwhile runs late, at the next `advance` or `runUntilIdle`.
+    void block(double seconds);
 
     // Jumps the wall clock (forward or back); timers and delayed work are not moved.
     void setNow(Date date);

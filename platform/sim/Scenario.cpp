@@ -1,0 +1,477 @@
+#include "platform/sim/Scenario.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <set>
+#include <stdexcept>
+
+#include "core/Date.h"
+#include "core/Json.h"
+
+namespace tamsel::sim {
+
+namespace {
+
+const char* const builtinJson =
+#include "BuiltinScenario.inc"
+    ;
+
+// A reading failure: where it happened and what is wrong. Thrown only inside this file.
+struct Problem : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// One JSON value with its path in the file, for messages.
+class Node {
+public:
+    Node(const Json& value, std::string path) : value_(value), path_(std::move(path)) {}
+
+    [[noreturn]] void fail(const std::string& what) const {
+        throw Problem(path_.empty() ? what : path_ + ": " + what);
+    }
+
+    const std::string& path() const { return path_; }
+    const Json& json() const { return value_; }
+
+    // An object whose keys are all among `known`.
+    const Node& object(std::initializer_list<std::string_view> known) const {
+        if (!value_.is_object()) fail("must be an object");
+        for (const auto& [key, v] : value_.items())
+            if (std::find(known.begin(), known.end(), key) == known.end()) fail("unknown key " + inQuotes(key));
+        return *this;
+    }
+
+    bool has(std::string_view key) const { return value_.contains(key) && !value_[std::string(key)].is_null(); }
+
+    Node at(std::string_view key) const {
+        std::string p = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+        return Node(value_.at(std::string(key)), std::move(p));
+    }
+
+    std::vector<Node> array() const {
+        if (!value_.is_array()) fail("must be a list");
+        std::vector<Node> items;
+        for (size_t i = 0; i < value_.size(); ++i) items.emplace_back(value_[i], path_ + "[" + std::to_string(i) + "]");
+        return items;
+    }
+
+    double number(std::string_view key) const {
+        const auto v = JsonRead::number(value_.at(std::string(key)));
+        if (!v) fail(inQuotes(key) + " must be a number");
+        return *v;
+    }
+    double number(std::string_view key, double fallback) const { return has(key) ? number(key) : fallback; }
+
+    int64_t integer(std::string_view key) const {
+        const auto v = JsonRead::integer(value_.at(std::string(key)));
+        if (!v) fail(inQuotes(key) + " must be a whole number");
+        return *v;
+    }
+
+    bool flag(std::string_view key, bool fallback) const {
+        if (!has(key)) return fallback;
+        const auto v = JsonRead::flag(value_.at(std::string(key)));
+        if (!v) fail(inQuotes(key) + " must be true or false");
+        return *v;
+    }
+
+    std::string text(std::string_view key) const {
+        const auto v = JsonRead::text(value_.at(std::string(key)));
+        if (!v) fail(inQuotes(key) + " must be a text");
+        return *v;
+    }
+    std::string text(std::string_view key, std::string fallback) const { return has(key) ? text(key) : fallback; }
+    std::optional<std::string> optionalText(std::string_view key) const {
+        return has(key) ? std::optional<std::string>(text(key)) : std::nullopt;
+    }
+
+    std::vector<std::string> texts(std::string_view key) const {
+        std::vector<std::string> result;
+        if (!has(key)) return result;
+        for (const auto& item : at(key).array()) {
+            if (!item.json().is_string()) item.fail("must be a text");
+            result.push_back(item.json().get<std::string>());
+        }
+        return result;
+    }
+
+    void require(std::string_view key) const {
+        if (!has(key)) fail("missing " + inQuotes(key));
+    }
+
+private:
+    const Json& value_;
+    std::string path_;
+};
+
+Rect readRect(const Node& n) {
+    n.object({"x", "y", "width", "height"});
+    for (auto key : {"x", "y", "width", "height"}) n.require(key);
+    const Rect r(n.number("x"), n.number("y"), n.number("width"), n.number("height"));
+    if (r.size.width < 0 || r.size.height < 0) n.fail("width and height must not be negative");
+    return r;
+}
+
+Size readSize(const Node& n) {
+    n.object({"width", "height"});
+    n.require("width");
+    n.require("height");
+    const Size s{n.number("width"), n.number("height")};
+    if (s.width < 0 || s.height < 0) n.fail("width and height must not be negative");
+    return s;
+}
+
+Point readPoint(const Node& n) {
+    n.object({"x", "y"});
+    n.require("x");
+    n.require("y");
+    return {n.number("x"), n.number("y")};
+}
+
+platform::ActivationPolicy readPolicy(const Node& n, std::string_view key, platform::ActivationPolicy fallback) {
+    if (!n.has(key)) return fallback;
+    const auto t = n.text(key);
+    if (t == "regular") return platform::ActivationPolicy::regular;
+    if (t == "accessory") return platform::ActivationPolicy::accessory;
+    if (t == "prohibited") return platform::ActivationPolicy::prohibited;
+    n.fail(inQuotes(key) + " must be \"regular\", \"accessory\" or \"prohibited\", not " + inQuotes(t));
+}
+
+// The behaviour keys shared by installed and running applications; absent keys keep `base`.
+const std::vector<std::string_view> behaviourKeys = {
+    "activation", "activationDelay", "refusesHide", "ignoresQuit", "refusesForceQuit", "observerFails",
+    "refusedNotifications"};
+
+AppBehaviour readBehaviour(const Node& n, AppBehaviour b) {
+    if (n.has("activation")) {
+        const auto t = n.text("activation");
+        if (t == "immediate") b.activation = Activation::immediate;
+        else if (t == "delayed") b.activation = Activation::delayed;
+        else if (t == "allWindowsOnly") b.activation = Activation::allWindowsOnly;
+        else if (t == "reopenOnly") b.activation = Activation::reopenOnly;
+        else if (t == "never") b.activation = Activation::never;
+        else
+            n.fail("\"activation\" must be \"immediate\", \"delayed\", \"allWindowsOnly\", \"reopenOnly\" or "
+                   "\"never\", not " + inQuotes(t));
+    }
+    b.activationDelay = n.number("activationDelay", b.activationDelay);
+    if (b.activationDelay < 0) n.fail("\"activationDelay\" must not be negative");
+    b.refusesHide = n.flag("refusesHide", b.refusesHide);
+    b.ignoresQuit = n.flag("ignoresQuit", b.ignoresQuit);
+    b.refusesForceQuit = n.flag("refusesForceQuit", b.refusesForceQuit);
+    b.observerFails = n.flag("observerFails", b.observerFails);
+    if (n.has("refusedNotifications")) {
+        const auto names = n.texts("refusedNotifications");
+        b.refusedNotifications = std::set<std::string>(names.begin(), names.end());
+    }
+    return b;
+}
+
+SimWindow readWindow(const Node& n, int spaces, int activeSpace) {
+    n.object({"title", "frame", "minimized", "fullScreen", "subrole", "layer", "alpha", "space", "document", "axHash",
+              "movable", "resizable", "minSize", "maxSize", "refusesMinimize", "closeButton", "refusesClose",
+              "sizeReadable"});
+    n.require("frame");
+    SimWindow w;
+    w.title = n.text("title", "");
+    w.frame = readRect(n.at("frame"));
+    w.minimized = n.flag("minimized", false);
+    w.fullScreen = n.flag("fullScreen", false);
+    w.subrole = n.text("subrole", w.subrole);
+    if (n.has("layer")) w.layer = static_cast<int>(n.integer("layer"));
+    w.alpha = n.number("alpha", 1);
+    if (w.alpha < 0 || w.alpha > 1) n.fail("\"alpha\" must lie between 0 and 1");
+    w.space = activeSpace;
+    if (n.has("space")) {
+        const auto space = n.integer("space");
+        if (space < 0 || space > spaces) n.fail("\"space\" must be 0 (every Space) or 1 to " + std::to_string(spaces));
+        w.space = static_cast<int>(space);
+    }
+    w.document = n.optionalText("document");
+    if (n.has("axHash")) {
+        const auto hash = n.integer("axHash");
+        if (hash < 0) n.fail("\"axHash\" must not be negative");
+        w.axHash = static_cast<uint64_t>(hash);
+    }
+    w.movable = n.flag("movable", true);
+    w.resizable = n.flag("resizable", true);
+    if (n.has("minSize")) w.minSize = readSize(n.at("minSize"));
+    if (n.has("maxSize")) w.maxSize = readSize(n.at("maxSize"));
+    if (w.minSize && w.maxSize && (w.minSize->width > w.maxSize->width || w.minSize->height > w.maxSize->height))
+        n.fail("\"minSize\" must not exceed \"maxSize\"");
+    w.refusesMinimize = n.flag("refusesMinimize", false);
+    w.hasCloseButton = n.flag("closeButton", true);
+    w.refusesClose = n.flag("refusesClose", false);
+    w.sizeReadable = n.flag("sizeReadable", true);
+    return w;
+}
+
+std::vector<SimWindow> readWindows(const Node& n, std::string_view key, int spaces, int activeSpace) {
+    std::vector<SimWindow> result;
+    if (!n.has(key)) return result;
+    for (const auto& item : n.at(key).array()) result.push_back(readWindow(item, spaces, activeSpace));
+    return result;
+}
+
+platform::PropertyValue toProperty(const Node& n) {
+    const Json& j = n.json();
+    if (j.is_boolean()) return j.get<bool>();
+    if (j.is_number_integer()) {
+        const auto i = JsonRead::integer(j);
+        if (!i) n.fail("number out of range");
+        return *i;
+    }
+    if (j.is_number()) return j.get<double>();
+    if (j.is_string()) return j.get<std::string>();
+    if (j.is_array()) {
+        platform::PropertyValue::Array a;
+        for (const auto& item : n.array()) a.push_back(toProperty(item));
+        return a;
+    }
+    if (j.is_object()) {
+        platform::PropertyValue::Dictionary d;
+        for (const auto& [key, v] : j.items()) d[key] = toProperty(n.at(key));
+        return d;
+    }
+    n.fail("null has no place in a window entry");
+}
+
+SimDisplay readDisplay(const Node& n) {
+    n.object({"id", "uuid", "name", "frame", "scale", "menuBarHeight", "screenNumber"});
+    n.require("id");
+    n.require("frame");
+    SimDisplay d;
+    const auto id = n.integer("id");
+    if (id <= 0 || id > 0xFFFFFFFF) n.fail("\"id\" must be a positive display number");
+    d.id = static_cast<platform::DisplayID>(id);
+    d.uuid = n.optionalText("uuid");
+    d.name = n.text("name", "Display " + std::to_string(id));
+    d.frame = readRect(n.at("frame"));
+    if (d.frame.isEmpty()) n.at("frame").fail("a display must have an area");
+    d.scale = n.number("scale", 2);
+    if (d.scale <= 0) n.fail("\"scale\" must be positive");
+    d.menuBarHeight = n.number("menuBarHeight", 24);
+    if (d.menuBarHeight < 0 || d.menuBarHeight > d.frame.height()) n.fail("\"menuBarHeight\" must fit the display");
+    d.hasScreenNumber = n.flag("screenNumber", true);
+    return d;
+}
+
+InstalledApp readInstalled(const Node& n, int spaces, int activeSpace) {
+    std::vector<std::string_view> keys = {"bundleID", "name", "path", "version", "build", "policy", "documentTypes", "launch"};
+    keys.insert(keys.end(), behaviourKeys.begin(), behaviourKeys.end());
+    if (!n.json().is_object()) n.fail("must be an object");
+    for (const auto& [key, v] : n.json().items())
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) n.fail("unknown key " + inQuotes(key));
+    n.require("bundleID");
+    n.require("path");
+    InstalledApp a;
+    a.bundleID = n.text("bundleID");
+    if (a.bundleID.empty()) n.fail("\"bundleID\" must not be empty");
+    a.path = n.text("path");
+    if (!a.path.starts_with("/") || !a.path.ends_with(".app")) n.fail("\"path\" must be an absolute path ending in .app");
+    const auto slash = a.path.rfind('/');
+    a.name = n.text("name", a.path.substr(slash + 1, a.path.size() - slash - 5));
+    a.version = n.text("version", a.version);
+    a.build = n.text("build", a.build);
+    a.policy = readPolicy(n, "policy", a.policy);
+    if (n.has("documentTypes")) {
+        for (const auto& t : n.at("documentTypes").array()) {
+            t.object({"name", "role", "contentTypes", "extensions"});
+            DocumentType type;
+            type.name = t.text("name", "");
+            type.role = t.text("role", type.role);
+            if (type.role != "Editor" && type.role != "Viewer" && type.role != "None" && type.role != "Shell")
+                t.fail("\"role\" must be \"Editor\", \"Viewer\", \"Shell\" or \"None\"");
+            type.contentTypes = t.texts("contentTypes");
+            type.extensions = t.texts("extensions");
+            a.documentTypes.push_back(std::move(type));
+        }
+    }
+    if (n.has("launch")) {
+        const Node launch = n.at("launch");
+        launch.object({"delay", "error", "windows"});
+        a.launchDelay = launch.number("delay", 0);
+        if (a.launchDelay < 0) launch.fail("\"delay\" must not be negative");
+        a.launchError = launch.optionalText("error");
+        a.launchWindows = readWindows(launch, "windows", spaces, activeSpace);
+    }
+    a.behaviour = readBehaviour(n, {});
+    return a;
+}
+
+Scenario::Running readRunning(const Node& n, const Scenario& s) {
+    std::vector<std::string_view> keys = {"pid", "bundleID", "name", "path", "policy", "hidden", "launchDate",
+                                          "hung", "windows", "mainWindow"};
+    keys.insert(keys.end(), behaviourKeys.begin(), behaviourKeys.end());
+    if (!n.json().is_object()) n.fail("must be an object");
+    for (const auto& [key, v] : n.json().items())
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) n.fail("unknown key " + inQuotes(key));
+    n.require("pid");
+    Scenario::Running r;
+    const auto pid = n.integer("pid");
+    if (pid <= 0 || pid > 0x7FFFFFFF) n.fail("\"pid\" must be a positive process id");
+    r.app.pid = static_cast<int32_t>(pid);
+    r.app.bundleID = n.optionalText("bundleID");
+    const InstalledApp* installed = nullptr;
+    if (r.app.bundleID)
+        for (const auto& a : s.installed)
+            if (a.bundleID == *r.app.bundleID) installed = &a;
+    r.app.name = n.optionalText("name");
+    r.app.bundlePath = n.optionalText("path");
+    if (installed) {
+        if (!r.app.name) r.app.name = installed->name;
+        if (!r.app.bundlePath) r.app.bundlePath = installed->path;
+    }
+    r.app.policy = readPolicy(n, "policy", installed ? installed->policy : platform::ActivationPolicy::regular);
+    r.app.hidden = n.flag("hidden", false);
+    if (n.has("launchDate")) {
+        const auto date = Date::parseIso8601(n.text("launchDate"));
+        if (!date) n.fail("\"launchDate\" must be an ISO 8601 date such as \"2025-01-06T08:30:00Z\"");
+        r.app.launchDate = date;
+    }
+    if (n.flag("hung", false)) r.app.hungUntil = std::numeric_limits<double>::infinity();
+    r.app.behaviour = readBehaviour(n, installed ? installed->behaviour : AppBehaviour{});
+    r.windows = readWindows(n, "windows", s.spaces, s.activeSpace);
+    r.mainWindow = r.windows.empty() ? std::nullopt : std::optional<size_t>(0);
+    if (n.has("mainWindow")) {
+        const auto index = n.integer("mainWindow");
+        if (index < 0 || static_cast<size_t>(index) >= r.windows.size())
+            n.fail("\"mainWindow\" must be the index of one of its windows");
+        r.mainWindow = static_cast<size_t>(index);
+    } else if (n.json().contains("mainWindow")) {
+        r.mainWindow.reset();  // null: no main window
+    }
+    return r;
+}
+
+std::string where(std::string_view text, size_t byte) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+Scenario read(const Json& root) {
+    const Node n(root, "");
+    n.object({"displays", "dock", "menuBarAutohides", "spaces", "activeSpace", "permissions", "pointer", "installed",
+              "defaultBrowser", "running", "frontmost", "windowEntries"});
+    Scenario s;
+
+    n.require("displays");
+    std::set<platform::DisplayID> ids;
+    for (const auto& item : n.at("displays").array()) {
+        SimDisplay d = readDisplay(item);
+        if (!ids.insert(d.id).second) item.fail("display id " + std::to_string(d.id) + " is used twice");
+        s.displays.push_back(std::move(d));
+    }
+    if (s.displays.empty()) n.at("displays").fail("at least one display is needed");
+    if (s.displays.front().frame.origin != Point{0, 0})
+        n.at("displays").array().front().at("frame").fail("the primary display must start at (0, 0)");
+    const double primaryHeight = s.displays.front().frame.height();
+    for (auto& d : s.displays) d.frame = d.frame.flipped(primaryHeight);
+
+    if (n.has("dock")) {
+        const Node dock = n.at("dock");
+        dock.object({"orientation", "autohide", "thickness"});
+        const auto o = dock.text("orientation", "bottom");
+        if (o == "bottom") s.dock.orientation = DockOrientation::bottom;
+        else if (o == "left") s.dock.orientation = DockOrientation::left;
+        else if (o == "right") s.dock.orientation = DockOrientation::right;
+        else dock.fail("\"orientation\" must be \"bottom\", \"left\" or \"right\", not " + inQuotes(o));
+        s.dock.autohide = dock.flag("autohide", false);
+        s.dock.thickness = dock.number("thickness", s.dock.thickness);
+        if (s.dock.thickness < 0) dock.fail("\"thickness\" must not be negative");
+    }
+    s.menuBarAutohides = n.flag("menuBarAutohides", false);
+
+    if (n.has("spaces")) {
+        const auto spaces = n.integer("spaces");
+        if (spaces < 1 || spaces > 16) n.fail("\"spaces\" must be 1 to 16");
+        s.spaces = static_cast<int>(spaces);
+    }
+    if (n.has("activeSpace")) {
+        const auto active = n.integer("activeSpace");
+        if (active < 1 || active > s.spaces) n.fail("\"activeSpace\" must be 1 to " + std::to_string(s.spaces));
+        s.activeSpace = static_cast<int>(active);
+    }
+    if (n.has("permissions")) {
+        const Node p = n.at("permissions");
+        p.object({"accessibility", "screenCapture"});
+        s.accessibilityTrusted = p.flag("accessibility", true);
+        s.screenCaptureAllowed = p.flag("screenCapture", false);
+    }
+    if (n.has("pointer")) s.pointer = readPoint(n.at("pointer"));
+
+    if (n.has("installed")) {
+        std::set<std::string> seen;
+        for (const auto& item : n.at("installed").array()) {
+            InstalledApp a = readInstalled(item, s.spaces, s.activeSpace);
+            if (!seen.insert(a.bundleID).second) item.fail("bundle id " + inQuotes(a.bundleID) + " is installed twice");
+            s.installed.push_back(std::move(a));
+        }
+    }
+    if (n.has("defaultBrowser")) {
+        s.defaultBrowser = n.text("defaultBrowser");
+        if (std::none_of(s.installed.begin(), s.installed.end(), [&](const auto& a) { return a.bundleID == *s.defaultBrowser; }))
+            n.fail("\"defaultBrowser\" " + inQuotes(*s.defaultBrowser) + " is not installed");
+    }
+
+    if (n.has("running")) {
+        std::set<int32_t> pids;
+        for (const auto& item : n.at("running").array()) {
+            auto r = readRunning(item, s);
+            if (!pids.insert(r.app.pid).second) item.fail("pid " + std::to_string(r.app.pid) + " is used twice");
+            s.running.push_back(std::move(r));
+        }
+    }
+    if (n.has("frontmost")) {
+        const auto pid = n.integer("frontmost");
+        const auto it = std::find_if(s.running.begin(), s.running.end(), [&](const auto& r) { return r.app.pid == pid; });
+        if (it == s.running.end()) n.fail("\"frontmost\" must be the pid of a running application");
+        if (it->app.hidden) n.fail("\"frontmost\" cannot be a hidden application");
+        s.frontmost = static_cast<int32_t>(pid);
+    }
+    if (n.has("windowEntries")) {
+        for (const auto& item : n.at("windowEntries").array()) {
+            if (!item.json().is_object()) item.fail("must be an object");
+            s.windowEntries.push_back({*toProperty(item).asDictionary()});
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+ParsedScenario Scenario::parse(std::string_view json) {
+    ParsedScenario result;
+    Json root;
+    try {
+        root = Json::parse(json);
+    } catch (const Json::parse_error& e) {
+        result.error = "not valid JSON (" + where(json, e.byte > 0 ? e.byte - 1 : 0) + ")";
+        return result;
+    }
+    try {
+        result.scenario = read(root);
+    } catch (const Problem& p) {
+        result.error = p.what();
+    } catch (const Json::exception& e) {
+        result.error = e.what();
+    }
+    return result;
+}
+
+std::string_view Scenario::builtinText() { return builtinJson; }
+
+ParsedScenario Scenario::builtin() { return parse(builtinText()); }
+
+}  // namespace tamsel::sim

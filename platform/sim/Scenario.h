@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Geometry.h"
+#include "platform/sim/SimDesktop.h"
+
+namespace tamsel::sim {
+
+struct ParsedScenario;
+
+// A simulated Mac described in a JSON file: its displays, the Dock and the menu bar, Spaces,
+// permissions, the pointer, the installed applications, the running ones with their windows,
+// the frontmost one and raw window-server entries. README.md ("The simulated Mac") gives the
+// format. Display frames are in AppKit's bottom-left-origin coordinates, as the screens give
+// them; window frames and the pointer in top-left-origin global coordinates, as accessibility
+// and the window list give them.
+struct Scenario {
+    struct Running {
+        SimApp app;
+        std::vector<SimWindow> windows;  // front to back
+        std::optional<size_t> mainWindow = 0;
+    };
+
+    std::vector<SimDisplay> displays;  // frames converted to top-left-origin coordinates
+    DockPrefs dock;
+    bool menuBarAutohides = false;
+    int spaces = 1;
+    int activeSpace = 1;
+    bool accessibilityTrusted = true;
+    bool screenCaptureAllowed = false;
+    Point pointer;
+    std::vector<InstalledApp> installed;
+    std::optional<std::string> defaultBrowser;
+    std::vector<Running> running;  // their windows stack in this order, the first in front
+    std::optional<int32_t> frontmost;
+    std::vector<RawWindowEntry> windowEntries;  // front to back within their layer
+
+    // A scenario, or a message that names the problem and where it is.
+    static ParsedScenario parse(std::string_view json);
+
+    // The scenario the program runs on (resources/scenarios/builtin.json, compiled in).
+    static std::string_view builtinText();
+    static ParsedScenario builtin();
+};
+
+// The scenario read, or what is wrong: "running[1].windows[0].frame: \"width\" must be a number".
+struct ParsedScenario {
+    std::optional<Scenario> scenario;
+    std::string error;
+};
+
+}  // namespace tamsel::sim

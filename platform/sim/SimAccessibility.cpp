@@ -1,0 +1,520 @@
+#include "platform/sim/SimAccessibility.h"
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
+namespace tamsel::sim {
+
+using platform::AXAttributeValue;
+using platform::AXError;
+using platform::AXResult;
+using platform::AXUIElement;
+using platform::AXValue;
+
+namespace {
+enum Kind { systemWide, application, window, closeButton, minimizeButton, zoomButton, fullScreenButton };
+
+const char* buttonSubrole(int kind) {
+    switch (kind) {
+        case closeButton: return "AXCloseButton";
+        case minimizeButton: return "AXMinimizeButton";
+        case zoomButton: return "AXZoomButton";
+        default: return "AXFullScreenButton";
+    }
+}
+
+uint64_t mix(uint64_t x) { return (x * 2246822519u + 374761393u) & 0xFFFFFFFFu; }
+
+template <class T>
+AXResult<T> failed(AXError error) {
+    AXResult<T> r;
+    r.error = error;
+    return r;
+}
+
+AXResult<AXAttributeValue> found(AXAttributeValue v) {
+    AXResult<AXAttributeValue> r;
+    r.value = std::move(v);
+    return r;
+}
+
+AXResult<bool> settable(bool v) {
+    AXResult<bool> r;
+    r.value = v;
+    return r;
+}
+}  // namespace
+
+// The platform object behind an element of the simulated Mac.
+struct SimAccessibility::Node final : AXUIElement::Ref {
+    Node(int kind, int32_t pid, uint64_t serial, uint64_t hash) : kind(kind), pid(pid), serial(serial), hashValue(hash) {}
+    uint64_t hash() const override { return hashValue; }
+    bool equals(const Ref& other) const override {
+        const auto* o = dynamic_cast<const Node*>(&other);
+        return o && o->kind == kind && o->pid == pid && o->serial == serial;
+    }
+
+    int kind;
+    int32_t pid;
+    uint64_t serial;  // the window's (buttons too)
+    uint64_t hashValue;
+    mutable std::atomic<double> timeout{0};  // 0: the default
+};
+
+class SimAccessibility::Observer final : public platform::AXObserver,
+                                         public std::enable_shared_from_this<SimAccessibility::Observer> {
+public:
+    Observer(SimAccessibility& owner, int32_t pid, platform::AXObserverCallback callback)
+        : owner_(owner), pid_(pid), callback_(std::move(callback)) {}
+
+    AXError addNotification(const AXUIElement& element, const std::string& notification) override {
+        if (!owner_.isProcessTrusted()) return AXError::apiDisabled;
+        const Node* n = owner_.node(element);
+        if (!n || n->pid != pid_ || n->kind == systemWide) return AXError::illegalArgument;
+        if (const auto error = owner_.reach(*n); error != AXError::success) return error;
+        const auto app = owner_.desktop_.app(pid_);
+        if (app && app->behaviour.refusedNotifications.count(notification)) return AXError::notificationUnsupported;
+        std::lock_guard lock(mutex_);
+        for (const auto& [e, name] : registrations_)
+            if (e == element && name == notification) return AXError::notificationAlreadyRegistered;
+        registrations_.emplace_back(element, notification);
+        return AXError::success;
+    }
+
+    AXError removeNotification(const AXUIElement& element, const std::string& notification) override {
+        if (!owner_.isProcessTrusted()) return AXError::apiDisabled;
+        std::lock_guard lock(mutex_);
+        const auto it = std::find_if(registrations_.begin(), registrations_.end(), [&](const auto& r) {
+            return r.first == element && r.second == notification;
+        });
+        if (it == registrations_.end()) return AXError::notificationNotRegistered;
+        registrations_.erase(it);
+        return AXError::success;
+    }
+
+    void addRunLoopSource(platform::RunLoopMode mode) override {
+        std::lock_guard lock(mutex_);
+        sources_.insert(mode);
+    }
+
+    void removeRunLoopSource(platform::RunLoopMode mode) override {
+        std::lock_guard lock(mutex_);
+        sources_.erase(mode);
+    }
+
+    int32_t pid() const { return pid_; }
+
+    std::vector<std::string> names() const {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> result;
+        for (const auto& r : registrations_) result.push_back(r.second);
+        return result;
+    }
+
+    // A registration on the element itself or on its application covers it.
+    bool covers(const AXUIElement& element, const AXUIElement& app, const std::string& notification) const {
+        std::lock_guard lock(mutex_);
+        return std::any_of(registrations_.begin(), registrations_.end(), [&](const auto& r) {
+            return r.second == notification && (r.first == element || r.first == app);
+        });
+    }
+
+    // Queues one delivery through the run-loop source; nothing without a source.
+    void schedule(AXUIElement element, AXUIElement app, std::string notification) {
+        platform::RunLoopMode mode;
+        {
+            std::lock_guard lock(mutex_);
+            if (sources_.empty()) return;
+            mode = *sources_.begin();
+        }
+        std::weak_ptr<Observer> weak = shared_from_this();
+        owner_.desktop_.mainLoop().scheduleTimer(
+            0, false,
+            [weak, element = std::move(element), app = std::move(app), notification = std::move(notification)] {
+                const auto self = weak.lock();
+                if (!self) return;
+                {
+                    std::lock_guard lock(self->mutex_);
+                    if (self->sources_.empty()) return;
+                }
+                if (!self->owner_.isProcessTrusted() || !self->covers(element, app, notification)) return;
+                self->callback_(element, notification);
+            },
+            0, mode);
+    }
+
+private:
+    SimAccessibility& owner_;
+    int32_t pid_;
+    platform::AXObserverCallback callback_;
+    mutable std::mutex mutex_;
+    std::vector<std::pair<AXUIElement, std::string>> registrations_;
+    std::set<platform::RunLoopMode> sources_;
+};
+
+SimAccessibility::SimAccessibility(SimDesktop& desktop) : desktop_(desktop) {
+    desktop_.setAXSink([this](const SimDesktop::AXTarget& target, const std::string& notification) {
+        deliver(target, notification);
+    });
+}
+
+SimAccessibility::~SimAccessibility() { desktop_.setAXSink(nullptr); }
+
+// --- Trust and knobs ---
+
+bool SimAccessibility::isProcessTrusted() const {
+    std::lock_guard lock(mutex_);
+    return trusted_;
+}
+
+bool SimAccessibility::isProcessTrustedWithOptions(bool prompt) {
+    std::lock_guard lock(mutex_);
+    if (prompt && !trusted_) ++prompts_;
+    return trusted_;
+}
+
+void SimAccessibility::setTrusted(bool trusted) {
+    std::lock_guard lock(mutex_);
+    trusted_ = trusted;
+}
+
+int SimAccessibility::prompts() const {
+    std::lock_guard lock(mutex_);
+    return prompts_;
+}
+
+void SimAccessibility::setWaiter(std::function<void(double)> waiter) {
+    std::lock_guard lock(mutex_);
+    waiter_ = std::move(waiter);
+}
+
+std::vector<SimAccessibility::Wait> SimAccessibility::waits() const {
+    std::lock_guard lock(mutex_);
+    return waits_;
+}
+
+size_t SimAccessibility::observerCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<size_t>(std::count_if(observers_.begin(), observers_.end(), [](const auto& w) { return !w.expired(); }));
+}
+
+std::multiset<std::string> SimAccessibility::registrations(int32_t pid) const {
+    std::vector<std::shared_ptr<Observer>> live;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& w : observers_)
+            if (auto o = w.lock()) live.push_back(std::move(o));
+    }
+    std::multiset<std::string> result;
+    for (const auto& o : live)
+        if (o->pid() == pid)
+            for (auto& name : o->names()) result.insert(std::move(name));
+    return result;
+}
+
+// --- Elements ---
+
+AXUIElement SimAccessibility::makeElement(int kind, int32_t pid, uint64_t serial, uint64_t hash) const {
+    return AXUIElement(std::make_shared<Node>(kind, pid, serial, hash));
+}
+
+AXUIElement SimAccessibility::appElement(int32_t pid) const {
+    return makeElement(application, pid, 0, mix(static_cast<uint64_t>(pid)));
+}
+
+AXUIElement SimAccessibility::windowElement(uint64_t serial) const {
+    const auto w = desktop_.window(serial);
+    if (!w) return {};
+    return makeElement(window, w->pid, serial, SimDesktop::elementHash(*w));
+}
+
+AXUIElement SimAccessibility::buttonElement(const SimWindow& w, int kind) const {
+    return makeElement(kind, w.pid, w.serial, mix(w.serial * 8 + static_cast<uint64_t>(kind)));
+}
+
+const SimAccessibility::Node* SimAccessibility::node(const AXUIElement& element) const {
+    return dynamic_cast<const Node*>(element.ref());
+}
+
+// The call waits the element's messaging time-out and gives up.
+AXError SimAccessibility::timeOut(const Node& n) {
+    std::function<void(double)> waiter;
+    double timeout;
+    {
+        std::lock_guard lock(mutex_);
+        timeout = n.timeout.load() > 0 ? n.timeout.load() : defaultTimeout_;
+        waits_.push_back({n.pid, timeout});
+        waiter = waiter_;
+    }
+    if (waiter) waiter(timeout);
+    return AXError::cannotComplete;
+}
+
+// Whether a call reaches the element: this program trusted, the application there and
+// answering, the window still open. A hung application makes the caller wait.
+AXError SimAccessibility::reach(const Node& n) {
+    if (!isProcessTrusted()) return AXError::apiDisabled;
+    if (n.kind == systemWide) return AXError::success;
+    const auto app = desktop_.app(n.pid);
+    if (!app || app->terminated) return AXError::invalidUIElement;
+    if (desktop_.isHung(n.pid)) return timeOut(n);
+    if (n.kind != application && !desktop_.window(n.serial)) return AXError::invalidUIElement;
+    return AXError::success;
+}
+
+AXUIElement SimAccessibility::createApplication(int32_t pid) { return appElement(pid); }
+
+AXUIElement SimAccessibility::createSystemWide() { return makeElement(systemWide, 0, 0, 1); }
+
+AXResult<int32_t> SimAccessibility::pid(const AXUIElement& element) const {
+    if (!isProcessTrusted()) return failed<int32_t>(AXError::apiDisabled);
+    const Node* n = node(element);
+    if (!n || n->kind == systemWide) return failed<int32_t>(AXError::illegalArgument);
+    AXResult<int32_t> r;
+    r.value = n->pid;
+    return r;
+}
+
+AXError SimAccessibility::setMessagingTimeout(const AXUIElement& element, double seconds) {
+    if (!isProcessTrusted()) return AXError::apiDisabled;
+    const Node* n = node(element);
+    if (!n || seconds < 0) return AXError::illegalArgument;
+    if (n->kind == systemWide) {
+        std::lock_guard lock(mutex_);
+        defaultTimeout_ = seconds > 0 ? seconds : 6.0;
+    } else {
+        n->timeout.store(seconds);
+    }
+    return AXError::success;
+}
+
+// --- Attributes ---
+
+AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElement& element, std::string_view attribute) {
+    const Node* n = node(element);
+    if (!n) return failed<AXAttributeValue>(isProcessTrusted() ? AXError::illegalArgument : AXError::apiDisabled);
+    if (const auto error = reach(*n); error != AXError::success) return failed<AXAttributeValue>(error);
+    const auto noValue = failed<AXAttributeValue>(AXError::noValue);
+    const auto unsupported = failed<AXAttributeValue>(AXError::attributeUnsupported);
+
+    if (n->kind == systemWide) {
+        if (attribute == "AXRole") return found(AXAttributeValue::text("AXSystemWide"));
+        if (attribute == "AXFocusedApplication") {
+            const int32_t front = desktop_.frontmostPID();
+            return front ? found(AXAttributeValue::element(appElement(front))) : noValue;
+        }
+        return unsupported;
+    }
+
+    const auto app = desktop_.app(n->pid);
+    if (!app) return failed<AXAttributeValue>(AXError::invalidUIElement);
+    if (n->kind == application) {
+        if (attribute == "AXRole") return found(AXAttributeValue::text("AXApplication"));
+        if (attribute == "AXTitle") return app->name ? found(AXAttributeValue::text(*app->name)) : noValue;
+        if (attribute == "AXWindows" || attribute == "AXChildren") {
+            AXAttributeValue::Array list;
+            for (const auto& w : desktop_.windows(n->pid))
+                list.push_back(AXAttributeValue::element(makeElement(window, w.pid, w.serial, SimDesktop::elementHash(w))));
+            return found(AXAttributeValue::array(std::move(list)));
+        }
+        if (attribute == "AXFocusedWindow" || attribute == "AXMainWindow") {
+            const auto w = app->mainWindow ? desktop_.window(app->mainWindow) : std::nullopt;
+            if (!w || w->minimized) return noValue;
+            return found(AXAttributeValue::element(makeElement(window, w->pid, w->serial, SimDesktop::elementHash(*w))));
+        }
+        if (attribute == "AXFrontmost") return found(AXAttributeValue::boolean(desktop_.frontmostPID() == n->pid));
+        if (attribute == "AXHidden") return found(AXAttributeValue::boolean(app->hidden));
+        return unsupported;
+    }
+
+    const auto w = desktop_.window(n->serial);
+    if (!w) return failed<AXAttributeValue>(AXError::invalidUIElement);  // closed meanwhile
+    if (n->kind != window) {
+        if (attribute == "AXRole") return found(AXAttributeValue::text("AXButton"));
+        if (attribute == "AXSubrole") return found(AXAttributeValue::text(buttonSubrole(n->kind)));
+        if (attribute == "AXWindow" || attribute == "AXParent")
+            return found(AXAttributeValue::element(makeElement(window, w->pid, w->serial, SimDesktop::elementHash(*w))));
+        if (attribute == "AXEnabled") return found(AXAttributeValue::boolean(true));
+        return unsupported;
+    }
+
+    const bool standard = w->subrole == "AXStandardWindow";
+    const auto button = [&](int kind, bool present) { return present ? found(AXAttributeValue::element(buttonElement(*w, kind))) : noValue; };
+    if (attribute == "AXRole") return found(AXAttributeValue::text("AXWindow"));
+    if (attribute == "AXSubrole") return found(AXAttributeValue::text(w->subrole));
+    if (attribute == "AXTitle") return found(AXAttributeValue::text(w->title));
+    if (attribute == "AXPosition") return found(AXAttributeValue::value(AXValue::point(w->frame.origin)));
+    if (attribute == "AXSize") {
+        if (!w->sizeReadable) return failed<AXAttributeValue>(timeOut(*n));
+        return found(AXAttributeValue::value(AXValue::size(w->frame.size)));
+    }
+    if (attribute == "AXMinimized") return found(AXAttributeValue::boolean(w->minimized));
+    if (attribute == "AXFullScreen") return found(AXAttributeValue::boolean(w->fullScreen));
+    if (attribute == "AXMain") return found(AXAttributeValue::boolean(app->mainWindow == w->serial));
+    if (attribute == "AXFocused")
+        return found(AXAttributeValue::boolean(app->mainWindow == w->serial && desktop_.frontmostPID() == w->pid));
+    if (attribute == "AXDocument") return w->document ? found(AXAttributeValue::text(*w->document)) : noValue;
+    if (attribute == "AXCloseButton") return button(closeButton, w->hasCloseButton);
+    if (attribute == "AXMinimizeButton") return button(minimizeButton, standard);
+    if (attribute == "AXZoomButton") return button(zoomButton, standard);
+    if (attribute == "AXFullScreenButton") return button(fullScreenButton, standard);
+    if (attribute == "AXParent") return found(AXAttributeValue::element(appElement(w->pid)));
+    if (attribute == "AXChildren") {
+        AXAttributeValue::Array list;
+        if (w->hasCloseButton) list.push_back(AXAttributeValue::element(buttonElement(*w, closeButton)));
+        if (standard)
+            for (int kind : {minimizeButton, zoomButton, fullScreenButton})
+                list.push_back(AXAttributeValue::element(buttonElement(*w, kind)));
+        return found(AXAttributeValue::array(std::move(list)));
+    }
+    if (attribute == "AXIdentifier") return noValue;
+    return unsupported;
+}
+
+AXResult<bool> SimAccessibility::isAttributeSettable(const AXUIElement& element, std::string_view attribute) {
+    const Node* n = node(element);
+    if (!n) return failed<bool>(isProcessTrusted() ? AXError::illegalArgument : AXError::apiDisabled);
+    if (const auto error = reach(*n); error != AXError::success) return failed<bool>(error);
+    if (n->kind == application) {
+        if (attribute == "AXFrontmost" || attribute == "AXHidden") return settable(true);
+        if (attribute == "AXRole" || attribute == "AXTitle" || attribute == "AXWindows" || attribute == "AXChildren" ||
+            attribute == "AXFocusedWindow" || attribute == "AXMainWindow")
+            return settable(false);
+        return failed<bool>(AXError::attributeUnsupported);
+    }
+    if (n->kind == window) {
+        const auto w = desktop_.window(n->serial);
+        if (!w) return failed<bool>(AXError::invalidUIElement);
+        if (attribute == "AXPosition") return settable(w->movable && !w->fullScreen);
+        if (attribute == "AXSize") return settable(w->resizable && !w->fullScreen);
+        if (attribute == "AXMinimized" || attribute == "AXMain" || attribute == "AXFocused") return settable(true);
+        if (attribute == "AXRole" || attribute == "AXSubrole" || attribute == "AXTitle" || attribute == "AXFullScreen" ||
+            attribute == "AXDocument" || attribute == "AXParent" || attribute == "AXChildren")
+            return settable(false);
+        return failed<bool>(AXError::attributeUnsupported);
+    }
+    return settable(false);
+}
+
+AXError SimAccessibility::setAttributeValue(const AXUIElement& element, std::string_view attribute,
+                                            const AXAttributeValue& value) {
+    const Node* n = node(element);
+    if (!n) return isProcessTrusted() ? AXError::illegalArgument : AXError::apiDisabled;
+    if (const auto error = reach(*n); error != AXError::success) return error;
+    const auto flag = value.boolValue();
+
+    if (n->kind == application) {
+        if (attribute == "AXFrontmost") {
+            if (!flag) return AXError::illegalArgument;
+            if (*flag) desktop_.requestActivation(n->pid, false, false);
+            return AXError::success;
+        }
+        if (attribute == "AXHidden") {
+            if (!flag) return AXError::illegalArgument;
+            if (*flag) return desktop_.requestHide(n->pid) ? AXError::success : AXError::cannotComplete;
+            desktop_.unhide(n->pid);
+            return AXError::success;
+        }
+        return AXError::attributeUnsupported;
+    }
+    if (n->kind != window) return AXError::attributeUnsupported;
+
+    const auto w = desktop_.window(n->serial);
+    if (!w) return AXError::invalidUIElement;
+    if (attribute == "AXPosition") {
+        const auto point = value.axValue() ? value.axValue()->pointValue() : std::nullopt;
+        if (!point) return AXError::illegalArgument;
+        if (!w->movable || w->fullScreen) return AXError::cannotComplete;
+        desktop_.moveWindow(w->serial, *point);
+        return AXError::success;
+    }
+    if (attribute == "AXSize") {
+        const auto size = value.axValue() ? value.axValue()->sizeValue() : std::nullopt;
+        if (!size) return AXError::illegalArgument;
+        if (!w->resizable || w->fullScreen) return AXError::cannotComplete;
+        desktop_.resizeWindow(w->serial, *size);
+        return AXError::success;
+    }
+    if (attribute == "AXMinimized") {
+        if (!flag) return AXError::illegalArgument;
+        if (*flag && w->refusesMinimize) return AXError::cannotComplete;
+        desktop_.setMinimized(w->serial, *flag);
+        return AXError::success;
+    }
+    if (attribute == "AXMain" || attribute == "AXFocused") {
+        if (!flag) return AXError::illegalArgument;
+        if (*flag) desktop_.setMainWindow(w->serial);
+        return AXError::success;
+    }
+    return AXError::attributeUnsupported;
+}
+
+AXError SimAccessibility::performAction(const AXUIElement& element, std::string_view action) {
+    const Node* n = node(element);
+    if (!n) return isProcessTrusted() ? AXError::illegalArgument : AXError::apiDisabled;
+    if (const auto error = reach(*n); error != AXError::success) return error;
+    if (n->kind == window) {
+        if (action != "AXRaise") return AXError::actionUnsupported;
+        desktop_.raise(n->serial);
+        return AXError::success;
+    }
+    if (n->kind < closeButton || action != "AXPress") return AXError::actionUnsupported;
+    const auto w = desktop_.window(n->serial);
+    if (!w) return AXError::invalidUIElement;
+    switch (n->kind) {
+        case closeButton:
+            if (w->refusesClose) return AXError::cannotComplete;
+            desktop_.closeWindow(w->serial);
+            break;
+        case minimizeButton:
+            if (w->refusesMinimize) return AXError::cannotComplete;
+            desktop_.setMinimized(w->serial, true);
+            break;
+        case zoomButton:
+            if (!w->resizable) return AXError::cannotComplete;
+            desktop_.zoom(w->serial);
+            break;
+        default: desktop_.setFullScreen(w->serial, !w->fullScreen); break;
+    }
+    return AXError::success;
+}
+
+// --- Observers ---
+
+AXResult<std::shared_ptr<platform::AXObserver>> SimAccessibility::createObserver(int32_t pid,
+                                                                                 platform::AXObserverCallback callback) {
+    using R = std::shared_ptr<platform::AXObserver>;
+    if (!isProcessTrusted()) return failed<R>(AXError::apiDisabled);
+    const auto app = desktop_.app(pid);
+    if (!app || app->terminated || !callback) return failed<R>(AXError::illegalArgument);
+    if (app->behaviour.observerFails) return failed<R>(AXError::failure);
+    auto observer = std::make_shared<Observer>(*this, pid, std::move(callback));
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(observers_, [](const auto& w) { return w.expired(); });
+        observers_.push_back(observer);
+    }
+    AXResult<R> r;
+    r.value = std::move(observer);
+    return r;
+}
+
+void SimAccessibility::deliver(const SimDesktop::AXTarget& target, const std::string& notification) {
+    std::vector<std::shared_ptr<Observer>> live;
+    {
+        std::lock_guard lock(mutex_);
+        if (!trusted_) return;
+        for (const auto& w : observers_)
+            if (auto o = w.lock(); o && o->pid() == target.pid) live.push_back(std::move(o));
+    }
+    if (live.empty()) return;
+    const AXUIElement app = appElement(target.pid);
+    const AXUIElement element = target.kind == SimDesktop::AXTarget::Kind::window
+                                    ? makeElement(window, target.pid, target.serial, target.hash)
+                                    : app;
+    for (const auto& o : live)
+        if (o->covers(element, app, notification)) o->schedule(element, app, notification);
+}
+
+}  // namespace tamsel::sim

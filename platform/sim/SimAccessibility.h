@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Accessibility.h"
+#include "platform/sim/SimDesktop.h"
+
+namespace tamsel::sim {
+
+// The accessibility interface of the simulated Mac, over the desktop's applications and windows.
+//
+// Elements: the application ("AXApplication": AXTitle, AXWindows, AXFocusedWindow,
+// AXMainWindow, AXFrontmost and AXHidden, both settable, AXChildren), each window ("AXWindow":
+// AXSubrole, AXTitle, AXPosition, AXSize, AXMinimized, AXFullScreen, AXMain, AXFocused,
+// AXDocument, AXCloseButton, AXMinimizeButton, AXZoomButton, AXFullScreenButton, AXParent,
+// AXChildren, AXIdentifier; action AXRaise) and its title-bar buttons ("AXButton": AXSubrole,
+// AXWindow, AXParent, AXEnabled; action AXPress). An attribute an element does not have is
+// `attributeUnsupported`; one it has without a value (no focused window, no document) is
+// `noValue`. Elements of a closed window or an ended application are `invalidUIElement`.
+//
+// Writes honour the window's knobs: a window that is not movable or resizable, or in full
+// screen, refuses position or size (`cannotComplete`); a size outside its limits is clamped
+// (the write succeeds, the read-back differs); a window that refuses to minimize refuses
+// "AXMinimized"; "AXFrontmost" asks the application to come forward as its activation knob
+// allows and always answers success.
+//
+// A hung application answers nothing: each call waits the element's messaging time-out (6 s
+// unless set) through the waiter and fails with `cannotComplete`. The simulated Mac's waiter
+// moves the virtual clock on, as a blocked thread would see it.
+class SimAccessibility final : public platform::Accessibility {
+public:
+    explicit SimAccessibility(SimDesktop& desktop);
+    ~SimAccessibility() override;
+    SimAccessibility(const SimAccessibility&) = delete;
+    SimAccessibility& operator=(const SimAccessibility&) = delete;
+
+    bool isProcessTrusted() const override;
+    bool isProcessTrustedWithOptions(bool prompt) override;
+    platform::AXUIElement createApplication(int32_t pid) override;
+    platform::AXUIElement createSystemWide() override;
+    platform::AXResult<int32_t> pid(const platform::AXUIElement& element) const override;
+    platform::AXError setMessagingTimeout(const platform::AXUIElement& element, double seconds) override;
+    platform::AXResult<platform::AXAttributeValue> copyAttributeValue(const platform::AXUIElement& element,
+                                                                      std::string_view attribute) override;
+    platform::AXResult<bool> isAttributeSettable(const platform::AXUIElement& element,
+                                                 std::string_view attribute) override;
+    platform::AXError setAttributeValue(const platform::AXUIElement& element, std::string_view attribute,
+                                        const platform::AXAttributeValue& value) override;
+    platform::AXError performAction(const platform::AXUIElement& element, std::string_view action) override;
+    platform::AXResult<std::shared_ptr<platform::AXObserver>> createObserver(
+        int32_t pid, platform::AXObserverCallback callback) override;
+
+    // Knobs and records.
+    // Grants or withdraws trust at once; while withdrawn every call fails with `apiDisabled`
+    // and no notification is delivered.
+    void setTrusted(bool trusted);
+    int prompts() const;  // trust checks that asked the user
+    // Called with the seconds a call to a hung application waits.
+    void setWaiter(std::function<void(double seconds)> waiter);
+    struct Wait {
+        int32_t pid = 0;
+        double seconds = 0;
+    };
+    std::vector<Wait> waits() const;
+    // The element of a window, as the application hands it out.
+    platform::AXUIElement windowElement(uint64_t serial) const;
+    // Observers still alive, and their registrations (notification names) on any element.
+    size_t observerCount() const;
+    std::multiset<std::string> registrations(int32_t pid) const;
+
+    class Observer;
+
+private:
+    struct Node;
+    const Node* node(const platform::AXUIElement& element) const;
+    platform::AXError reach(const Node& node);
+    platform::AXError timeOut(const Node& node);
+    platform::AXUIElement makeElement(int kind, int32_t pid, uint64_t serial, uint64_t hash) const;
+    platform::AXUIElement appElement(int32_t pid) const;
+    platform::AXUIElement buttonElement(const SimWindow& window, int kind) const;
+    void deliver(const SimDesktop::AXTarget& target, const std::string& notification);
+
+    SimDesktop& desktop_;
+    mutable std::mutex mutex_;
+    bool trusted_ = true;
+    int prompts_ = 0;
+    double defaultTimeout_ = 6.0;
+    std::function<void(double)> waiter_;
+    std::vector<Wait> waits_;
+    std::vector<std::weak_ptr<Observer>> observers_;
+};
+
+}  // namespace tamsel::sim

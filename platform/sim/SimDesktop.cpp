@@ -1,0 +1,907 @@
+#include "platform/sim/SimDesktop.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tamsel::sim {
+
+using platform::PropertyValue;
+namespace Name = platform::NotificationName;
+
+namespace {
+constexpr double forever = std::numeric_limits<double>::infinity();
+
+int entryLayer(const PropertyValue::Dictionary& info) {
+    const auto it = info.find(platform::WindowKey::layer);
+    if (it == info.end()) return 0;
+    const auto layer = it->second.asInteger();
+    return layer ? static_cast<int>(*layer) : 0;
+}
+
+Size clamped(Size size, const SimWindow& window) {
+    if (window.minSize) {
+        size.width = std::max(size.width, window.minSize->width);
+        size.height = std::max(size.height, window.minSize->height);
+    }
+    if (window.maxSize) {
+        size.width = std::min(size.width, window.maxSize->width);
+        size.height = std::min(size.height, window.maxSize->height);
+    }
+    return size;
+}
+}  // namespace
+
+SimDesktop::SimDesktop(platform::Clock& clock, platform::RunLoop& mainLoop, platform::NotificationCenter& defaultCenter,
+                       platform::NotificationCenter& workspaceCenter)
+    : clock_(clock), mainLoop_(mainLoop), defaultCenter_(defaultCenter), workspaceCenter_(workspaceCenter) {}
+
+// --- This program ---
+
+void SimDesktop::setProgram(int32_t pid, std::string bundleID, std::string name, std::string bundlePath) {
+    auto guard = lock();
+    std::erase_if(apps_, [&](const SimApp& a) { return a.pid == programPID_ || a.pid == pid; });
+    programPID_ = pid;
+    SimApp program;
+    program.pid = pid;
+    program.bundleID = std::move(bundleID);
+    program.name = std::move(name);
+    program.bundlePath = std::move(bundlePath);
+    program.launchDate = clock_.now();
+    program.hungUntil.reset();
+    apps_.insert(apps_.begin(), std::move(program));
+}
+
+int32_t SimDesktop::programPID() const {
+    auto guard = lock();
+    return programPID_;
+}
+
+void SimDesktop::reset(std::vector<SimDisplay> displays, DockPrefs dock, bool menuBarAutohides, int spaceCount,
+                       int activeSpace) {
+    auto guard = lock();
+    std::erase_if(apps_, [&](const SimApp& a) { return a.pid != programPID_; });
+    windows_.clear();
+    unzoomed_.clear();
+    stack_.clear();
+    activationOrder_.clear();
+    frontmost_ = 0;
+    installed_.clear();
+    defaultBrowser_.reset();
+    displays_ = std::move(displays);
+    if (!displays_.empty()) {
+        const Point origin = displays_.front().frame.origin;
+        for (auto& d : displays_) d.frame = d.frame.offsetBy(-origin.x, -origin.y);
+    }
+    keyDisplay_.reset();
+    dock_ = dock;
+    menuBarAutohides_ = menuBarAutohides;
+    spaceCount_ = std::max(1, spaceCount);
+    activeSpace_ = std::clamp(activeSpace, 1, spaceCount_);
+    windowListUnavailable_ = false;
+}
+
+// --- Lookups ---
+
+SimApp* SimDesktop::findApp(int32_t pid) {
+    for (auto& a : apps_)
+        if (a.pid == pid) return &a;
+    return nullptr;
+}
+
+const SimApp* SimDesktop::findApp(int32_t pid) const {
+    for (const auto& a : apps_)
+        if (a.pid == pid) return &a;
+    return nullptr;
+}
+
+SimWindow* SimDesktop::findWindow(uint64_t serial) {
+    const auto it = windows_.find(serial);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+const SimWindow* SimDesktop::findWindow(uint64_t serial) const {
+    const auto it = windows_.find(serial);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+// --- Notifications ---
+
+void SimDesktop::postWorkspace(const char* name, int32_t pid) {
+    workspaceCenter_.post({name, "", {{platform::WorkspaceKey::application, static_cast<int64_t>(pid)}}});
+}
+
+void SimDesktop::postScreenChanges(int count) {
+    for (int i = 0; i < count; ++i) defaultCenter_.post({Name::screenParametersChanged, "", {}});
+}
+
+void SimDesktop::emit(int32_t pid, uint64_t windowSerial, const char* notification) {
+    if (!axSink_) return;
+    AXTarget target;
+    target.kind = windowSerial ? AXTarget::Kind::window : AXTarget::Kind::application;
+    target.pid = pid;
+    target.serial = windowSerial;
+    if (const auto* w = windowSerial ? findWindow(windowSerial) : nullptr) target.hash = elementHash(*w);
+    axSink_(target, notification);
+}
+
+uint64_t SimDesktop::elementHash(const SimWindow& window) {
+    if (window.axHash) return *window.axHash;
+    return (window.serial * 2654435761u) & 0xFFFFFFFFu;
+}
+
+void SimDesktop::setAXSink(AXSink sink) {
+    auto guard = lock();
+    axSink_ = std::move(sink);
+}
+
+// --- Displays ---
+
+std::vector<SimDisplay> SimDesktop::displays() const {
+    auto guard = lock();
+    return displays_;
+}
+
+void SimDesktop::plugDisplay(SimDisplay display, int notifications) {
+    auto guard = lock();
+    if (displays_.empty()) display.frame.origin = {0, 0};
+    displays_.push_back(std::move(display));
+    postScreenChanges(notifications);
+}
+
+bool SimDesktop::unplugDisplay(platform::DisplayID id, int notifications) {
+    auto guard = lock();
+    const auto it = std::find_if(displays_.begin(), displays_.end(), [&](const auto& d) { return d.id == id; });
+    if (it == displays_.end() || it == displays_.begin()) return false;
+    const Rect gone = it->frame;
+    displays_.erase(it);
+    // Windows that stood on the display move to the same place on the primary display.
+    const Rect primary = displays_.front().frame;
+    for (auto& [serial, w] : windows_) {
+        if (!gone.intersects(w.frame) || displayFor(w.frame)) continue;
+        w.frame.origin.x = primary.minX() + (w.frame.minX() - gone.minX());
+        w.frame.origin.y = primary.minY() + (w.frame.minY() - gone.minY());
+        w.frame.origin.x = std::min(w.frame.origin.x, primary.maxX() - std::min(w.frame.width(), primary.width()));
+        w.frame.origin.y = std::min(w.frame.origin.y, primary.maxY() - std::min(w.frame.height(), primary.height()));
+    }
+    if (keyDisplay_ == id) keyDisplay_.reset();
+    postScreenChanges(notifications);
+    return true;
+}
+
+bool SimDesktop::setPrimaryDisplay(platform::DisplayID id, int notifications) {
+    auto guard = lock();
+    const auto it = std::find_if(displays_.begin(), displays_.end(), [&](const auto& d) { return d.id == id; });
+    if (it == displays_.end()) return false;
+    const Point origin = it->frame.origin;
+    std::rotate(displays_.begin(), it, it + 1);
+    // The global space moves with the origin.
+    for (auto& d : displays_) d.frame = d.frame.offsetBy(-origin.x, -origin.y);
+    for (auto& [serial, w] : windows_) w.frame = w.frame.offsetBy(-origin.x, -origin.y);
+    postScreenChanges(notifications);
+    return true;
+}
+
+void SimDesktop::setKeyDisplay(std::optional<platform::DisplayID> id) {
+    auto guard = lock();
+    keyDisplay_ = id;
+}
+
+void SimDesktop::setDock(DockPrefs dock, int notifications) {
+    auto guard = lock();
+    dock_ = dock;
+    postScreenChanges(notifications);
+}
+
+DockPrefs SimDesktop::dock() const {
+    auto guard = lock();
+    return dock_;
+}
+
+void SimDesktop::setMenuBarAutohides(bool autohides, int notifications) {
+    auto guard = lock();
+    menuBarAutohides_ = autohides;
+    postScreenChanges(notifications);
+}
+
+// The Dock stands on the primary display; hidden, it still keeps a sliver of 4 points.
+Rect SimDesktop::visibleFrame(const SimDisplay& display, bool primary) const {
+    Rect r = display.frame;
+    if (!menuBarAutohides_) {
+        r.origin.y += display.menuBarHeight;
+        r.size.height = std::max(0.0, r.size.height - display.menuBarHeight);
+    }
+    if (primary) {
+        const double band = dock_.autohide ? 4 : dock_.thickness;
+        switch (dock_.orientation) {
+            case DockOrientation::bottom: r.size.height = std::max(0.0, r.size.height - band); break;
+            case DockOrientation::left:
+                r.origin.x += band;
+                r.size.width = std::max(0.0, r.size.width - band);
+                break;
+            case DockOrientation::right: r.size.width = std::max(0.0, r.size.width - band); break;
+        }
+    }
+    return r;
+}
+
+std::vector<platform::Screen> SimDesktop::screens() const {
+    auto guard = lock();
+    std::vector<platform::Screen> result;
+    if (displays_.empty()) return result;
+    const double primaryHeight = displays_.front().frame.height();
+    for (size_t i = 0; i < displays_.size(); ++i) {
+        const auto& d = displays_[i];
+        platform::Screen s;
+        s.frame = d.frame.flipped(primaryHeight);
+        s.visibleFrame = visibleFrame(d, i == 0).flipped(primaryHeight);
+        s.backingScaleFactor = d.scale;
+        s.localizedName = d.name;
+        if (d.hasScreenNumber) s.deviceDescription[platform::ScreenKey::screenNumber] = static_cast<int64_t>(d.id);
+        result.push_back(std::move(s));
+    }
+    return result;
+}
+
+std::optional<platform::Screen> SimDesktop::mainScreen() const {
+    auto guard = lock();
+    const auto all = screens();
+    if (all.empty()) return std::nullopt;
+    for (size_t i = 0; i < displays_.size(); ++i)
+        if (keyDisplay_ && displays_[i].id == *keyDisplay_) return all[i];
+    return all.front();
+}
+
+const SimDisplay* SimDesktop::displayFor(const Rect& frame) const {
+    const SimDisplay* best = nullptr;
+    double bestArea = 0;
+    for (const auto& d : displays_) {
+        const double area = d.frame.intersectionArea(frame);
+        if (area > bestArea) {
+            bestArea = area;
+            best = &d;
+        }
+    }
+    return best;
+}
+
+// --- Spaces ---
+
+void SimDesktop::setSpaceCount(int count) {
+    auto guard = lock();
+    spaceCount_ = std::max(1, count);
+    activeSpace_ = std::min(activeSpace_, spaceCount_);
+}
+
+int SimDesktop::spaceCount() const {
+    auto guard = lock();
+    return spaceCount_;
+}
+
+int SimDesktop::activeSpace() const {
+    auto guard = lock();
+    return activeSpace_;
+}
+
+void SimDesktop::setActiveSpace(int space) {
+    auto guard = lock();
+    if (space < 1 || space > spaceCount_ || space == activeSpace_) return;
+    activeSpace_ = space;
+    workspaceCenter_.post({Name::activeSpaceDidChange, "", {}});
+}
+
+// --- Installed applications ---
+
+void SimDesktop::install(InstalledApp app) {
+    auto guard = lock();
+    std::erase_if(installed_, [&](const InstalledApp& a) { return a.bundleID == app.bundleID; });
+    installed_.push_back(std::move(app));
+}
+
+std::vector<InstalledApp> SimDesktop::installed() const {
+    auto guard = lock();
+    return installed_;
+}
+
+std::optional<InstalledApp> SimDesktop::installedApp(const std::string& bundleID) const {
+    auto guard = lock();
+    for (const auto& a : installed_)
+        if (a.bundleID == bundleID) return a;
+    return std::nullopt;
+}
+
+std::optional<InstalledApp> SimDesktop::installedAppAt(const std::string& path) const {
+    auto guard = lock();
+    std::string wanted = path;
+    while (wanted.size() > 1 && wanted.back() == '/') wanted.pop_back();
+    for (const auto& a : installed_)
+        if (a.path == wanted) return a;
+    return std::nullopt;
+}
+
+void SimDesktop::setDefaultBrowser(std::optional<std::string> bundleID) {
+    auto guard = lock();
+    defaultBrowser_ = std::move(bundleID);
+}
+
+std::optional<std::string> SimDesktop::defaultBrowser() const {
+    auto guard = lock();
+    return defaultBrowser_;
+}
+
+// --- Running applications ---
+
+int32_t SimDesktop::nextPID() {
+    int32_t pid = 1000;
+    for (const auto& a : apps_) pid = std::max(pid, a.pid + 1);
+    return pid;
+}
+
+bool SimDesktop::addRunning(SimApp app, std::vector<SimWindow> windows, std::optional<size_t> mainWindow) {
+    auto guard = lock();
+    if (app.pid == programPID_) return false;
+    if (app.bundleID) {
+        if (const auto installed = installedApp(*app.bundleID)) {
+            if (!app.name) app.name = installed->name;
+            if (!app.bundlePath) app.bundlePath = installed->path;
+        }
+    }
+    std::erase_if(apps_, [&](const SimApp& a) { return a.pid == app.pid; });
+    apps_.push_back(app);
+    SimApp& added = apps_.back();
+    added.mainWindow = 0;
+    std::vector<uint64_t> serials;
+    for (auto& w : windows) {
+        serials.push_back(addWindow(added, std::move(w), false));
+    }
+    if (mainWindow && *mainWindow < serials.size()) setMain(added, serials[*mainWindow]);
+    else chooseNewMain(added);
+    activationOrder_.push_back(added.pid);
+    return true;
+}
+
+std::vector<SimApp> SimDesktop::apps(bool all) const {
+    auto guard = lock();
+    std::vector<SimApp> result;
+    for (const auto& a : apps_)
+        if (all || !a.terminated) result.push_back(a);
+    return result;
+}
+
+std::optional<SimApp> SimDesktop::app(int32_t pid) const {
+    auto guard = lock();
+    if (const auto* a = findApp(pid)) return *a;
+    return std::nullopt;
+}
+
+int32_t SimDesktop::frontmostPID() const {
+    auto guard = lock();
+    return frontmost_;
+}
+
+void SimDesktop::startFrontmost(int32_t pid) {
+    auto guard = lock();
+    const auto* a = findApp(pid);
+    if (!a || a->terminated) return;
+    frontmost_ = pid;
+    std::erase(activationOrder_, pid);
+    activationOrder_.insert(activationOrder_.begin(), pid);
+    makeFront(pid, false);
+}
+
+void SimDesktop::setMain(SimApp& app, uint64_t serial) {
+    if (app.mainWindow == serial) return;
+    app.mainWindow = serial;
+    if (serial) {
+        emit(app.pid, serial, "AXMainWindowChanged");
+        emit(app.pid, serial, "AXFocusedWindowChanged");
+    }
+}
+
+// The frontmost window of the application that is not minimized becomes main.
+void SimDesktop::chooseNewMain(SimApp& app) {
+    for (const auto& item : stack_) {
+        const auto* w = item.window ? findWindow(item.window) : nullptr;
+        if (w && w->pid == app.pid && !w->minimized) {
+            setMain(app, w->serial);
+            return;
+        }
+    }
+    app.mainWindow = 0;
+}
+
+void SimDesktop::moveToFront(uint64_t serial) {
+    const auto it = std::find_if(stack_.begin(), stack_.end(), [&](const auto& i) { return i.window == serial; });
+    if (it == stack_.end()) return;
+    StackItem item = std::move(*it);
+    stack_.erase(it);
+    stack_.insert(stack_.begin(), std::move(item));
+}
+
+void SimDesktop::removeFromStack(uint64_t serial) {
+    std::erase_if(stack_, [&](const StackItem& i) { return i.window == serial; });
+}
+
+void SimDesktop::deactivateFront() {
+    if (!frontmost_) return;
+    const int32_t old = frontmost_;
+    frontmost_ = 0;
+    postWorkspace(Name::didDeactivateApplication, old);
+}
+
+// Brings the application's windows forward: all of them, or its main window.
+void SimDesktop::makeFront(int32_t pid, bool allWindows) {
+    auto* a = findApp(pid);
+    if (!a) return;
+    if (allWindows) {
+        std::vector<uint64_t> mine;
+        for (const auto& item : stack_)
+            if (item.window && findWindow(item.window)->pid == pid) mine.push_back(item.window);
+        for (auto it = mine.rbegin(); it != mine.rend(); ++it) moveToFront(*it);
+    }
+    if (a->mainWindow) moveToFront(a->mainWindow);
+}
+
+void SimDesktop::activateNow(int32_t pid, bool allWindows) {
+    auto* a = findApp(pid);
+    if (!a || a->terminated) return;
+    if (a->hidden) unhide(pid);
+    makeFront(pid, allWindows);
+    if (frontmost_ == pid) return;
+    deactivateFront();
+    frontmost_ = pid;
+    std::erase(activationOrder_, pid);
+    activationOrder_.insert(activationOrder_.begin(), pid);
+    postWorkspace(Name::didActivateApplication, pid);
+}
+
+void SimDesktop::activate(int32_t pid, bool allWindows) {
+    auto guard = lock();
+    activateNow(pid, allWindows);
+}
+
+void SimDesktop::hide(int32_t pid) {
+    auto guard = lock();
+    auto* a = findApp(pid);
+    if (!a || a->terminated || a->hidden) return;
+    a->hidden = true;
+    emit(pid, 0, "AXApplicationHidden");
+    postWorkspace(Name::didHideApplication, pid);
+    if (frontmost_ == pid) {
+        // The next application that is not hidden comes to the front.
+        deactivateFront();
+        for (const int32_t next : activationOrder_) {
+            const auto* n = findApp(next);
+            if (n && next != pid && !n->terminated && !n->hidden &&
+                n->policy == platform::ActivationPolicy::regular && next != programPID_) {
+                activateNow(next, false);
+                break;
+            }
+        }
+    }
+}
+
+void SimDesktop::unhide(int32_t pid) {
+    auto guard = lock();
+    auto* a = findApp(pid);
+    if (!a || a->terminated || !a->hidden) return;
+    a->hidden = false;
+    emit(pid, 0, "AXApplicationShown");
+    postWorkspace(Name::didUnhideApplication, pid);
+}
+
+void SimDesktop::quit(int32_t pid) {
+    auto guard = lock();
+    auto* a = findApp(pid);
+    if (!a || a->terminated || pid == programPID_) return;
+    const bool wasFront = frontmost_ == pid;
+    for (const auto& w : windows(pid)) closeWindow(w.serial);
+    a = findApp(pid);
+    a->terminated = true;
+    a->hidden = false;
+    std::erase(activationOrder_, pid);
+    if (wasFront) deactivateFront();
+    postWorkspace(Name::didTerminateApplication, pid);
+    if (wasFront) {
+        for (const int32_t next : activationOrder_) {
+            const auto* n = findApp(next);
+            if (n && !n->terminated && !n->hidden && n->policy == platform::ActivationPolicy::regular &&
+                next != programPID_) {
+                activateNow(next, false);
+                break;
+            }
+        }
+    }
+}
+
+void SimDesktop::setBehaviour(int32_t pid, AppBehaviour behaviour) {
+    auto guard = lock();
+    if (auto* a = findApp(pid)) a->behaviour = std::move(behaviour);
+}
+
+void SimDesktop::setHung(int32_t pid, bool hung) {
+    auto guard = lock();
+    if (auto* a = findApp(pid)) {
+        if (hung) a->hungUntil = forever;
+        else a->hungUntil.reset();
+    }
+}
+
+void SimDesktop::hangFor(int32_t pid, double seconds) {
+    auto guard = lock();
+    if (auto* a = findApp(pid)) a->hungUntil = clock_.uptime() + seconds;
+}
+
+bool SimDesktop::isHung(int32_t pid) const {
+    auto guard = lock();
+    const auto* a = findApp(pid);
+    return a && a->hungUntil && clock_.uptime() < *a->hungUntil;
+}
+
+int32_t SimDesktop::launch(const std::string& bundleID) {
+    auto guard = lock();
+    const auto installed = installedApp(bundleID);
+    if (!installed || installed->launchError) return 0;
+    const int32_t pid = nextPID();
+    SimApp placeholder;  // reserves the process id until the launch finishes
+    placeholder.pid = pid;
+    placeholder.terminated = true;
+    apps_.push_back(placeholder);
+    if (installed->launchDelay > 0)
+        mainLoop_.postAfter(installed->launchDelay, [this, pid, installed = *installed] {
+            auto g = lock();
+            finishLaunch(pid, installed, true);
+        });
+    else
+        finishLaunch(pid, *installed, true);
+    return pid;
+}
+
+void SimDesktop::finishLaunch(int32_t pid, const InstalledApp& installed, bool activates) {
+    auto* a = findApp(pid);
+    if (!a) return;
+    a->terminated = false;
+    a->bundleID = installed.bundleID;
+    a->name = installed.name;
+    a->bundlePath = installed.path;
+    a->policy = installed.policy;
+    a->launchDate = clock_.now();
+    a->behaviour = installed.behaviour;
+    activationOrder_.push_back(pid);
+    postWorkspace(Name::didLaunchApplication, pid);
+    for (const auto& w : installed.launchWindows) openWindow(pid, w);
+    if (activates && installed.policy == platform::ActivationPolicy::regular) activateNow(pid, false);
+}
+
+void SimDesktop::openApplication(const std::string& path, const platform::OpenConfiguration& configuration,
+                                 std::function<void(int32_t pid, std::optional<std::string> error)> done) {
+    auto guard = lock();
+    const auto installed = installedAppAt(path);
+    const auto finish = [this, done](int32_t pid, std::optional<std::string> error) {
+        mainLoop_.post([done, pid, error] {
+            if (done) done(pid, error);
+        });
+    };
+    if (!installed) {
+        finish(0, "The application \"" + path + "\" could not be found.");
+        return;
+    }
+    if (!configuration.createsNewApplicationInstance) {
+        for (const auto& a : apps_) {
+            if (!a.terminated && a.bundleID == installed->bundleID) {
+                const int32_t pid = a.pid;
+                if (configuration.activates) requestActivation(pid, false, true);
+                finish(pid, std::nullopt);
+                return;
+            }
+        }
+    }
+    if (installed->launchError) {
+        const std::string error = *installed->launchError;
+        mainLoop_.postAfter(installed->launchDelay, [done, error] {
+            if (done) done(0, error);
+        });
+        return;
+    }
+    const int32_t pid = nextPID();
+    SimApp placeholder;
+    placeholder.pid = pid;
+    placeholder.terminated = true;
+    apps_.push_back(placeholder);
+    const bool activates = configuration.activates;
+    mainLoop_.postAfter(installed->launchDelay, [this, pid, installed = *installed, activates, done] {
+        {
+            auto g = lock();
+            finishLaunch(pid, installed, activates);
+        }
+        if (done) done(pid, std::nullopt);
+    });
+}
+
+bool SimDesktop::requestActivation(int32_t pid, bool allWindows, bool reopen) {
+    auto guard = lock();
+    const auto* a = findApp(pid);
+    if (!a || a->terminated) return false;
+    switch (a->behaviour.activation) {
+        case Activation::immediate: activateNow(pid, allWindows); break;
+        case Activation::delayed:
+            mainLoop_.postAfter(a->behaviour.activationDelay, [this, pid, allWindows] {
+                auto g = lock();
+                activateNow(pid, allWindows);
+            });
+            break;
+        case Activation::allWindowsOnly:
+            if (allWindows || reopen) activateNow(pid, true);
+            break;
+        case Activation::reopenOnly:
+            if (reopen) activateNow(pid, true);
+            break;
+        case Activation::never: break;
+    }
+    return true;
+}
+
+bool SimDesktop::requestHide(int32_t pid) {
+    auto guard = lock();
+    const auto* a = findApp(pid);
+    if (!a || a->terminated || a->behaviour.refusesHide) return false;
+    hide(pid);
+    return true;
+}
+
+// A quit takes effect on a later turn, as the application handles it.
+bool SimDesktop::requestTerminate(int32_t pid, bool force) {
+    auto guard = lock();
+    const auto* a = findApp(pid);
+    if (!a || a->terminated || pid == programPID_) return false;
+    if (force ? a->behaviour.refusesForceQuit : a->behaviour.ignoresQuit) return force ? false : true;
+    mainLoop_.post([this, pid] { quit(pid); });
+    return true;
+}
+
+// --- Windows ---
+
+uint64_t SimDesktop::addWindow(SimApp& app, SimWindow window, bool toFront) {
+    window.serial = ++lastSerial_;
+    window.number = ++lastNumber_;
+    window.pid = app.pid;
+    const uint64_t serial = window.serial;
+    windows_[serial] = std::move(window);
+    StackItem item;
+    item.window = serial;
+    if (toFront) stack_.insert(stack_.begin(), std::move(item));
+    else stack_.push_back(std::move(item));
+    return serial;
+}
+
+uint64_t SimDesktop::openWindow(int32_t pid, SimWindow window) {
+    auto guard = lock();
+    auto* a = findApp(pid);
+    if (!a || a->terminated) return 0;
+    if (window.space != 0 && window.space > spaceCount_) window.space = activeSpace_;
+    const bool minimized = window.minimized;
+    const uint64_t serial = addWindow(*a, std::move(window), true);
+    emit(pid, serial, "AXWindowCreated");
+    if (!minimized) setMain(*findApp(pid), serial);
+    return serial;
+}
+
+void SimDesktop::closeWindow(uint64_t serial) {
+    auto guard = lock();
+    const auto* w = findWindow(serial);
+    if (!w) return;
+    const int32_t pid = w->pid;
+    emit(pid, serial, "AXUIElementDestroyed");
+    removeFromStack(serial);
+    windows_.erase(serial);
+    unzoomed_.erase(serial);
+    if (auto* a = findApp(pid); a && a->mainWindow == serial) chooseNewMain(*a);
+}
+
+void SimDesktop::moveWindow(uint64_t serial, Point origin) {
+    auto guard = lock();
+    auto* w = findWindow(serial);
+    if (!w || w->frame.origin == origin) return;
+    w->frame.origin = origin;
+    emit(w->pid, serial, "AXWindowMoved");
+}
+
+void SimDesktop::resizeWindow(uint64_t serial, Size size) {
+    auto guard = lock();
+    auto* w = findWindow(serial);
+    if (!w) return;
+    size = clamped(size, *w);
+    if (w->frame.size == size) return;
+    w->frame.size = size;
+    emit(w->pid, serial, "AXWindowResized");
+}
+
+void SimDesktop::setMinimized(uint64_t serial, bool minimized) {
+    auto guard = lock();
+    auto* w = findWindow(serial);
+    if (!w || w->minimized == minimized) return;
+    w->minimized = minimized;
+    const int32_t pid = w->pid;
+    auto* a = findApp(pid);
+    if (minimized) {
+        emit(pid, serial, "AXWindowMiniaturized");
+        if (a && a->mainWindow == serial) chooseNewMain(*a);
+    } else {
+        moveToFront(serial);
+        emit(pid, serial, "AXWindowDeminiaturized");
+        if (a) setMain(*a, serial);
+    }
+}
+
+void SimDesktop::setTitle(uint64_t serial, std::string title) {
+    auto guard = lock();
+    auto* w = findWindow(serial);
+    if (!w || w->title == title) return;
+    w->title = std::move(title);
+    emit(w->pid, serial, "AXTitleChanged");
+}
+
+void SimDesktop::setFullScreen(uint64_t serial, bool fullScreen) {
+    auto guard = lock();
+    auto* w = findWindow(serial);
+    if (!w || w->fullScreen == fullScreen) return;
+    w->fullScreen = fullScreen;
+    if (fullScreen) {
+        if (const auto* d = displayFor(w->frame)) w->frame = d->frame;
+    }
+    emit(w->pid, serial, "AXWindowMoved");
+    emit(w->pid, serial, "AXWindowResized");
+}
+
+void SimDesktop::setWindowSpace(uint64_t serial, int space) {
+    auto guard = lock();
+    if (auto* w = findWindow(serial)) w->space = std::clamp(space, 0, spaceCount_);
+}
+
+void SimDesktop::raise(uint64_t serial) {
+    auto guard = lock();
+    auto* w = findWindow(serial);
+    if (!w || w->minimized) return;
+    moveToFront(serial);
+    if (auto* a = findApp(w->pid)) setMain(*a, serial);
+}
+
+void SimDesktop::setMainWindow(uint64_t serial) {
+    auto guard = lock();
+    auto* w = findWindow(serial);
+    if (!w || w->minimized) return;
+    if (auto* a = findApp(w->pid)) setMain(*a, serial);
+}
+
+void SimDesktop::setFrame(SimWindow& w, Rect frame) {
+    const Rect old = w.frame;
+    w.frame = frame;
+    if (old.origin != frame.origin) emit(w.pid, w.serial, "AXWindowMoved");
+    if (old.size != frame.size) emit(w.pid, w.serial, "AXWindowResized");
+}
+
+void SimDesktop::zoom(uint64_t serial) {
+    auto guard = lock();
+    auto* w = findWindow(serial);
+    if (!w) return;
+    if (const auto it = unzoomed_.find(serial); it != unzoomed_.end()) {
+        const Rect back = it->second;
+        unzoomed_.erase(it);
+        setFrame(*w, back);
+        return;
+    }
+    const auto* d = displayFor(w->frame);
+    if (!d) return;
+    unzoomed_[serial] = w->frame;
+    setFrame(*w, visibleFrame(*d, d == &displays_.front()));
+}
+
+void SimDesktop::updateWindow(uint64_t serial, const std::function<void(SimWindow&)>& change) {
+    auto guard = lock();
+    auto* w = findWindow(serial);
+    if (!w) return;
+    const auto keep = std::make_tuple(w->serial, w->number, w->pid);
+    change(*w);
+    std::tie(w->serial, w->number, w->pid) = keep;
+}
+
+std::optional<SimWindow> SimDesktop::window(uint64_t serial) const {
+    auto guard = lock();
+    if (const auto* w = findWindow(serial)) return *w;
+    return std::nullopt;
+}
+
+std::vector<SimWindow> SimDesktop::windows(int32_t pid) const {
+    auto guard = lock();
+    std::vector<SimWindow> result;
+    for (const auto& item : stack_)
+        if (const auto* w = item.window ? findWindow(item.window) : nullptr; w && w->pid == pid) result.push_back(*w);
+    return result;
+}
+
+std::vector<SimWindow> SimDesktop::allWindows() const {
+    auto guard = lock();
+    std::vector<SimWindow> result;
+    for (const auto& item : stack_)
+        if (const auto* w = item.window ? findWindow(item.window) : nullptr) result.push_back(*w);
+    return result;
+}
+
+std::optional<SimWindow> SimDesktop::windowTitled(int32_t pid, const std::string& title) const {
+    for (const auto& w : windows(pid))
+        if (w.title == title) return w;
+    return std::nullopt;
+}
+
+bool SimDesktop::isOnScreen(const SimWindow& window) const {
+    auto guard = lock();
+    const auto* a = findApp(window.pid);
+    if (!a || a->terminated || a->hidden || window.minimized) return false;
+    return window.space == 0 || window.space == activeSpace_;
+}
+
+// --- The window-server list ---
+
+void SimDesktop::injectWindowEntry(RawWindowEntry entry) {
+    auto guard = lock();
+    StackItem item;
+    item.raw = std::move(entry);
+    stack_.insert(stack_.begin(), std::move(item));
+}
+
+void SimDesktop::clearWindowEntries() {
+    auto guard = lock();
+    std::erase_if(stack_, [](const StackItem& i) { return i.window == 0; });
+}
+
+void SimDesktop::setWindowListUnavailable(bool unavailable) {
+    auto guard = lock();
+    windowListUnavailable_ = unavailable;
+}
+
+bool SimDesktop::windowListUnavailable() const {
+    auto guard = lock();
+    return windowListUnavailable_;
+}
+
+PropertyValue::Array SimDesktop::windowList(uint32_t options) const {
+    auto guard = lock();
+    struct Listed {
+        int layer;
+        PropertyValue::Dictionary info;
+    };
+    std::vector<Listed> listed;
+    const bool onScreenOnly = options & platform::WindowListOption::onScreenOnly;
+    for (const auto& item : stack_) {
+        if (!item.window) {
+            const auto on = item.raw.info.find(platform::WindowKey::isOnscreen);
+            if (onScreenOnly && on != item.raw.info.end() && on->second.asBool() == false) continue;
+            listed.push_back({entryLayer(item.raw.info), item.raw.info});
+            continue;
+        }
+        const auto& w = *findWindow(item.window);
+        const bool onScreen = isOnScreen(w);
+        if (onScreenOnly && !onScreen) continue;
+        const auto* a = findApp(w.pid);
+        PropertyValue::Dictionary info{
+            {platform::WindowKey::number, static_cast<int64_t>(w.number)},
+            {platform::WindowKey::layer, static_cast<int64_t>(w.layer)},
+            {platform::WindowKey::bounds, platform::dictionaryFromRect(w.frame)},
+            {platform::WindowKey::alpha, w.alpha},
+            {platform::WindowKey::ownerPID, static_cast<int64_t>(w.pid)},
+            {platform::WindowKey::ownerName, a && a->name ? *a->name : std::string()},
+            {platform::WindowKey::sharingState, int64_t{1}},
+            {platform::WindowKey::storeType, int64_t{1}},
+            {platform::WindowKey::memoryUsage, int64_t{1024}},
+        };
+        if (!w.title.empty()) info[platform::WindowKey::name] = w.title;
+        if (onScreen) info[platform::WindowKey::isOnscreen] = true;
+        listed.push_back({w.layer, std::move(info)});
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.layer > b.layer; });
+    PropertyValue::Array result;
+    result.reserve(listed.size());
+    for (auto& l : listed) result.emplace_back(std::move(l.info));
+    return result;
+}
+
+}  // namespace tamsel::sim

@@ -1,0 +1,354 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/Date.h"
+#include "core/Geometry.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PropertyValue.h"
+#include "platform/RunLoop.h"
+#include "platform/Screens.h"
+#include "platform/WindowServer.h"
+#include "platform/Workspace.h"
+
+namespace tamsel::sim {
+
+// One window of a simulated application. Frames are in top-left-origin global coordinates.
+// The fields after `axHash` are knobs for how the window answers the program.
+struct SimWindow {
+    std::string title;
+    Rect frame;
+    bool minimized = false;
+    bool fullScreen = false;
+    std::string subrole = "AXStandardWindow";  // "AXDialog", "AXFloatingWindow", "Quick Look", ...
+    int layer = 0;
+    double alpha = 1;
+    int space = 1;  // 0: on every Space
+    std::optional<std::string> document;  // the "AXDocument" text, a file URL
+    std::optional<uint64_t> axHash;       // the element hash to use instead of a made-up one
+
+    bool movable = true;    // "AXPosition" can be written
+    bool resizable = true;  // "AXSize" can be written
+    std::optional<Size> minSize;  // a size write is clamped: the write succeeds, the read-back differs
+    std::optional<Size> maxSize;
+    bool refusesMinimize = false;
+    bool hasCloseButton = true;
+    bool refusesClose = false;  // pressing the close button fails
+    bool sizeReadable = true;   // reading "AXSize" fails with a time-out
+
+    // Set by the desktop.
+    uint64_t serial = 0;               // identity of the window's elements
+    platform::WindowID number = 0;     // the window server's number
+    int32_t pid = 0;
+};
+
+// How an application answers the program's requests to come to the front ("AXFrontmost",
+// activate, re-open). The user's own clicks always work.
+enum class Activation {
+    immediate,       // any request
+    delayed,         // any request, `activationDelay` seconds later
+    allWindowsOnly,  // only an activation with all windows (or a re-open)
+    reopenOnly,      // only a re-open through its bundle
+    never,
+};
+
+// Knobs of an application's behaviour, set per installed or per running application.
+struct AppBehaviour {
+    Activation activation = Activation::immediate;
+    double activationDelay = 0.5;
+    bool refusesHide = false;
+    bool ignoresQuit = false;        // stays after a polite quit
+    bool refusesForceQuit = false;   // the system refuses to force it
+    bool observerFails = false;      // no accessibility observer can be made for it
+    std::set<std::string> refusedNotifications;  // names its elements refuse to register
+};
+
+// A running application (or one that ran: `terminated`).
+struct SimApp {
+    int32_t pid = 0;
+    std::optional<std::string> bundleID;
+    std::optional<std::string> name;
+    std::optional<std::string> bundlePath;
+    platform::ActivationPolicy policy = platform::ActivationPolicy::regular;
+    bool hidden = false;
+    bool terminated = false;
+    std::optional<Date> launchDate;
+    AppBehaviour behaviour;
+    // Until this uptime every accessibility call to it times out (infinity: for good).
+    std::optional<double> hungUntil;
+    uint64_t mainWindow = 0;  // serial of its main (and focused) window; 0 none
+};
+
+// A document type an application declares (an entry of "CFBundleDocumentTypes").
+struct DocumentType {
+    std::string name;
+    std::string role = "Editor";  // "Editor", "Viewer", "None"
+    std::vector<std::string> contentTypes;
+    std::vector<std::string> extensions;
+};
+
+// An installed application and what happens when it is launched.
+struct InstalledApp {
+    std::string bundleID;
+    std::string name;
+    std::string path;
+    std::string version = "1.0";
+    std::string build = "1";
+    platform::ActivationPolicy policy = platform::ActivationPolicy::regular;
+    std::vector<DocumentType> documentTypes;
+    double launchDelay = 0;                  // seconds until it runs
+    std::optional<std::string> launchError;  // the launch fails with this description
+    std::vector<SimWindow> launchWindows;    // the windows it opens when launched
+    AppBehaviour behaviour;                  // given to each running instance
+};
+
+// A display. `frame` is in top-left-origin global coordinates; the first display is the primary
+// one, whose frame starts at (0, 0).
+struct SimDisplay {
+    platform::DisplayID id = 1;
+    std::optional<std::string> uuid;
+    std::string name = "Display";
+    Rect frame;
+    double scale = 2;
+    double menuBarHeight = 24;
+    bool hasScreenNumber = true;  // false: its device description lacks "NSScreenNumber"
+};
+
+enum class DockOrientation { bottom, left, right };
+
+struct DockPrefs {
+    DockOrientation orientation = DockOrientation::bottom;
+    bool autohide = false;
+    double thickness = 70;  // how much of the visible frame it takes while shown
+};
+
+// A window of the window-server list that belongs to no simulated window (menu bar, Dock,
+// Quick Look host, a malformed entry): the dictionary is listed as it stands.
+struct RawWindowEntry {
+    platform::PropertyValue::Dictionary info;
+};
+
+// One coherent simulated Mac desktop: displays with the menu bar and the Dock, Spaces,
+// installed and running applications with their windows in one front-to-back stack, and the
+// knobs for misbehaving applications. The simulated Workspace, Accessibility, WindowServer,
+// Screens, Events and ScreenCapture are views of it.
+//
+// Methods named after what a user or an application does (`activate`, `openWindow`,
+// `moveWindow`, `quit`, ...) always work and post the notifications the system would post;
+// the program's own requests go through the interfaces and honour the knobs. Workspace
+// notifications go to the workspace centre, screen changes to the default centre,
+// accessibility notifications to the observers of the simulated accessibility. All of it is
+// delivered on later turns of the main run loop.
+//
+// Thread-safe: the program reads accessibility and the window list from background queues.
+class SimDesktop {
+public:
+    SimDesktop(platform::Clock& clock, platform::RunLoop& mainLoop, platform::NotificationCenter& defaultCenter,
+               platform::NotificationCenter& workspaceCenter);
+    SimDesktop(const SimDesktop&) = delete;
+    SimDesktop& operator=(const SimDesktop&) = delete;
+
+    // This program: a regular application, listed among the running ones, never in front
+    // unless the test says so.
+    void setProgram(int32_t pid, std::string bundleID, std::string name, std::string bundlePath);
+    int32_t programPID() const;
+    // Starts over with these displays and settings: only this program runs, nothing is
+    // installed, no raw entries; posts nothing.
+    void reset(std::vector<SimDisplay> displays, DockPrefs dock = {}, bool menuBarAutohides = false, int spaceCount = 1,
+               int activeSpace = 1);
+
+    // --- Displays, the Dock, the menu bar, Spaces ---
+    std::vector<SimDisplay> displays() const;
+    // Plugs a display in (after the others) and posts `notifications` screen-parameter changes.
+    void plugDisplay(SimDisplay display, int notifications = 1);
+    // Unplugs a display; its windows move to the primary display. The primary one cannot go.
+    bool unplugDisplay(platform::DisplayID id, int notifications = 1);
+    // Makes a display the primary one: it takes the origin and the others move with it.
+    bool setPrimaryDisplay(platform::DisplayID id, int notifications = 1);
+    // The display whose screen NSScreen.main answers (the primary one unless set).
+    void setKeyDisplay(std::optional<platform::DisplayID> id);
+    void setDock(DockPrefs dock, int notifications = 1);
+    DockPrefs dock() const;
+    void setMenuBarAutohides(bool autohides, int notifications = 1);
+    // The screens as AppKit gives them (bottom-left origin), primary first.
+    std::vector<platform::Screen> screens() const;
+    std::optional<platform::Screen> mainScreen() const;
+
+    void setSpaceCount(int count);
+    int spaceCount() const;
+    int activeSpace() const;
+    // Switches the active Space (1-based) and posts the active-Space change.
+    void setActiveSpace(int space);
+
+    // --- Installed applications ---
+    void install(InstalledApp app);
+    std::vector<InstalledApp> installed() const;
+    std::optional<InstalledApp> installedApp(const std::string& bundleID) const;
+    std::optional<InstalledApp> installedAppAt(const std::string& path) const;
+    void setDefaultBrowser(std::optional<std::string> bundleID);
+    std::optional<std::string> defaultBrowser() const;
+
+    // --- Running applications ---
+    // Adds an application that already runs, with its windows (front to back), posting nothing.
+    // An application with a bundle identifier of an installed one takes what it leaves unset
+    // (name, path, policy) from there. `mainWindow` indexes `windows`.
+    // False (and nothing added) for this program's process id.
+    bool addRunning(SimApp app, std::vector<SimWindow> windows = {}, std::optional<size_t> mainWindow = 0);
+    // Launches an installed application as a user would (Dock click): after its launch delay
+    // it runs, opens its launch windows and comes to the front. Answers the new process id,
+    // or 0 when it is not installed or the launch fails.
+    int32_t launch(const std::string& bundleID);
+    // Running applications in launch order (this program included); ended ones only with `all`.
+    std::vector<SimApp> apps(bool all = false) const;
+    std::optional<SimApp> app(int32_t pid) const;
+    int32_t frontmostPID() const;  // 0: none
+    // Makes the application frontmost as the desktop starts, posting nothing.
+    void startFrontmost(int32_t pid);
+
+    // The user brings an application to the front (with all its windows or its main one).
+    void activate(int32_t pid, bool allWindows = false);
+    void hide(int32_t pid);
+    void unhide(int32_t pid);
+    // The application quits (for any reason): its windows go, the next application comes to
+    // the front when it was in front.
+    void quit(int32_t pid);
+    void setBehaviour(int32_t pid, AppBehaviour behaviour);
+    // Every accessibility call to the application times out, for good or for `seconds`.
+    void setHung(int32_t pid, bool hung);
+    void hangFor(int32_t pid, double seconds);
+
+    // --- Windows ---
+    // Opens a window in front of the others; it becomes its application's main window.
+    // Answers its serial.
+    uint64_t openWindow(int32_t pid, SimWindow window);
+    void closeWindow(uint64_t serial);
+    void moveWindow(uint64_t serial, Point origin);
+    void resizeWindow(uint64_t serial, Size size);
+    void setMinimized(uint64_t serial, bool minimized);
+    void setTitle(uint64_t serial, std::string title);
+    void setFullScreen(uint64_t serial, bool fullScreen);
+    void setWindowSpace(uint64_t serial, int space);
+    // Brings the window to the front of the stack and makes it its application's main window.
+    void raise(uint64_t serial);
+    // Makes the window its application's main (and focused) window without moving it.
+    void setMainWindow(uint64_t serial);
+    // The zoom button: the window fills the visible frame of its display, or goes back.
+    void zoom(uint64_t serial);
+    // Changes knobs or other fields in place; posts nothing.
+    void updateWindow(uint64_t serial, const std::function<void(SimWindow&)>& change);
+    std::optional<SimWindow> window(uint64_t serial) const;
+    // The windows of an application, front to back, minimized ones included.
+    std::vector<SimWindow> windows(int32_t pid) const;
+    // Every window, front to back.
+    std::vector<SimWindow> allWindows() const;
+    // The first window of the application whose title is `title`.
+    std::optional<SimWindow> windowTitled(int32_t pid, const std::string& title) const;
+    bool isOnScreen(const SimWindow& window) const;
+
+    // --- The window-server list ---
+    // Adds a raw entry in front of every window of its layer or below (the entry's
+    // "kCGWindowLayer" when it is an integer, else 0).
+    void injectWindowEntry(RawWindowEntry entry);
+    void clearWindowEntries();
+    // The window list with the window server's options (on-screen only, ...): every window
+    // and raw entry, higher layers first, then front to back.
+    platform::PropertyValue::Array windowList(uint32_t options) const;
+    // While set, the window server gives no answer.
+    void setWindowListUnavailable(bool unavailable);
+    bool windowListUnavailable() const;
+
+    // --- Used by the simulated interfaces ---
+    using Lock = std::unique_lock<std::recursive_mutex>;
+    Lock lock() const { return Lock(mutex_); }
+    // Requests of the program, honouring the application's knobs.
+    bool requestActivation(int32_t pid, bool allWindows, bool reopen);
+    bool requestHide(int32_t pid);
+    bool requestTerminate(int32_t pid, bool force);
+    // Opens an application bundle as NSWorkspace does; `done` runs on the main loop.
+    void openApplication(const std::string& path, const platform::OpenConfiguration& configuration,
+                         std::function<void(int32_t pid, std::optional<std::string> error)> done);
+    // Whether the application does not answer now.
+    bool isHung(int32_t pid) const;
+    platform::Clock& clock() const { return clock_; }
+    platform::RunLoop& mainLoop() const { return mainLoop_; }
+
+    // What concerns an accessibility notification.
+    struct AXTarget {
+        enum class Kind { application, window };
+        Kind kind = Kind::application;
+        int32_t pid = 0;
+        uint64_t serial = 0;  // the window's
+        uint64_t hash = 0;    // the window's element hash
+    };
+    // The hash of a window's element: its `axHash`, or one made from its serial.
+    static uint64_t elementHash(const SimWindow& window);
+    using AXSink = std::function<void(const AXTarget& target, const std::string& notification)>;
+    // The simulated accessibility listens here.
+    void setAXSink(AXSink sink);
+
+private:
+    struct StackItem {
+        uint64_t window = 0;  // 0: a raw entry
+        RawWindowEntry raw;
+    };
+
+    SimApp* findApp(int32_t pid);
+    const SimApp* findApp(int32_t pid) const;
+    SimWindow* findWindow(uint64_t serial);
+    const SimWindow* findWindow(uint64_t serial) const;
+    const SimDisplay* displayFor(const Rect& frame) const;
+    int32_t nextPID();
+    void postWorkspace(const char* name, int32_t pid);
+    void postScreenChanges(int count);
+    void emit(int32_t pid, uint64_t windowSerial, const char* notification);
+    void makeFront(int32_t pid, bool allWindows);
+    void activateNow(int32_t pid, bool allWindows);
+    void deactivateFront();
+    void setMain(SimApp& app, uint64_t serial);
+    void chooseNewMain(SimApp& app);
+    void moveToFront(uint64_t serial);
+    void removeFromStack(uint64_t serial);
+    uint64_t addWindow(SimApp& app, SimWindow window, bool toFront);
+    void finishLaunch(int32_t pid, const InstalledApp& installed, bool activates);
+    Rect visibleFrame(const SimDisplay& display, bool primary) const;
+    void setFrame(SimWindow& window, Rect frame);
+
+    platform::Clock& clock_;
+    platform::RunLoop& mainLoop_;
+    platform::NotificationCenter& defaultCenter_;
+    platform::NotificationCenter& workspaceCenter_;
+
+    mutable std::recursive_mutex mutex_;
+    int32_t programPID_ = 0;
+    std::vector<SimDisplay> displays_;
+    std::optional<platform::DisplayID> keyDisplay_;
+    DockPrefs dock_;
+    bool menuBarAutohides_ = false;
+    int spaceCount_ = 1;
+    int activeSpace_ = 1;
+    std::vector<InstalledApp> installed_;
+    std::optional<std::string> defaultBrowser_;
+    std::vector<SimApp> apps_;  // launch order, ended ones kept
+    std::map<uint64_t, SimWindow> windows_;
+    std::map<uint64_t, Rect> unzoomed_;  // frames before a zoom
+    std::vector<StackItem> stack_;  // front to back
+    std::vector<int32_t> activationOrder_;  // most recently active first
+    int32_t frontmost_ = 0;
+    uint64_t lastSerial_ = 0;
+    platform::WindowID lastNumber_ = 100;
+    bool windowListUnavailable_ = false;
+    AXSink axSink_;
+};
+
+}  // namespace tamsel::sim

@@ -1,0 +1,350 @@
+#include "platform/sim/SimEvents.h"
+
+#include <algorithm>
+
+namespace tamsel::sim {
+
+using platform::Event;
+using platform::EventType;
+
+namespace {
+bool isMouse(EventType t) {
+    switch (t) {
+        case EventType::leftMouseDown:
+        case EventType::leftMouseUp:
+        case EventType::rightMouseDown:
+        case EventType::rightMouseUp:
+        case EventType::mouseMoved:
+        case EventType::leftMouseDragged:
+        case EventType::rightMouseDragged:
+        case EventType::scrollWheel:
+        case EventType::otherMouseDown:
+        case EventType::otherMouseUp:
+        case EventType::otherMouseDragged: return true;
+        default: return false;
+    }
+}
+
+bool isKey(EventType t) { return t == EventType::keyDown || t == EventType::keyUp || t == EventType::flagsChanged; }
+
+bool matches(platform::EventMask mask, EventType type) { return (mask & platform::eventMaskBit(type)) != 0; }
+}  // namespace
+
+class SimEvents::Tap final : public platform::EventTap {
+public:
+    Tap(platform::EventMask mask, platform::EventTapCallback callback) : mask(mask), callback(std::move(callback)) {}
+    void setEnabled(bool on) override {
+        std::lock_guard lock(mutex);
+        if (valid) enabled = on;
+    }
+    bool isEnabled() const override {
+        std::lock_guard lock(mutex);
+        return valid && enabled;
+    }
+    void invalidate() override {
+        std::lock_guard lock(mutex);
+        valid = false;
+        enabled = false;
+    }
+    bool isValid() const override {
+        std::lock_guard lock(mutex);
+        return valid;
+    }
+
+    const platform::EventMask mask;
+    const platform::EventTapCallback callback;
+
+private:
+    mutable std::mutex mutex;
+    bool enabled = true;
+    bool valid = true;
+};
+
+struct SimEvents::State {
+    mutable std::mutex mutex;
+    Point pointer{0, 0};
+    uint32_t buttons = 0;
+    uint64_t flags = 0;
+    bool tapsRefused = false;
+    bool globalMonitorsRefused = false;
+    std::vector<std::weak_ptr<Tap>> taps;  // oldest first
+    std::map<platform::MonitorToken, Monitor> monitors;
+    platform::MonitorToken lastToken = 0;
+    std::map<int32_t, std::vector<Event>> received;
+    std::vector<Posted> posted;
+    std::vector<Point> warps;
+};
+
+SimEvents::SimEvents(SimDesktop& desktop, SimAccessibility& accessibility)
+    : desktop_(desktop), accessibility_(accessibility), state_(std::make_shared<State>()) {}
+
+SimEvents::~SimEvents() = default;
+
+// --- State ---
+
+Point SimEvents::cursorPosition() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->pointer;
+}
+
+Point SimEvents::mouseLocation() const {
+    const auto displays = desktop_.displays();
+    const double primaryHeight = displays.empty() ? 0 : displays.front().frame.height();
+    const Point p = cursorPosition();
+    return {p.x, primaryHeight - p.y};
+}
+
+uint32_t SimEvents::pressedMouseButtons() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->buttons;
+}
+
+uint64_t SimEvents::modifierFlags() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->flags;
+}
+
+bool SimEvents::warpMouseCursorPosition(Point location) {
+    std::lock_guard lock(state_->mutex);
+    state_->pointer = location;
+    state_->warps.push_back(location);
+    return true;
+}
+
+bool SimEvents::associateMouseAndMouseCursorPosition(bool) { return true; }
+
+void SimEvents::setPointer(Point location) {
+    std::lock_guard lock(state_->mutex);
+    state_->pointer = location;
+}
+
+// --- Taps and monitors ---
+
+std::shared_ptr<platform::EventTap> SimEvents::tapCreate(platform::EventMask mask, platform::EventTapCallback callback) {
+    if (!accessibility_.isProcessTrusted() || !callback) return nullptr;
+    std::lock_guard lock(state_->mutex);
+    if (state_->tapsRefused) return nullptr;
+    auto tap = std::make_shared<Tap>(mask, std::move(callback));
+    std::erase_if(state_->taps, [](const auto& w) { return w.expired(); });
+    state_->taps.push_back(tap);
+    return tap;
+}
+
+platform::MonitorToken SimEvents::addGlobalMonitor(platform::EventMask mask, std::function<void(const Event&)> handler) {
+    std::lock_guard lock(state_->mutex);
+    if (state_->globalMonitorsRefused || !handler) return 0;
+    Monitor m;
+    m.global = true;
+    m.mask = mask;
+    m.globalHandler = std::move(handler);
+    state_->monitors.emplace(++state_->lastToken, std::move(m));
+    return state_->lastToken;
+}
+
+platform::MonitorToken SimEvents::addLocalMonitor(platform::EventMask mask,
+                                                  std::function<std::optional<Event>(const Event&)> handler) {
+    std::lock_guard lock(state_->mutex);
+    if (!handler) return 0;
+    Monitor m;
+    m.mask = mask;
+    m.localHandler = std::move(handler);
+    state_->monitors.emplace(++state_->lastToken, std::move(m));
+    return state_->lastToken;
+}
+
+void SimEvents::removeMonitor(platform::MonitorToken token) {
+    std::lock_guard lock(state_->mutex);
+    state_->monitors.erase(token);
+}
+
+void SimEvents::setTapsRefused(bool refused) {
+    std::lock_guard lock(state_->mutex);
+    state_->tapsRefused = refused;
+}
+
+void SimEvents::setGlobalMonitorsRefused(bool refused) {
+    std::lock_guard lock(state_->mutex);
+    state_->globalMonitorsRefused = refused;
+}
+
+void SimEvents::disableTaps(EventType reason) {
+    std::vector<std::shared_ptr<Tap>> live;
+    {
+        std::lock_guard lock(state_->mutex);
+        for (const auto& w : state_->taps)
+            if (auto t = w.lock(); t && t->isEnabled()) live.push_back(std::move(t));
+    }
+    for (const auto& t : live) t->setEnabled(false);
+    std::weak_ptr<State> alive = state_;
+    desktop_.mainLoop().post([alive, live, reason] {
+        if (alive.expired()) return;
+        for (const auto& t : live) {
+            if (!t->isValid()) continue;
+            Event e;
+            e.type = reason;
+            t->callback(e);
+        }
+    });
+}
+
+// --- The stream ---
+
+int32_t SimEvents::route(const Event& event) const {
+    if (event.targetPID) return event.targetPID;
+    if (isMouse(event.type)) {
+        for (const auto& entry : desktop_.windowList(platform::WindowListOption::onScreenOnly)) {
+            const auto* info = entry.asDictionary();
+            if (!info) continue;
+            const auto bounds = info->find(platform::WindowKey::bounds);
+            const auto owner = info->find(platform::WindowKey::ownerPID);
+            if (bounds == info->end() || owner == info->end() || !bounds->second.asDictionary()) continue;
+            const auto rect = platform::rectFromDictionary(*bounds->second.asDictionary());
+            const auto pid = owner->second.asInteger();
+            if (rect && pid && rect->contains(event.location)) return static_cast<int32_t>(*pid);
+        }
+    }
+    return desktop_.frontmostPID();
+}
+
+void SimEvents::noteState(const Event& event) {
+    std::lock_guard lock(state_->mutex);
+    if (isMouse(event.type)) state_->pointer = event.location;
+    const auto bit = [&](int64_t button) { return uint32_t{1} << std::clamp<int64_t>(button, 0, 31); };
+    switch (event.type) {
+        case EventType::leftMouseDown: state_->buttons |= 1; break;
+        case EventType::leftMouseUp: state_->buttons &= ~uint32_t{1}; break;
+        case EventType::rightMouseDown: state_->buttons |= 2; break;
+        case EventType::rightMouseUp: state_->buttons &= ~uint32_t{2}; break;
+        case EventType::otherMouseDown: state_->buttons |= bit(event.buttonNumber); break;
+        case EventType::otherMouseUp: state_->buttons &= ~bit(event.buttonNumber); break;
+        case EventType::flagsChanged: state_->flags = event.flags; break;
+        default: break;
+    }
+}
+
+void SimEvents::inject(Event event) {
+    if (event.timestamp == 0) event.timestamp = desktop_.clock().uptime();
+    noteState(event);
+    event.targetPID = route(event);
+    std::weak_ptr<State> alive = state_;
+    desktop_.mainLoop().post([this, alive, event] {
+        if (!alive.expired()) dispatch(event, true);
+    });
+}
+
+void SimEvents::click(Point location, int32_t targetPID, int64_t button) {
+    Event down;
+    down.location = location;
+    down.buttonNumber = button;
+    down.clickCount = 1;
+    down.targetPID = targetPID;
+    down.type = button == 0 ? EventType::leftMouseDown : button == 1 ? EventType::rightMouseDown : EventType::otherMouseDown;
+    Event up = down;
+    up.type = button == 0 ? EventType::leftMouseUp : button == 1 ? EventType::rightMouseUp : EventType::otherMouseUp;
+    inject(down);
+    inject(up);
+}
+
+void SimEvents::pressKey(uint16_t keyCode, uint64_t flags, int32_t targetPID) {
+    for (const bool down : {true, false}) {
+        Event e = Event::keyboard(keyCode, down, flags);
+        e.location = cursorPosition();
+        e.targetPID = targetPID;
+        inject(e);
+    }
+}
+
+void SimEvents::dispatch(Event event, bool throughTaps) {
+    if (throughTaps) {
+        std::vector<std::shared_ptr<Tap>> taps;
+        {
+            std::lock_guard lock(state_->mutex);
+            for (auto it = state_->taps.rbegin(); it != state_->taps.rend(); ++it)
+                if (auto t = it->lock()) taps.push_back(std::move(t));
+        }
+        for (const auto& t : taps) {
+            if (!t->isEnabled() || !matches(t->mask, event.type)) continue;
+            if (t->callback(event) == platform::TapResult::swallow) return;
+        }
+    }
+    const bool forThisProgram = event.targetPID == desktop_.programPID();
+    std::vector<Monitor> monitors;
+    {
+        std::lock_guard lock(state_->mutex);
+        for (const auto& [token, m] : state_->monitors)
+            if (m.global != forThisProgram && matches(m.mask, event.type)) monitors.push_back(m);
+    }
+    for (const auto& m : monitors) {
+        if (forThisProgram) {
+            auto kept = m.localHandler(event);
+            if (!kept) return;
+            event = *kept;
+        } else if (!isKey(event.type) || accessibility_.isProcessTrusted()) {
+            m.globalHandler(event);
+        }
+    }
+    std::lock_guard lock(state_->mutex);
+    state_->received[event.targetPID].push_back(event);
+}
+
+void SimEvents::post(platform::EventTapLocation location, const Event& event) {
+    Event e = event;
+    if (e.timestamp == 0) e.timestamp = desktop_.clock().uptime();
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->posted.push_back({location, 0, e});
+    }
+    noteState(e);
+    e.targetPID = route(e);
+    std::weak_ptr<State> alive = state_;
+    desktop_.mainLoop().post([this, alive, e] {
+        if (!alive.expired()) dispatch(e, true);
+    });
+}
+
+void SimEvents::postToPid(int32_t pid, const Event& event) {
+    Event e = event;
+    if (e.timestamp == 0) e.timestamp = desktop_.clock().uptime();
+    e.targetPID = pid;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->posted.push_back({std::nullopt, pid, e});
+    }
+    std::weak_ptr<State> alive = state_;
+    desktop_.mainLoop().post([this, alive, e] {
+        if (alive.expired()) return;
+        std::lock_guard lock(state_->mutex);
+        state_->received[e.targetPID].push_back(e);
+    });
+}
+
+// --- Records ---
+
+std::vector<Event> SimEvents::received(int32_t pid) const {
+    std::lock_guard lock(state_->mutex);
+    const auto it = state_->received.find(pid);
+    return it == state_->received.end() ? std::vector<Event>{} : it->second;
+}
+
+std::vector<SimEvents::Posted> SimEvents::posted() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->posted;
+}
+
+std::vector<Point> SimEvents::warps() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->warps;
+}
+
+size_t SimEvents::liveTapCount() const {
+    std::lock_guard lock(state_->mutex);
+    return static_cast<size_t>(
+        std::count_if(state_->taps.begin(), state_->taps.end(), [](const auto& w) { auto t = w.lock(); return t && t->isValid(); }));
+}
+
+size_t SimEvents::monitorCount() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->monitors.size();
+}
+
+}  // namespace tamsel::sim

@@ -1,0 +1,160 @@
+#include "platform/sim/SimScreenCapture.h"
+
+#include <algorithm>
+
+namespace tamsel::sim {
+
+namespace {
+const char* const notAllowed = "The user declined screen recording for this application.";
+}
+
+bool SimScreenCapture::preflightAccess() const {
+    std::lock_guard lock(mutex_);
+    return allowed_;
+}
+
+bool SimScreenCapture::requestAccess() {
+    std::lock_guard lock(mutex_);
+    ++requests_;
+    if (grantsOnRequest_) allowed_ = true;
+    return allowed_;
+}
+
+void SimScreenCapture::setAllowed(bool allowed) {
+    std::lock_guard lock(mutex_);
+    allowed_ = allowed;
+}
+
+void SimScreenCapture::setGrantsOnRequest(bool grants) {
+    std::lock_guard lock(mutex_);
+    grantsOnRequest_ = grants;
+}
+
+void SimScreenCapture::setContentUnavailable(bool unavailable) {
+    std::lock_guard lock(mutex_);
+    contentUnavailable_ = unavailable;
+}
+
+void SimScreenCapture::failCaptures(platform::WindowID window) {
+    std::lock_guard lock(mutex_);
+    failing_.insert(window);
+}
+
+int SimScreenCapture::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+int SimScreenCapture::contentCalls() const {
+    std::lock_guard lock(mutex_);
+    return contentCalls_;
+}
+
+int SimScreenCapture::captureCalls() const {
+    std::lock_guard lock(mutex_);
+    return captureCalls_;
+}
+
+std::vector<platform::CaptureConfiguration> SimScreenCapture::captureConfigurations() const {
+    std::lock_guard lock(mutex_);
+    return configurations_;
+}
+
+platform::CapturedImage SimScreenCapture::image(uint32_t number, int width, int height) {
+    platform::CapturedImage img;
+    img.width = std::max(0, width);
+    img.height = std::max(0, height);
+    const uint32_t colour = (number * 2654435761u) & 0x00FFFFFFu;
+    const uint32_t fill = 0xFF000000u | colour;
+    const uint32_t border = 0xFF000000u | ((colour >> 1) & 0x007F7F7Fu);
+    img.pixels.resize(static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == img.width - 1 || y == img.height - 1;
+            img.pixels[static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)] = edge ? border : fill;
+        }
+    return img;
+}
+
+void SimScreenCapture::shareableContent(bool excludingDesktopWindows, bool onScreenWindowsOnly,
+                                        platform::ShareableContentCompletion completion) {
+    (void)excludingDesktopWindows;  // the simulated desktop has no desktop windows
+    bool ok;
+    {
+        std::lock_guard lock(mutex_);
+        ++contentCalls_;
+        ok = allowed_ && !contentUnavailable_;
+    }
+    std::optional<platform::ShareableContent> content;
+    if (ok) {
+        content.emplace();
+        for (const auto& d : desktop_.displays())
+            content->displays.push_back({d.id, d.frame, static_cast<int>(d.frame.width()), static_cast<int>(d.frame.height())});
+        for (const auto& w : desktop_.allWindows()) {
+            const bool onScreen = desktop_.isOnScreen(w);
+            if (onScreenWindowsOnly && !onScreen) continue;
+            const auto app = desktop_.app(w.pid);
+            platform::ShareableWindow s;
+            s.windowID = w.number;
+            s.frame = w.frame;
+            if (!w.title.empty()) s.title = w.title;
+            s.windowLayer = w.layer;
+            s.isOnScreen = onScreen;
+            s.owningProcessID = w.pid;
+            if (app) {
+                s.owningBundleIdentifier = app->bundleID;
+                s.owningApplicationName = app->name;
+            }
+            content->windows.push_back(std::move(s));
+        }
+    }
+    desktop_.mainLoop().post([completion = std::move(completion), content = std::move(content), ok] {
+        if (completion) completion(content, ok ? std::nullopt : std::optional<std::string>(notAllowed));
+    });
+}
+
+void SimScreenCapture::captureWindow(platform::WindowID window, const platform::CaptureConfiguration& configuration,
+                                     platform::CaptureCompletion completion) {
+    std::optional<std::string> error;
+    {
+        std::lock_guard lock(mutex_);
+        ++captureCalls_;
+        configurations_.push_back(configuration);
+        if (!allowed_) error = notAllowed;
+        else if (failing_.count(window)) error = "The capture failed.";
+    }
+    if (!error) {
+        const auto all = desktop_.allWindows();
+        if (std::none_of(all.begin(), all.end(), [&](const SimWindow& w) { return w.number == window; }))
+            error = "The window is no longer available.";
+    }
+    std::optional<platform::CapturedImage> img;
+    if (!error) img = image(window, configuration.width, configuration.height);
+    desktop_.mainLoop().post([completion = std::move(completion), img = std::move(img), error] {
+        if (completion) completion(img, error);
+    });
+}
+
+void SimScreenCapture::captureDisplay(platform::DisplayID display, const Rect&,
+                                      const platform::CaptureConfiguration& configuration,
+                                      platform::CaptureCompletion completion) {
+    std::optional<std::string> error;
+    {
+        std::lock_guard lock(mutex_);
+        ++captureCalls_;
+        configurations_.push_back(configuration);
+        if (!allowed_) error = notAllowed;
+    }
+    if (!error) {
+        const auto displays = desktop_.displays();
+        if (std::none_of(displays.begin(), displays.end(), [&](const SimDisplay& d) { return d.id == display; }))
+            error = "The display is no longer available.";
+    }
+    std::optional<platform::CapturedImage> img;
+    if (!error) img = image(display, configuration.width, configuration.height);
+    desktop_.mainLoop().post([completion = std::move(completion), img = std::move(img), error] {
+        if (completion) completion(img, error);
+    });
+}
+
+}  // namespace tamsel::sim

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <mutex>
+#include <set>
+
+#include "platform/ScreenCapture.h"
+#include "platform/sim/SimDesktop.h"
+
+namespace tamsel::sim {
+
+// Screen capture on the simulated Mac. Without the screen-recording permission the content
+// list and every capture fail. Images are deterministic: a window is filled with a colour made
+// from its window number, framed by a one-pixel border of a darker shade; a display likewise
+// from its display number. Results arrive on a later turn of the main run loop.
+class SimScreenCapture final : public platform::ScreenCapture {
+public:
+    explicit SimScreenCapture(SimDesktop& desktop) : desktop_(desktop) {}
+
+    bool preflightAccess() const override;
+    bool requestAccess() override;
+    void shareableContent(bool excludingDesktopWindows, bool onScreenWindowsOnly,
+                          platform::ShareableContentCompletion completion) override;
+    void captureWindow(platform::WindowID window, const platform::CaptureConfiguration& configuration,
+                       platform::CaptureCompletion completion) override;
+    void captureDisplay(platform::DisplayID display, const Rect& sourceRect,
+                        const platform::CaptureConfiguration& configuration,
+                        platform::CaptureCompletion completion) override;
+
+    // Knobs.
+    void setAllowed(bool allowed);
+    // A request grants the permission (as if the user said yes at once).
+    void setGrantsOnRequest(bool grants);
+    // The content list fails although the permission is there.
+    void setContentUnavailable(bool unavailable);
+    // Captures of this window fail.
+    void failCaptures(platform::WindowID window);
+
+    // Records.
+    int requests() const;
+    int contentCalls() const;
+    int captureCalls() const;
+    std::vector<platform::CaptureConfiguration> captureConfigurations() const;
+
+    // The pixels a capture of a window (or display) number gives at that size.
+    static platform::CapturedImage image(uint32_t number, int width, int height);
+
+private:
+    SimDesktop& desktop_;
+    mutable std::mutex mutex_;
+    bool allowed_ = false;
+    bool grantsOnRequest_ = false;
+    bool contentUnavailable_ = false;
+    std::set<platform::WindowID> failing_;
+    int requests_ = 0;
+    int contentCalls_ = 0;
+    int captureCalls_ = 0;
+    std::vector<platform::CaptureConfiguration> configurations_;
+};
+
+}  // namespace tamsel::sim

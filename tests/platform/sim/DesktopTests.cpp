@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sim/SimMac.h"
+
+using namespace tamsel;
+using platform::AXAttributeValue;
+using platform::AXError;
+using platform::AXUIElement;
+using platform::AXValue;
+using platform::PropertyValue;
+
+namespace {
+
+// A Mac with one 1440 × 900 display, Finder running, and TextEdit installed: launching
+// TextEdit opens two windows.
+const char* const twoWindowScenario = R"({
+  "displays": [{"id": 1, "uuid": "UUID-1", "name": "Built-in", "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}}],
+  "dock": {"thickness": 60},
+  "installed": [
+    {"bundleID": "com.apple.finder", "name": "Finder", "path": "/System/Library/CoreServices/Finder.app"},
+    {"bundleID": "com.apple.TextEdit", "name": "TextEdit", "path": "/System/Applications/TextEdit.app",
+     "launch": {"delay": 0.5, "windows": [
+       {"title": "Notes.txt", "frame": {"x": 100, "y": 100, "width": 600, "height": 400}},
+       {"title": "List.txt", "frame": {"x": 200, "y": 150, "width": 500, "height": 300}}]}}
+  ],
+  "running": [{"pid": 300, "bundleID": "com.apple.finder",
+               "windows": [{"title": "Recents", "frame": {"x": 50, "y": 60, "width": 800, "height": 500}}]}],
+  "frontmost": 300
+})";
+
+sim::Scenario scenario(const char* json) {
+    auto parsed = sim::Scenario::parse(json);
+    EXPECT_TRUE(parsed.scenario) << parsed.error;
+    return parsed.scenario ? *parsed.scenario : sim::Scenario{};
+}
+
+struct ListedWindow {
+    int64_t pid;
+    std::string name;
+    Rect bounds;
+    friend bool operator==(const ListedWindow&, const ListedWindow&) = default;
+};
+
+// The layer-0 entries of the on-screen list, front to back.
+std::vector<ListedWindow> onScreen(sim::SimMac& mac) {
+    std::vector<ListedWindow> result;
+    const auto list = mac.windowServer.copyWindowInfo(
+        platform::WindowListOption::onScreenOnly | platform::WindowListOption::excludeDesktopElements, 0);
+    for (const auto& entry : *list) {
+        const auto& info = *entry.asDictionary();
+        if (info.at(platform::WindowKey::layer).asInteger() != 0) continue;
+        const auto name = info.count(platform::WindowKey::name) ? *info.at(platform::WindowKey::name).asString() : "";
+        result.push_back({*info.at(platform::WindowKey::ownerPID).asInteger(), name,
+                          *platform::rectFromDictionary(*info.at(platform::WindowKey::bounds).asDictionary())});
+    }
+    return result;
+}
+
+std::string text(const platform::AXResult<AXAttributeValue>& r) {
+    return r.ok() && r.value.textValue() ? *r.value.textValue() : "<" + std::to_string(static_cast<int>(r.error)) + ">";
+}
+
+std::vector<AXUIElement> elements(platform::Accessibility& ax, const AXUIElement& e, const char* attribute) {
+    std::vector<AXUIElement> result;
+    const auto r = ax.copyAttributeValue(e, attribute);
+    if (r.ok() && r.value.arrayValue())
+        for (const auto& v : *r.value.arrayValue())
+            if (v.elementValue()) result.push_back(*v.elementValue());
+    return result;
+}
+
+}  // namespace
+
+// Launch an application with two windows, move one and minimize the other: accessibility,
+// the window list and the notifications tell the same story.
+TEST(SimDesktop, LaunchMoveAndMinimizeAgreeAcrossAccessibilityWindowListAndNotifications) {
+    sim::SimMac mac(scenario(twoWindowScenario));
+    auto p = mac.platform();
+    std::vector<std::string> seen;
+    for (const char* name : {platform::NotificationName::didLaunchApplication, platform::NotificationName::didActivateApplication,
+                             platform::NotificationName::didDeactivateApplication}) {
+        p.workspaceNotifications->addObserver(name, [&seen](const platform::Notification& n) {
+            seen.push_back(n.name.substr(11) + " " + std::to_string(*n.userInfo.at(platform::WorkspaceKey::application).asInteger()));
+        });
+    }
+
+    std::shared_ptr<platform::RunningApplication> launched;
+    const auto path = p.workspace->urlForApplication("com.apple.TextEdit");
+    ASSERT_TRUE(path);
+    p.workspace->openApplication(*path, {}, [&](auto app, auto error) {
+        EXPECT_FALSE(error);
+        launched = app;
+    });
+    mac.loop.advance(0.4);
+    EXPECT_FALSE(launched);  // still launching
+    mac.loop.advance(0.2);
+    ASSERT_TRUE(launched);
+    const int32_t pid = launched->processIdentifier();
+    EXPECT_EQ(p.workspace->frontmostApplication()->processIdentifier(), pid);
+    EXPECT_EQ(seen, (std::vector<std::string>{"DidLaunchApplicationNotification " + std::to_string(pid),
+                                              "DidDeactivateApplicationNotification 300",
+                                              "DidActivateApplicationNotification " + std::to_string(pid)}));
+
+    // Observe both windows, as a window registry would.
+    auto& ax = *p.accessibility;
+    const auto app = ax.createApplication(pid);
+    ax.setMessagingTimeout(app, 0.4);
+    std::vector<std::string> axSeen;
+    auto created = ax.createObserver(pid, [&](const AXUIElement& e, const std::string& name) {
+        axSeen.push_back(name + " " + text(ax.copyAttributeValue(e, "AXTitle")));
+    });
+    ASSERT_TRUE(created.ok());
+    auto observer = created.value;
+    observer->addRunLoopSource(platform::RunLoopMode::defaultMode);
+    auto windows = elements(ax, app, "AXWindows");
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(text(ax.copyAttributeValue(windows[0], "AXTitle")), "List.txt");  // the later one is in front
+    for (const auto& w : windows)
+        for (const char* name : {"AXWindowMoved", "AXWindowMiniaturized", "AXUIElementDestroyed"})
+            EXPECT_EQ(observer->addNotification(w, name), AXError::success);
+
+    const auto& list = windows[0];
+    const auto& notes = windows[1];
+    EXPECT_EQ(ax.setAttributeValue(notes, "AXPosition", AXAttributeValue::value(AXValue::point({300, 200}))), AXError::success);
+    EXPECT_EQ(ax.setAttributeValue(list, "AXMinimized", AXAttributeValue::boolean(true)), AXError::success);
+    EXPECT_TRUE(axSeen.empty());  // delivered later, never inside the call
+    mac.loop.runUntilIdle();
+    EXPECT_EQ(axSeen, (std::vector<std::string>{"AXWindowMoved Notes.txt", "AXWindowMiniaturized List.txt"}));
+
+    // Accessibility reads.
+    EXPECT_EQ(ax.copyAttributeValue(notes, "AXPosition").value.axValue()->pointValue(), (Point{300, 200}));
+    EXPECT_EQ(ax.copyAttributeValue(list, "AXMinimized").value.boolValue(), true);
+    const auto focused = ax.copyAttributeValue(app, "AXFocusedWindow");
+    ASSERT_TRUE(focused.ok());
+    EXPECT_EQ(*focused.value.elementValue(), notes);
+    // The window server: the moved window at its new place, the minimized one gone.
+    EXPECT_EQ(onScreen(mac), (std::vector<ListedWindow>{{pid, "Notes.txt", Rect(300, 200, 600, 400)},
+                                                        {300, "Recents", Rect(50, 60, 800, 500)}}));
+    // The same window read again is the same element, with the same hash.
+    const auto again = elements(ax, app, "AXWindows");
+    EXPECT_EQ(again[1], notes);
+    EXPECT_EQ(again[1].hash(), notes.hash());
+    EXPECT_NE(again[0].hash(), again[1].hash());
+}
+
+TEST(SimDesktop, WithdrawnTrustFailsEveryCallWithApiDisabledAndSilencesObservers) {
+    sim::SimMac mac(scenario(twoWindowScenario));
+    auto& ax = mac.accessibility;
+    const auto app = ax.createApplication(300);
+    int delivered = 0;
+    auto observer = ax.createObserver(300, [&](const AXUIElement&, const std::string&) { ++delivered; }).value;
+    observer->addRunLoopSource(platform::RunLoopMode::defaultMode);
+    ASSERT_EQ(observer->addNotification(app, "AXWindowMoved"), AXError::success);
+    const auto window = elements(ax, app, "AXWindows").at(0);
+
+    mac.accessibility.setTrusted(false);
+    EXPECT_FALSE(ax.isProcessTrusted());
+    EXPECT_EQ(ax.copyAttributeValue(app, "AXWindows").error, AXError::apiDisabled);
+    EXPECT_EQ(ax.setAttributeValue(window, "AXPosition", AXAttributeValue::value(AXValue::point({0, 0}))), AXError::apiDisabled);
+    EXPECT_EQ(ax.performAction(window, "AXRaise"), AXError::apiDisabled);
+    EXPECT_EQ(ax.isAttributeSettable(window, "AXSize").error, AXError::apiDisabled);
+    EXPECT_EQ(ax.createObserver(300, [](const AXUIElement&, const std::string&) {}).error, AXError::apiDisabled);
+    EXPECT_EQ(ax.pid(window).error, AXError::apiDisabled);
+    EXPECT_FALSE(ax.isProcessTrustedWithOptions(true));
+    EXPECT_EQ(mac.accessibility.prompts(), 1);
+    mac.desktop.moveWindow(mac.desktop.windows(300).at(0).serial, {10, 10});
+    mac.loop.runUntilIdle();
+    EXPECT_EQ(delivered, 0);
+
+    mac.accessibility.setTrusted(true);
+    EXPECT_EQ(text(ax.copyAttributeValue(window, "AXTitle")), "Recents");
+    mac.desktop.moveWindow(mac.desktop.windows(300).at(0).serial, {20, 20});
+    mac.loop.runUntilIdle();
+    EXPECT_EQ(delivered, 1);
+}
+
+TEST(SimDesktop, AHungApplicationTimesOutOnTheVirtualClock) {
+    sim::SimMac mac(scenario(twoWindowScenario));
+    auto& ax = mac.accessibility;
+    const auto app = ax.createApplication(300);
+    const auto window = elements(ax, app, "AXWindows").at(0);
+    ax.setMessagingTimeout(app, 0.4);
+    mac.desktop.hangFor(300, 1.0);
+
+    const double start = mac.loop.uptime();
+    EXPECT_EQ(ax.copyAttributeValue(app, "AXWindows").error, AXError::cannotComplete);
+    EXPECT_NEAR(mac.loop.uptime() - start, 0.4, 1e-9);
+    // The window element has no time-out of its own: the default of 6 s applies, and the
+    // hang is over by then.
+    EXPECT_EQ(ax.copyAttributeValue(window, "AXTitle").error, AXError::cannotComplete);
+    EXPECT_NEAR(mac.loop.uptime() - start, 6.4, 1e-9);
+    EXPECT_EQ(text(ax.copyAttributeValue(window, "AXTitle")), "Recents");
+    ASSERT_EQ(mac.accessibility.waits().size(), 2u);
+    EXPECT_EQ(mac.accessibility.waits()[0].seconds, 0.4);
+
+    // Waiting on a background queue: the main loop's timers that fell due run late.
+    mac.desktop.setHung(300, true);
+    bool timerRan = false;
+    mac.loop.postAfter(0.1, [&] { timerRan = true; });
+    auto queue = mac.queues.makeSerialQueue("reads", platform::QualityOfService::userInitiated);
+    AXError error = AXError::success;
+    queue->async([&] { error = ax.copyAttributeValue(app, "AXWindows").error; });
+    mac.queues.runAll();
+    EXPECT_EQ(error, AXError::cannotComplete);
+    EXPECT_FALSE(timerRan);
+    mac.loop.runUntilIdle();
+    EXPECT_TRUE(timerRan);
+    mac.desktop.setHung(300, false);
+    EXPECT_TRUE(ax.copyAttributeValue(app, "AXWindows").ok());
+}
+
+TEST(SimDesktop, WindowKnobsShapeWhatWritesAndReadsAnswer) {
+    sim::SimMac mac(scenario(R"({
+      "displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}}],
+      "running": [{"pid": 400, "name": "Knobs", "windows": [
+        {"title": "fixed", "frame": {"x": 0, "y": 40, "width": 300, "height": 300}, "movable": false, "resizable": false},
+        {"title": "clamped", "frame": {"x": 0, "y": 40, "width": 500, "height": 500}, "minSize": {"width": 400, "height": 450}},
+        {"title": "stubborn", "frame": {"x": 0, "y": 40, "width": 300, "height": 300}, "refusesMinimize": true,
+         "closeButton": false},
+        {"title": "dialog", "frame": {"x": 0, "y": 40, "width": 300, "height": 200}, "subrole": "AXDialog", "refusesClose": true},
+        {"title": "blurry", "frame": {"x": 0, "y": 40, "width": 300, "height": 300}, "sizeReadable": false,
+         "document": "file:///Users/tester/a.txt"},
+        {"title": "tiny", "frame": {"x": 0, "y": 40, "width": 29, "height": 400}, "axHash": 1234}
+      ]}]})"));
+    auto& ax = mac.accessibility;
+    const auto all = elements(ax, ax.createApplication(400), "AXWindows");
+    ASSERT_EQ(all.size(), 6u);
+    const auto& fixed = all[0];
+    const auto& clamped = all[1];
+    const auto& stubborn = all[2];
+    const auto& dialog = all[3];
+    const auto& blurry = all[4];
+    const auto& tiny = all[5];
+    const auto point = AXAttributeValue::value(AXValue::point({50, 60}));
+    const auto size = AXAttributeValue::value(AXValue::size({200, 200}));
+
+    EXPECT_EQ(ax.isAttributeSettable(fixed, "AXPosition").value, false);
+    EXPECT_EQ(ax.setAttributeValue(fixed, "AXPosition", point), AXError::cannotComplete);
+    EXPECT_EQ(ax.setAttributeValue(fixed, "AXSize", size), AXError::cannotComplete);
+    EXPECT_EQ(ax.setAttributeValue(fixed, "AXPosition", size), AXError::illegalArgument);  // a size is no position
+
+    EXPECT_EQ(ax.isAttributeSettable(clamped, "AXSize").value, true);
+    EXPECT_EQ(ax.setAttributeValue(clamped, "AXSize", size), AXError::success);
+    EXPECT_EQ(ax.copyAttributeValue(clamped, "AXSize").value.axValue()->sizeValue(), (Size{400, 450}));
+
+    EXPECT_EQ(ax.setAttributeValue(stubborn, "AXMinimized", AXAttributeValue::boolean(true)), AXError::cannotComplete);
+    EXPECT_EQ(ax.copyAttributeValue(stubborn, "AXCloseButton").error, AXError::noValue);
+
+    EXPECT_EQ(text(ax.copyAttributeValue(dialog, "AXSubrole")), "AXDialog");
+    const auto close = ax.copyAttributeValue(dialog, "AXCloseButton");
+    ASSERT_TRUE(close.ok());
+    EXPECT_EQ(text(ax.copyAttributeValue(*close.value.elementValue(), "AXSubrole")), "AXCloseButton");
+    EXPECT_EQ(ax.performAction(*close.value.elementValue(), "AXPress"), AXError::cannotComplete);
+
+    EXPECT_EQ(ax.copyAttributeValue(blurry, "AXSize").error, AXError::cannotComplete);
+    EXPECT_TRUE(ax.copyAttributeValue(blurry, "AXPosition").ok());
+    EXPECT_EQ(text(ax.copyAttributeValue(blurry, "AXDocument")), "file:///Users/tester/a.txt");
+    EXPECT_EQ(ax.copyAttributeValue(fixed, "AXDocument").error, AXError::noValue);
+    EXPECT_EQ(ax.copyAttributeValue(fixed, "AXNoSuchThing").error, AXError::attributeUnsupported);
+
+    EXPECT_EQ(tiny.hash(), 1234u);
+    EXPECT_EQ(ax.copyAttributeValue(tiny, "AXSize").value.axValue()->sizeValue(), (Size{29, 400}));
+
+    // Closing through the close button: the element is gone afterwards.
+    const auto fixedClose = *ax.copyAttributeValue(fixed, "AXCloseButton").value.elementValue();
+    EXPECT_EQ(ax.performAction(fixedClose, "AXPress"), AXError::success);
+    EXPECT_EQ(ax.copyAttributeValue(fixed, "AXTitle").error, AXError::invalidUIElement);
+    EXPECT_EQ(elements(ax, ax.createApplication(400), "AXWindows").size(), 5u);
+}
+
+TEST(SimDesktop, ActivationKnobsDecideWhichRequestBringsAnApplicationForward) {
+    struct Case {
+        const char* activation;
+        const char* how;  // "frontmost", "allWindows", "reopen"
+        bool comesForward;
+        double after;
+    };
+    const Case cases[] = {
+        {"immediate", "frontmost", true, 0},      {"delayed", "frontmost", false, 0},
+        {"delayed", "frontmost", true, 0.5},      {"allWindowsOnly", "frontmost", false, 1},
+        {"allWindowsOnly", "allWindows", true, 0}, {"reopenOnly", "allWindows", false, 1},
+        {"reopenOnly", "reopen", true, 0},         {"never", "reopen", false, 1},
+    };
+    for (const auto& c : cases) {
+        sim::SimMac mac(scenario(twoWindowScenario));
+        const int32_t pid = mac.desktop.launch("com.apple.TextEdit");
+        mac.loop.advance(0.5);
+        mac.desktop.activate(300);
+        sim::AppBehaviour behaviour;
+        behaviour.activation = *[&]() -> std::optional<sim::Activation> {
+            const std::string a = c.activation;
+            if (a == "immediate") return sim::Activation::immediate;
+            if (a == "delayed") return sim::Activation::delayed;
+            if (a == "allWindowsOnly") return sim::Activation::allWindowsOnly;
+            if (a == "reopenOnly") return sim::Activation::reopenOnly;
+            return sim::Activation::never;
+        }();
+        mac.desktop.setBehaviour(pid, behaviour);
+        const std::string how = c.how;
+        if (how == "frontmost")
+            mac.accessibility.setAttributeValue(mac.accessibility.createApplication(pid), "AXFrontmost",
+                                                AXAttributeValue::boolean(true));
+        else if (how == "allWindows")
+            mac.workspace.runningApplication(pid)->activate({.activateAllWindows = true});
+        else
+            mac.workspace.openApplication("/System/Applications/TextEdit.app", {}, nullptr);
+        mac.loop.advance(c.after);
+        EXPECT_EQ(mac.desktop.frontmostPID() == pid, c.comesForward) << c.activation << " via " << c.how;
+    }
+}
+
+TEST(SimDesktop, ApplicationsLaunchSlowlyOrFailQuitOrStayAndHideOrRefuse) {
+    sim::SimMac mac(scenario(R"({
+      "displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}}],
+      "installed": [
+        {"bundleID": "a.broken", "path": "/Applications/Broken.app", "launch": {"delay": 2, "error": "The file is damaged."}},
+        {"bundleID": "a.sticky", "path": "/Applications/Sticky.app", "ignoresQuit": true, "refusesForceQuit": true,
+         "refusesHide": true}
+      ],
+      "running": [{"pid": 500, "bundleID": "a.sticky", "windows": [{"frame": {"x": 0, "y": 30, "width": 400, "height": 300}}]},
+                  {"pid": 501, "name": "Plain"}],
+      "frontmost": 500})"));
+    auto& ws = mac.workspace;
+    std::optional<std::string> error;
+    bool done = false;
+    ws.openApplication("/Applications/Broken.app", {}, [&](auto app, auto e) {
+        EXPECT_FALSE(app);
+        error = e;
+        done = true;
+    });
+    mac.loop.advance(1.9);
+    EXPECT_FALSE(done);
+    mac.loop.advance(0.1);
+    EXPECT_EQ(error, "The file is damaged.");
+    ws.openApplication("/Applications/Nowhere.app", {}, [&](auto, auto e) { error = e; });
+    mac.loop.runUntilIdle();
+    EXPECT_NE(error->find("could not be found"), std::string::npos);
+
+    auto sticky = ws.runningApplication(500);
+    EXPECT_FALSE(sticky->hide());
+    EXPECT_TRUE(sticky->terminate());  // asked politely; it stays
+    EXPECT_FALSE(sticky->forceTerminate());
+    mac.loop.runUntilIdle();
+    EXPECT_FALSE(sticky->isTerminated());
+
+    auto plain = ws.runningApplication(501);
+    EXPECT_TRUE(plain->forceTerminate());
+    EXPECT_FALSE(plain->isTerminated());  // not awaited
+    mac.loop.runUntilIdle();
+    EXPECT_TRUE(plain->isTerminated());
+    EXPECT_EQ(plain->localizedName(), "Plain");  // an ended handle keeps its values
+    EXPECT_EQ(ws.runningApplications().size(), 2u);  // this program and the sticky one
+    EXPECT_EQ(ws.handleRequests(), (std::vector<std::string>{"hide 500", "terminate 500", "forceTerminate 500",
+                                                             "forceTerminate 501"}));
+}
+
+TEST(SimDesktop, HidingTheFrontApplicationBringsTheNextOneForwardAndEmptiesTheWindowList) {
+    sim::SimMac mac(scenario(twoWindowScenario));
+    const int32_t pid = mac.desktop.launch("com.apple.TextEdit");
+    mac.loop.advance(0.5);
+    ASSERT_EQ(mac.desktop.frontmostPID(), pid);
+    std::vector<std::string> seen;
+    for (const char* name : {platform::NotificationName::didHideApplication, platform::NotificationName::didActivateApplication,
+                             platform::NotificationName::didDeactivateApplication, platform::NotificationName::didUnhideApplication})
+        mac.workspaceNotifications.addObserver(name, [&](const platform::Notification& n) {
+            seen.push_back(n.name.substr(11, n.name.size() - 34) + " " +
+                           std::to_string(*n.userInfo.at(platform::WorkspaceKey::application).asInteger()));
+        });
+    EXPECT_TRUE(mac.workspace.runningApplication(pid)->hide());
+    mac.loop.runUntilIdle();
+    const auto p = std::to_string(pid);
+    EXPECT_EQ(seen, (std::vector<std::string>{"DidHide " + p, "DidDeactivate " + p, "DidActivate 300"}));
+    EXPECT_EQ(onScreen(mac).size(), 1u);  // only Finder's window
+    EXPECT_TRUE(mac.workspace.runningApplication(pid)->isHidden());
+
+    // Activating a hidden application unhides it.
+    seen.clear();
+    mac.workspace.runningApplication(pid)->activate({});
+    mac.loop.runUntilIdle();
+    EXPECT_EQ(seen, (std::vector<std::string>{"DidUnhide " + p, "DidDeactivate 300", "DidActivate " + p}));
+    EXPECT_EQ(onScreen(mac).size(), 3u);
+}
+
+TEST(SimDesktop, TheWindowListLeavesOutOtherSpacesMinimizedAndHiddenAndKeepsLayersInFront) {
+    sim::SimMac mac(scenario(R"({
+      "displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}}],
+      "spaces": 2,
+      "running": [
+        {"pid": 10, "name": "A", "windows": [
+          {"title": "here", "frame": {"x": 0, "y": 30, "width": 400, "height": 300}},
+          {"title": "there", "frame": {"x": 0, "y": 30, "width": 400, "height": 300}, "space": 2},
+          {"title": "everywhere", "frame": {"x": 0, "y": 30, "width": 400, "height": 300}, "space": 0},
+          {"title": "docked", "frame": {"x": 0, "y": 30, "width": 400, "height": 300}, "minimized": true}]},
+        {"pid": 11, "name": "B", "hidden": true, "windows": [{"title": "hidden", "frame": {"x": 0, "y": 30, "width": 400, "height": 300}}]},
+        {"pid": 12, "name": "QuickLookUIService", "policy": "accessory", "windows": [
+          {"title": "preview.png", "frame": {"x": 100, "y": 100, "width": 500, "height": 400}, "layer": 3, "subrole": "Quick Look"}]}
+      ],
+      "windowEntries": [
+        {"kCGWindowLayer": 24, "kCGWindowOwnerPID": 99, "kCGWindowOwnerName": "Window Server",
+         "kCGWindowBounds": {"X": 0, "Y": 0, "Width": 1440, "Height": 24}},
+        {"kCGWindowOwnerName": "broken", "kCGWindowBounds": "not a dictionary"}
+      ]})"));
+    const auto names = [&] {
+        std::vector<std::string> result;
+        const auto list = mac.windowServer.copyWindowInfo(platform::WindowListOption::onScreenOnly, 0);
+        for (const auto& e : *list) {
+            const auto& info = *e.asDictionary();
+            const auto it = info.find(platform::WindowKey::name);
+            result.push_back(it != info.end() ? *it->second.asString() : *info.at(platform::WindowKey::ownerName).asString());
+        }
+        return result;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Window Server", "preview.png", "broken", "here", "everywhere"}));
+    mac.desktop.setActiveSpace(2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Window Server", "broken", "there", "everywhere"}));
+    // Without the on-screen option every window is listed, marked as off screen.
+    EXPECT_EQ(mac.windowServer.copyWindowInfo(0, 0)->size(), 8u);
+    mac.desktop.setWindowListUnavailable(true);
+    EXPECT_FALSE(mac.windowServer.copyWindowInfo(platform::WindowListOption::onScreenOnly, 0));
+}

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/sim/SimMac.h"
+
+using namespace tamsel;
+
+TEST(Scenario, RefusesMalformedFilesWithAMessageThatNamesTheProblem) {
+    const std::string display = R"({"id": 1, "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}})";
+    const auto with = [&](const std::string& rest) { return "{\"displays\": [" + display + "]" + rest + "}"; };
+    struct Case {
+        std::string json;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"{\"displays\": [", "not valid JSON (line 1, column 15)"},
+        {"[]", "must be an object"},
+        {"{}", "missing \"displays\""},
+        {"{\"displays\": []}", "displays: at least one display is needed"},
+        {R"({"displays": [{"id": 1, "frame": {"x": 10, "y": 0, "width": 1440, "height": 900}}]})",
+         "displays[0].frame: the primary display must start at (0, 0)"},
+        {"{\"displays\": [" + display + ", " + display + "]}", "displays[1]: display id 1 is used twice"},
+        {R"({"displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": "wide", "height": 900}}]})",
+         "displays[0].frame: \"width\" must be a number"},
+        {with(R"(, "colour": "blue")"), "unknown key \"colour\""},
+        {with(R"(, "running": [{"pid": 7, "windows": [{"title": "a", "frme": {}}]}])"),
+         "running[0].windows[0]: unknown key \"frme\""},
+        {with(R"(, "running": [{"pid": 7, "windows": [{"title": "a"}]}])"), "running[0].windows[0]: missing \"frame\""},
+        {with(R"(, "running": [{"pid": 7}, {"pid": 7}])"), "running[1]: pid 7 is used twice"},
+        {with(R"(, "running": [{"pid": 7.5}])"), "running[0]: \"pid\" must be a whole number"},
+        {with(R"(, "running": [{"pid": 7, "activation": "sometimes"}])"), "running[0]: \"activation\" must be"},
+        {with(R"(, "running": [{"pid": 7, "launchDate": "yesterday"}])"), "\"launchDate\" must be an ISO 8601 date"},
+        {with(R"(, "running": [{"pid": 7, "windows": [{"frame": {"x": 0, "y": 0, "width": 10, "height": 10}, "space": 3}]}])"),
+         "running[0].windows[0]: \"space\" must be 0 (every Space) or 1 to 1"},
+        {with(R"(, "frontmost": 8)"), "\"frontmost\" must be the pid of a running application"},
+        {with(R"(, "installed": [{"bundleID": "a", "path": "Applications/A"}])"),
+         "installed[0]: \"path\" must be an absolute path ending in .app"},
+        {with(R"(, "defaultBrowser": "com.example.none")"), "\"defaultBrowser\" \"com.example.none\" is not installed"},
+        {with(R"(, "windowEntries": [{"kCGWindowLayer": null}])"), "windowEntries[0].kCGWindowLayer: null has no place"},
+        {with(R"(, "dock": {"orientation": "top"})"), "dock: \"orientation\" must be \"bottom\", \"left\" or \"right\""},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = sim::Scenario::parse(c.json);
+        EXPECT_FALSE(parsed.scenario) << c.json;
+        EXPECT_NE(parsed.error.find(c.message), std::string::npos) << "got: " << parsed.error << "\nwanted: " << c.message;
+    }
+}
+
+TEST(Scenario, RunningApplicationsTakeWhatTheyLeaveUnsetFromTheInstalledOne) {
+    const auto parsed = sim::Scenario::parse(R"({
+      "displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}},
+                   {"id": 2, "frame": {"x": 0, "y": 900, "width": 1920, "height": 1080}}],
+      "installed": [{"bundleID": "com.example.Editor", "path": "/Applications/Editor.app", "activation": "never",
+                     "refusesHide": true}],
+      "running": [{"pid": 9, "bundleID": "com.example.Editor", "refusesHide": false, "mainWindow": null,
+                   "windows": [{"frame": {"x": 0, "y": 30, "width": 100, "height": 100}}]}]})");
+    ASSERT_TRUE(parsed.scenario) << parsed.error;
+    const auto& s = *parsed.scenario;
+    // A display above the primary one: its top-left frame starts above the origin.
+    EXPECT_EQ(s.displays[1].frame, Rect(0, -1080, 1920, 1080));
+    const auto& app = s.running[0].app;
+    EXPECT_EQ(app.name, "Editor");  // the bundle's file name without ".app"
+    EXPECT_EQ(app.bundlePath, "/Applications/Editor.app");
+    EXPECT_EQ(app.behaviour.activation, sim::Activation::never);
+    EXPECT_FALSE(app.behaviour.refusesHide);
+    EXPECT_EQ(s.running[0].mainWindow, std::nullopt);
+}
+
+TEST(Scenario, TheBuiltInMacLoads) {
+    const auto parsed = sim::Scenario::builtin();
+    ASSERT_TRUE(parsed.scenario) << parsed.error;
+    sim::SimMac mac(*parsed.scenario);
+    auto p = mac.platform();
+
+    // Two displays side by side; the Dock and the menu bar take their part of the primary one.
+    const auto screens = p.screens->screens();
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[0].frame, Rect(0, 0, 1512, 982));
+    EXPECT_EQ(screens[0].visibleFrame, Rect(0, 70, 1512, 982 - 37 - 70));
+    EXPECT_EQ(screens[1].frame, Rect(1512, -458, 2560, 1440));
+    EXPECT_EQ(screens[1].visibleFrame, Rect(1512, -458, 2560, 1440 - 24));
+    EXPECT_EQ(p.windowServer->displayUUID(2), "9C1F4A2E-5B7D-4E3A-8F61-0D2C7B9E4A15");
+
+    // Regular applications with windows, one hidden, one minimized window, one on another Space.
+    EXPECT_EQ(p.workspace->frontmostApplication()->bundleIdentifier(), "com.apple.Safari");
+    int regular = 0, hidden = 0;
+    for (const auto& app : p.workspace->runningApplications()) {
+        regular += app->activationPolicy() == platform::ActivationPolicy::regular;
+        hidden += app->isHidden();
+    }
+    EXPECT_GE(regular, 8);  // this program and seven others
+    EXPECT_EQ(hidden, 1);
+    int minimized = 0, offScreen = 0;
+    for (const auto& w : mac.desktop.allWindows()) {
+        minimized += w.minimized;
+        offScreen += !mac.desktop.isOnScreen(w);
+    }
+    EXPECT_EQ(minimized, 1);
+    EXPECT_EQ(offScreen, 3);  // the minimized one, the hidden application's, the other Space's
+
+    // The applications that first-run pins name are installed, with bundles in the file system.
+    for (const char* id : {"com.apple.finder", "com.apple.Safari", "com.google.Chrome", "com.apple.mail", "com.apple.iCal",
+                           "com.apple.Notes", "com.apple.Photos", "com.apple.Music", "com.apple.AppStore",
+                           "com.apple.systempreferences", "com.apple.calculator", "com.apple.TextEdit", "com.apple.Terminal"}) {
+        const auto path = p.workspace->urlForApplication(id);
+        ASSERT_TRUE(path) << id;
+        const auto bundle = p.files->bundleInfo(*path);
+        ASSERT_TRUE(bundle) << id;
+        EXPECT_EQ(bundle->identifier(), id);
+    }
+    EXPECT_EQ(p.workspace->urlForApplicationToOpen("https://example.com"), "/Applications/Safari.app");
+    EXPECT_EQ(p.workspace->urlForApplicationToOpen("file:///Users/tester/To%20Do.txt"), "/System/Applications/TextEdit.app");
+    EXPECT_EQ(p.workspace->urlForApplicationToOpen("/Users/tester/report.pdf"), "/System/Applications/Preview.app");
+    EXPECT_EQ(p.workspace->urlForApplicationToOpen("/Users/tester/archive.xyz"), std::nullopt);
+    EXPECT_TRUE(p.accessibility->isProcessTrusted());
+    EXPECT_TRUE(p.screenCapture->preflightAccess());
+}
