@@ -68,6 +68,7 @@ platform::Platform SimMac::platform() {
     p.beeper = &beeper;
     p.allocator = &allocator;
     p.icons = &icons;
+    p.appearance = &appearance;
     p.alerts = &alerts;
     p.panels = &panels;
     p.menus = &menus;

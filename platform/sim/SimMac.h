@@ -5,6 +5,7 @@
 #include "platform/sim/Scenario.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlerts.h"
+#include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimAllocator.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/sim/SimBeeper.h"
@@ -75,6 +76,7 @@ public:
     SimBeeper beeper;
     SimAllocator allocator;
     SimIcons icons;
+    SimAppearance appearance;
 
     SimAlerts alerts{loop};
     SimPanels panels;

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace tamsel::platform {
+
+// Light or dark: the effective appearance a view is drawn in.
+enum class ColorScheme { light, dark };
+
+// The system's appearance and its accessibility display options (NSApp.effectiveAppearance,
+// NSWorkspace's accessibilityDisplayShould... flags). Read on the main thread when drawing;
+// nothing here is observed.
+class Appearance {
+public:
+    virtual ~Appearance() = default;
+    virtual ColorScheme colorScheme() const = 0;
+    // accessibilityDisplayShouldReduceTransparency.
+    virtual bool reduceTransparency() const = 0;
+};
+
+}  // namespace tamsel::platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Appearance.h"
+
+namespace tamsel::sim {
+
+// Light appearance with transparency until a test turns the knobs.
+class SimAppearance final : public platform::Appearance {
+public:
+    platform::ColorScheme colorScheme() const override { return scheme; }
+    bool reduceTransparency() const override { return transparencyReduced; }
+
+    platform::ColorScheme scheme = platform::ColorScheme::light;
+    bool transparencyReduced = false;
+};
+
+}  // namespace tamsel::sim

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "app/taskbar/BackgroundView.h"
+#include "platform/sim/SimAppearance.h"
+#include "tests/app/taskbar/QtTestApp.h"
+
+using namespace tamsel;
+
+namespace {
+QColor pixelAt(BackgroundView& view, int x, int y) {
+    QImage image = transparentCanvas(view.width(), view.height());
+    view.render(&image);
+    return image.pixelColor(x, y);
+}
+}  // namespace
+
+TEST(BackgroundView, ReadsReduceTransparencyAtEachPaint) {
+    qtTestApp();
+    sim::SimAppearance appearance;
+    BackgroundView bar(BackgroundView::Kind::bar, appearance);
+    bar.setStyle(ThemeStyle(TaskbarTheme::windows11, platform::ColorScheme::dark));
+    bar.resize(200, 40);
+
+    // The material draws nothing here; the black 25 % fill over it shows.
+    const QColor translucent = pixelAt(bar, 100, 20);
+    EXPECT_NEAR(translucent.alpha(), 64, 2);
+    EXPECT_EQ(translucent.red(), 0);
+
+    appearance.transparencyReduced = true;
+    const QColor opaque = pixelAt(bar, 100, 20);
+    EXPECT_EQ(opaque.alpha(), 255);
+    EXPECT_NEAR(opaque.redF(), 0.13, 0.01);
+}
+
+TEST(BackgroundView, WindowsXPBarGradientRunsTopToBottom) {
+    qtTestApp();
+    sim::SimAppearance appearance;
+    BackgroundView bar(BackgroundView::Kind::bar, appearance);
+    bar.setStyle(ThemeStyle(TaskbarTheme::windowsXP, platform::ColorScheme::light));
+    bar.resize(100, 100);
+    const QColor top = pixelAt(bar, 50, 0), bottom = pixelAt(bar, 50, 99);
+    EXPECT_EQ(top.alpha(), 255);
+    EXPECT_NEAR(top.blueF(), 0.93, 0.02);
+    EXPECT_NEAR(bottom.blueF(), 0.78, 0.02);
+
+    BackgroundView popup(BackgroundView::Kind::popup, appearance);
+    popup.setStyle(ThemeStyle(TaskbarTheme::windowsXP, platform::ColorScheme::dark));
+    popup.resize(50, 50);
+    EXPECT_EQ(pixelAt(popup, 25, 25).rgba(), QColor::fromRgbF(0.98f, 0.98f, 0.96f).rgba());
+}
