@@ -1,0 +1,115 @@
+#include "core/DisplayLayoutMemory.h"
+
+#include <algorithm>
+
+namespace tamsel {
+
+DisplayLayout::DisplayLayout(const std::vector<std::string>& displayIDs, Date savedAt,
+                             std::vector<RememberedWindow> windows)
+    : displayIDs(DisplayLayoutMemory::key(displayIDs)), savedAt(savedAt), windows(std::move(windows)) {}
+
+std::vector<std::string> DisplayLayoutMemory::key(const std::vector<std::string>& displayIDs) {
+    std::vector<std::string> key = displayIDs;
+    std::sort(key.begin(), key.end());
+    key.erase(std::unique(key.begin(), key.end()), key.end());
+    return key;
+}
+
+std::optional<DisplayLayout> DisplayLayoutMemory::layout(const std::vector<std::string>& displayIDs) const {
+    const auto k = key(displayIDs);
+    for (const auto& l : layouts)
+        if (l.displayIDs == k) return l;
+    return std::nullopt;
+}
+
+bool DisplayLayoutMemory::record(const std::vector<RememberedWindow>& windows,
+                                 const std::vector<std::string>& displayIDs, Date now) {
+    DisplayLayout fresh(displayIDs, now, windows);
+    const auto found = std::find_if(layouts.begin(), layouts.end(),
+                                    [&](const DisplayLayout& l) { return l.displayIDs == fresh.displayIDs; });
+    if (found != layouts.end()) {
+        if (found->windows == windows) return false;
+        layouts.erase(found);
+    }
+    layouts.insert(layouts.begin(), std::move(fresh));
+    if (layouts.size() > maxLayouts) layouts.resize(maxLayouts);
+    return true;
+}
+
+void DisplayLayoutMemory::forget(const std::vector<std::string>& displayIDs) {
+    const auto k = key(displayIDs);
+    std::erase_if(layouts, [&](const DisplayLayout& l) { return l.displayIDs == k; });
+}
+
+DisplayLayoutMemory DisplayLayoutMemory::withoutTitles() const {
+    DisplayLayoutMemory copy = *this;
+    for (auto& l : copy.layouts)
+        for (auto& w : l.windows) w.placement.titleHint.reset();
+    return copy;
+}
+
+Json DisplayLayoutMemory::toJson() const {
+    Json list = Json::array();
+    for (const auto& l : layouts) {
+        Json windows = Json::array();
+        for (const auto& w : l.windows) {
+            WindowPlacement placement = w.placement;
+            placement.titleHint.reset();
+            windows.push_back(Json{{"windowID", w.windowID}, {"placement", placement.toJson()}});
+        }
+        list.push_back(Json{{"displayIDs", l.displayIDs},
+                            {"savedAt", CollectionJson::date(l.savedAt)},
+                            {"windows", std::move(windows)}});
+    }
+    return Json{{"layouts", std::move(list)}};
+}
+
+namespace {
+
+std::optional<RememberedWindow> windowFromJson(const Json& json) {
+    const Json* id = JsonRead::member(json, "windowID");
+    const Json* placement = JsonRead::member(json, "placement");
+    if (!id || !placement) return std::nullopt;
+    auto idText = JsonRead::text(*id);
+    auto decoded = WindowPlacement::fromJson(*placement);
+    if (!idText || !decoded) return std::nullopt;
+    return RememberedWindow{std::move(*idText), std::move(*decoded)};
+}
+
+std::optional<DisplayLayout> layoutFromJson(const Json& json) {
+    const Json* ids = JsonRead::member(json, "displayIDs");
+    const Json* savedAt = JsonRead::member(json, "savedAt");
+    const Json* windows = JsonRead::member(json, "windows");
+    if (!ids || !savedAt || !windows || !ids->is_array() || !windows->is_array()) return std::nullopt;
+    std::vector<std::string> displayIDs;
+    for (const auto& element : *ids) {
+        auto text = JsonRead::text(element);
+        if (!text) return std::nullopt;
+        displayIDs.push_back(std::move(*text));
+    }
+    const auto date = CollectionJson::date(*savedAt);
+    if (!date) return std::nullopt;
+    std::vector<RememberedWindow> remembered;
+    for (const auto& element : *windows) {
+        auto window = windowFromJson(element);
+        if (!window) return std::nullopt;
+        remembered.push_back(std::move(*window));
+    }
+    return DisplayLayout(displayIDs, *date, std::move(remembered));
+}
+
+}  // namespace
+
+std::optional<DisplayLayoutMemory> DisplayLayoutMemory::fromJson(const Json& json) {
+    const Json* layouts = JsonRead::member(json, "layouts");
+    if (!layouts || !layouts->is_array()) return std::nullopt;
+    DisplayLayoutMemory memory;
+    for (const auto& element : *layouts) {
+        auto layout = layoutFromJson(element);
+        if (!layout) return std::nullopt;
+        memory.layouts.push_back(std::move(*layout));
+    }
+    return memory;
+}
+
+}  // namespace tamsel

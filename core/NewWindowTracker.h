@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/WindowRecord.h"
+
+namespace tamsel {
+
+// Tells windows that have just appeared from windows that were open already.
+struct NewWindowTracker {
+    // Window ids seen so far, per process.
+    std::map<int32_t, std::set<std::string>> seen;
+    // Whether the first pass, which only records, has been made.
+    bool hasBaseline = false;
+
+    // The records not seen before, in the given order; none on the first pass. Processes
+    // that are no longer running are forgotten first.
+    std::vector<WindowRecord> newWindows(const std::vector<WindowRecord>& records, const std::set<int32_t>& running);
+};
+
+}  // namespace tamsel
