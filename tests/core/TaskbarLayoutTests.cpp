@@ -157,7 +157,8 @@ TEST(TaskbarLayout, AppButtonOfSeveralProcesses) {
     // Neither process active: the first one, and the button is not active.
     TaskbarInput in = desktop();
     in.running[3].isActive = false;
-    const TaskbarItem& idle = find(Layout::build(in, true, order), "app:com.example.browser");
+    const auto rebuilt = Layout::build(in, true, order);
+    const TaskbarItem& idle = find(rebuilt, "app:com.example.browser");
     EXPECT_EQ(idle.processID, 300);
     EXPECT_FALSE(idle.isActive);
 
