@@ -126,6 +126,9 @@ void SettingsStore::load() {
     } else {
         enabledHotkeys_ = allHotkeys();
     }
+    // The offered list is written on every load: an unreadable one is kept aside first.
+    strings(StoredDefaults::knownHotkeysKey);
+    keepAsideIfUnreadable(StoredDefaults::knownHotkeysKey);
     if (StoredDefaults::reconcileHotkeys(enabledHotkeys_, defaults_)) saveEnabledHotkeys();
 
     safeModeForced_ = flag(safeModeKey, false);

@@ -99,12 +99,19 @@ std::vector<PinnedApp> defaultStartPins(const platform::Platform& platform) {
 
 bool reconcileHotkeys(std::set<std::string>& enabled, platform::UserDefaults& defaults) {
     const auto actions = allCases<HotkeyAction>();
+    // A list that is not all text reads as no list.
     std::set<std::string> known;
-    const auto stored = defaults.array(knownHotkeysKey);
-    if (stored.value) {
-        for (const auto& element : *stored.value)
-            if (const auto id = element.asString()) known.insert(*id);
-    } else {
+    bool readable = false;
+    if (const auto stored = defaults.array(knownHotkeysKey); stored.value) {
+        readable = true;
+        for (const auto& element : *stored.value) {
+            const auto id = element.asString();
+            readable = readable && id.has_value();
+            if (id) known.insert(*id);
+        }
+    }
+    if (!readable) {
+        known.clear();
         for (size_t i = 0; i < shortcutsBeforeKnownList; ++i) known.emplace(toString(actions[i]));
     }
 

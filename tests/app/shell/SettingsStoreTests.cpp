@@ -309,6 +309,7 @@ TEST_F(SettingsStoreTest, UnreadableValuesLoadAsDefaultsAndAreKeptAsideBeforeThe
     defaults.set("startMenu.dockApps.v1", badFlag);
     defaults.set("startMenu.hiddenDockApps.v1", badHidden);
     defaults.set("startMenu.groups.v1", "not data");
+    defaults.set("hotkeys.known.v1", PropertyValue::Array{"startMenu", false});
 
     const auto store = makeStore();
     EXPECT_EQ(store->settings(), TaskbarSettings{});
@@ -317,8 +318,10 @@ TEST_F(SettingsStoreTest, UnreadableValuesLoadAsDefaultsAndAreKeptAsideBeforeThe
     EXPECT_TRUE(store->hiddenDockApps().empty());
     EXPECT_TRUE(store->startGroups().empty());
 
-    // The first upgrade saved the settings, after keeping the unreadable ones.
+    // The load wrote the offered shortcuts and, in the first upgrade, the settings, after keeping
+    // the unreadable values aside.
     EXPECT_EQ(defaults.object("taskbar.settings.v1.unreadable"), badSettings);
+    EXPECT_EQ(defaults.object("hotkeys.known.v1.unreadable"), PropertyValue(PropertyValue::Array{"startMenu", false}));
     // The others wait until their value is first written.
     EXPECT_FALSE(defaults.object("taskbar.pinned.v1.unreadable"));
     store->unpin("com.apple.finder");
