@@ -55,7 +55,12 @@ TEST_F(SettingsStoreTest, FirstLoadEnablesEveryShortcutMarksTheUpgradesAndWrites
     EXPECT_EQ(store->pinned(), (std::vector<PinnedApp>{
                                    {"com.apple.finder", "/System/Library/CoreServices/Finder.app", "Finder"},
                                    {"com.apple.Safari", "/Applications/Safari.app", "Safari"}}));
-    EXPECT_EQ(idsOf(store->startPins()), (Ids{"com.apple.Safari", "com.apple.mail", "com.apple.finder"}));
+    // The built-in scenario has every application of the list but the maker's two.
+    EXPECT_EQ(idsOf(store->startPins()),
+              (Ids{"com.apple.Safari", "com.google.Chrome", "com.apple.mail", "com.apple.iCal", "com.apple.Notes",
+                   "com.apple.Photos", "com.apple.Music", "com.apple.AppStore", "com.apple.systempreferences",
+                   "com.apple.calculator", "com.apple.TextEdit", "com.apple.Terminal", "com.apple.finder"}));
+    EXPECT_EQ(store->startPins()[1], (PinnedApp{"com.google.Chrome", "/Applications/Google Chrome.app", "Google Chrome"}));
     EXPECT_TRUE(store->startShowsDockApps());
     EXPECT_FALSE(store->safeModeForced());
     EXPECT_TRUE(store->startGroups().empty());

@@ -9,43 +9,19 @@
 #include "app/shell/SettingsStore.h"
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "core/Json.h"
-#include "platform/Workspace.h"
 #include "platform/sim/SimMac.h"
 
 namespace tamsel::test {
 
-// Installed applications and the default browser: the part of the workspace that first-start
-// defaults ask about. Bundles are put into the simulated file system.
-class InstalledApps final : public platform::Workspace {
-public:
-    explicit InstalledApps(sim::SimFileSystem& files) : files_(files) {}
-
-    void install(const std::string& bundleID, const std::string& path) {
-        files_.addBundle({path, {{"CFBundleIdentifier", bundleID}}});
-        paths_[bundleID] = path;
-    }
-    std::optional<std::string> browser;
-
-    std::vector<std::shared_ptr<platform::RunningApplication>> runningApplications() const override { return {}; }
-    std::shared_ptr<platform::RunningApplication> frontmostApplication() const override { return nullptr; }
-    std::shared_ptr<platform::RunningApplication> runningApplication(int32_t) const override { return nullptr; }
-    std::optional<std::string> urlForApplication(const std::string& bundleID) const override {
-        const auto it = paths_.find(bundleID);
-        return it == paths_.end() ? std::nullopt : std::optional(it->second);
-    }
-    std::optional<std::string> urlForApplicationToOpen(const std::string& url) const override {
-        return url.starts_with("https://") ? browser : std::nullopt;
-    }
-    void openApplication(const std::string&, const platform::OpenConfiguration&, platform::OpenCompletion) override {}
-    void open(const std::vector<std::string>&, const std::string&, const platform::OpenConfiguration&,
-              platform::OpenCompletion) override {}
-    bool openURL(const std::string&) override { return false; }
-    void activateFileViewerSelecting(const std::vector<std::string>&) override {}
-
-private:
-    sim::SimFileSystem& files_;
-    std::map<std::string, std::string> paths_;
-};
+// Installs an application on the simulated Mac: known to the workspace, its bundle on disk.
+inline void install(sim::SimMac& mac, const std::string& bundleID, const std::string& path) {
+    sim::InstalledApp app;
+    app.bundleID = bundleID;
+    app.path = path;
+    app.name = mac.files.displayName(path);
+    mac.desktop.install(app);
+    mac.files.addBundle({path, {{"CFBundleIdentifier", bundleID}}});
+}
 
 // The standard domain of the simulated Mac, with the keys written (set or removed) in order.
 class RecordingDefaults final : public platform::UserDefaultsSystem {
@@ -102,10 +78,9 @@ inline std::vector<std::string> idsOf(const std::vector<PinnedApp>& apps) {
     return ids;
 }
 
-// A simulated Mac with a few installed applications, and a store made on demand.
+// The simulated Mac of the built-in scenario, and a store made on demand.
 struct StoreTest {
-    sim::SimMac mac;
-    InstalledApps installed{mac.files};
+    sim::SimMac mac{*sim::Scenario::builtin().scenario};
     RecordingDefaults recording{mac.defaults};
     DiagnosticsCenter diagnostics{mac.platform()};
     platform::UserDefaults& defaults = mac.defaults.standard();
@@ -114,16 +89,8 @@ struct StoreTest {
     // The keys the last load wrote; `recording.writes` then holds what came after.
     std::vector<std::string> loadWrites;
 
-    StoreTest() {
-        installed.install("com.apple.finder", "/System/Library/CoreServices/Finder.app");
-        installed.install("com.apple.Safari", "/Applications/Safari.app");
-        installed.install("com.apple.mail", "/System/Applications/Mail.app");
-        installed.browser = "/Applications/Safari.app";
-    }
-
     platform::Platform platform() {
         auto p = mac.platform();
-        p.workspace = &installed;
         p.defaults = &recording;
         return p;
     }

@@ -12,15 +12,10 @@ namespace {
 
 struct DefaultsMac {
     sim::SimMac mac;
-    InstalledApps installed{mac.files};
     DiagnosticsCenter diagnostics{mac.platform()};
     platform::UserDefaults& defaults = mac.defaults.standard();
 
-    platform::Platform platform() {
-        auto p = mac.platform();
-        p.workspace = &installed;
-        return p;
-    }
+    platform::Platform platform() { return mac.platform(); }
 };
 
 struct StoredDefaultsTest : ::testing::Test, DefaultsMac {};
@@ -28,6 +23,10 @@ struct StoredDefaultsTest : ::testing::Test, DefaultsMac {};
 }  // namespace
 
 TEST_F(StoredDefaultsTest, TaskbarPinsPreferTheMakersFileManagerThenAddTheBrowser) {
+    const std::pair<std::string, std::string> finder = {"com.apple.finder", "/System/Library/CoreServices/Finder.app"},
+                                              safari = {"com.apple.Safari", "/Applications/Safari.app"},
+                                              explorer = {StoredDefaults::fileManagerBundleID,
+                                                          "/Applications/Tamsel Explorer.app"};
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, std::string>> apps;
@@ -35,31 +34,35 @@ TEST_F(StoredDefaultsTest, TaskbarPinsPreferTheMakersFileManagerThenAddTheBrowse
         Ids expected;
     } cases[] = {
         {"nothing installed", {}, std::nullopt, {}},
-        {"Finder and Safari",
-         {{"com.apple.finder", "/System/Library/CoreServices/Finder.app"}, {"com.apple.Safari", "/Applications/Safari.app"}},
-         "/Applications/Safari.app", {"com.apple.finder", "com.apple.Safari"}},
-        {"the maker's file manager wins",
-         {{"com.apple.finder", "/System/Library/CoreServices/Finder.app"},
-          {StoredDefaults::fileManagerBundleID, "/Applications/Tamsel Explorer.app"},
-          {"com.apple.Safari", "/Applications/Safari.app"}},
-         "/Applications/Safari.app", {StoredDefaults::fileManagerBundleID, "com.apple.Safari"}},
-        {"the browser is the file manager", {{"com.apple.finder", "/System/Library/CoreServices/Finder.app"}},
-         "/System/Library/CoreServices/Finder.app", {"com.apple.finder"}},
-        {"a browser bundle without an identifier", {{"com.apple.finder", "/System/Library/CoreServices/Finder.app"}},
-         "/Applications/Nameless.app", {"com.apple.finder"}},
+        {"Finder and Safari", {finder, safari}, "com.apple.Safari", {"com.apple.finder", "com.apple.Safari"}},
+        {"the maker's file manager wins", {finder, explorer, safari}, "com.apple.Safari",
+         {StoredDefaults::fileManagerBundleID, "com.apple.Safari"}},
+        {"no browser", {finder, safari}, std::nullopt, {"com.apple.finder"}},
+        {"the browser is the file manager", {finder}, "com.apple.finder", {"com.apple.finder"}},
+        {"only a browser", {safari}, "com.apple.Safari", {"com.apple.Safari"}},
     };
     for (const auto& c : cases) {
         DefaultsMac t;
-        for (const auto& [bundleID, path] : c.apps) t.installed.install(bundleID, path);
-        t.installed.browser = c.browser;
+        for (const auto& [bundleID, path] : c.apps) install(t.mac, bundleID, path);
+        t.mac.desktop.setDefaultBrowser(c.browser);
         EXPECT_EQ(idsOf(StoredDefaults::defaultTaskbarPins(t.platform())), c.expected) << c.name;
     }
+
+    // A browser whose bundle has no identifier is left out.
+    install(mac, finder.first, finder.second);
+    sim::InstalledApp nameless;
+    nameless.bundleID = "com.example.nameless";
+    nameless.path = "/Applications/Nameless.app";
+    mac.desktop.install(nameless);
+    mac.files.addBundle({nameless.path, {}});
+    mac.desktop.setDefaultBrowser(nameless.bundleID);
+    EXPECT_EQ(idsOf(StoredDefaults::defaultTaskbarPins(platform())), (Ids{"com.apple.finder"}));
 }
 
 TEST_F(StoredDefaultsTest, APinTakesTheBundlePathAndTheDisplayNameWithoutApp) {
-    installed.install(StoredDefaults::fileManagerBundleID, "/Applications/Tamsel Explorer.app");
-    installed.install("com.example.browser", "/Applications/My.apps Browser.app");
-    installed.browser = "/Applications/My.apps Browser.app";
+    install(mac, StoredDefaults::fileManagerBundleID, "/Applications/Tamsel Explorer.app");
+    install(mac, "com.example.browser", "/Applications/My.apps Browser.app");
+    mac.desktop.setDefaultBrowser("com.example.browser");
     EXPECT_EQ(StoredDefaults::defaultTaskbarPins(platform()),
               (std::vector<PinnedApp>{
                   {StoredDefaults::fileManagerBundleID, "/Applications/Tamsel Explorer.app", "Tamsel Explorer"},
@@ -71,14 +74,14 @@ TEST_F(StoredDefaultsTest, StartPinsAreTheInstalledApplicationsOfTheListInItsOrd
     const Ids present = {"com.apple.finder", "com.apple.Terminal", "com.apple.TextEdit", "com.apple.calculator",
                          "com.apple.systempreferences", "com.apple.AppStore", "com.apple.Music", "com.apple.Photos",
                          "com.apple.Notes", "com.apple.iCal", "com.apple.mail", "com.apple.Safari", "com.example.other"};
-    for (const auto& id : present) installed.install(id, "/Applications/" + id + ".app");
+    for (const auto& id : present) install(mac, id, "/Applications/" + id + ".app");
     EXPECT_EQ(idsOf(StoredDefaults::defaultStartPins(platform())),
               (Ids{"com.apple.Safari", "com.apple.mail", "com.apple.iCal", "com.apple.Notes", "com.apple.Photos",
                    "com.apple.Music", "com.apple.AppStore", "com.apple.systempreferences", "com.apple.calculator",
                    "com.apple.TextEdit", "com.apple.Terminal", "com.apple.finder"}));
 
-    installed.install(StoredDefaults::audioUtilityBundleID, "/Applications/TamselKit.app");
-    installed.install("com.google.Chrome", "/Applications/Google Chrome.app");
+    install(mac, StoredDefaults::audioUtilityBundleID, "/Applications/TamselKit.app");
+    install(mac, "com.google.Chrome", "/Applications/Google Chrome.app");
     const auto pins = StoredDefaults::defaultStartPins(platform());
     ASSERT_EQ(pins.size(), 14u);
     EXPECT_EQ(pins[1].bundleID, "com.google.Chrome");
@@ -101,9 +104,9 @@ TEST_F(StoredDefaultsTest, LaunchGuardReadsEachValueOnItsOwn) {
         {"not a dictionary", PropertyValue::Array{3, true}, {0, false}},
     };
     for (const auto& c : cases) {
-        DefaultsMac t;
-        if (c.stored) t.defaults.set(StoredDefaults::launchGuardKey, *c.stored);
-        EXPECT_EQ(StoredDefaults::loadLaunchGuard(t.defaults), c.expected) << c.name;
+        defaults.remove(StoredDefaults::launchGuardKey);
+        if (c.stored) defaults.set(StoredDefaults::launchGuardKey, *c.stored);
+        EXPECT_EQ(StoredDefaults::loadLaunchGuard(defaults), c.expected) << c.name;
     }
 }
 
