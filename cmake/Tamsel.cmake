@@ -34,7 +34,8 @@ function(tamsel_tests target folder)
   target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
   target_compile_definitions(${target} PRIVATE TAMSEL_TEST_DIR="${CMAKE_SOURCE_DIR}/${folder}")
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-suppressions.txt")
 endfunction()
 
 # tamsel_bench(<name> <deps...>): bench/<name>.cpp as a Google Benchmark program.

@@ -39,7 +39,9 @@ OrderedJson encode(const PropertyValue& value) {
 
 std::optional<PropertyValue> decode(const OrderedJson& json) {
     if (!json.is_object() || json.size() != 1) return std::nullopt;
-    const auto& [type, v] = *json.items().begin();
+    const auto entry = json.begin();
+    const std::string& type = entry.key();
+    const OrderedJson& v = entry.value();
     if (type == "bool" && v.is_boolean()) return PropertyValue(v.get<bool>());
     if (type == "integer" && v.is_number_integer()) return PropertyValue(v.get<int64_t>());
     if (type == "double" && v.is_number()) return PropertyValue(v.get<double>());

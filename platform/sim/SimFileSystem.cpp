@@ -31,45 +31,50 @@ platform::FileResult permissionDenied(const std::string& path) {
 
 }  // namespace
 
-namespace {
-fs::path makeTemporaryRoot() {
-    std::string pattern = (fs::temp_directory_path() / "tamsel-sim-XXXXXX").string();
-    if (mkdtemp(pattern.data())) return pattern;
-    return fs::temp_directory_path() / ("tamsel-sim-" + std::to_string(getpid()));
-}
-}  // namespace
-
-SimFileSystem::SimFileSystem(std::string home) : SimFileSystem(std::move(home), makeTemporaryRoot()) {
-    temporary_ = true;
-}
-
-SimFileSystem::SimFileSystem(std::string home, fs::path root)
-    : root_(std::move(root)), temporary_(false), home_(std::move(home)) {
+SimFileSystem::SimFileSystem(std::string home) : home_(std::move(home)) {
     applicationSupport_ = home_ + "/Library/Application Support";
     documents_ = home_ + "/Documents";
     pictures_ = home_ + "/Pictures";
-    std::error_code ignored;
-    fs::create_directories(hostPath(home_), ignored);
+}
+
+SimFileSystem::SimFileSystem(std::string home, fs::path root) : SimFileSystem(std::move(home)) {
+    root_ = std::move(root);
+    temporary_ = false;
 }
 
 SimFileSystem::~SimFileSystem() {
     std::error_code ignored;
-    if (temporary_) fs::remove_all(root_, ignored);
+    if (temporary_ && !root_.empty()) fs::remove_all(root_, ignored);
+}
+
+// The root and the home folder come into being with the first use, so a simulated Mac whose
+// files are never touched costs nothing on disk.
+const fs::path& SimFileSystem::root() const {
+    if (!rootReady_) {
+        if (root_.empty()) {
+            std::string pattern = (fs::temp_directory_path() / "tamsel-sim-XXXXXX").string();
+            root_ = mkdtemp(pattern.data()) ? fs::path(pattern)
+                                            : fs::temp_directory_path() / ("tamsel-sim-" + std::to_string(getpid()));
+        }
+        rootReady_ = true;
+        std::error_code ignored;
+        fs::create_directories(root_ / home_.substr(1), ignored);
+    }
+    return root_;
 }
 
 std::string SimFileSystem::standardizedPath(const std::string& path) const {
     std::string expanded = path;
     if (expanded == "~" || expanded.starts_with("~/")) expanded = home_ + expanded.substr(1);
     if (!expanded.starts_with("/")) expanded = "/" + expanded;
-    // ".." never climbs above "/".
+    // Normalizing drops ".." right after the root, so no path climbs above "/".
     std::string result = fs::path(expanded).lexically_normal().generic_string();
-    while (result.starts_with("/..")) result = result.size() == 3 ? "/" : result.substr(3);
     if (result.size() > 1 && result.back() == '/') result.pop_back();
     return result;
 }
 
 fs::path SimFileSystem::hostPath(const std::string& path) const {
-    return root_ / standardizedPath(path).substr(1);
+    return root() / standardizedPath(path).substr(1);
 }
 
 bool SimFileSystem::isRefused(const std::string& path) const {
@@ -178,7 +183,7 @@ std::string SimFileSystem::resolvingSymlinks(const std::string& path) const {
     std::error_code error;
     const fs::path resolved = fs::weakly_canonical(hostPath(path), error);
     if (error) return standardizedPath(path);
-    const std::string rootText = fs::weakly_canonical(root_, error).generic_string();
+    const std::string rootText = fs::weakly_canonical(root(), error).generic_string();
     const std::string text = resolved.generic_string();
     if (error || !text.starts_with(rootText)) return standardizedPath(path);
     const std::string inside = text.substr(rootText.size());

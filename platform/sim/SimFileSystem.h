@@ -60,8 +60,10 @@ public:
 
 private:
     bool isRefused(const std::string& path) const;
+    const std::filesystem::path& root() const;
 
-    std::filesystem::path root_;
+    mutable std::filesystem::path root_;
+    mutable bool rootReady_ = false;
     bool temporary_ = true;
     std::string home_;
     std::optional<std::string> applicationSupport_;
