@@ -1,0 +1,136 @@
+#include "app/tracking/AppRegistry.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/ProcessInfo.h"
+#include "platform/RunLoop.h"
+
+namespace tamsel {
+
+namespace {
+
+// The last path component without its extension: the bundle's file name.
+std::string bundleFileName(const std::string& path) {
+    std::string_view p = path;
+    while (p.size() > 1 && p.back() == '/') p.remove_suffix(1);
+    const auto slash = p.rfind('/');
+    std::string_view name = slash == std::string_view::npos ? p : p.substr(slash + 1);
+    const auto dot = name.rfind('.');
+    if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+    return std::string(name);
+}
+
+}  // namespace
+
+AppRegistry::AppRegistry(const platform::Platform& platform)
+    : platform_(platform), ownPID_(static_cast<int32_t>(platform.processInfo->processIdentifier())) {}
+
+AppRegistry::~AppRegistry() {
+    for (const auto token : observers_) platform_.workspaceNotifications->removeObserver(token);
+}
+
+void AppRegistry::start() {
+    static constexpr const char* names[] = {
+        platform::NotificationName::didLaunchApplication,   platform::NotificationName::didTerminateApplication,
+        platform::NotificationName::didActivateApplication, platform::NotificationName::didDeactivateApplication,
+        platform::NotificationName::didHideApplication,     platform::NotificationName::didUnhideApplication,
+    };
+    for (const char* name : names) {
+        std::weak_ptr<int> alive = alive_;
+        observers_.push_back(platform_.workspaceNotifications->addObserver(
+            name, [this, alive](const platform::Notification& notification) {
+                if (alive.expired()) return;
+                Handle application;
+                const auto it = notification.userInfo.find(platform::WorkspaceKey::application);
+                if (it != notification.userInfo.end()) {
+                    if (const auto pid = it->second.asInteger())
+                        application = platform_.workspace->runningApplication(static_cast<int32_t>(*pid));
+                }
+                // Each notification is handled on its own later turn, after its delivery returned.
+                platform_.mainLoop->post([this, alive, name = notification.name, application] {
+                    if (alive.expired()) return;
+                    handle(name, application);
+                });
+            }));
+    }
+    refresh();
+}
+
+void AppRegistry::handle(const std::string& name, const Handle& application) {
+    if (name == platform::NotificationName::didActivateApplication && application && onActivate) onActivate(application);
+    refresh();
+}
+
+void AppRegistry::refresh() {
+    std::vector<Handle> kept;
+    for (auto& app : platform_.workspace->runningApplications()) {
+        if (!app || app->activationPolicy() != platform::ActivationPolicy::regular) continue;
+        if (app->processIdentifier() == ownPID_ || app->isTerminated()) continue;
+        kept.push_back(std::move(app));
+    }
+
+    std::map<int32_t, Handle> instances;
+    for (const auto& app : kept) instances[app->processIdentifier()] = app;
+
+    std::vector<int32_t> order;
+    std::set<int32_t> known;
+    for (const auto pid : order_) {
+        if (instances.contains(pid) && known.insert(pid).second) order.push_back(pid);
+    }
+
+    std::vector<Handle> newcomers;
+    for (const auto& app : kept) {
+        const auto pid = app->processIdentifier();
+        // A process listed twice is one newcomer, placed by its later handle.
+        if (known.contains(pid) || instances.at(pid) != app) continue;
+        newcomers.push_back(app);
+    }
+    // No launch date counts as the earliest; equal dates keep the workspace's order.
+    std::stable_sort(newcomers.begin(), newcomers.end(), [](const Handle& a, const Handle& b) {
+        const auto da = a->launchDate(), db = b->launchDate();
+        if (!db) return false;
+        if (!da) return true;
+        return *da < *db;
+    });
+    for (const auto& app : newcomers) order.push_back(app->processIdentifier());
+
+    order_ = std::move(order);
+    instances_ = std::move(instances);
+
+    std::vector<RunningApp> apps;
+    apps.reserve(order_.size());
+    for (const auto pid : order_) {
+        if (auto r = record(pid, instances_)) apps.push_back(std::move(*r));
+    }
+    if (apps == apps_) return;
+    apps_ = std::move(apps);
+    if (onChange) onChange();
+}
+
+std::optional<RunningApp> AppRegistry::record(int32_t pid, const std::map<int32_t, Handle>& instances) {
+    const auto it = instances.find(pid);
+    if (it == instances.end() || !it->second) return std::nullopt;
+    const auto& app = *it->second;
+    RunningApp r;
+    r.processID = app.processIdentifier();
+    r.bundleID = app.bundleIdentifier();
+    r.bundlePath = app.bundlePath();
+    if (auto name = app.localizedName()) {
+        r.name = std::move(*name);
+    } else if (r.bundlePath) {
+        r.name = bundleFileName(*r.bundlePath);
+    } else {
+        r.name = "?";
+    }
+    r.isActive = app.isActive();
+    r.isHidden = app.isHidden();
+    return r;
+}
+
+AppRegistry::Handle AppRegistry::instance(int32_t pid) const {
+    const auto it = instances_.find(pid);
+    return it == instances_.end() ? nullptr : it->second;
+}
+
+}  // namespace tamsel

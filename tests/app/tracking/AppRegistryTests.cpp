@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/tracking/AppRegistry.h"
+#include "platform/sim/SimMac.h"
+
+using namespace tamsel;
+
+namespace {
+
+sim::SimApp app(int32_t pid, std::string name, std::optional<double> launchedAtUnix = std::nullopt) {
+    sim::SimApp a;
+    a.pid = pid;
+    a.bundleID = "com.example." + name;
+    a.name = name;
+    a.bundlePath = "/Applications/" + name + ".app";
+    if (launchedAtUnix) a.launchDate = Date::fromUnix(*launchedAtUnix);
+    return a;
+}
+
+struct Registry : ::testing::Test {
+    sim::SimMac mac;
+    AppRegistry registry{mac.platform()};
+    int changes = 0;
+    std::vector<int32_t> activated;
+
+    Registry() {
+        registry.onChange = [this] { ++changes; };
+        registry.onActivate = [this](const AppRegistry::Handle& handle) { activated.push_back(handle->processIdentifier()); };
+    }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> result;
+        for (const auto& a : registry.apps()) result.push_back(a.name);
+        return result;
+    }
+    // Delivers the notifications and runs the refreshes they start.
+    void settle() { mac.loop.runUntilIdle(); }
+};
+
+}  // namespace
+
+TEST_F(Registry, OnlyOtherRegularApplicationsAreListedAndAnEmptyStartIsSilent) {
+    registry.start();
+    settle();
+    EXPECT_TRUE(registry.apps().empty());  // this program runs, but is never listed
+    EXPECT_EQ(changes, 0);
+
+    auto menuBarOnly = app(510, "Helper");
+    menuBarOnly.policy = platform::ActivationPolicy::accessory;
+    mac.desktop.addRunning(menuBarOnly);
+    mac.desktop.addRunning(app(511, "Notes"));
+    mac.desktop.activate(510);
+    mac.desktop.hide(510);
+    settle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Notes"}));
+    EXPECT_FALSE(registry.instance(510));
+    EXPECT_FALSE(registry.instance(mac.desktop.programPID()));
+}
+
+TEST_F(Registry, NewcomersArePlacedByLaunchDateAndSurvivorsKeepTheirOrder) {
+    // Workspace order: late, undated, early. Seen together, the undated one goes first.
+    mac.desktop.addRunning(app(501, "Late", 1736150000));
+    mac.desktop.addRunning(app(502, "Undated"));
+    mac.desktop.addRunning(app(503, "Early", 1736140000));
+    registry.start();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Undated", "Early", "Late"}));
+    EXPECT_EQ(registry.order(), (std::vector<int32_t>{502, 503, 501}));
+    EXPECT_EQ(changes, 1);
+
+    // An application launched now comes last even though the workspace lists it anywhere.
+    mac.desktop.addRunning(app(504, "Fresh", 1736154000));
+    mac.desktop.quit(503);
+    settle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Undated", "Late", "Fresh"}));
+
+    // Relaunched, an application is a new process at the end.
+    mac.desktop.quit(502);
+    settle();
+    sim::InstalledApp undated;
+    undated.bundleID = "com.example.Undated";
+    undated.name = "Undated";
+    undated.path = "/Applications/Undated.app";
+    mac.desktop.install(undated);
+    const auto relaunched = mac.desktop.launch("com.example.Undated");
+    settle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Late", "Fresh", "Undated"}));
+    EXPECT_EQ(registry.order().back(), relaunched);
+    EXPECT_EQ(registry.apps().size(), registry.instances().size());
+}
+
+TEST_F(Registry, ActivatingAnotherApplicationFlipsBothRecordsInOneChange) {
+    mac.desktop.addRunning(app(501, "Mail"));
+    mac.desktop.addRunning(app(502, "Notes"));
+    mac.desktop.startFrontmost(501);
+    registry.start();
+    changes = 0;
+
+    mac.desktop.activate(502);
+    settle();
+    EXPECT_EQ(activated, (std::vector<int32_t>{502}));
+    EXPECT_FALSE(registry.apps()[0].isActive);
+    EXPECT_TRUE(registry.apps()[1].isActive);
+    EXPECT_EQ(changes, 1);
+
+    mac.desktop.hide(501);
+    settle();
+    EXPECT_TRUE(registry.apps()[0].isHidden);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(Registry, ActivationIsReportedBeforeItsRefreshAndWithoutApplicationOnlyRefreshes) {
+    registry.start();
+    const auto didActivate = [&](std::optional<int32_t> pid) {
+        platform::Notification n{platform::NotificationName::didActivateApplication, "", {}};
+        if (pid) n.userInfo[platform::WorkspaceKey::application] = static_cast<int64_t>(*pid);
+        mac.workspaceNotifications.post(n);
+        settle();
+    };
+    std::vector<size_t> listedWhenTold;
+    registry.onActivate = [&](const AppRegistry::Handle& handle) {
+        activated.push_back(handle->processIdentifier());
+        listedWhenTold.push_back(registry.apps().size());
+    };
+
+    mac.desktop.addRunning(app(501, "Mail"));  // posts nothing
+    didActivate(501);
+    EXPECT_EQ(activated, (std::vector<int32_t>{501}));
+    EXPECT_EQ(listedWhenTold, (std::vector<size_t>{0}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Mail"}));
+
+    mac.desktop.addRunning(app(502, "Notes"));
+    didActivate(std::nullopt);
+    EXPECT_EQ(activated.size(), 1u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Mail", "Notes"}));
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(Registry, NamesFallBackToTheBundleFileNameThenToAQuestionMark) {
+    auto unnamed = app(501, "x");
+    unnamed.name.reset();
+    unnamed.bundlePath = "/Applications/Text Tool.app";
+    auto bare = app(502, "y");
+    bare.name.reset();
+    bare.bundlePath.reset();
+    bare.bundleID.reset();
+    mac.desktop.addRunning(unnamed);
+    mac.desktop.addRunning(bare);
+    registry.start();
+
+    ASSERT_EQ(registry.apps().size(), 2u);
+    EXPECT_EQ(registry.apps()[0].name, "Text Tool");
+    EXPECT_EQ(registry.apps()[0].bundlePath, "/Applications/Text Tool.app");
+    EXPECT_EQ(registry.apps()[1].name, "?");
+    EXPECT_EQ(registry.apps()[1].bundleID, std::nullopt);
+    EXPECT_EQ(AppRegistry::record(999, registry.instances()), std::nullopt);
+}
+
+TEST_F(Registry, AGoneRegistryIgnoresNotificationsStillOnTheirWay) {
+    mac.desktop.addRunning(app(501, "Mail"));
+    {
+        AppRegistry shortLived(mac.platform());
+        shortLived.start();
+        shortLived.onChange = [] { FAIL() << "called after the registry went"; };
+        mac.desktop.activate(501);
+    }
+    settle();
+}
