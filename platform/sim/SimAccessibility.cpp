@@ -189,6 +189,16 @@ void SimAccessibility::setWaiter(std::function<void(double)> waiter) {
     waiter_ = std::move(waiter);
 }
 
+void SimAccessibility::note(const Node& node, std::string_view name, std::optional<AXAttributeValue> value) {
+    std::lock_guard lock(mutex_);
+    requests_.push_back({node.pid, node.serial, std::string(name), std::move(value)});
+}
+
+std::vector<SimAccessibility::Request> SimAccessibility::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
 std::vector<SimAccessibility::Wait> SimAccessibility::waits() const {
     std::lock_guard lock(mutex_);
     return waits_;
@@ -401,6 +411,7 @@ AXError SimAccessibility::setAttributeValue(const AXUIElement& element, std::str
                                             const AXAttributeValue& value) {
     const Node* n = node(element);
     if (!n) return isProcessTrusted() ? AXError::illegalArgument : AXError::apiDisabled;
+    note(*n, attribute, value);
     if (const auto error = reach(*n); error != AXError::success) return error;
     const auto flag = value.boolValue();
 
@@ -453,6 +464,7 @@ AXError SimAccessibility::setAttributeValue(const AXUIElement& element, std::str
 AXError SimAccessibility::performAction(const AXUIElement& element, std::string_view action) {
     const Node* n = node(element);
     if (!n) return isProcessTrusted() ? AXError::illegalArgument : AXError::apiDisabled;
+    note(*n, action, std::nullopt);
     if (const auto error = reach(*n); error != AXError::success) return error;
     if (n->kind == window) {
         if (action != "AXRaise") return AXError::actionUnsupported;

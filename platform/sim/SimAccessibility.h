@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,6 +68,15 @@ public:
         double seconds = 0;
     };
     std::vector<Wait> waits() const;
+    // What the program asked of elements the simulation knows, in order, whatever came of it:
+    // every action performed and every attribute written.
+    struct Request {
+        int32_t pid = 0;
+        uint64_t window = 0;  // the serial of the window (or of a button's window); 0: the application
+        std::string name;     // the action or the attribute
+        std::optional<platform::AXAttributeValue> value;  // what was written; none for an action
+    };
+    std::vector<Request> requests() const;
     // The element of a window, as the application hands it out.
     platform::AXUIElement windowElement(uint64_t serial) const;
     // Observers still alive, and their registrations (notification names) on any element.
@@ -80,6 +90,7 @@ private:
     const Node* node(const platform::AXUIElement& element) const;
     platform::AXError reach(const Node& node);
     platform::AXError timeOut(const Node& node);
+    void note(const Node& node, std::string_view name, std::optional<platform::AXAttributeValue> value);
     platform::AXUIElement makeElement(int kind, int32_t pid, uint64_t serial, uint64_t hash) const;
     platform::AXUIElement appElement(int32_t pid) const;
     platform::AXUIElement buttonElement(const SimWindow& window, int kind) const;
@@ -92,6 +103,7 @@ private:
     double defaultTimeout_ = 6.0;
     std::function<void(double)> waiter_;
     std::vector<Wait> waits_;
+    std::vector<Request> requests_;
     std::vector<std::weak_ptr<Observer>> observers_;
 };
 

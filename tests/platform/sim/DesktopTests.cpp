@@ -269,6 +269,18 @@ TEST(SimDesktop, WindowKnobsShapeWhatWritesAndReadsAnswer) {
     EXPECT_EQ(ax.performAction(fixedClose, "AXPress"), AXError::success);
     EXPECT_EQ(ax.copyAttributeValue(fixed, "AXTitle").error, AXError::invalidUIElement);
     EXPECT_EQ(elements(ax, ax.createApplication(400), "AXWindows").size(), 5u);
+
+    // Every write and action is on record, the refused ones too; a button's is its window's.
+    const auto requests = ax.requests();
+    std::vector<std::string> names;
+    for (const auto& r : requests) names.push_back(r.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"AXPosition", "AXSize", "AXPosition", "AXSize", "AXMinimized", "AXPress",
+                                               "AXPress"}));
+    EXPECT_EQ(requests[0].pid, 400);
+    EXPECT_EQ(requests[0].value, point);
+    EXPECT_EQ(requests[5].value, std::nullopt);
+    EXPECT_EQ(requests[6].window, requests[0].window);
+    EXPECT_NE(requests[5].window, requests[0].window);
 }
 
 TEST(SimDesktop, ActivationKnobsDecideWhichRequestBringsAnApplicationForward) {
