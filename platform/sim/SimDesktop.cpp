@@ -62,6 +62,7 @@ void SimDesktop::reset(std::vector<SimDisplay> displays, DockPrefs dock, bool me
     std::erase_if(apps_, [&](const SimApp& a) { return a.pid != programPID_; });
     windows_.clear();
     unzoomed_.clear();
+    windowed_.clear();
     stack_.clear();
     activationOrder_.clear();
     frontmost_ = 0;
@@ -694,6 +695,7 @@ void SimDesktop::closeWindow(uint64_t serial) {
     removeFromStack(serial);
     windows_.erase(serial);
     unzoomed_.erase(serial);
+    windowed_.erase(serial);
     if (auto* a = findApp(pid); a && a->mainWindow == serial) chooseNewMain(*a);
 }
 
@@ -746,7 +748,11 @@ void SimDesktop::setFullScreen(uint64_t serial, bool fullScreen) {
     if (!w || w->fullScreen == fullScreen) return;
     w->fullScreen = fullScreen;
     if (fullScreen) {
+        windowed_[serial] = w->frame;
         if (const auto* d = displayFor(w->frame)) w->frame = d->frame;
+    } else if (const auto it = windowed_.find(serial); it != windowed_.end()) {
+        w->frame = it->second;
+        windowed_.erase(it);
     }
     emit(w->pid, serial, "AXWindowMoved");
     emit(w->pid, serial, "AXWindowResized");

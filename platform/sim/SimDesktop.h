@@ -237,6 +237,8 @@ public:
     void resizeWindow(uint64_t serial, Size size);
     void setMinimized(uint64_t serial, bool minimized);
     void setTitle(uint64_t serial, std::string title);
+    // The system's own full-screen mode: the window fills its display, and leaving it puts the
+    // window back where it was.
     void setFullScreen(uint64_t serial, bool fullScreen);
     void setWindowSpace(uint64_t serial, int space);
     // Brings the window to the front of the stack and makes it its application's main window.
@@ -342,6 +344,7 @@ private:
     std::vector<SimApp> apps_;  // launch order, ended ones kept
     std::map<uint64_t, SimWindow> windows_;
     std::map<uint64_t, Rect> unzoomed_;  // frames before a zoom
+    std::map<uint64_t, Rect> windowed_;  // frames before full screen
     std::vector<StackItem> stack_;  // front to back
     std::vector<int32_t> activationOrder_;  // most recently active first
     int32_t frontmost_ = 0;

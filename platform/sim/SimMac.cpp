@@ -48,6 +48,15 @@ void SimMac::load(const Scenario& scenario) {
     accessibility.setTrusted(scenario.accessibilityTrusted);
     screenCapture.setAllowed(scenario.screenCaptureAllowed);
     events.setPointer(scenario.pointer);
+    // The preference follows the scenario; a Mac where it was never turned on has no value.
+    auto& global = defaults.simDomain(platform::DefaultsDomain::global);
+    if (scenario.menuBarAutohides || global.object(menuBarHidingKey)) global.store(menuBarHidingKey, scenario.menuBarAutohides);
+}
+
+void SimMac::setMenuBarAutohides(bool autohides, int notifications) {
+    defaults.simDomain(platform::DefaultsDomain::global).store(menuBarHidingKey, autohides);
+    desktop.setMenuBarAutohides(autohides, notifications);
+    distributedNotifications.post({platform::NotificationName::menuBarHidingChanged, "", {}});
 }
 
 platform::Platform SimMac::platform() {

@@ -59,6 +59,13 @@ public:
     // only this program.
     void load(const Scenario& scenario);
 
+    // The user turns the menu bar's automatic hiding on or off in System Settings: the global
+    // preference "_HIHideMenuBar" takes the value, the desktop's visible frames follow (with
+    // `notifications` screen-parameter changes) and the distributed hiding-changed
+    // notification is posted.
+    void setMenuBarAutohides(bool autohides, int notifications = 1);
+    static constexpr const char* menuBarHidingKey = "_HIHideMenuBar";
+
     VirtualRunLoop loop;  // the clock and the main run loop
     DeterministicExecutor queues;
     SimNotificationCenter notifications{loop};

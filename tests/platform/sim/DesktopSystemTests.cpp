@@ -162,6 +162,37 @@ TEST(SimScreens, FramesFlipAtThePrimaryHeightAndChangesComeInBursts) {
     EXPECT_EQ(mac.screens.screens().size(), 1u);
 }
 
+TEST(SimScreens, FullScreenFillsTheDisplayAndTheHiddenMenuBarIsAGlobalPreference) {
+    sim::SimMac mac;
+    withTwoApps(mac);
+    const auto serial = mac.desktop.windows(10).at(0).serial;
+    mac.desktop.setFullScreen(serial, true);
+    EXPECT_EQ(mac.desktop.window(serial)->frame, Rect(0, 0, 1440, 900));
+    mac.desktop.setFullScreen(serial, false);
+    EXPECT_EQ(mac.desktop.window(serial)->frame, Rect(0, 100, 400, 300));
+
+    auto& global = mac.defaults.domain(platform::DefaultsDomain::global);
+    EXPECT_FALSE(global.object(sim::SimMac::menuBarHidingKey));
+    int screenChanges = 0;
+    int hidingChanges = 0;
+    mac.notifications.addObserver(platform::NotificationName::screenParametersChanged,
+                                  [&](const platform::Notification&) { ++screenChanges; });
+    mac.distributedNotifications.addObserver(platform::NotificationName::menuBarHidingChanged,
+                                             [&](const platform::Notification&) { ++hidingChanges; });
+    mac.setMenuBarAutohides(true, 2);
+    mac.loop.runUntilIdle();
+    EXPECT_EQ(global.boolValue(sim::SimMac::menuBarHidingKey).value, true);
+    EXPECT_EQ(mac.screens.screens()[0].visibleFrame.height(), 900 - 70);
+    EXPECT_EQ(screenChanges, 2);
+    EXPECT_EQ(hidingChanges, 1);
+
+    // A scenario carries the preference with it.
+    sim::Scenario scenario;
+    scenario.displays = mac.desktop.displays();
+    mac.load(scenario);
+    EXPECT_EQ(global.boolValue(sim::SimMac::menuBarHidingKey).value, false);
+}
+
 TEST(SimScreenCapture, NeedsThePermissionAndGivesDeterministicImages) {
     sim::SimMac mac;
     withTwoApps(mac);
