@@ -20,13 +20,13 @@ sim::SimApp app(int32_t pid, std::string name, std::optional<double> launchedAtU
     return a;
 }
 
-struct Registry : ::testing::Test {
+struct RunningApps : ::testing::Test {
     sim::SimMac mac;
     AppRegistry registry{mac.platform()};
     int changes = 0;
     std::vector<int32_t> activated;
 
-    Registry() {
+    RunningApps() {
         registry.onChange = [this] { ++changes; };
         registry.onActivate = [this](const AppRegistry::Handle& handle) { activated.push_back(handle->processIdentifier()); };
     }
@@ -42,7 +42,7 @@ struct Registry : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Registry, OnlyOtherRegularApplicationsAreListedAndAnEmptyStartIsSilent) {
+TEST_F(RunningApps, OnlyOtherRegularApplicationsAreListedAndAnEmptyStartIsSilent) {
     registry.start();
     settle();
     EXPECT_TRUE(registry.apps().empty());  // this program runs, but is never listed
@@ -60,7 +60,7 @@ TEST_F(Registry, OnlyOtherRegularApplicationsAreListedAndAnEmptyStartIsSilent) {
     EXPECT_FALSE(registry.instance(mac.desktop.programPID()));
 }
 
-TEST_F(Registry, NewcomersArePlacedByLaunchDateAndSurvivorsKeepTheirOrder) {
+TEST_F(RunningApps, NewcomersArePlacedByLaunchDateAndSurvivorsKeepTheirOrder) {
     // Workspace order: late, undated, early. Seen together, the undated one goes first.
     mac.desktop.addRunning(app(501, "Late", 1736150000));
     mac.desktop.addRunning(app(502, "Undated"));
@@ -91,7 +91,7 @@ TEST_F(Registry, NewcomersArePlacedByLaunchDateAndSurvivorsKeepTheirOrder) {
     EXPECT_EQ(registry.apps().size(), registry.instances().size());
 }
 
-TEST_F(Registry, ActivatingAnotherApplicationFlipsBothRecordsInOneChange) {
+TEST_F(RunningApps, ActivatingAnotherApplicationFlipsBothRecordsInOneChange) {
     mac.desktop.addRunning(app(501, "Mail"));
     mac.desktop.addRunning(app(502, "Notes"));
     mac.desktop.startFrontmost(501);
@@ -111,7 +111,7 @@ TEST_F(Registry, ActivatingAnotherApplicationFlipsBothRecordsInOneChange) {
     EXPECT_EQ(changes, 2);
 }
 
-TEST_F(Registry, ActivationIsReportedBeforeItsRefreshAndWithoutApplicationOnlyRefreshes) {
+TEST_F(RunningApps, ActivationIsReportedBeforeItsRefreshAndWithoutApplicationOnlyRefreshes) {
     registry.start();
     const auto didActivate = [&](std::optional<int32_t> pid) {
         platform::Notification n{platform::NotificationName::didActivateApplication, "", {}};
@@ -138,7 +138,7 @@ TEST_F(Registry, ActivationIsReportedBeforeItsRefreshAndWithoutApplicationOnlyRe
     EXPECT_EQ(changes, 2);
 }
 
-TEST_F(Registry, NamesFallBackToTheBundleFileNameThenToAQuestionMark) {
+TEST_F(RunningApps, NamesFallBackToTheBundleFileNameThenToAQuestionMark) {
     auto unnamed = app(501, "x");
     unnamed.name.reset();
     unnamed.bundlePath = "/Applications/Text Tool.app";
@@ -158,7 +158,7 @@ TEST_F(Registry, NamesFallBackToTheBundleFileNameThenToAQuestionMark) {
     EXPECT_EQ(AppRegistry::record(999, registry.instances()), std::nullopt);
 }
 
-TEST_F(Registry, AGoneRegistryIgnoresNotificationsStillOnTheirWay) {
+TEST_F(RunningApps, AGoneRegistryIgnoresNotificationsStillOnTheirWay) {
     mac.desktop.addRunning(app(501, "Mail"));
     {
         AppRegistry shortLived(mac.platform());
