@@ -15,17 +15,24 @@ namespace tamsel {
 
 namespace {
 
-// The counts when every value is a whole number; none otherwise.
-std::optional<std::map<std::string, int64_t>> readCounts(const platform::UserDefaults& defaults) {
-    const auto stored = defaults.dictionary(DiagnosticsCenter::eventCountsKey);
-    if (!stored.value) return stored.present ? std::nullopt : std::optional(std::map<std::string, int64_t>{});
+struct StoredCounts {
     std::map<std::string, int64_t> counts;
+    bool complete = true;  // false: something stored could not be read and would be lost
+};
+
+// Every count that reads as a whole number; one bad value costs only itself.
+StoredCounts readCounts(const platform::UserDefaults& defaults) {
+    const auto stored = defaults.dictionary(DiagnosticsCenter::eventCountsKey);
+    if (!stored.value) return {{}, !stored.present};
+    StoredCounts result;
     for (const auto& [name, value] : *stored.value) {
-        const auto count = value.asInteger();
-        if (!count) return std::nullopt;
-        counts[name] = *count;
+        if (const auto count = value.asInteger()) {
+            result.counts[name] = *count;
+        } else {
+            result.complete = false;
+        }
     }
-    return counts;
+    return result;
 }
 
 }  // namespace
@@ -42,18 +49,17 @@ void DiagnosticsCenter::logError(std::string_view message) {
 }
 
 std::map<std::string, int64_t> DiagnosticsCenter::eventCounts() const {
-    return readCounts(platform_.defaults->standard()).value_or(std::map<std::string, int64_t>{});
+    return readCounts(platform_.defaults->standard()).counts;
 }
 
 void DiagnosticsCenter::record(OrrinEvent event, std::optional<std::string> detail, bool once) {
     auto& defaults = platform_.defaults->standard();
-    const auto readable = readCounts(defaults);
-    auto counts = readable.value_or(std::map<std::string, int64_t>{});
+    auto [counts, complete] = readCounts(defaults);
     const std::string name(toString(event));
     if (once && counts[name] > 0) return;
     counts[name] += 1;
 
-    if (!readable) KeepAside::defaultsValue(defaults, eventCountsKey, *this);
+    if (!complete) KeepAside::defaultsValue(defaults, eventCountsKey, *this);
     platform::PropertyValue::Dictionary stored;
     for (const auto& [key, count] : counts) stored.emplace(key, count);
     defaults.set(eventCountsKey, std::move(stored));

@@ -40,17 +40,18 @@ TEST_F(Diagnostics, RecordCountsInTheDefaultsAndLogsEachCountedEvent) {
     EXPECT_EQ(*defaults.dictionary("diagnostics.eventCounts").value->at("orrin_pinned_app").asInteger(), 1);
 }
 
-TEST_F(Diagnostics, UnreadableCountsReadAsEmptyAndAreKeptAsideBeforeTheNextRecord) {
+TEST_F(Diagnostics, ABadCountCostsOnlyItselfAndTheStoredValueIsKeptAsideBeforeTheNextRecord) {
     const PropertyValue broken = PropertyValue::Dictionary{{"orrin_pinned_app", 4}, {"orrin_preview_used", "x"}};
     defaults.set("diagnostics.eventCounts", broken);
-    EXPECT_TRUE(center.eventCounts().empty());
+    EXPECT_EQ(center.eventCounts(), (std::map<std::string, int64_t>{{"orrin_pinned_app", 4}}));
 
-    center.record(OrrinEvent::pinnedApp, std::nullopt, true);  // counted: the stored 4 is not readable
-    EXPECT_EQ(center.eventCounts(), (std::map<std::string, int64_t>{{"orrin_pinned_app", 1}}));
+    center.record(OrrinEvent::pinnedApp, std::nullopt, true);  // counted before: not counted again
+    center.record(OrrinEvent::previewUsed);
+    EXPECT_EQ(center.eventCounts(), (std::map<std::string, int64_t>{{"orrin_pinned_app", 4}, {"orrin_preview_used", 1}}));
     EXPECT_EQ(*defaults.object("diagnostics.eventCounts.unreadable"), broken);
     EXPECT_EQ(messages(), (std::vector<std::string>{
                               "unreadable value of diagnostics.eventCounts kept as diagnostics.eventCounts.unreadable",
-                              "orrin_pinned_app"}));
+                              "orrin_preview_used"}));
     EXPECT_EQ(center.log.entries[0].level, DiagnosticsEntry::Level::warning);
 
     defaults.set("diagnostics.eventCounts", "not a dictionary");
