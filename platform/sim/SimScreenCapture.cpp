@@ -10,7 +10,7 @@ const char* const notAllowed = "The user declined screen recording for this appl
 
 bool SimScreenCapture::preflightAccess() const {
     std::lock_guard lock(mutex_);
-    return allowed_;
+    return allowed_ && !preflightStale_;
 }
 
 bool SimScreenCapture::requestAccess() {
@@ -33,6 +33,11 @@ void SimScreenCapture::setGrantsOnRequest(bool grants) {
 void SimScreenCapture::setContentUnavailable(bool unavailable) {
     std::lock_guard lock(mutex_);
     contentUnavailable_ = unavailable;
+}
+
+void SimScreenCapture::setPreflightStale(bool stale) {
+    std::lock_guard lock(mutex_);
+    preflightStale_ = stale;
 }
 
 void SimScreenCapture::failCaptures(platform::WindowID window) {

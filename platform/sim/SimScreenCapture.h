@@ -32,6 +32,9 @@ public:
     void setGrantsOnRequest(bool grants);
     // The content list fails although the permission is there.
     void setContentUnavailable(bool unavailable);
+    // The preflight check keeps answering no although the permission is there, as it does for
+    // a grant made after the program started.
+    void setPreflightStale(bool stale);
     // Captures of this window fail.
     void failCaptures(platform::WindowID window);
 
@@ -50,6 +53,7 @@ private:
     bool allowed_ = false;
     bool grantsOnRequest_ = false;
     bool contentUnavailable_ = false;
+    bool preflightStale_ = false;
     std::set<platform::WindowID> failing_;
     int requests_ = 0;
     int contentCalls_ = 0;
