@@ -1,0 +1,61 @@
+#include "app/tracking/AXHelpers.h"
+
+namespace tamsel {
+
+using platform::AXError;
+
+std::optional<std::string> axString(platform::Accessibility& ax, const platform::AXUIElement& element,
+                                    std::string_view attribute) {
+    const auto read = ax.copyAttributeValue(element, attribute);
+    if (!read.ok()) return std::nullopt;
+    if (const auto* text = read.value.textValue()) return *text;
+    return std::nullopt;
+}
+
+std::optional<bool> axBool(platform::Accessibility& ax, const platform::AXUIElement& element,
+                           std::string_view attribute) {
+    const auto read = ax.copyAttributeValue(element, attribute);
+    if (!read.ok()) return std::nullopt;
+    return read.value.boolValue();
+}
+
+std::pair<std::vector<platform::AXUIElement>, AXError> axElements(platform::Accessibility& ax,
+                                                                 const platform::AXUIElement& element,
+                                                                 std::string_view attribute) {
+    const auto read = ax.copyAttributeValue(element, attribute);
+    std::vector<platform::AXUIElement> elements;
+    if (!read.ok()) return {std::move(elements), read.error};
+    if (const auto* members = read.value.arrayValue()) {
+        for (const auto& member : *members) {
+            if (const auto* e = member.elementValue()) elements.push_back(*e);
+        }
+    }
+    return {std::move(elements), read.error};
+}
+
+std::optional<platform::AXValue> axValue(platform::Accessibility& ax, const platform::AXUIElement& element,
+                                         std::string_view attribute, platform::AXValueType type) {
+    const auto read = ax.copyAttributeValue(element, attribute);
+    if (!read.ok()) return std::nullopt;
+    const auto* value = read.value.axValue();
+    if (!value || value->type() != type) return std::nullopt;
+    return *value;
+}
+
+std::optional<Point> axPoint(platform::Accessibility& ax, const platform::AXUIElement& element,
+                             std::string_view attribute) {
+    const auto value = axValue(ax, element, attribute, platform::AXValueType::cgPoint);
+    return value ? value->pointValue() : std::nullopt;
+}
+
+std::optional<Size> axSize(platform::Accessibility& ax, const platform::AXUIElement& element,
+                           std::string_view attribute) {
+    const auto value = axValue(ax, element, attribute, platform::AXValueType::cgSize);
+    return value ? value->sizeValue() : std::nullopt;
+}
+
+std::string windowKey(int32_t pid, const platform::AXUIElement& element) {
+    return std::to_string(pid) + ":" + std::to_string(element.hash());
+}
+
+}  // namespace tamsel
