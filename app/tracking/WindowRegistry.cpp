@@ -1,0 +1,437 @@
+#include "app/tracking/WindowRegistry.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "app/tracking/AXHelpers.h"
+#include "core/JumpList.h"
+#include "platform/ProcessInfo.h"
+
+namespace tamsel {
+
+using platform::AXError;
+
+namespace {
+
+// The integer value of a window-list number, as the system's number type gives it (a double
+// is truncated); none for anything but a number.
+std::optional<int64_t> integerValue(const platform::PropertyValue& value) {
+    if (const auto* i = value.get<int64_t>()) return *i;
+    if (const auto* d = value.get<double>()) {
+        if (!std::isfinite(*d) || std::fabs(*d) > 9.2e18) return std::nullopt;
+        return static_cast<int64_t>(std::trunc(*d));
+    }
+    return std::nullopt;
+}
+
+const platform::PropertyValue* member(const platform::PropertyValue::Dictionary& entry, const char* key) {
+    const auto it = entry.find(key);
+    return it == entry.end() ? nullptr : &it->second;
+}
+
+bool sameRecords(const std::vector<LiveWindow>& a, const std::vector<LiveWindow>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!(a[i].record == b[i].record)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const std::set<std::string>& WindowRegistry::geometryNotifications() {
+    static const std::set<std::string> names = {"AXWindowCreated", "AXWindowMoved", "AXWindowResized",
+                                                "AXWindowDeminiaturized"};
+    return names;
+}
+
+// MARK: Reading
+
+WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& ax, int32_t pid) {
+    const auto app = ax.createApplication(pid);
+    ax.setMessagingTimeout(app, messagingTimeout);
+
+    auto [elements, error] = axElements(ax, app, "AXWindows");
+    if (error == AXError::noValue || error == AXError::attributeUnsupported) return ReadResult::windows({});
+    if (error != AXError::success) return ReadResult::failed(error);
+
+    std::optional<platform::AXUIElement> focusedWindow;
+    const auto focused = ax.copyAttributeValue(app, "AXFocusedWindow");
+    if (focused.ok()) {
+        if (const auto* element = focused.value.elementValue()) focusedWindow = *element;
+    }
+
+    std::vector<Snapshot> snapshots;
+    snapshots.reserve(elements.size());
+    for (auto& element : elements) {
+        ax.setMessagingTimeout(element, messagingTimeout);
+        if (axString(ax, element, "AXSubrole") != "AXStandardWindow") continue;
+
+        Snapshot snapshot;
+        const auto position = axPoint(ax, element, "AXPosition");
+        const auto size = axSize(ax, element, "AXSize");
+        if (position && size) {
+            const Rect frame(*position, *size);
+            if (frame.width() < minimumSide || frame.height() < minimumSide) continue;
+            snapshot.frame = frame;
+        }
+        snapshot.title = axString(ax, element, "AXTitle");
+        snapshot.id = windowKey(pid, element);
+        snapshot.minimized = axBool(ax, element, "AXMinimized").value_or(false);
+        snapshot.focused = focusedWindow && *focusedWindow == element;
+        const auto settable = ax.isAttributeSettable(element, "AXPosition");
+        snapshot.actionable = settable.ok() && settable.value;
+        snapshot.documentPath = JumpList::documentPath(axString(ax, element, "AXDocument"));
+        snapshot.element = std::move(element);
+        snapshots.push_back(std::move(snapshot));
+    }
+    return ReadResult::windows(std::move(snapshots));
+}
+
+std::vector<WindowRegistry::OnscreenWindow> WindowRegistry::onscreenWindows(const platform::WindowServer& windowServer) {
+    const auto list = windowServer.copyWindowInfo(
+        platform::WindowListOption::onScreenOnly | platform::WindowListOption::excludeDesktopElements,
+        platform::nullWindowID);
+    std::vector<OnscreenWindow> windows;
+    if (!list) return windows;
+    for (const auto& entry : *list) {
+        if (!entry.asDictionary()) return {};
+    }
+    for (size_t index = 0; index < list->size(); ++index) {
+        const auto& entry = *(*list)[index].asDictionary();
+        const auto* layer = member(entry, platform::WindowKey::layer);
+        if (!layer || integerValue(*layer) != 0) continue;
+        const auto* owner = member(entry, platform::WindowKey::ownerPID);
+        const auto pid = owner ? integerValue(*owner) : std::nullopt;
+        if (!pid) continue;
+        const auto* bounds = member(entry, platform::WindowKey::bounds);
+        const auto* dictionary = bounds ? bounds->asDictionary() : nullptr;
+        const auto frame = dictionary ? platform::rectFromDictionary(*dictionary) : std::nullopt;
+        if (!frame) continue;
+        windows.push_back({static_cast<int32_t>(*pid), *frame, static_cast<int>(index)});
+    }
+    return windows;
+}
+
+// MARK: Life cycle
+
+WindowRegistry::WindowRegistry(const platform::Platform& platform, AccessibilityPermission& permission)
+    : platform_(platform), permission_(permission) {
+    const auto bundleID = platform.processInfo->mainBundle().identifier().value_or("");
+    queue_ = platform.queues->makeSerialQueue(bundleID + ".accessibility", platform::QualityOfService::userInitiated);
+}
+
+WindowRegistry::~WindowRegistry() {
+    if (timer_) timer_->invalidate();
+    if (spaceObserver_) platform_.workspaceNotifications->removeObserver(*spaceObserver_);
+    for (const auto& [pid, observer] : observers_) observer->removeRunLoopSource(platform::RunLoopMode::defaultMode);
+}
+
+void WindowRegistry::start(const std::vector<int32_t>& pids) {
+    if (isRunning_) {
+        track(pids);
+        return;
+    }
+    isRunning_ = true;
+    hasLoaded_ = false;
+    const std::weak_ptr<int> alive = alive_;
+    timer_ = platform_.mainLoop->scheduleTimer(tickInterval, true, [this, alive] {
+        if (alive.lock()) tick();
+    });
+    spaceObserver_ = platform_.workspaceNotifications->addObserver(
+        platform::NotificationName::activeSpaceDidChange, [this, alive](const platform::Notification&) {
+            if (alive.lock()) scheduleRefresh(trackedPIDs_);
+        });
+    track(pids);
+    scheduleRefresh(trackedPIDs_);
+}
+
+void WindowRegistry::stop() {
+    if (!isRunning_) return;
+    isRunning_ = false;
+    ++generation_;
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+    if (spaceObserver_) platform_.workspaceNotifications->removeObserver(*spaceObserver_);
+    spaceObserver_.reset();
+    for (const auto& [pid, observer] : observers_) observer->removeRunLoopSource(platform::RunLoopMode::defaultMode);
+    observers_.clear();
+    observerAttempts_.clear();
+    watchedWindows_.clear();
+    trackedPIDs_.clear();
+    pendingPIDs_.clear();
+    windowsByPID_.clear();
+    if (onChange) onChange();
+}
+
+void WindowRegistry::track(const std::vector<int32_t>& pids) {
+    if (!isRunning_) return;
+    const std::set<int32_t> given(pids.begin(), pids.end());
+    std::set<int32_t> removed, added;
+    for (const int32_t pid : trackedPIDs_) {
+        if (!given.contains(pid)) removed.insert(pid);
+    }
+    for (const int32_t pid : given) {
+        if (!trackedPIDs_.contains(pid)) added.insert(pid);
+    }
+    trackedPIDs_ = given;
+
+    for (const int32_t pid : removed) {
+        removeObserver(pid);
+        observerAttempts_.erase(pid);
+        timeouts_.erase(pid);
+        if (const auto it = windowsByPID_.find(pid); it != windowsByPID_.end()) {
+            for (const auto& window : it->second) watchedWindows_.erase(window.record.id);
+            windowsByPID_.erase(it);
+        }
+    }
+    for (const int32_t pid : added) addObserver(pid);
+    if (!removed.empty() && onChange) onChange();
+    if (!added.empty()) scheduleRefresh(added);
+}
+
+void WindowRegistry::addObserver(int32_t pid) {
+    if (observers_.contains(pid)) return;
+    observerAttempts_[pid] += 1;
+    const std::weak_ptr<int> alive = alive_;
+    auto& ax = *platform_.accessibility;
+    auto created = ax.createObserver(pid, [this, alive](const platform::AXUIElement& element, const std::string& name) {
+        if (!alive.lock()) return;
+        const auto owner = platform_.accessibility->pid(element);
+        handleNotification(owner.ok() ? owner.value : 0, name, element);
+    });
+    if (!created.ok() || !created.value) return;
+    auto observer = std::move(created.value);
+
+    const auto app = ax.createApplication(pid);
+    ax.setMessagingTimeout(app, messagingTimeout);
+    bool anyAdded = false;
+    for (const char* name : applicationNotifications) {
+        if (observer->addNotification(app, name) == AXError::success) anyAdded = true;
+    }
+    if (!anyAdded) return;
+    observer->addRunLoopSource(platform::RunLoopMode::defaultMode);
+    observers_[pid] = std::move(observer);
+}
+
+void WindowRegistry::removeObserver(int32_t pid) {
+    const auto it = observers_.find(pid);
+    if (it == observers_.end()) return;
+    it->second->removeRunLoopSource(platform::RunLoopMode::defaultMode);
+    observers_.erase(it);
+}
+
+void WindowRegistry::handleNotification(int32_t pid, const std::string& name, const platform::AXUIElement& element) {
+    if (!isRunning_ || !trackedPIDs_.contains(pid)) return;
+    scheduleRefresh(std::vector<int32_t>{pid});
+    if (onWindowGeometryEvent && geometryNotifications().contains(name)) onWindowGeometryEvent(pid, element);
+}
+
+// MARK: Refreshing
+
+void WindowRegistry::scheduleRefresh(const std::vector<int32_t>& pids) {
+    addPending(std::set<int32_t>(pids.begin(), pids.end()));
+}
+
+void WindowRegistry::scheduleRefresh(const std::set<int32_t>& pids) { addPending(pids); }
+
+void WindowRegistry::addPending(const std::set<int32_t>& pids) {
+    if (!isRunning_) return;
+    pendingPIDs_.insert(pids.begin(), pids.end());
+    if (refreshScheduled_) return;
+    refreshScheduled_ = true;
+    platform_.mainLoop->postAfter(coalescingDelay, [this, alive = std::weak_ptr<int>(alive_)] {
+        if (alive.lock()) flush();
+    });
+}
+
+void WindowRegistry::flush() {
+    refreshScheduled_ = false;
+    const std::vector<int32_t> pids(pendingPIDs_.begin(), pendingPIDs_.end());
+    pendingPIDs_.clear();
+    if (!isRunning_) return;
+
+    const int generation = generation_;
+    std::set<int32_t> hidden;
+    for (const int32_t pid : trackedPIDs_) {
+        if (isAppHidden(pid)) hidden.insert(pid);
+    }
+    // The read touches nothing of the registry: only the system, through the platform.
+    auto* ax = platform_.accessibility;
+    auto* windowServer = platform_.windowServer;
+    auto* mainLoop = platform_.mainLoop;
+    queue_->async([=, this, alive = std::weak_ptr<int>(alive_), hidden = std::move(hidden)] {
+        if (alive.expired()) return;
+        auto results = std::make_shared<Results>();
+        for (const int32_t pid : pids) results->insert_or_assign(pid, readWindows(*ax, pid));
+        auto onscreen = std::make_shared<std::vector<OnscreenWindow>>(onscreenWindows(*windowServer));
+        mainLoop->post([=, this] {
+            if (alive.lock()) apply(*results, *onscreen, hidden, generation);
+        });
+    });
+}
+
+void WindowRegistry::apply(const Results& results, const std::vector<OnscreenWindow>& onscreen,
+                           const std::set<int32_t>& hidden, int generation) {
+    if (!isRunning_ || generation != generation_) return;
+
+    bool changed = false;
+    for (const auto& [pid, result] : results) {
+        if (!trackedPIDs_.contains(pid)) continue;
+        if (const auto error = result.error()) {
+            if (*error == AXError::apiDisabled) {
+                permission_.refresh();
+                // The refresh may have stopped the registry (the coordinator stops it when
+                // trust goes); nothing of this batch applies then.
+                if (!isRunning_ || generation != generation_) return;
+            } else if (*error == AXError::cannotComplete) {
+                timeouts_[pid] += 1;
+            }
+            continue;
+        }
+
+        timeouts_.erase(pid);
+        auto& stored = windowsByPID_[pid];
+        std::unordered_map<std::string, const LiveWindow*> previous;
+        previous.reserve(stored.size());
+        for (const auto& window : stored) previous.try_emplace(window.record.id, &window);
+
+        std::vector<LiveWindow> fresh;
+        const auto& snapshots = *result.snapshots();
+        fresh.reserve(snapshots.size());
+        std::set<std::string> freshIDs;
+        for (const auto& snapshot : snapshots) {
+            LiveWindow window{.record = {.id = snapshot.id,
+                                         .processID = pid,
+                                         .title = snapshot.title,
+                                         .frame = snapshot.frame,
+                                         .minimized = snapshot.minimized,
+                                         .isFocused = snapshot.focused,
+                                         .displayID = std::nullopt,
+                                         .isActionable = snapshot.actionable,
+                                         .documentPath = snapshot.documentPath},
+                              .element = snapshot.element};
+            if (const auto it = previous.find(snapshot.id); it != previous.end()) {
+                window.onCurrentSpace = it->second->onCurrentSpace;
+                window.zOrder = it->second->zOrder;
+            }
+            freshIDs.insert(snapshot.id);
+            fresh.push_back(std::move(window));
+        }
+        // Every window not yet watched gets its notifications once its process has an
+        // observer, also one first read before the observer existed.
+        for (const auto& window : fresh) watch(pid, window);
+        for (const auto& window : stored) {
+            if (!freshIDs.contains(window.record.id)) watchedWindows_.erase(window.record.id);
+        }
+        if (!sameRecords(fresh, stored)) changed = true;
+        stored = std::move(fresh);
+    }
+
+    if (results.size() >= trackedPIDs_.size()) hasLoaded_ = true;
+    if (updateSpaceAndOrder(onscreen, hidden) || changed) {
+        if (onChange) onChange();
+    }
+}
+
+void WindowRegistry::watch(int32_t pid, const LiveWindow& window) {
+    const auto observer = observers_.find(pid);
+    if (observer == observers_.end() || watchedWindows_.contains(window.record.id)) return;
+    watchedWindows_.insert(window.record.id);
+    for (const char* name : windowNotifications) observer->second->addNotification(window.element, name);
+}
+
+bool WindowRegistry::updateSpaceAndOrder(const std::vector<OnscreenWindow>& onscreen, const std::set<int32_t>& hidden) {
+    std::unordered_map<int32_t, std::vector<const OnscreenWindow*>> byPID;
+    for (const auto& entry : onscreen) byPID[entry.pid].push_back(&entry);
+
+    const auto near = [](double a, double b) { return std::fabs(a - b) <= onscreenTolerance; };
+    bool changed = false;
+    for (auto& [pid, windows] : windowsByPID_) {
+        const auto entries = byPID.find(pid);
+        for (auto& window : windows) {
+            const OnscreenWindow* match = nullptr;
+            const auto& frame = window.record.frame;
+            if (frame && entries != byPID.end()) {
+                for (const auto* entry : entries->second) {
+                    if (near(entry->frame.minX(), frame->minX()) && near(entry->frame.minY(), frame->minY()) &&
+                        near(entry->frame.width(), frame->width()) && near(entry->frame.height(), frame->height())) {
+                        match = entry;
+                        break;
+                    }
+                }
+            }
+            const bool onCurrentSpace = window.record.minimized || hidden.contains(pid) || !frame || match;
+            if (onCurrentSpace != window.onCurrentSpace) changed = true;
+            window.onCurrentSpace = onCurrentSpace;
+            // A new stacking order alone is kept for the readers but is no change.
+            window.zOrder = match ? match->index : LiveWindow::notOnScreen;
+        }
+    }
+    return changed;
+}
+
+void WindowRegistry::tick() {
+    ++ticks_;
+    if (ticks_ % fullRefreshTicks == 0) {
+        for (const int32_t pid : trackedPIDs_) {
+            if (observers_.contains(pid)) continue;
+            const auto attempts = observerAttempts_.find(pid);
+            if (attempts == observerAttempts_.end() || attempts->second < maxObserverAttempts) addObserver(pid);
+        }
+        scheduleRefresh(trackedPIDs_);
+        return;
+    }
+    if (const auto front = frontmostPID(); front && trackedPIDs_.contains(*front)) {
+        scheduleRefresh(std::vector<int32_t>{*front});
+    }
+}
+
+// MARK: Queries
+
+std::optional<LiveWindow> WindowRegistry::window(const std::string& id) const {
+    for (const auto& [pid, windows] : windowsByPID_) {
+        for (const auto& window : windows) {
+            if (window.record.id == id) return window;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WindowRegistry::windowID(int32_t pid, const platform::AXUIElement& element) const {
+    const auto it = windowsByPID_.find(pid);
+    if (it == windowsByPID_.end()) return std::nullopt;
+    for (const auto& window : it->second) {
+        if (window.element == element) return window.record.id;
+    }
+    return std::nullopt;
+}
+
+std::vector<LiveWindow> WindowRegistry::allWindows() const {
+    std::vector<LiveWindow> all;
+    for (const auto& [pid, windows] : windowsByPID_) all.insert(all.end(), windows.begin(), windows.end());
+    return all;
+}
+
+std::vector<WindowRecord> WindowRegistry::records(bool currentSpaceOnly) const {
+    std::vector<WindowRecord> result;
+    for (const auto& [pid, windows] : windowsByPID_) {
+        for (const auto& window : windows) {
+            if (!currentSpaceOnly || window.onCurrentSpace) result.push_back(window.record);
+        }
+    }
+    return result;
+}
+
+void WindowRegistry::updateFrame(const std::string& id, const Rect& frame) {
+    for (auto& [pid, windows] : windowsByPID_) {
+        for (auto& window : windows) {
+            if (window.record.id == id) {
+                window.record.frame = frame;
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace tamsel

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/tracking/AccessibilityPermission.h"
+#include "app/tracking/LiveWindow.h"
+#include "core/Geometry.h"
+#include "platform/Accessibility.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Platform.h"
+#include "platform/Queue.h"
+#include "platform/RunLoop.h"
+#include "platform/WindowServer.h"
+
+namespace tamsel {
+
+// The live list of the standard windows of the tracked applications. It keeps itself current
+// from each application's accessibility notifications, a 1.5 s tick and refresh requests:
+// requests are gathered for 0.12 s, the named processes are read together on a private serial
+// queue, and the results are applied on the main thread, which calls `onChange` when the list
+// changed. One per process, owned by the coordinator, which starts it with the running
+// applications while accessibility is trusted and stops it when trust goes and at quit.
+//
+// Everything but the reads runs on the main thread.
+class WindowRegistry {
+public:
+    static constexpr double tickInterval = 1.5;
+    static constexpr double coalescingDelay = 0.12;
+    static constexpr double messagingTimeout = 0.4;
+    // How far a window's frame may be from its on-screen bounds, per coordinate.
+    static constexpr double onscreenTolerance = 4.0;
+    // Windows narrower or lower than this are left out.
+    static constexpr double minimumSide = 30;
+    // Every fourth tick refreshes every process and retries missing observers.
+    static constexpr int fullRefreshTicks = 4;
+    static constexpr int maxObserverAttempts = 5;
+
+    static constexpr std::array<const char*, 5> applicationNotifications = {
+        "AXWindowCreated", "AXFocusedWindowChanged", "AXMainWindowChanged", "AXApplicationHidden",
+        "AXApplicationShown"};
+    static constexpr std::array<const char*, 6> windowNotifications = {
+        "AXUIElementDestroyed", "AXWindowMiniaturized", "AXWindowDeminiaturized",
+        "AXTitleChanged",       "AXWindowMoved",        "AXWindowResized"};
+    // The notifications reported through `onWindowGeometryEvent`.
+    static const std::set<std::string>& geometryNotifications();
+
+    // One standard window as read.
+    struct Snapshot {
+        platform::AXUIElement element;
+        std::string id;
+        std::optional<std::string> title;
+        std::optional<Rect> frame;  // top-left-origin global coordinates
+        bool minimized = false;
+        bool focused = false;
+        bool actionable = false;
+        std::optional<std::string> documentPath;
+    };
+
+    // What reading one application gave: its windows (possibly none) or the error code of the
+    // failed window-list read.
+    struct ReadResult {
+        std::variant<std::vector<Snapshot>, platform::AXError> value;
+
+        static ReadResult windows(std::vector<Snapshot> snapshots) { return {std::move(snapshots)}; }
+        static ReadResult failed(platform::AXError error) { return {error}; }
+        const std::vector<Snapshot>* snapshots() const { return std::get_if<std::vector<Snapshot>>(&value); }
+        std::optional<platform::AXError> error() const {
+            if (const auto* e = std::get_if<platform::AXError>(&value)) return *e;
+            return std::nullopt;
+        }
+    };
+
+    // One entry of the window server's on-screen list.
+    struct OnscreenWindow {
+        int32_t pid = 0;
+        Rect frame;  // top-left-origin global coordinates, as the accessibility frames
+        int index = 0;  // position in the whole list, 0 = frontmost; skipped entries count too
+
+        friend bool operator==(const OnscreenWindow&, const OnscreenWindow&) = default;
+    };
+
+    // The two reads of a flush. They touch nothing of a registry and run on its queue.
+    // The standard windows of one application, in its window-list order.
+    static ReadResult readWindows(platform::Accessibility& ax, int32_t pid);
+    // The layer-0 windows of the on-screen list, front first.
+    static std::vector<OnscreenWindow> onscreenWindows(const platform::WindowServer& windowServer);
+
+    // Makes the ".accessibility" queue; nothing runs until `start`. Failed reads that show the
+    // permission withdrawn refresh `permission`.
+    WindowRegistry(const platform::Platform& platform, AccessibilityPermission& permission);
+    ~WindowRegistry();
+    WindowRegistry(const WindowRegistry&) = delete;
+    WindowRegistry& operator=(const WindowRegistry&) = delete;
+
+    // Called when the published window data changed.
+    std::function<void()> onChange;
+    // Called for "AXWindowCreated", "AXWindowMoved", "AXWindowResized" and
+    // "AXWindowDeminiaturized" of a tracked process, with the element of the notification.
+    std::function<void(int32_t pid, const platform::AXUIElement& window)> onWindowGeometryEvent;
+    // Whether the application of a process is hidden; answers false until set.
+    std::function<bool(int32_t pid)> isAppHidden = [](int32_t) { return false; };
+    // The process id of the frontmost application; answers none until set.
+    std::function<std::optional<int32_t>()> frontmostPID = [] { return std::optional<int32_t>(); };
+
+    // Starts the tick and the active-Space observer, tracks the processes and refreshes them.
+    // When already running it only tracks them.
+    void start(const std::vector<int32_t>& pids);
+    // Stops everything, drops results still being read, empties the list and calls `onChange`.
+    void stop();
+    // Makes the given processes the tracked ones: a process that left loses its windows at
+    // once (`onChange`), a new one gets an observer and a refresh.
+    void track(const std::vector<int32_t>& pids);
+    // Asks for the processes to be read within 0.12 s; requests in that time share one flush.
+    void scheduleRefresh(const std::vector<int32_t>& pids);
+    void scheduleRefresh(const std::set<int32_t>& pids);
+
+    std::optional<LiveWindow> window(const std::string& id) const;
+    std::optional<std::string> windowID(int32_t pid, const platform::AXUIElement& element) const;
+    std::vector<LiveWindow> allWindows() const;
+    std::vector<WindowRecord> records(bool currentSpaceOnly) const;
+    // Sets the frame of the window with that id after this program moved or resized it;
+    // `onChange` is not called.
+    void updateFrame(const std::string& id, const Rect& frame);
+
+    // The windows of each process, in the order of the last successful read.
+    const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const { return windowsByPID_; }
+    // Set by the first flush since the last start that read at least as many processes as are
+    // tracked; kept after a stop until the next start.
+    bool hasLoaded() const { return hasLoaded_; }
+    bool isRunning() const { return isRunning_; }
+    const std::set<int32_t>& trackedPIDs() const { return trackedPIDs_; }
+    // Reads that ended in a time-out since the process's last successful read.
+    const std::map<int32_t, int>& timeouts() const { return timeouts_; }
+    const std::map<int32_t, int>& observerAttempts() const { return observerAttempts_; }
+    bool hasObserver(int32_t pid) const { return observers_.contains(pid); }
+    const std::set<std::string>& watchedWindows() const { return watchedWindows_; }
+    int ticks() const { return ticks_; }
+
+private:
+    using Results = std::map<int32_t, ReadResult>;
+
+    void addObserver(int32_t pid);
+    void removeObserver(int32_t pid);
+    void handleNotification(int32_t pid, const std::string& name, const platform::AXUIElement& element);
+    void addPending(const std::set<int32_t>& pids);
+    void flush();
+    void apply(const Results& results, const std::vector<OnscreenWindow>& onscreen,
+               const std::set<int32_t>& hidden, int generation);
+    bool updateSpaceAndOrder(const std::vector<OnscreenWindow>& onscreen, const std::set<int32_t>& hidden);
+    void watch(int32_t pid, const LiveWindow& window);
+    void tick();
+
+    platform::Platform platform_;
+    AccessibilityPermission& permission_;
+    std::shared_ptr<platform::Queue> queue_;
+
+    std::map<int32_t, std::vector<LiveWindow>> windowsByPID_;
+    std::map<int32_t, std::shared_ptr<platform::AXObserver>> observers_;
+    std::map<int32_t, int> observerAttempts_;
+    std::map<int32_t, int> timeouts_;
+    std::set<std::string> watchedWindows_;
+    std::set<int32_t> trackedPIDs_;
+    std::set<int32_t> pendingPIDs_;
+    bool refreshScheduled_ = false;
+    int generation_ = 0;
+    std::shared_ptr<platform::Timer> timer_;
+    int ticks_ = 0;
+    std::optional<platform::ObserverToken> spaceObserver_;
+    bool isRunning_ = false;
+    bool hasLoaded_ = false;
+
+    // Closures handed to the loop, the queue, the centre and the observers hold this weakly.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace tamsel
