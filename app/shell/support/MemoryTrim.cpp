@@ -14,6 +14,13 @@ void MemoryTrim::startMemoryTrim() {
                                      tolerance);
 }
 
+void MemoryTrim::stopMemoryTrim() {
+    if (timer_) timer_->invalidate();
+    if (pending_) pending_->cancel();
+    timer_.reset();
+    pending_.reset();
+}
+
 void MemoryTrim::trimMemorySoon() {
     if (pending_) pending_->cancel();
     pending_ = mainLoop_.postAfter(deferral, [&allocator = allocator_] { allocator.relievePressure(); });

@@ -24,6 +24,8 @@ public:
 
     // Starts the repeating trim; a second call does nothing.
     void startMemoryTrim();
+    // Ends the repeating trim and a pending deferred one (the owner stops).
+    void stopMemoryTrim();
     // Replaces a pending deferred trim with one 1.5 s from now.
     void trimMemorySoon();
     void trimMemoryNow();

@@ -1,0 +1,111 @@
+#include "app/shell/ServiceFactory.h"
+
+#include "platform/Accessibility.h"
+
+namespace tamsel {
+
+using std::make_unique;
+
+std::unique_ptr<AccessibilityPermissionSeam> ServiceFactory::makePermission() {
+    bool trusted = platform.accessibility && platform.accessibility->isProcessTrusted();
+    return make_unique<InertAccessibilityPermission>(diagnostics, trusted);
+}
+std::unique_ptr<WindowRegistrySeam> ServiceFactory::makeWindowRegistry(AccessibilityPermissionSeam&) {
+    return make_unique<InertWindowRegistry>(diagnostics);
+}
+std::unique_ptr<WindowFitterSeam> ServiceFactory::makeWindowFitter() { return make_unique<InertWindowFitter>(diagnostics); }
+std::unique_ptr<FullScreenWatcherSeam> ServiceFactory::makeFullScreenWatcher() {
+    return make_unique<InertFullScreenWatcher>(diagnostics);
+}
+std::unique_ptr<PreviewServiceSeam> ServiceFactory::makePreviewService() { return make_unique<InertPreviewService>(); }
+std::unique_ptr<JumpListServiceSeam> ServiceFactory::makeJumpListService() {
+    return make_unique<InertJumpListService>(diagnostics);
+}
+std::unique_ptr<AppCatalogSeam> ServiceFactory::makeAppCatalog() { return make_unique<InertAppCatalog>(diagnostics); }
+std::unique_ptr<WindowActionsSeam> ServiceFactory::makeWindowActions() { return make_unique<InertWindowActions>(); }
+
+std::unique_ptr<HotkeyCenterSeam> ServiceFactory::makeHotkeyCenter() { return make_unique<InertHotkeyCenter>(diagnostics); }
+std::unique_ptr<StartKeyMonitorSeam> ServiceFactory::makeStartKeyMonitor() {
+    return make_unique<InertStartKeyMonitor>(diagnostics);
+}
+std::unique_ptr<StatusItemControllerSeam> ServiceFactory::makeStatusItem() {
+    return make_unique<InertStatusItemController>(diagnostics);
+}
+std::unique_ptr<QuickLookTrackerSeam> ServiceFactory::makeQuickLookTracker() {
+    return make_unique<InertQuickLookTracker>(diagnostics);
+}
+
+std::unique_ptr<ShowDesktopSeam> ServiceFactory::makeShowDesktop() { return make_unique<InertShowDesktop>(diagnostics); }
+std::unique_ptr<TitleBarMenuWatcherSeam> ServiceFactory::makeTitleBarMenuWatcher() {
+    return make_unique<InertTitleBarMenuWatcher>(diagnostics);
+}
+std::unique_ptr<WindowAdjusterSeam> ServiceFactory::makeWindowAdjuster() {
+    return make_unique<InertWindowAdjuster>(diagnostics);
+}
+std::unique_ptr<WindowMenuKeysSeam> ServiceFactory::makeWindowMenuKeys() { return make_unique<InertWindowMenuKeys>(); }
+std::unique_ptr<WindowSwitcherSeam> ServiceFactory::makeWindowSwitcher() {
+    return make_unique<InertWindowSwitcher>(diagnostics);
+}
+std::unique_ptr<WindowListControllerSeam> ServiceFactory::makeWindowList() {
+    return make_unique<InertWindowListController>();
+}
+
+std::unique_ptr<StartMenuControllerSeam> ServiceFactory::makeStartMenu() {
+    return make_unique<InertStartMenuController>(diagnostics);
+}
+std::unique_ptr<SearchControllerSeam> ServiceFactory::makeSearch() { return make_unique<InertSearchController>(); }
+
+std::unique_ptr<DockControlSeam> ServiceFactory::makeDockControl() { return make_unique<InertDockControl>(diagnostics); }
+std::unique_ptr<MenuBarFollowerSeam> ServiceFactory::makeMenuBarFollower() {
+    return make_unique<InertMenuBarFollower>(diagnostics);
+}
+std::unique_ptr<MenuBarExtrasSeam> ServiceFactory::makeMenuBarExtras() {
+    return make_unique<InertMenuBarExtras>(diagnostics);
+}
+std::unique_ptr<StartableSeam> ServiceFactory::makeDockBadges() {
+    return make_unique<InertStartable>(diagnostics, "dock badges");
+}
+std::unique_ptr<StartableSeam> ServiceFactory::makeTrayStatus() {
+    return make_unique<InertStartable>(diagnostics, "tray status");
+}
+std::unique_ptr<TaskbarWeatherSeam> ServiceFactory::makeWeather() { return make_unique<InertTaskbarWeather>(diagnostics); }
+std::unique_ptr<TrayPopupSeam> ServiceFactory::makePopup(Popup) { return make_unique<InertTrayPopup>(); }
+
+std::unique_ptr<LayoutServiceSeam> ServiceFactory::makeLayoutService() { return make_unique<InertLayoutService>(); }
+std::unique_ptr<EdgeSnapWatcherSeam> ServiceFactory::makeEdgeSnapWatcher() {
+    return make_unique<InertEdgeSnapWatcher>(diagnostics);
+}
+std::unique_ptr<WorkspaceEngineSeam> ServiceFactory::makeWorkspaceEngine() { return make_unique<InertWorkspaceEngine>(); }
+std::unique_ptr<WindowRuleServiceSeam> ServiceFactory::makeWindowRuleService() {
+    return make_unique<InertWindowRuleService>(diagnostics);
+}
+std::unique_ptr<DisplayRestoreServiceSeam> ServiceFactory::makeDisplayRestoreService() {
+    return make_unique<InertDisplayRestoreService>(diagnostics);
+}
+std::unique_ptr<ProfileServiceSeam> ServiceFactory::makeProfileService() {
+    return make_unique<InertProfileService>(diagnostics);
+}
+
+std::unique_ptr<ResourceMeterSeam> ServiceFactory::makeResourceMeter() {
+    return make_unique<InertResourceMeter>(diagnostics);
+}
+std::unique_ptr<TaskManagerControllerSeam> ServiceFactory::makeTaskManager() {
+    return make_unique<InertTaskManagerController>(diagnostics);
+}
+
+std::unique_ptr<SettingsWindowSeam> ServiceFactory::makeSettingsWindow() {
+    return make_unique<InertSettingsWindow>(diagnostics);
+}
+std::unique_ptr<UpdateCheckerSeam> ServiceFactory::makeUpdateChecker() {
+    return make_unique<InertUpdateChecker>(diagnostics);
+}
+std::unique_ptr<WhatsNewControllerSeam> ServiceFactory::makeWhatsNew() {
+    return make_unique<InertWhatsNewController>(diagnostics);
+}
+std::unique_ptr<OnboardingWindowSeam> ServiceFactory::makeOnboardingWindow() {
+    return make_unique<InertOnboardingWindow>(diagnostics);
+}
+
+std::unique_ptr<BarFactory> ServiceFactory::makeBarFactory() { return make_unique<InertBarFactory>(diagnostics); }
+
+}  // namespace tamsel

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <set>
+
+#include "app/shell/HotkeyAction.h"
+#include "app/shell/InertNotice.h"
+#include "core/TaskbarEnums.h"
+
+namespace tamsel {
+
+// The coordinator's own services that are filled in separately: global shortcuts, the Start
+// key, the status item and Quick Look tracking. Each stand-in keeps what it is told and does
+// not act on the system.
+
+class HotkeyCenterSeam {
+public:
+    virtual ~HotkeyCenterSeam() = default;
+    std::function<void(HotkeyAction)> onPress;
+    // Replaces the previous registrations with these.
+    virtual void registerAll(const std::set<HotkeyAction>& actions) = 0;
+    virtual void unregisterAll() = 0;
+};
+
+class StartKeyMonitorSeam {
+public:
+    virtual ~StartKeyMonitorSeam() = default;
+    StartKey key = StartKey::none;
+    std::function<void()> onTap;
+    // Re-installs the monitors for `key` (none: removes them).
+    virtual void restart() = 0;
+};
+
+class StatusItemControllerSeam {
+public:
+    virtual ~StatusItemControllerSeam() = default;
+    virtual bool isVisible() const = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual void updateText() = 0;
+};
+
+// The 0.5 s poll that shows the system Quick Look panel as a taskbar button.
+class QuickLookTrackerSeam {
+public:
+    virtual ~QuickLookTrackerSeam() = default;
+    virtual bool isRunning() const = 0;
+    virtual void setRunning(bool running) = 0;
+};
+
+class InertHotkeyCenter : public HotkeyCenterSeam {
+public:
+    explicit InertHotkeyCenter(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "global shortcuts") {}
+    void registerAll(const std::set<HotkeyAction>&) override { notice_(); }
+    void unregisterAll() override {}
+
+private:
+    InertNotice notice_;
+};
+
+class InertStartKeyMonitor : public StartKeyMonitorSeam {
+public:
+    explicit InertStartKeyMonitor(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "start key") {}
+    void restart() override {
+        if (key != StartKey::none) notice_();
+    }
+
+private:
+    InertNotice notice_;
+};
+
+class InertStatusItemController : public StatusItemControllerSeam {
+public:
+    explicit InertStatusItemController(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "status item") {}
+    bool isVisible() const override { return false; }
+    void setVisible(bool visible) override {
+        if (visible) notice_();
+    }
+    void updateText() override {}
+
+private:
+    InertNotice notice_;
+};
+
+class InertQuickLookTracker : public QuickLookTrackerSeam {
+public:
+    explicit InertQuickLookTracker(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "quick look tracking") {}
+    bool isRunning() const override { return false; }
+    void setRunning(bool running) override {
+        if (running) notice_();
+    }
+
+private:
+    InertNotice notice_;
+};
+
+}  // namespace tamsel

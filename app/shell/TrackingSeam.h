@@ -1,0 +1,188 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/shell/InertNotice.h"
+#include "core/DisplayArea.h"
+#include "core/TaskbarEnums.h"
+#include "platform/Accessibility.h"
+
+namespace tamsel {
+
+// How the coordinator reaches the window and app tracking services that are not built yet.
+// Each real service fills its interface (directly or through a small adapter) and takes the
+// place of the inert stand-in; the stand-ins do no tracking.
+
+// The accessibility trust state and its poll.
+class AccessibilityPermissionSeam {
+public:
+    virtual ~AccessibilityPermissionSeam() = default;
+    // Told the new state after it changed.
+    std::function<void(bool)> onChange;
+    virtual bool isTrusted() const = 0;
+    virtual void startPolling() = 0;
+    virtual void stopPolling() = 0;
+};
+
+// One tracked window as the coordinator needs it to fit windows.
+struct TrackedWindow {
+    std::string id;
+    platform::AXUIElement element;
+    bool minimized = false;
+    bool onCurrentSpace = true;
+};
+
+// The tracked windows of the running applications.
+class WindowRegistrySeam {
+public:
+    virtual ~WindowRegistrySeam() = default;
+    std::function<void()> onChange;
+    std::function<void(int32_t pid, const platform::AXUIElement& window)> onWindowGeometryEvent;
+    std::function<bool(int32_t pid)> isAppHidden;
+    std::function<std::optional<int32_t>()> frontmostPID;
+    virtual void start(const std::vector<int32_t>& pids) = 0;
+    virtual void stop() = 0;
+    virtual bool isRunning() const = 0;
+    virtual std::vector<TrackedWindow> trackedWindows() const = 0;
+};
+
+// One edge of a display that a bar keeps windows away from.
+struct TaskbarZone {
+    DisplayArea display;
+    TaskbarEdge edge = TaskbarEdge::bottom;
+    double barHeight = 0;
+};
+
+// Keeps windows clear of the taskbars.
+class WindowFitterSeam {
+public:
+    virtual ~WindowFitterSeam() = default;
+    bool isEnabled = false;
+    std::function<std::vector<TaskbarZone>()> zones;
+    virtual void reset() = 0;
+    virtual void schedule(const std::string& windowID, const platform::AXUIElement& element, double delay) = 0;
+};
+
+// Displays covered by a full-screen window.
+class FullScreenWatcherSeam {
+public:
+    virtual ~FullScreenWatcherSeam() = default;
+    std::function<void()> onChange;
+    std::function<std::vector<DisplayArea>()> displays;
+    std::function<std::set<std::string>()> alwaysHideFor;
+    virtual std::set<std::string> coveredDisplayIDs() const = 0;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+    virtual void evaluate() = 0;
+};
+
+// Window thumbnails.
+class PreviewServiceSeam {
+public:
+    virtual ~PreviewServiceSeam() = default;
+    // Empties the capture cache and the last images.
+    virtual void clearCaches() = 0;
+};
+
+// Jump lists of recent and pinned documents.
+class JumpListServiceSeam {
+public:
+    virtual ~JumpListServiceSeam() = default;
+    // Writes the lists at once.
+    virtual void save() = 0;
+};
+
+// The installed-application catalogue.
+class AppCatalogSeam {
+public:
+    virtual ~AppCatalogSeam() = default;
+    virtual void refresh(bool force) = 0;
+};
+
+// Window and application actions.
+class WindowActionsSeam {
+public:
+    virtual ~WindowActionsSeam() = default;
+};
+
+// Stand-ins. The permission answers the platform's trust as read when it was made, and its
+// poll does not run: a grant is seen only once the real service is in place.
+class InertAccessibilityPermission : public AccessibilityPermissionSeam {
+public:
+    InertAccessibilityPermission(DiagnosticsCenter& diagnostics, bool trusted)
+        : notice_(diagnostics, "accessibility permission poll"), trusted_(trusted) {}
+    bool isTrusted() const override { return trusted_; }
+    void startPolling() override { notice_(); }
+    void stopPolling() override {}
+
+private:
+    InertNotice notice_;
+    bool trusted_;
+};
+
+class InertWindowRegistry : public WindowRegistrySeam {
+public:
+    explicit InertWindowRegistry(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "window registry") {}
+    void start(const std::vector<int32_t>&) override { notice_(); }
+    void stop() override {}
+    bool isRunning() const override { return false; }
+    std::vector<TrackedWindow> trackedWindows() const override { return {}; }
+
+private:
+    InertNotice notice_;
+};
+
+class InertWindowFitter : public WindowFitterSeam {
+public:
+    explicit InertWindowFitter(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "window fitter") {}
+    void reset() override {}
+    void schedule(const std::string&, const platform::AXUIElement&, double) override { notice_(); }
+
+private:
+    InertNotice notice_;
+};
+
+class InertFullScreenWatcher : public FullScreenWatcherSeam {
+public:
+    explicit InertFullScreenWatcher(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "full-screen watcher") {}
+    std::set<std::string> coveredDisplayIDs() const override { return {}; }
+    void start() override { notice_(); }
+    void stop() override {}
+    void evaluate() override { notice_(); }
+
+private:
+    InertNotice notice_;
+};
+
+class InertPreviewService : public PreviewServiceSeam {
+public:
+    void clearCaches() override {}  // nothing is ever captured
+};
+
+class InertJumpListService : public JumpListServiceSeam {
+public:
+    explicit InertJumpListService(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "jump lists") {}
+    void save() override { notice_(); }
+
+private:
+    InertNotice notice_;
+};
+
+class InertAppCatalog : public AppCatalogSeam {
+public:
+    explicit InertAppCatalog(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "application catalogue") {}
+    void refresh(bool) override { notice_(); }
+
+private:
+    InertNotice notice_;
+};
+
+class InertWindowActions : public WindowActionsSeam {};
+
+}  // namespace tamsel

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/shell/InertNotice.h"
+#include "core/TaskbarEnums.h"
+
+namespace tamsel {
+
+// How the coordinator reaches the tray, its popups, the Dock and the menu bar. The inert
+// stand-ins change nothing on the system and show nothing.
+
+// How the live Dock is hidden automatically.
+enum class DockChoice { autoHide, autoHideLeft, hidden };
+
+// The user's Dock and menu-bar choices and putting them back.
+class DockControlSeam {
+public:
+    virtual ~DockControlSeam() = default;
+    // Applies the desired Dock choice again at launch (or when the taskbar comes back on).
+    virtual void dockReapplyAtLaunch() = 0;
+    virtual void menuBarReapplyAtLaunch() = 0;
+    virtual void dockFollowTaskbarEdge(TaskbarEdge edge) = 0;
+    // Without `keepDesired` the desired choice is forgotten; a Dock state saved before the
+    // first change is written back.
+    virtual void dockRestore(bool keepDesired) = 0;
+    virtual std::optional<DockChoice> dockCurrentChoice() const = 0;
+    // The menu-bar hiding value saved before the first change.
+    virtual std::optional<bool> menuBarReadOriginal() const = 0;
+    virtual void menuBarWriteAutoHide(bool hidden) = 0;
+    // Forgets the saved menu-bar value.
+    virtual void menuBarForgetOriginal() = 0;
+};
+
+// Keeps top-edge bars clear of the revealed menu bar.
+class MenuBarFollowerSeam {
+public:
+    virtual ~MenuBarFollowerSeam() = default;
+    virtual void update(bool on) = 0;
+    virtual bool isOn() const = 0;
+};
+
+// Other applications' menu-bar items.
+class MenuBarExtrasSeam {
+public:
+    virtual ~MenuBarExtrasSeam() = default;
+    virtual bool isRunning() const = 0;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+};
+
+// A shared object that only needs starting: the Dock badges, the tray status.
+class StartableSeam {
+public:
+    virtual ~StartableSeam() = default;
+    virtual void start() = 0;
+};
+
+class TaskbarWeatherSeam {
+public:
+    virtual ~TaskbarWeatherSeam() = default;
+    virtual void start() = 0;
+    virtual void fetch() = 0;
+};
+
+// A popup of the tray: the calendar, quick settings, weather and hidden icons.
+class TrayPopupSeam {
+public:
+    virtual ~TrayPopupSeam() = default;
+    // The weather popup's settings link.
+    std::function<void()> onSettings;
+    // The quick-settings popup's audio button.
+    std::function<void()> onAudio;
+    // The hidden-icons popup's choice of an entry.
+    std::function<void(const std::string& id)> onSelect;
+    virtual bool isVisible() const = 0;
+    // Orders the popup out (recording when, where the popup keeps it).
+    virtual void close() = 0;
+};
+
+class InertDockControl : public DockControlSeam {
+public:
+    explicit InertDockControl(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "dock and menu bar control") {}
+    void dockReapplyAtLaunch() override { notice_(); }
+    void menuBarReapplyAtLaunch() override { notice_(); }
+    void dockFollowTaskbarEdge(TaskbarEdge) override { notice_(); }
+    void dockRestore(bool) override { notice_(); }
+    std::optional<DockChoice> dockCurrentChoice() const override { return std::nullopt; }
+    // Nothing was ever changed, so nothing was saved.
+    std::optional<bool> menuBarReadOriginal() const override { return std::nullopt; }
+    void menuBarWriteAutoHide(bool) override { notice_(); }
+    void menuBarForgetOriginal() override {}
+
+private:
+    InertNotice notice_;
+};
+
+class InertMenuBarFollower : public MenuBarFollowerSeam {
+public:
+    explicit InertMenuBarFollower(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "menu bar follower") {}
+    void update(bool on) override {
+        on_ = on;
+        if (on) notice_();
+    }
+    // Whether it was asked to follow; it does not.
+    bool isOn() const override { return on_; }
+
+private:
+    InertNotice notice_;
+    bool on_ = false;
+};
+
+class InertMenuBarExtras : public MenuBarExtrasSeam {
+public:
+    explicit InertMenuBarExtras(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "menu bar items") {}
+    bool isRunning() const override { return false; }
+    void start() override { notice_(); }
+    void stop() override {}
+
+private:
+    InertNotice notice_;
+};
+
+class InertStartable : public StartableSeam {
+public:
+    InertStartable(DiagnosticsCenter& diagnostics, std::string service) : notice_(diagnostics, std::move(service)) {}
+    void start() override { notice_(); }
+
+private:
+    InertNotice notice_;
+};
+
+class InertTaskbarWeather : public TaskbarWeatherSeam {
+public:
+    explicit InertTaskbarWeather(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "weather") {}
+    void start() override { notice_(); }
+    void fetch() override { notice_(); }
+
+private:
+    InertNotice notice_;
+};
+
+class InertTrayPopup : public TrayPopupSeam {
+public:
+    bool isVisible() const override { return false; }
+    void close() override {}
+};
+
+}  // namespace tamsel

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/shell/InertNotice.h"
+#include "core/Geometry.h"
+#include "platform/Accessibility.h"
+
+namespace tamsel {
+
+// How the coordinator reaches the window list, the switcher, the window menu and the
+// show-desktop toggle. The real services implement these interfaces; until then the inert
+// stand-ins keep the flags they are given and do nothing else.
+
+class ShowDesktopSeam {
+public:
+    virtual ~ShowDesktopSeam() = default;
+    virtual bool isShowingDesktop() const = 0;
+    virtual void show() = 0;
+    virtual void restore() = 0;
+    virtual void appDidActivate(int32_t pid) = 0;
+};
+
+// Right clicks on other applications' title bars.
+class TitleBarMenuWatcherSeam {
+public:
+    virtual ~TitleBarMenuWatcherSeam() = default;
+    bool isEnabled = false;
+    std::function<std::set<std::string>()> excludedApps;
+    std::function<bool()> isBusy;
+    std::function<void(const platform::AXUIElement& window, int32_t pid, Point point)> onMenu;
+    // Installs or removes the event tap for `isEnabled`, given the flag before.
+    virtual void start(bool wasEnabled) = 0;
+};
+
+// Keyboard move and size of a window.
+class WindowAdjusterSeam {
+public:
+    enum class Mode { move, size };
+    virtual ~WindowAdjusterSeam() = default;
+    std::function<void(const platform::AXUIElement& window)> onEnd;
+    virtual bool isAdjusting() const = 0;
+    virtual void begin(const platform::AXUIElement& window, Mode mode) = 0;
+    // Without `commit` the frame from before is written back.
+    virtual void end(bool commit, bool stopTap) = 0;
+};
+
+// Letter mnemonics of the window menu.
+class WindowMenuKeysSeam {
+public:
+    virtual ~WindowMenuKeysSeam() = default;
+};
+
+// One window offered by the switcher.
+struct SwitcherItem {
+    std::string id;
+    int32_t pid = 0;
+    std::string title;
+    std::string appName;
+    bool minimized = false;
+    bool isPrivate = false;
+};
+
+// The keyboard window switcher.
+class WindowSwitcherSeam {
+public:
+    virtual ~WindowSwitcherSeam() = default;
+    bool isEnabled = false;
+    bool replacesCommandTab = false;
+    std::function<std::vector<SwitcherItem>()> buildItems;
+    std::function<bool()> wantsThumbnails;
+    std::function<void(const std::string& windowID)> onCommit;
+    // Re-creates or removes the event tap for the current flags.
+    virtual void start() = 0;
+};
+
+// The window-list popup of a taskbar button.
+class WindowListControllerSeam {
+public:
+    virtual ~WindowListControllerSeam() = default;
+    std::function<void(const std::string& windowID)> onSelect;
+    std::function<void(const std::string& windowID)> onClose;
+    virtual std::optional<std::string> visibleItemID() const = 0;
+    virtual void hide() = 0;
+};
+
+class InertShowDesktop : public ShowDesktopSeam {
+public:
+    explicit InertShowDesktop(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "show desktop") {}
+    bool isShowingDesktop() const override { return false; }
+    void show() override { notice_(); }
+    void restore() override { notice_(); }
+    void appDidActivate(int32_t) override {}
+
+private:
+    InertNotice notice_;
+};
+
+class InertTitleBarMenuWatcher : public TitleBarMenuWatcherSeam {
+public:
+    explicit InertTitleBarMenuWatcher(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "title-bar window menu") {}
+    void start(bool) override {
+        if (isEnabled) notice_();
+    }
+
+private:
+    InertNotice notice_;
+};
+
+class InertWindowAdjuster : public WindowAdjusterSeam {
+public:
+    explicit InertWindowAdjuster(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "window adjuster") {}
+    bool isAdjusting() const override { return false; }
+    void begin(const platform::AXUIElement&, Mode) override { notice_(); }
+    void end(bool, bool) override {}
+
+private:
+    InertNotice notice_;
+};
+
+class InertWindowMenuKeys : public WindowMenuKeysSeam {};
+
+class InertWindowSwitcher : public WindowSwitcherSeam {
+public:
+    explicit InertWindowSwitcher(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "window switcher") {}
+    void start() override {
+        if (isEnabled) notice_();
+    }
+
+private:
+    InertNotice notice_;
+};
+
+class InertWindowListController : public WindowListControllerSeam {
+public:
+    std::optional<std::string> visibleItemID() const override { return std::nullopt; }
+    void hide() override {}  // never shown
+};
+
+}  // namespace tamsel

@@ -1,0 +1,318 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/AppCoordinator.h"
+#include "app/shell/StoredDefaults.h"
+#include "platform/Events.h"
+#include "platform/sim/SimMac.h"
+
+namespace tamsel::test {
+
+// What the stand-ins of a coordinator test were asked to do, as "service call" lines.
+struct Calls {
+    std::vector<std::string> log;
+    void operator()(std::string line) { log.push_back(std::move(line)); }
+    size_t count(const std::string& line) const {
+        size_t n = 0;
+        for (const auto& l : log) n += l == line;
+        return n;
+    }
+    void clear() { log.clear(); }
+};
+
+struct FakePermission : AccessibilityPermissionSeam {
+    bool trusted = true;
+    bool polling = false;
+    bool isTrusted() const override { return trusted; }
+    void startPolling() override { polling = true; }
+    void stopPolling() override { polling = false; }
+    void change(bool value) {
+        trusted = value;
+        if (onChange) onChange(value);
+    }
+};
+
+struct FakeRegistry : WindowRegistrySeam {
+    explicit FakeRegistry(Calls& calls) : calls(calls) {}
+    Calls& calls;
+    bool running = false;
+    std::vector<TrackedWindow> windows;
+    void start(const std::vector<int32_t>&) override {
+        running = true;
+        calls("registry start");
+    }
+    void stop() override {
+        running = false;
+        calls("registry stop");
+    }
+    bool isRunning() const override { return running; }
+    std::vector<TrackedWindow> trackedWindows() const override { return windows; }
+};
+
+struct FakeFitter : WindowFitterSeam {
+    explicit FakeFitter(Calls& calls) : calls(calls) {}
+    Calls& calls;
+    void reset() override { calls("fitter reset"); }
+    void schedule(const std::string& id, const platform::AXUIElement&, double delay) override {
+        calls("fit " + id + " after " + std::to_string(static_cast<int>(delay * 1000)) + " ms");
+    }
+};
+
+struct FakeDock : DockControlSeam {
+    explicit FakeDock(Calls& calls) : calls(calls) {}
+    Calls& calls;
+    std::optional<DockChoice> choice;
+    std::optional<bool> menuBarOriginal;
+    void dockReapplyAtLaunch() override { calls("dock reapply"); }
+    void menuBarReapplyAtLaunch() override { calls("menu bar reapply"); }
+    void dockFollowTaskbarEdge(TaskbarEdge) override { calls("dock follows edge"); }
+    void dockRestore(bool keep) override { calls(keep ? "dock restore keeping choice" : "dock restore forgetting choice"); }
+    std::optional<DockChoice> dockCurrentChoice() const override { return choice; }
+    std::optional<bool> menuBarReadOriginal() const override { return menuBarOriginal; }
+    void menuBarWriteAutoHide(bool hidden) override { calls(hidden ? "menu bar hidden" : "menu bar shown"); }
+    void menuBarForgetOriginal() override { menuBarOriginal.reset(); }
+};
+
+struct FakeHotkeys : HotkeyCenterSeam {
+    explicit FakeHotkeys(Calls& calls) : calls(calls) {}
+    Calls& calls;
+    std::set<HotkeyAction> registered;
+    void registerAll(const std::set<HotkeyAction>& actions) override {
+        registered = actions;
+        calls("hotkeys register " + std::to_string(actions.size()));
+    }
+    void unregisterAll() override {
+        registered.clear();
+        calls("hotkeys unregister");
+    }
+};
+
+// A flag-keeping stand-in that also counts its restarts.
+template <class Seam>
+struct CountingRestarts : Seam {
+    explicit CountingRestarts(Calls& calls, std::string name) : calls(calls), name(std::move(name)) {}
+    Calls& calls;
+    std::string name;
+};
+
+struct FakeSwitcher : CountingRestarts<WindowSwitcherSeam> {
+    using CountingRestarts::CountingRestarts;
+    void start() override { calls(name + " start"); }
+};
+struct FakeEdgeSnap : CountingRestarts<EdgeSnapWatcherSeam> {
+    using CountingRestarts::CountingRestarts;
+    void restart() override { calls(name + " restart"); }
+};
+struct FakeTitleBarMenu : CountingRestarts<TitleBarMenuWatcherSeam> {
+    using CountingRestarts::CountingRestarts;
+    void start(bool was) override {
+        if (was != isEnabled) calls(name + (isEnabled ? " tap on" : " tap off"));
+    }
+};
+struct FakeStartKey : CountingRestarts<StartKeyMonitorSeam> {
+    using CountingRestarts::CountingRestarts;
+    void restart() override { calls(name + " restart"); }
+};
+
+struct FakeSwitch {
+    bool on = false;
+};
+struct FakeExtras : MenuBarExtrasSeam, FakeSwitch {
+    bool isRunning() const override { return on; }
+    void start() override { on = true; }
+    void stop() override { on = false; }
+};
+struct FakeMeter : ResourceMeterSeam, FakeSwitch {
+    bool isActive() const override { return on; }
+    void setActive(bool active) override { on = active; }
+};
+struct FakeQuickLook : QuickLookTrackerSeam, FakeSwitch {
+    bool isRunning() const override { return on; }
+    void setRunning(bool running) override { on = running; }
+};
+struct FakeStatusItem : StatusItemControllerSeam, FakeSwitch {
+    bool isVisible() const override { return on; }
+    void setVisible(bool visible) override { on = visible; }
+    void updateText() override {}
+};
+struct FakeFollower : MenuBarFollowerSeam, FakeSwitch {
+    void update(bool value) override { on = value; }
+    bool isOn() const override { return on; }
+};
+
+struct FakeAdjuster : WindowAdjusterSeam {
+    explicit FakeAdjuster(Calls& calls) : calls(calls) {}
+    Calls& calls;
+    bool adjusting = false;
+    bool isAdjusting() const override { return adjusting; }
+    void begin(const platform::AXUIElement&, Mode) override { adjusting = true; }
+    void end(bool commit, bool stopTap) override {
+        adjusting = false;
+        calls(std::string("adjuster end") + (commit ? " committed" : "") + (stopTap ? " tap stopped" : ""));
+    }
+};
+
+struct FakePopup : TrayPopupSeam {
+    FakePopup(Calls& calls, std::string name) : calls(calls), name(std::move(name)) {}
+    Calls& calls;
+    std::string name;
+    bool visible = true;
+    bool isVisible() const override { return visible; }
+    void close() override {
+        visible = false;
+        calls(name + " closed");
+    }
+};
+
+struct FakeBar : TaskbarBarSeam {
+    FakeBar(Calls& calls, std::string id) : calls(calls), id(std::move(id)) {}
+    Calls& calls;
+    std::string id;
+    void update(const DisplayArea&) override {}
+    void refreshButtons() override { calls("buttons " + id); }
+    void close() override { calls("bar closed " + id); }
+};
+
+struct FakeBars : BarFactory {
+    explicit FakeBars(Calls& calls) : calls(calls) {}
+    Calls& calls;
+    std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayArea& display) override {
+        calls("bar made " + display.id);
+        return std::make_unique<FakeBar>(calls, display.id);
+    }
+    void startClock() override { calls("clock start"); }
+};
+
+// Hands the coordinator recording stand-ins and keeps pointers to them.
+struct RecordingFactory : ServiceFactory {
+    using ServiceFactory::ServiceFactory;
+    Calls calls;
+    FakePermission* permission = nullptr;
+    FakeRegistry* registry = nullptr;
+    FakeDock* dock = nullptr;
+    FakeHotkeys* hotkeys = nullptr;
+    FakeSwitcher* switcher = nullptr;
+    FakeEdgeSnap* edgeSnap = nullptr;
+    FakeTitleBarMenu* titleBarMenu = nullptr;
+    FakeStartKey* startKey = nullptr;
+    FakeExtras* extras = nullptr;
+    FakeMeter* meter = nullptr;
+    FakeQuickLook* quickLook = nullptr;
+    FakeStatusItem* statusItem = nullptr;
+    FakeFollower* follower = nullptr;
+    FakeAdjuster* adjuster = nullptr;
+    std::map<Popup, FakePopup*> popups;
+
+    template <class T, class... A>
+    std::unique_ptr<T> keep(T*& slot, A&&... args) {
+        auto made = std::make_unique<T>(std::forward<A>(args)...);
+        slot = made.get();
+        return made;
+    }
+
+    std::unique_ptr<AccessibilityPermissionSeam> makePermission() override { return keep(permission); }
+    std::unique_ptr<WindowRegistrySeam> makeWindowRegistry(AccessibilityPermissionSeam&) override {
+        return keep(registry, calls);
+    }
+    std::unique_ptr<WindowFitterSeam> makeWindowFitter() override { return std::make_unique<FakeFitter>(calls); }
+    std::unique_ptr<DockControlSeam> makeDockControl() override { return keep(dock, calls); }
+    std::unique_ptr<HotkeyCenterSeam> makeHotkeyCenter() override { return keep(hotkeys, calls); }
+    std::unique_ptr<WindowSwitcherSeam> makeWindowSwitcher() override { return keep(switcher, calls, "switcher"); }
+    std::unique_ptr<EdgeSnapWatcherSeam> makeEdgeSnapWatcher() override { return keep(edgeSnap, calls, "edge snap"); }
+    std::unique_ptr<TitleBarMenuWatcherSeam> makeTitleBarMenuWatcher() override {
+        return keep(titleBarMenu, calls, "title bar menu");
+    }
+    std::unique_ptr<StartKeyMonitorSeam> makeStartKeyMonitor() override { return keep(startKey, calls, "start key"); }
+    std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras() override { return keep(extras); }
+    std::unique_ptr<ResourceMeterSeam> makeResourceMeter() override { return keep(meter); }
+    std::unique_ptr<QuickLookTrackerSeam> makeQuickLookTracker() override { return keep(quickLook); }
+    std::unique_ptr<StatusItemControllerSeam> makeStatusItem() override { return keep(statusItem); }
+    std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() override { return keep(follower); }
+    std::unique_ptr<WindowAdjusterSeam> makeWindowAdjuster() override { return keep(adjuster, calls); }
+    std::unique_ptr<TrayPopupSeam> makePopup(Popup popup) override {
+        static const char* names[] = {"calendar", "quick settings", "weather popup", "hidden icons"};
+        auto made = std::make_unique<FakePopup>(calls, names[static_cast<int>(popup)]);
+        popups[popup] = made.get();
+        return made;
+    }
+    std::unique_ptr<BarFactory> makeBarFactory() override { return std::make_unique<FakeBars>(calls); }
+
+    // Stand-ins that only need counting.
+    struct Updates : UpdateCheckerSeam {
+        Calls& calls;
+        explicit Updates(Calls& c) : calls(c) {}
+        void checkIfDue() override { calls("update check"); }
+    };
+    struct WhatsNew : WhatsNewControllerSeam {
+        Calls& calls;
+        explicit WhatsNew(Calls& c) : calls(c) {}
+        void showIfNeeded(const std::string& version, bool completed) override {
+            calls("what's new " + version + (completed ? " completed" : " first run"));
+        }
+    };
+    struct Onboarding : OnboardingWindowSeam {
+        Calls& calls;
+        bool shown = false;
+        explicit Onboarding(Calls& c) : calls(c) {}
+        void open(const std::string&, Step step) override {
+            shown = true;
+            calls(step == Step::theme ? "onboarding at theme" : "onboarding at permission");
+        }
+        void close() override {
+            shown = false;
+            calls("onboarding closed");
+        }
+        bool isOpen() const override { return shown; }
+    };
+    struct Previews : PreviewServiceSeam {
+        Calls& calls;
+        explicit Previews(Calls& c) : calls(c) {}
+        void clearCaches() override { calls("previews cleared"); }
+    };
+    struct FullScreen : FullScreenWatcherSeam {
+        Calls& calls;
+        explicit FullScreen(Calls& c) : calls(c) {}
+        std::set<std::string> coveredDisplayIDs() const override { return {}; }
+        void start() override { calls("full screen start"); }
+        void stop() override { calls("full screen stop"); }
+        void evaluate() override { calls("full screen evaluate"); }
+    };
+    struct Weather : TaskbarWeatherSeam {
+        Calls& calls;
+        explicit Weather(Calls& c) : calls(c) {}
+        void start() override {}
+        void fetch() override { calls("weather fetch"); }
+    };
+    struct Settings : SettingsWindowSeam {
+        Calls& calls;
+        explicit Settings(Calls& c) : calls(c) {}
+        void show(const std::string&, SettingsNavigation& navigation) override {
+            calls("settings " + std::string(toString(*navigation.tab)));
+        }
+        bool isOpen() const override { return false; }
+    };
+    struct JumpLists : JumpListServiceSeam {
+        Calls& calls;
+        explicit JumpLists(Calls& c) : calls(c) {}
+        void save() override { calls("jump lists saved"); }
+    };
+    Onboarding* onboarding = nullptr;
+    std::unique_ptr<UpdateCheckerSeam> makeUpdateChecker() override { return std::make_unique<Updates>(calls); }
+    std::unique_ptr<WhatsNewControllerSeam> makeWhatsNew() override { return std::make_unique<WhatsNew>(calls); }
+    std::unique_ptr<OnboardingWindowSeam> makeOnboardingWindow() override { return keep(onboarding, calls); }
+    std::unique_ptr<PreviewServiceSeam> makePreviewService() override { return std::make_unique<Previews>(calls); }
+    std::unique_ptr<FullScreenWatcherSeam> makeFullScreenWatcher() override {
+        return std::make_unique<FullScreen>(calls);
+    }
+    std::unique_ptr<TaskbarWeatherSeam> makeWeather() override { return std::make_unique<Weather>(calls); }
+    std::unique_ptr<SettingsWindowSeam> makeSettingsWindow() override { return std::make_unique<Settings>(calls); }
+    std::unique_ptr<JumpListServiceSeam> makeJumpListService() override { return std::make_unique<JumpLists>(calls); }
+};
+
+}  // namespace tamsel::test
