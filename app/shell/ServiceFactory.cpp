@@ -1,16 +1,19 @@
 #include "app/shell/ServiceFactory.h"
 
-#include "platform/Accessibility.h"
+#include "app/shell/TrackingAdapters.h"
 
 namespace tamsel {
 
 using std::make_unique;
 
 std::unique_ptr<AccessibilityPermissionSeam> ServiceFactory::makePermission() {
-    bool trusted = platform.accessibility && platform.accessibility->isProcessTrusted();
-    return make_unique<InertAccessibilityPermission>(diagnostics, trusted);
+    return make_unique<PermissionAdapter>(platform, diagnostics);
 }
-std::unique_ptr<WindowRegistrySeam> ServiceFactory::makeWindowRegistry(AccessibilityPermissionSeam&) {
+std::unique_ptr<WindowRegistrySeam> ServiceFactory::makeWindowRegistry(AccessibilityPermissionSeam& permission) {
+    // The registry re-reads the trust it depends on; a permission that is not the real one
+    // has none to give it.
+    if (auto* real = dynamic_cast<PermissionAdapter*>(&permission))
+        return make_unique<WindowRegistryAdapter>(platform, real->service);
     return make_unique<InertWindowRegistry>(diagnostics);
 }
 std::unique_ptr<WindowFitterSeam> ServiceFactory::makeWindowFitter() { return make_unique<InertWindowFitter>(diagnostics); }

@@ -15,9 +15,9 @@
 
 namespace tamsel {
 
-// How the coordinator reaches the window and app tracking services that are not built yet.
-// Each real service fills its interface (directly or through a small adapter) and takes the
-// place of the inert stand-in; the stand-ins do no tracking.
+// How the coordinator reaches the window and app tracking services it holds through an
+// interface: the permission and the window registry through adapters (TrackingAdapters.h), the
+// others through inert stand-ins until they are built. The stand-ins do no tracking.
 
 // The accessibility trust state and its poll.
 class AccessibilityPermissionSeam {
@@ -111,21 +111,7 @@ public:
     virtual ~WindowActionsSeam() = default;
 };
 
-// Stand-ins. The permission answers the platform's trust as read when it was made, and its
-// poll does not run: a grant is seen only once the real service is in place.
-class InertAccessibilityPermission : public AccessibilityPermissionSeam {
-public:
-    InertAccessibilityPermission(DiagnosticsCenter& diagnostics, bool trusted)
-        : notice_(diagnostics, "accessibility permission poll"), trusted_(trusted) {}
-    bool isTrusted() const override { return trusted_; }
-    void startPolling() override { notice_(); }
-    void stopPolling() override {}
-
-private:
-    InertNotice notice_;
-    bool trusted_;
-};
-
+// Stand-ins.
 class InertWindowRegistry : public WindowRegistrySeam {
 public:
     explicit InertWindowRegistry(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "window registry") {}

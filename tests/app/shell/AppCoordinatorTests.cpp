@@ -498,3 +498,35 @@ TEST(InertServices, SayOnceThatTheyAreNotAvailable) {
 
 }  // namespace
 }  // namespace tamsel::test
+
+namespace tamsel::test {
+namespace {
+
+// The real permission poll and window registry on the simulated Mac.
+TEST(CoordinatorOnTheSimulatedMac, GrantSeenByThePollStartsTheRegistryAndRelaunches) {
+    sim::SimMac mac;
+    mac.accessibility.setTrusted(false);
+    DiagnosticsCenter diagnostics{mac.platform()};
+    ServiceFactory factory{mac.platform(), diagnostics};
+    AppCoordinator coordinator(mac.platform(), diagnostics, factory);
+    coordinator.start();
+    mac.loop.runUntilIdle();
+    EXPECT_FALSE(coordinator.windows->isRunning());
+
+    mac.accessibility.setTrusted(true);
+    mac.loop.advance(2.0);
+    EXPECT_TRUE(coordinator.permission->isTrusted());
+    EXPECT_TRUE(coordinator.windows->isRunning());
+    EXPECT_TRUE(mac.processes.launches.empty());
+    mac.loop.advance(1.5);
+    ASSERT_EQ(mac.processes.launches.size(), 1u);
+    EXPECT_EQ(mac.processes.launches[0].executable, "/bin/sh");
+
+    coordinator.stop();
+    EXPECT_FALSE(coordinator.windows->isRunning());
+    mac.loop.runUntilIdle();
+    EXPECT_EQ(mac.loop.pendingCount(), 0u);
+}
+
+}  // namespace
+}  // namespace tamsel::test
