@@ -14,6 +14,8 @@ public:
     virtual ColorScheme colorScheme() const = 0;
     // accessibilityDisplayShouldReduceTransparency.
     virtual bool reduceTransparency() const = 0;
+    // accessibilityDisplayShouldReduceMotion.
+    virtual bool reduceMotion() const = 0;
 };
 
 }  // namespace tamsel::platform

@@ -9,9 +9,11 @@ class SimAppearance final : public platform::Appearance {
 public:
     platform::ColorScheme colorScheme() const override { return scheme; }
     bool reduceTransparency() const override { return transparencyReduced; }
+    bool reduceMotion() const override { return motionReduced; }
 
     platform::ColorScheme scheme = platform::ColorScheme::light;
     bool transparencyReduced = false;
+    bool motionReduced = false;
 };
 
 }  // namespace tamsel::sim
