@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/Text.h"
 
@@ -54,6 +56,42 @@ std::optional<std::string> documentPath(const std::optional<std::string>& text) 
     while (rest.size() > 1 && rest.back() == '/') rest.remove_suffix(1);
     if (rest.empty()) return std::nullopt;
     return Text::percentDecode(rest);
+}
+
+Lists build(const std::vector<std::string>& pinned, const std::vector<JumpListFile>& seen,
+            const std::vector<JumpListFile>& found, const std::unordered_set<std::string>& hidden,
+            std::optional<Date> cleared, int limit, const std::function<bool(const std::string&)>& exists) {
+    Lists lists;
+    for (const auto& path : pinned)
+        if (exists(path)) lists.pinned.emplace_back(path, std::nullopt);
+
+    // An absent date is the distant past.
+    auto dateOf = [](const JumpListFile& file) {
+        return file.lastUsed ? file.lastUsed->secondsSinceReferenceDate : -std::numeric_limits<double>::infinity();
+    };
+    const std::unordered_set<std::string> pinnedPaths(pinned.begin(), pinned.end());
+    std::vector<JumpListFile> kept;
+    std::unordered_map<std::string, size_t> keptIndex;
+    auto consider = [&](const JumpListFile& file) {
+        if (pinnedPaths.contains(file.path) || hidden.contains(file.path)) return;
+        if (cleared && !(dateOf(file) > cleared->secondsSinceReferenceDate)) return;
+        const auto [it, added] = keptIndex.try_emplace(file.path, kept.size());
+        if (added) kept.push_back(file);
+        else if (dateOf(file) > dateOf(kept[it->second])) kept[it->second] = file;
+    };
+    for (const auto& file : seen) consider(file);
+    for (const auto& file : found) consider(file);
+
+    std::stable_sort(kept.begin(), kept.end(), [&](const JumpListFile& a, const JumpListFile& b) {
+        if (dateOf(a) != dateOf(b)) return dateOf(a) > dateOf(b);
+        return a.path < b.path;
+    });
+    const size_t wanted = static_cast<size_t>(std::max(limit, 0));
+    for (const auto& file : kept) {
+        if (lists.recent.size() >= wanted) break;
+        if (exists(file.path)) lists.recent.push_back(file);
+    }
+    return lists;
 }
 
 }  // namespace tamsel::JumpList
