@@ -19,6 +19,7 @@ struct OpenPanelOptions {
     std::vector<std::string> allowedContentTypes;  // empty: any
     std::optional<std::string> directory;           // where it starts
     std::string prompt;                             // the confirm button's title, empty: system's
+    std::string message;                            // shown above the files, empty: none
 };
 
 struct SavePanelOptions {

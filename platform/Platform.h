@@ -47,6 +47,7 @@ class Weather;
 class AppleEvents;
 class Kernel;
 class Spotlight;
+class UniformTypes;
 class Http;
 class Appearance;
 class Pasteboard;
@@ -92,6 +93,7 @@ struct Platform {
     AppleEvents* appleEvents = nullptr;
     Kernel* kernel = nullptr;
     Spotlight* spotlight = nullptr;
+    UniformTypes* uniformTypes = nullptr;
     Http* http = nullptr;
     Appearance* appearance = nullptr;
     Pasteboard* pasteboard = nullptr;

@@ -23,6 +23,7 @@ std::optional<std::vector<std::string>> QtPanels::runOpenPanel(const platform::O
     if (const auto filters = nameFilters(options.allowedContentTypes); !filters.isEmpty()) dialog.setNameFilters(filters);
     if (options.directory) dialog.setDirectory(QString::fromStdString(*options.directory));
     if (!options.prompt.empty()) dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(options.prompt));
+    if (!options.message.empty()) dialog.setWindowTitle(QString::fromStdString(options.message));
     int result;
     {
         platform::RunLoopModeScope modal(mainLoop_, platform::RunLoopMode::modalPanel);

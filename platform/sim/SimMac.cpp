@@ -87,6 +87,8 @@ platform::Platform SimMac::platform() {
     p.screens = &screens;
     p.events = &events;
     p.screenCapture = &screenCapture;
+    p.spotlight = &spotlight;
+    p.uniformTypes = &uniformTypes;
     return p;
 }
 

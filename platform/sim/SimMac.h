@@ -22,7 +22,9 @@
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScreenCapture.h"
 #include "platform/sim/SimScreens.h"
+#include "platform/sim/SimSpotlight.h"
 #include "platform/sim/SimSystemLog.h"
+#include "platform/sim/SimUniformTypes.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualRunLoop.h"
@@ -97,6 +99,10 @@ public:
     SimScreens screens{desktop};
     SimEvents events{desktop, accessibility};
     SimScreenCapture screenCapture{desktop};
+
+    // Documents and their types.
+    SimSpotlight spotlight{loop, notifications, files.homeDirectory()};
+    SimUniformTypes uniformTypes;
 };
 
 }  // namespace tamsel::sim
