@@ -73,9 +73,7 @@ void AppCatalog::refresh(bool force) {
         auto entries = std::make_shared<std::vector<AppEntry>>(scan(*files));
         mainLoop->post([this, alive, entries] {
             if (alive.expired()) return;
-            std::stable_sort(entries->begin(), entries->end(), [](const AppEntry& a, const AppEntry& b) {
-                return Text::localizedStandardCompare(a.name, b.name) < 0;
-            });
+            sortByName(*entries);
             apps_ = std::move(*entries);
             scannedAt_ = platform_.clock->now();
             isScanning_ = false;
@@ -106,6 +104,12 @@ std::vector<AppEntry> AppCatalog::scan(const platform::FileSystem& files) {
     entries.reserve(table.size());
     for (const auto& [key, url] : table) entries.push_back(makeEntry(files, url));
     return entries;
+}
+
+void AppCatalog::sortByName(std::vector<AppEntry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const AppEntry& a, const AppEntry& b) {
+        return Text::localizedStandardCompare(a.name, b.name) < 0;
+    });
 }
 
 AppEntry AppCatalog::makeEntry(const platform::FileSystem& files, const std::string& url) {

@@ -61,6 +61,8 @@ public:
     // The unsorted entries of the bundles in the scanned folders. Any thread.
     static std::vector<AppEntry> scan(const platform::FileSystem& files);
     static AppEntry makeEntry(const platform::FileSystem& files, const std::string& url);
+    // Ascending by name in the Finder's order (case-insensitive, digit runs as numbers); stable.
+    static void sortByName(std::vector<AppEntry>& entries);
 
 private:
     platform::Platform platform_;
