@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "app/taskbar/Drawing.h"
+#include "app/taskbar/ThemeStyle.h"
+#include "core/TaskbarMetrics.h"
+#include "platform/ScreenCapture.h"
+
+namespace tamsel {
+
+// The picture of another application's menu-bar item, shown in the tray.
+struct TrayExtraView {
+    std::shared_ptr<const platform::CapturedImage> image;
+    // Draw the picture as a mask in the foreground colour.
+    bool isTemplate = false;
+    ThemeStyle style;
+    TaskbarMetrics metrics;
+    bool hovered = false;
+
+    // The picture's size: the height of a tray icon (at most 18), the width keeping the
+    // picture's proportions but never narrower than high nor wider than 64.
+    Size iconSize() const;
+    Drawing drawing() const;
+};
+
+}  // namespace tamsel
