@@ -1,0 +1,226 @@
+#include "app/tracking/FullScreenWatcher.h"
+
+#include <limits>
+
+#include "app/tracking/AXHelpers.h"
+#include "core/ScreenGeometry.h"
+#include "platform/Accessibility.h"
+#include "platform/Clock.h"
+#include "platform/ProcessInfo.h"
+#include "platform/UserDefaults.h"
+#include "platform/WindowServer.h"
+#include "platform/Workspace.h"
+
+namespace tamsel {
+
+namespace {
+
+using platform::PropertyValue;
+
+// Uptime is a double: two readings a whole grace period apart may differ by a hair less.
+constexpr double clockSlack = 1e-6;
+
+const PropertyValue* member(const PropertyValue::Dictionary& entry, const char* key) {
+    const auto it = entry.find(key);
+    return it == entry.end() ? nullptr : &it->second;
+}
+
+template <class Int>
+std::optional<Int> integer(const PropertyValue::Dictionary& entry, const char* key) {
+    const auto* value = member(entry, key);
+    const auto number = value ? value->asInteger() : std::nullopt;
+    if (!number || *number < std::numeric_limits<Int>::min() || *number > std::numeric_limits<Int>::max())
+        return std::nullopt;
+    return static_cast<Int>(*number);
+}
+
+}  // namespace
+
+FullScreenWatcher::FullScreenWatcher(const platform::Platform& platform, DiagnosticsCenter& diagnostics)
+    : platform_(platform), diagnostics_(diagnostics), ownPID_(platform.processInfo->processIdentifier()) {}
+
+FullScreenWatcher::~FullScreenWatcher() { stop(); }
+
+void FullScreenWatcher::start() {
+    // Starting again replaces the timer and the observers rather than doubling them.
+    stop();
+    std::weak_ptr<int> alive = alive_;
+    timer_ = platform_.mainLoop->scheduleTimer(timerInterval, true, [this, alive] {
+        if (!alive.expired()) evaluate();
+    });
+    const auto recheck = [this, alive](const platform::Notification&) {
+        if (!alive.expired()) evaluateAndRecheck();
+    };
+    observers_.push_back(
+        platform_.workspaceNotifications->addObserver(platform::NotificationName::activeSpaceDidChange, recheck));
+    observers_.push_back(
+        platform_.workspaceNotifications->addObserver(platform::NotificationName::didActivateApplication, recheck));
+    screenObserver_ = platform_.notifications->addObserver(platform::NotificationName::screenParametersChanged, recheck);
+    evaluate();
+}
+
+void FullScreenWatcher::stop() {
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+    for (const auto token : observers_) platform_.workspaceNotifications->removeObserver(token);
+    observers_.clear();
+    if (screenObserver_) platform_.notifications->removeObserver(*screenObserver_);
+    screenObserver_.reset();
+}
+
+void FullScreenWatcher::evaluateAndRecheck() {
+    evaluate();
+    for (const double delay : recheckDelays) evaluateLater(delay);
+}
+
+void FullScreenWatcher::evaluateLater(double seconds) {
+    std::weak_ptr<int> alive = alive_;
+    platform_.mainLoop->postAfter(seconds, [this, alive] {
+        if (!alive.expired()) evaluate();
+    });
+}
+
+void FullScreenWatcher::evaluate() {
+    const auto areas = displays ? displays() : std::vector<DisplayArea>{};
+    const auto front = platform_.workspace->frontmostApplication();
+    std::optional<int32_t> frontPID;
+    if (front) frontPID = front->processIdentifier();
+    const auto windows = sampleWindows();
+
+    auto covered = FullScreenDetection::coveredDisplays(windows, areas, ownPID_, frontPID, detectionTolerance);
+    const auto nativeID = nativeFullScreenDisplayID(areas);
+    // The filter runs before the native and forced displays are added, so it never drops them.
+    const auto menuBarHidden = platform_.defaults->domain(platform::DefaultsDomain::global).boolValue(menuBarHidingKey);
+    if (menuBarHidden.value == true) covered = filterForHiddenMenuBar(covered, nativeID, frontPID, areas);
+    if (nativeID) covered.insert(*nativeID);
+
+    const auto bundleID = front ? front->bundleIdentifier() : std::nullopt;
+    if (front && *frontPID != ownPID_ && bundleID && alwaysHideFor && alwaysHideFor().count(*bundleID)) {
+        auto target = focusedWindowDisplayID(*frontPID, areas);
+        if (!target) {
+            for (const auto& area : areas) {
+                if (!area.isMain) continue;
+                target = area.id;
+                break;
+            }
+        }
+        if (target) {
+            for (const auto& area : areas) {
+                if (area.id != *target) continue;
+                if (FullScreenDetection::appCovers(*frontPID, windows, area.frame, forcedCoverShare))
+                    covered.insert(*target);
+                break;
+            }
+        }
+    }
+
+    auto effective = applyGrace(std::move(covered), frontPID);
+    if (effective == coveredDisplayIDs) return;
+    coveredDisplayIDs = std::move(effective);
+    diagnostics_.info("full-screen displays: " + std::to_string(coveredDisplayIDs.size()) +
+                      " (front: " + bundleID.value_or("-") +
+                      ", macOS full screen: " + (nativeID ? "true" : "false") +
+                      ", accessibility: " + (platform_.accessibility->isProcessTrusted() ? "true" : "false") + ")");
+    if (onChange) onChange();
+}
+
+std::vector<FullScreenWatcher::ScreenWindow> FullScreenWatcher::sampleWindows() const {
+    const auto list = platform_.windowServer->copyWindowInfo(
+        platform::WindowListOption::onScreenOnly | platform::WindowListOption::excludeDesktopElements,
+        platform::nullWindowID);
+    std::vector<ScreenWindow> windows;
+    if (!list) return windows;
+    for (const auto& entry : *list) {
+        const auto* dictionary = entry.asDictionary();
+        // A list that is not one of dictionaries is no list at all.
+        if (!dictionary) return {};
+        if (auto window = screenWindow(*dictionary)) windows.push_back(*window);
+    }
+    return windows;
+}
+
+std::optional<FullScreenWatcher::ScreenWindow> FullScreenWatcher::screenWindow(
+    const PropertyValue::Dictionary& entry) {
+    const auto pid = integer<int32_t>(entry, platform::WindowKey::ownerPID);
+    const auto layer = integer<int>(entry, platform::WindowKey::layer);
+    const auto* boundsValue = member(entry, platform::WindowKey::bounds);
+    const auto* boundsDictionary = boundsValue ? boundsValue->asDictionary() : nullptr;
+    const auto bounds = boundsDictionary ? platform::rectFromDictionary(*boundsDictionary) : std::nullopt;
+    if (!pid || !layer || !bounds) return std::nullopt;
+    const auto* alphaValue = member(entry, platform::WindowKey::alpha);
+    const auto alpha = alphaValue ? alphaValue->asDouble() : std::nullopt;
+    return ScreenWindow{*pid, *layer, *bounds, alpha.value_or(1.0)};
+}
+
+std::optional<std::string> FullScreenWatcher::nativeFullScreenDisplayID(const std::vector<DisplayArea>& areas) {
+    const auto front = platform_.workspace->frontmostApplication();
+    if (!front) return std::nullopt;
+    return focusedWindowDisplayID(front->processIdentifier(), areas, true);
+}
+
+std::optional<std::string> FullScreenWatcher::focusedWindowDisplayID(int32_t pid, const std::vector<DisplayArea>& areas,
+                                                                     bool fullScreenOnly) {
+    auto& ax = *platform_.accessibility;
+    if (!ax.isProcessTrusted()) return std::nullopt;
+    const auto application = ax.createApplication(pid);
+    ax.setMessagingTimeout(application, messagingTimeout);
+    const auto focused = ax.copyAttributeValue(application, "AXFocusedWindow");
+    const auto* window = focused.ok() ? focused.value.elementValue() : nullptr;
+    if (!window) return std::nullopt;
+    if (fullScreenOnly && axBool(ax, *window, "AXFullScreen") != true) return std::nullopt;
+    const auto position = axPoint(ax, *window, "AXPosition");
+    const auto size = axSize(ax, *window, "AXSize");
+    if (!position || !size) return std::nullopt;
+    const auto display = ScreenGeometry::display(Rect(*position, *size), areas);
+    if (!display) return std::nullopt;
+    return display->id;
+}
+
+std::set<std::string> FullScreenWatcher::filterForHiddenMenuBar(const std::set<std::string>& covered,
+                                                                const std::optional<std::string>& nativeID,
+                                                                std::optional<int32_t> frontPID,
+                                                                const std::vector<DisplayArea>& areas) {
+    std::set<std::string> kept;
+    for (const auto& id : covered)
+        if (keepsWhileMenuBarHidden(id, nativeID, frontPID, areas)) kept.insert(id);
+    return kept;
+}
+
+// While the menu bar hides itself a zoomed window fills its display as well as a full-screen
+// one does; only the system's own full-screen mode counts on the focused window's display.
+bool FullScreenWatcher::keepsWhileMenuBarHidden(const std::string& id, const std::optional<std::string>& nativeID,
+                                                std::optional<int32_t> frontPID,
+                                                const std::vector<DisplayArea>& areas) {
+    if (nativeID && id == *nativeID) return true;
+    if (!frontPID) return false;
+    const auto focusedDisplay = focusedWindowDisplayID(*frontPID, areas);
+    if (!focusedDisplay) return true;
+    return *focusedDisplay != id;
+}
+
+std::set<std::string> FullScreenWatcher::applyGrace(std::set<std::string> covered, std::optional<int32_t> frontPID) {
+    const double now = platform_.clock->uptime();
+    if (!covered.empty()) coveringPID_ = frontPID;
+    // Only possible with nothing covered: the application that covered has left the front.
+    const bool releaseNow = coveringPID_ && coveringPID_ != frontPID;
+    auto result = covered;
+    for (const auto& id : coveredDisplayIDs) {
+        if (covered.count(id)) continue;
+        if (releaseNow) {
+            uncoveredSince_.erase(id);
+            continue;
+        }
+        const double since = uncoveredSince_.try_emplace(id, now).first->second;
+        if (now - since >= gracePeriod - clockSlack) {
+            uncoveredSince_.erase(id);
+            continue;
+        }
+        result.insert(id);
+        evaluateLater(gracePeriod);
+    }
+    for (const auto& id : covered) uncoveredSince_.erase(id);
+    if (result.empty()) coveringPID_.reset();
+    return result;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/shell/support/DiagnosticsCenter.h"
+#include "core/DisplayArea.h"
+#include "core/FullScreenDetection.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Platform.h"
+#include "platform/PropertyValue.h"
+#include "platform/RunLoop.h"
+
+namespace tamsel {
+
+// Which displays a full-screen window covers now, so that the taskbar can step aside there.
+// Evaluates once a second and several times in a row after a Space change, an application
+// activation or a screen change; a display stays covered for a grace second after it was first
+// seen uncovered, unless the application that covered it has left the front. The coordinator
+// owns the one watcher. Main thread.
+class FullScreenWatcher {
+public:
+    static constexpr double timerInterval = 1.0;
+    static constexpr std::array<double, 4> recheckDelays{0.1, 0.25, 0.45, 0.8};
+    static constexpr double detectionTolerance = 2.0;
+    static constexpr double forcedCoverShare = 0.85;
+    static constexpr double gracePeriod = 1.0;
+    static constexpr double messagingTimeout = 0.4;
+    static constexpr const char* menuBarHidingKey = "_HIHideMenuBar";
+
+    // Reads this program's process id once.
+    FullScreenWatcher(const platform::Platform& platform, DiagnosticsCenter& diagnostics);
+    ~FullScreenWatcher();
+    FullScreenWatcher(const FullScreenWatcher&) = delete;
+    FullScreenWatcher& operator=(const FullScreenWatcher&) = delete;
+
+    // The ids (`DisplayArea::id`) of the displays treated as covered.
+    std::set<std::string> coveredDisplayIDs;
+    // Called after `coveredDisplayIDs` changed.
+    std::function<void()> onChange;
+    // The current displays.
+    std::function<std::vector<DisplayArea>()> displays = [] { return std::vector<DisplayArea>{}; };
+    // Bundle identifiers whose front window sends the bar away once it fills most of its display.
+    std::function<std::set<std::string>()> alwaysHideFor = [] { return std::set<std::string>{}; };
+
+    // Starts the 1 s timer and the Space, activation and screen observers, then evaluates.
+    void start();
+    // Ends the timer and the observers; the covered set stays as it is, and re-checks already
+    // scheduled still run.
+    void stop();
+    // One evaluation; logs and calls `onChange` only when the set changed.
+    void evaluate();
+
+private:
+    using ScreenWindow = FullScreenDetection::ScreenWindow;
+
+    void evaluateAndRecheck();
+    void evaluateLater(double seconds);
+    std::vector<ScreenWindow> sampleWindows() const;
+    static std::optional<ScreenWindow> screenWindow(const platform::PropertyValue::Dictionary& entry);
+    std::optional<std::string> nativeFullScreenDisplayID(const std::vector<DisplayArea>& areas);
+    std::optional<std::string> focusedWindowDisplayID(int32_t pid, const std::vector<DisplayArea>& areas,
+                                                      bool fullScreenOnly = false);
+    std::set<std::string> filterForHiddenMenuBar(const std::set<std::string>& covered,
+                                                 const std::optional<std::string>& nativeID,
+                                                 std::optional<int32_t> frontPID, const std::vector<DisplayArea>& areas);
+    bool keepsWhileMenuBarHidden(const std::string& id, const std::optional<std::string>& nativeID,
+                                 std::optional<int32_t> frontPID, const std::vector<DisplayArea>& areas);
+    std::set<std::string> applyGrace(std::set<std::string> covered, std::optional<int32_t> frontPID);
+
+    platform::Platform platform_;
+    DiagnosticsCenter& diagnostics_;
+    std::shared_ptr<platform::Timer> timer_;
+    std::vector<platform::ObserverToken> observers_;
+    std::optional<platform::ObserverToken> screenObserver_;
+    // The front application at the last evaluation that found anything covered.
+    std::optional<int32_t> coveringPID_;
+    // Uptime at which each display leaving the covered set was first seen uncovered.
+    std::map<std::string, double> uncoveredSince_;
+    int32_t ownPID_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace tamsel
