@@ -1,0 +1,164 @@
+#include "app/tracking/PreviewService.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/Clock.h"
+#include "platform/Screens.h"
+
+namespace tamsel {
+
+namespace {
+
+// Uptime is a double: two readings exactly an age apart may differ by a hair less.
+constexpr double clockSlack = 1e-6;
+
+bool matches(const platform::ShareableWindow& window, const WindowRecord& record) {
+    const auto& frame = *record.frame;
+    return window.owningProcessID == record.processID &&
+           std::abs(window.frame.minX() - frame.minX()) <= PreviewService::frameTolerance &&
+           std::abs(window.frame.minY() - frame.minY()) <= PreviewService::frameTolerance &&
+           std::abs(window.frame.width() - frame.width()) <= PreviewService::frameTolerance &&
+           std::abs(window.frame.height() - frame.height()) <= PreviewService::frameTolerance;
+}
+
+// At most 240 pt wide at the backing scale, the height in proportion, at least 2 pixels each way.
+platform::CaptureConfiguration configuration(const Rect& frame, double scale) {
+    const double width = scale * std::min(frame.width(), PreviewService::thumbnailMaxWidth);
+    platform::CaptureConfiguration config;
+    config.width = std::max(PreviewService::minimumPixels, static_cast<int>(std::trunc(width)));
+    config.height = std::max(PreviewService::minimumPixels,
+                             static_cast<int>(std::trunc(width * frame.height() / std::max(frame.width(), 1.0))));
+    config.showsCursor = false;
+    config.ignoreShadowsSingleWindow = true;
+    return config;
+}
+
+}  // namespace
+
+struct PreviewService::CaptureRun {
+    std::vector<WindowRecord> records;
+    std::vector<platform::ShareableWindow> windows;
+    double scale = fallbackScale;
+    size_t next = 0;
+    Images images;
+    std::function<void(Images)> completion;
+};
+
+PreviewService::PreviewService(const platform::Platform& platform, DiagnosticsCenter& diagnostics,
+                               const ScreenCaptureAccess& screenCaptureAccess)
+    : platform_(platform), diagnostics_(diagnostics), screenCaptureAccess_(screenCaptureAccess) {}
+
+bool PreviewService::mayCapture() const {
+    return platform_.processInfo->operatingSystemVersion() >= minimumVersion &&
+           screenCaptureAccess_.isScreenCaptureAllowed();
+}
+
+void PreviewService::thumbnails(const std::vector<WindowRecord>& records, std::function<void(Images)> completion) {
+    if (!mayCapture()) {
+        completion({});
+        return;
+    }
+    Images result;
+    std::vector<WindowRecord> pending;
+    const double now = platform_.clock->uptime();
+    for (const auto& record : records) {
+        if (!record.frame) continue;
+        const auto cached = cache.find(record.id);
+        if (cached != cache.end() && now - cached->second.date < freshAge - clockSlack)
+            result[record.id] = cached->second.image;
+        else
+            pending.push_back(record);
+    }
+    if (pending.empty()) {
+        completion(std::move(result));
+        return;
+    }
+    capture(pending, [this, result = std::move(result), pending, completion = std::move(completion)](Images captured) mutable {
+        for (auto& [id, image] : captured) {
+            store(id, image);
+            result[id] = std::move(image);
+        }
+        for (const auto& record : pending) {
+            if (result.count(record.id)) continue;
+            if (const auto last = lastImages.find(record.id); last != lastImages.end()) result[record.id] = last->second;
+        }
+        const double now = platform_.clock->uptime();
+        std::erase_if(cache, [&](const auto& entry) { return now - entry.second.date >= retention - clockSlack; });
+        completion(std::move(result));
+    });
+}
+
+void PreviewService::refreshThumbnail(const WindowRecord& record, std::function<void()> completion) {
+    if (!mayCapture() || record.minimized || !record.frame) {
+        if (completion) completion();
+        return;
+    }
+    capture({record}, [this, completion = std::move(completion)](Images captured) {
+        for (const auto& [id, image] : captured) store(id, image);
+        if (completion) completion();
+    });
+}
+
+void PreviewService::prune(const std::set<std::string>& ids) {
+    std::erase_if(lastImages, [&](const auto& entry) { return !ids.count(entry.first); });
+    std::erase_if(cache, [&](const auto& entry) { return !ids.count(entry.first); });
+}
+
+void PreviewService::clear() {
+    lastImages.clear();
+    cache.clear();
+}
+
+void PreviewService::store(const std::string& id, const Image& image) {
+    cache[id] = {image, platform_.clock->uptime()};
+    lastImages[id] = image;
+}
+
+void PreviewService::capture(std::vector<WindowRecord> records, std::function<void(Images)> completion) {
+    std::weak_ptr<int> alive = alive_;
+    auto run = std::make_shared<CaptureRun>();
+    run->records = std::move(records);
+    run->completion = std::move(completion);
+    platform_.screenCapture->shareableContent(
+        false, false,
+        [this, alive, run](std::optional<platform::ShareableContent> content, std::optional<std::string> error) {
+            if (alive.expired()) return;
+            if (!content) {
+                diagnostics_.warning("preview: shareable content unavailable (" + error.value_or("") + ")");
+                run->completion({});
+                return;
+            }
+            run->windows = std::move(content->windows);
+            const auto screen = platform_.screens->mainScreen();
+            run->scale = screen ? screen->backingScaleFactor : fallbackScale;
+            captureNext(run);
+        });
+}
+
+void PreviewService::captureNext(const std::shared_ptr<CaptureRun>& run) {
+    while (run->next < run->records.size()) {
+        const auto& record = run->records[run->next++];
+        if (!record.frame) continue;
+        const auto window = std::find_if(run->windows.begin(), run->windows.end(),
+                                         [&](const platform::ShareableWindow& w) { return matches(w, record); });
+        if (window == run->windows.end()) continue;
+        std::weak_ptr<int> alive = alive_;
+        platform_.screenCapture->captureWindow(
+            window->windowID, configuration(*record.frame, run->scale),
+            [this, alive, run, id = record.id](std::optional<platform::CapturedImage> bitmap, std::optional<std::string>) {
+                if (alive.expired()) return;
+                // A failed screenshot is passed over; the caller falls back to the last image.
+                if (bitmap) {
+                    const Size size(bitmap->width / run->scale, bitmap->height / run->scale);
+                    run->images[id] = Image{std::make_shared<const platform::CapturedImage>(std::move(*bitmap)), size};
+                }
+                captureNext(run);
+            });
+        return;
+    }
+    run->completion(std::move(run->images));
+}
+
+}  // namespace tamsel

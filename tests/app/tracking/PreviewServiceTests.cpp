@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/tracking/PreviewService.h"
+#include "platform/sim/SimMac.h"
+
+using namespace tamsel;
+
+namespace {
+
+sim::SimWindow window(std::string title, const Rect& frame) {
+    sim::SimWindow w;
+    w.title = std::move(title);
+    w.frame = frame;
+    return w;
+}
+
+// An editor with two windows on a 2x display; screen recording is allowed.
+struct Previews : ::testing::Test {
+    sim::SimMac mac;
+    DiagnosticsCenter diagnostics{mac.platform()};
+    ScreenCaptureAccess access{mac.platform(), diagnostics};
+    PreviewService service{mac.platform(), diagnostics, access};
+    uint64_t wide = 0;
+    uint64_t small = 0;
+
+    Previews() {
+        mac.screenCapture.setAllowed(true);
+        sim::SimApp app;
+        app.pid = 200;
+        app.bundleID = "com.example.editor";
+        app.name = "Editor";
+        mac.desktop.addRunning(app, {window("Wide", Rect(20, 40, 1000, 500)), window("Small", Rect(600, 300, 100, 50))});
+        wide = mac.desktop.windowTitled(200, "Wide")->serial;
+        small = mac.desktop.windowTitled(200, "Small")->serial;
+    }
+
+    // The record the window registry would hold for the window now.
+    WindowRecord record(uint64_t serial) const {
+        const auto w = *mac.desktop.window(serial);
+        WindowRecord r;
+        r.id = std::to_string(w.pid) + ":" + std::to_string(sim::SimDesktop::elementHash(w));
+        r.processID = w.pid;
+        r.title = w.title;
+        r.frame = w.frame;
+        r.minimized = w.minimized;
+        return r;
+    }
+    std::string id(uint64_t serial) const { return record(serial).id; }
+
+    PreviewService::Images thumbnails(const std::vector<WindowRecord>& records) {
+        std::optional<PreviewService::Images> result;
+        service.thumbnails(records, [&](PreviewService::Images images) { result = std::move(images); });
+        mac.loop.runUntilIdle();
+        EXPECT_TRUE(result) << "the batch did not finish";
+        return result.value_or(PreviewService::Images{});
+    }
+    void refresh(const WindowRecord& r) {
+        bool done = false;
+        service.refreshThumbnail(r, [&] { done = true; });
+        mac.loop.runUntilIdle();
+        EXPECT_TRUE(done);
+    }
+    int calls() const { return mac.screenCapture.contentCalls() + mac.screenCapture.captureCalls(); }
+};
+
+}  // namespace
+
+TEST_F(Previews, WindowsAreCapturedAtMost240PointsWideAtTheBackingScale) {
+    const auto tiny = mac.desktop.openWindow(200, window("Tiny", Rect(10, 10, 0.5, 0.5)));
+    const auto sliver = mac.desktop.openWindow(200, window("Sliver", Rect(10, 10, 0.5, 300)));
+    struct Case {
+        uint64_t serial;
+        int width, height;  // pixels
+        Size size;          // points
+    };
+    const Case cases[] = {
+        {wide, 480, 240, Size(240, 120)},
+        {small, 200, 100, Size(100, 50)},
+        {tiny, 2, 2, Size(1, 1)},
+        {sliver, 2, 300, Size(1, 150)},  // the height is divided by 1.0, not by 0.5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(mac.desktop.window(c.serial)->title);
+        const auto images = thumbnails({record(c.serial)});
+        ASSERT_EQ(images.size(), 1u);
+        const auto& image = images.at(id(c.serial));
+        EXPECT_EQ(image.bitmap->width, c.width);
+        EXPECT_EQ(image.bitmap->height, c.height);
+        EXPECT_EQ(image.size, c.size);
+        const auto config = mac.screenCapture.captureConfigurations().back();
+        EXPECT_EQ(config, (platform::CaptureConfiguration{c.width, c.height, false, true}));
+    }
+    // Once per batch, not per window.
+    EXPECT_EQ(mac.screenCapture.contentCalls(), 4);
+}
+
+TEST_F(Previews, TheScaleIsTheMainScreensOrTwoWithoutOne) {
+    auto display = mac.desktop.displays().front();
+    display.scale = 1;
+    mac.desktop.reset({display});
+    const auto editor = mac.desktop.windows(200);
+    ASSERT_TRUE(editor.empty());  // a reset starts over
+    sim::SimApp app;
+    app.pid = 200;
+    mac.desktop.addRunning(app, {window("Wide", Rect(20, 40, 1000, 500))});
+    wide = mac.desktop.windowTitled(200, "Wide")->serial;
+    EXPECT_EQ(thumbnails({record(wide)}).at(id(wide)).size, Size(240, 120));
+    EXPECT_EQ(mac.screenCapture.captureConfigurations().back().width, 240);
+
+    mac.desktop.reset({});
+    mac.desktop.addRunning(app, {window("Wide", Rect(20, 40, 1000, 500))});
+    wide = mac.desktop.windowTitled(200, "Wide")->serial;
+    ASSERT_EQ(mac.screens.mainScreen(), std::nullopt);
+    EXPECT_EQ(thumbnails({record(wide)}).at(id(wide)).size, Size(240, 120));
+    EXPECT_EQ(mac.screenCapture.captureConfigurations().back().width, 480);
+}
+
+TEST_F(Previews, AFreshCaptureIsServedForTenSecondsWithoutAskingTheCaptureService) {
+    const auto first = thumbnails({record(wide)}).at(id(wide));
+    const int before = calls();
+
+    mac.loop.advance(9.9);
+    EXPECT_EQ(thumbnails({record(wide)}).at(id(wide)), first);
+    EXPECT_EQ(calls(), before);
+
+    mac.loop.advance(0.1);
+    const auto again = thumbnails({record(wide)}).at(id(wide));
+    EXPECT_EQ(calls(), before + 2);
+    EXPECT_NE(again.bitmap, first.bitmap);
+
+    // A single refresh captures whatever the cache holds.
+    refresh(record(wide));
+    EXPECT_EQ(calls(), before + 4);
+    EXPECT_NE(service.cache.at(id(wide)).image.bitmap, again.bitmap);
+}
+
+TEST_F(Previews, OldEntriesLeaveTheCacheOnlyAfterABatchThatCaptured) {
+    const auto other = mac.desktop.openWindow(200, window("Other", Rect(0, 0, 300, 200)));
+    thumbnails({record(wide)});  // at 0
+    mac.loop.advance(21);
+    thumbnails({record(small)});  // at 21
+    mac.loop.advance(9);
+    thumbnails({record(small)});  // at 30, all from the cache: nothing removed
+    EXPECT_EQ(service.cache.size(), 2u);
+    thumbnails({record(other)});  // at 30, captured: the entry from 0 goes
+    EXPECT_EQ(service.cache.count(id(wide)), 0u);
+    EXPECT_EQ(service.cache.size(), 2u);
+    EXPECT_EQ(service.lastImages.size(), 3u);
+}
+
+TEST_F(Previews, AFailedCaptureFallsBackToTheLastImage) {
+    const auto first = thumbnails({record(wide)}).at(id(wide));
+    mac.loop.advance(10);
+    mac.screenCapture.failCaptures(mac.desktop.window(wide)->number);
+    mac.screenCapture.failCaptures(mac.desktop.window(small)->number);
+
+    // The wide window gets its last image back; the small one never had one and is left out.
+    const auto images = thumbnails({record(wide), record(small)});
+    EXPECT_EQ(images, (PreviewService::Images{{id(wide), first}}));
+    EXPECT_EQ(mac.screenCapture.captureCalls(), 3);
+    EXPECT_TRUE(diagnostics.log.entries.empty());  // a failed screenshot is silent
+
+    // So does a window that moved too far since it was read, and one whose content cannot be
+    // listed at all, which is logged.
+    mac.loop.advance(10);
+    auto moved = record(wide);
+    moved.frame->origin.x += 4.5;
+    EXPECT_EQ(thumbnails({moved}), (PreviewService::Images{{id(wide), first}}));
+    mac.screenCapture.setContentUnavailable(true);
+    EXPECT_EQ(thumbnails({record(wide)}), (PreviewService::Images{{id(wide), first}}));
+    ASSERT_EQ(diagnostics.log.entries.size(), 1u);
+    EXPECT_EQ(diagnostics.log.entries[0].level, DiagnosticsEntry::Level::warning);
+    EXPECT_EQ(diagnostics.log.entries[0].message,
+              "preview: shareable content unavailable (The user declined screen recording for this application.)");
+}
+
+TEST_F(Previews, AWindowOffByFourPointsStillMatches) {
+    auto shifted = record(wide);
+    shifted.frame = Rect(24, 36, 1004, 496);
+    EXPECT_EQ(thumbnails({shifted}).size(), 1u);
+}
+
+TEST_F(Previews, RecordsWithoutAFrameOrMinimizedOnes) {
+    thumbnails({record(wide)});
+    auto frameless = record(wide);
+    frameless.frame.reset();
+    mac.loop.advance(10);
+    const int before = calls();
+    EXPECT_TRUE(thumbnails({frameless}).empty());  // not even the last image
+    refresh(frameless);
+    EXPECT_EQ(calls(), before);
+
+    // The single refresh leaves minimized windows alone; a batch captures them.
+    mac.desktop.setMinimized(small, true);
+    refresh(record(small));
+    EXPECT_EQ(calls(), before);
+    EXPECT_EQ(thumbnails({record(small)}).size(), 1u);
+}
+
+TEST_F(Previews, NothingIsCapturedBeforeMacOS14OrWithoutScreenRecording) {
+    thumbnails({record(wide)});
+    const auto cache = service.cache.size();
+    const int before = calls();
+    mac.loop.advance(10);
+
+    mac.processInfo.version = {13, 6, 0};
+    EXPECT_TRUE(thumbnails({record(wide)}).empty());
+    refresh(record(wide));
+    mac.processInfo.version = {14, 0, 0};
+    mac.screenCapture.setAllowed(false);
+    EXPECT_TRUE(thumbnails({record(wide)}).empty());
+    refresh(record(wide));
+    EXPECT_EQ(calls(), before);
+    EXPECT_EQ(service.cache.size(), cache);
+}
+
+TEST_F(Previews, PruningKeepsOnlyTheGivenWindows) {
+    thumbnails({record(wide), record(small)});
+    service.prune({id(small)});
+    EXPECT_EQ(service.cache.count(id(wide)) + service.lastImages.count(id(wide)), 0u);
+    EXPECT_EQ(service.cache.count(id(small)) + service.lastImages.count(id(small)), 2u);
+    service.prune({});
+    EXPECT_TRUE(service.cache.empty());
+    EXPECT_TRUE(service.lastImages.empty());
+
+    thumbnails({record(wide)});
+    service.clear();
+    EXPECT_TRUE(service.cache.empty());
+    EXPECT_TRUE(service.lastImages.empty());
+}
