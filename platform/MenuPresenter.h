@@ -15,6 +15,8 @@ public:
     // Shows the menu with its top-left corner at `location`, in screen coordinates (bottom-left
     // origin, as the pointer).
     virtual void popUp(const Menu& menu, Point location) = 0;
+    // The size the menu takes when it shows, after it updated itself.
+    virtual Size size(const Menu& menu) const = 0;
     // Closes the open menu without a choice.
     virtual void cancelTracking() = 0;
 };

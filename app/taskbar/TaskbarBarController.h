@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "app/taskbar/BarModel.h"
+#include "app/taskbar/BarSources.h"
 #include "app/taskbar/TaskbarBarDelegate.h"
+#include "app/taskbar/TraySources.h"
 #include "app/taskbar/TamselPanel.h"
 #include "app/tracking/DisplayInfo.h"
 #include "core/Date.h"
@@ -16,6 +18,7 @@
 namespace tamsel {
 
 class SettingsStore;
+class TaskbarHostingView;
 
 // One bar on one display: its panel, its model and its per-bar state. It places the panel on
 // the chosen edge and tells the coordinator, its delegate, what the user does on it. Every
@@ -24,9 +27,15 @@ class TaskbarBarController {
 public:
     // The time a frame change takes when motion is not reduced.
     static constexpr double frameAnimationDuration = 0.18;
+    // A bar's context menu stands this far beside the bar and this far inside the screen.
+    static constexpr double menuGap = 6;
+    static constexpr double menuMargin = 4;
+    static constexpr double notchVolumeStep = 0.04;
+    static constexpr double preciseVolumeStep = 0.004;
 
+    // `sources` are the shared objects the bar draws from; they outlive the bar.
     TaskbarBarController(const platform::Platform& platform, DisplayInfo display, bool isMainBar,
-                         SettingsStore& store);
+                         SettingsStore& store, BarSources sources = {});
     ~TaskbarBarController();
     TaskbarBarController(const TaskbarBarController&) = delete;
     TaskbarBarController& operator=(const TaskbarBarController&) = delete;
@@ -51,6 +60,8 @@ public:
 
     TamselPanel& panel() { return *panel_; }
     const TamselPanel& panel() const { return *panel_; }
+    // The view that fills the panel, shows the bar and takes its pointer events.
+    TaskbarHostingView& hostingView() { return *hostingView_; }
 
     TaskbarMetrics metrics() const;
     // The shown band in screen coordinates, without the menu-bar push.
@@ -68,12 +79,36 @@ public:
     // Writes the panel's collection behaviour for the "pin to desktops" setting when it differs.
     void applyCollectionBehavior();
 
+    // Pointer input, at points of the bar (top-left origin in the hosting view). A click acts
+    // only on the part that was pressed; every report to the delegate is skipped without one.
+    void pointerMoved(Point point);
+    void pointerExited();
+    void pointerDown(Point point);
+    // A move with the button held; a press does not turn into a drag yet.
+    void pointerDragged(Point point);
+    // `modifierFlags` are the release event's (EventFlag bits).
+    void pointerUp(Point point, uint64_t modifierFlags);
+    // The coordinator's menu for the part under the point, with its appearance; none without
+    // a delegate or a menu.
+    std::optional<platform::Menu> contextMenu(Point point);
+    // Beside a button along the bar's outer side; anywhere else at the pointer.
+    void showContextMenu(Point point);
+    void middleClick(Point point);
+    // The wheel over quick settings changes the volume: 4 % a notch, or 0.4 % a point of a
+    // precise (trackpad) delta.
+    void scrollVolume(double dy, bool precise, Point point);
+
 private:
     double primaryHeight() const;
 
     platform::Platform platform_;
     SettingsStore& store_;
+    BarSources sources_;
+    // Stands in for a missing tray: it has nothing to show.
+    TraySources noTray_;
     std::unique_ptr<TamselPanel> panel_;
+    // Owned by the panel.
+    TaskbarHostingView* hostingView_ = nullptr;
     // Lets the model's callback tell that the controller is gone.
     std::shared_ptr<TaskbarBarController*> self_ = std::make_shared<TaskbarBarController*>(this);
 };

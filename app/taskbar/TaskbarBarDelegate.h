@@ -44,6 +44,9 @@ public:
     virtual void dragHoverActivate(const std::string& itemID) = 0;
     virtual void openDroppedFiles(const std::vector<std::string>& files, const std::string& itemID) = 0;
     virtual void pinDroppedApps(const std::vector<std::string>& applications, int index) = 0;
+    // Hides the window-list popup (before a middle click opens a new window); nothing while
+    // there is no window list.
+    virtual void hideWindowList() {}
 };
 
 }  // namespace tamsel

@@ -78,6 +78,13 @@ void QtMenus::popUp(const platform::Menu& menu, Point location) {
     if (chosen && chosen->enabled && chosen->handler) chosen->handler();
 }
 
+Size QtMenus::size(const platform::Menu& menu) const {
+    const platform::MenuItem* chosen = nullptr;
+    std::unique_ptr<QMenu> qmenu(build(menu, &chosen));
+    const QSize hint = qmenu->sizeHint();
+    return {static_cast<double>(hint.width()), static_cast<double>(hint.height())};
+}
+
 void QtMenus::cancelTracking() {
     if (open_) open_->close();
 }

@@ -16,6 +16,7 @@ public:
 
     void popUp(const platform::Menu& menu, Point location) override;
     void cancelTracking() override;
+    Size size(const platform::Menu& menu) const override;
 
     // The Qt menu of a model; triggering an item stores it in `*chosen` (its handler runs only
     // after the menu has closed). Items point into `menu`, which must outlive the Qt menu.

@@ -57,6 +57,14 @@ public:
 
     void cancelTracking() override { cancelled_ = true; }
 
+    // A fixed width and a fixed height per entry, so placements are easy to check.
+    Size size(const platform::Menu& menu) const override {
+        return {menuWidth, entryHeight * static_cast<double>(menu.items.size()) + 2 * menuPadding};
+    }
+    double menuWidth = 200;
+    double entryHeight = 22;
+    double menuPadding = 5;
+
     std::vector<Shown> shown;
     UnexpectedHandler onUnexpected = abortOnUnexpected();
 

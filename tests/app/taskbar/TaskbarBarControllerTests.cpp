@@ -171,9 +171,9 @@ TEST_F(BarController, MenuBarPushMovesOnlyAShownTopBar) {
 
 TEST_F(BarController, ScreenFrameOfAReportedPart) {
     TaskbarBarController bar(mac.platform(), primaryDisplay(), true, store);
+    EXPECT_EQ(bar.screenFrame(HitTarget::plain(HitTarget::Kind::clock)), std::nullopt) << "not laid out yet";
     bar.applyFrame(false);
     const Rect panel = bar.panel().frame();
-    EXPECT_EQ(bar.screenFrame(HitTarget::plain(HitTarget::Kind::clock)), std::nullopt);
 
     bar.model.frames[HitTarget::plain(HitTarget::Kind::clock)] = Rect(1300, 4, 80, 40);
     EXPECT_EQ(bar.screenFrame(HitTarget::plain(HitTarget::Kind::clock)),

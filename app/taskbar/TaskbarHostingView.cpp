@@ -1,0 +1,207 @@
+#include "app/taskbar/TaskbarHostingView.h"
+
+#include "app/shell/SettingsStore.h"
+#include "app/taskbar/TaskbarBarController.h"
+#include "app/taskbar/TaskbarStatus.h"
+#include "app/tracking/AccessibilityPermission.h"
+#include "core/Localization.h"
+#include "platform/Appearance.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/Icons.h"
+
+#include <QEasingCurve>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "app/taskbar/DrawingPainter.h"
+#include "app/taskbar/SymbolRegistry.h"
+
+namespace tamsel {
+
+namespace {
+
+// Keeps `action` connected to `signal` for as long as the returned handle lives.
+template <class... Args>
+std::shared_ptr<void> observe(Signal<Args...>& signal, std::function<void()> action) {
+    return std::make_shared<typename Signal<Args...>::ScopedConnection>(
+        signal.connect([action = std::move(action)](Args...) { action(); }));
+}
+
+Point pointOf(const QPointF& p) { return {p.x(), p.y()}; }
+
+Rect lerp(const Rect& a, const Rect& b, double t) {
+    return Rect(a.minX() + (b.minX() - a.minX()) * t, a.minY() + (b.minY() - a.minY()) * t,
+                a.width() + (b.width() - a.width()) * t, a.height() + (b.height() - a.height()) * t);
+}
+
+}  // namespace
+
+TaskbarHostingView::TaskbarHostingView(BarModel& model, SettingsStore& store, const platform::Platform& platform,
+                                       BarSources sources, TraySources& tray, QWidget* parent)
+    : QWidget(parent), model_(model), store_(store), platform_(platform), sources_(sources), tray_(tray) {
+    if (platform_.icons) icons_ = std::make_unique<IconCache>(*platform_.icons);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    // The bar is one element for assistive technologies, named after what it is.
+    setAccessibleName(QString::fromStdString(tamsel::tr("Taskbar")));
+
+    animation_ = new QVariantAnimation(this);
+    animation_->setStartValue(0.0);
+    animation_->setEndValue(1.0);
+    animation_->setEasingCurve(QEasingCurve::OutCubic);
+    QObject::connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        progress_ = value.toDouble();
+        update();
+    });
+
+    const auto changed = [this] { redraw(); };
+    connections_.push_back(observe(model_.published, changed));
+    connections_.push_back(observe(store_.published, changed));
+    connections_.push_back(observe(tray_.changed, changed));
+    if (sources_.status) {
+        connections_.push_back(observe(sources_.status->now.changed, changed));
+        connections_.push_back(observe(sources_.status->tamselKitInstalled.changed, changed));
+        connections_.push_back(observe(sources_.status->hasTamselApps.changed, changed));
+    }
+    if (sources_.permission) connections_.push_back(observe(sources_.permission->isTrusted.changed, changed));
+}
+
+TaskbarHostingView::~TaskbarHostingView() = default;
+
+TaskbarBarController* TaskbarHostingView::bar() const {
+    const auto self = controller.lock();
+    return self ? *self : nullptr;
+}
+
+TaskbarRootInputs TaskbarHostingView::inputs() const {
+    TaskbarRootInputs in;
+    in.settings = store_.settings();
+    if (platform_.appearance) {
+        in.colorScheme = platform_.appearance->colorScheme();
+        in.systemReduceMotion = platform_.appearance->reduceMotion();
+    }
+    if (platform_.clock) {
+        in.now = platform_.clock->now();
+        in.localeIdentifier = platform_.clock->localeIdentifier();
+        in.timeZoneIdentifier = platform_.clock->timeZoneIdentifier();
+    }
+    if (sources_.status) {
+        in.now = sources_.status->now.get();
+        in.tamselKitInstalled = sources_.status->tamselKitInstalled.get();
+        in.hasTamselApps = sources_.status->hasTamselApps.get();
+    }
+    in.isTrusted = sources_.permission ? sources_.permission->isTrusted.get() : true;
+    return in;
+}
+
+void TaskbarHostingView::layoutNow() {
+    const TaskbarRootView root(model_, inputs(), tray_);
+    const auto previousIDs = itemIDs_;
+    const HitFrames previous = layout_.frames;
+    layout_ = root.layout({static_cast<double>(width()), static_cast<double>(height())}, measure_,
+                          [this](const std::optional<std::string>& path) {
+                              return icons_ ? icons_->icon(path) : platform::Image{};
+                          });
+    itemIDs_.clear();
+    for (const auto& item : model_.items.get()) itemIDs_.push_back(item.id);
+    if (const auto duration = root.itemAnimationDuration(previousIDs); duration && isVisible()) {
+        previousFrames_ = previous;
+        animation_->stop();
+        animation_->setDuration(static_cast<int>(std::lround(*duration * 1000)));
+        progress_ = 0;
+        animation_->start();
+    }
+    // The model keeps the frames of the final layout; storing them causes no redraw.
+    model_.frames = layout_.frames;
+    model_.checkFixedParts();
+}
+
+void TaskbarHostingView::redraw() {
+    layoutNow();
+    update();
+}
+
+void TaskbarHostingView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutNow();
+}
+
+void TaskbarHostingView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
+    DrawingPainter::paintLayers(painter, layout_.style.barBackground(reduceTransparency), QRectF(rect()));
+    painter.fillRect(DrawingPainter::qRect(layout_.borderLine), DrawingPainter::qColor(layout_.style.topBorder));
+    const bool animating = progress_ < 1;
+    for (const auto& part : layout_.parts) {
+        Rect frame = part.frame;
+        double opacity = 1;
+        if (animating && part.target && part.target->kind == HitTarget::Kind::item) {
+            // Buttons that stay move from where they stood; new ones fade in.
+            const auto before = previousFrames_.find(*part.target);
+            if (before != previousFrames_.end()) frame = lerp(before->second, part.frame, progress_);
+            else opacity = progress_;
+        }
+        painter.save();
+        painter.setOpacity(opacity);
+        painter.translate(frame.minX() + (frame.width() - part.drawing.size.width) / 2,
+                          frame.minY() + (frame.height() - part.drawing.size.height) / 2);
+        DrawingPainter::paint(painter, part.drawing, SymbolRegistry::shared());
+        painter.restore();
+    }
+}
+
+uint64_t TaskbarHostingView::eventFlags(Qt::KeyboardModifiers modifiers) {
+    uint64_t flags = 0;
+    if (modifiers & Qt::ShiftModifier) flags |= platform::EventFlag::shift;
+    if (modifiers & Qt::ControlModifier) flags |= platform::EventFlag::control;
+    if (modifiers & Qt::AltModifier) flags |= platform::EventFlag::option;
+    if (modifiers & Qt::MetaModifier) flags |= platform::EventFlag::command;
+    return flags;
+}
+
+void TaskbarHostingView::mouseMoveEvent(QMouseEvent* event) {
+    TaskbarBarController* c = bar();
+    if (!c) return;
+    if (event->buttons() & Qt::LeftButton) c->pointerDragged(pointOf(event->position()));
+    else c->pointerMoved(pointOf(event->position()));
+}
+
+void TaskbarHostingView::enterEvent(QEnterEvent* event) {
+    if (TaskbarBarController* c = bar()) c->pointerMoved(pointOf(event->position()));
+}
+
+void TaskbarHostingView::leaveEvent(QEvent*) {
+    if (TaskbarBarController* c = bar()) c->pointerExited();
+}
+
+void TaskbarHostingView::mousePressEvent(QMouseEvent* event) {
+    TaskbarBarController* c = bar();
+    if (!c) return;
+    if (event->button() == Qt::LeftButton) c->pointerDown(pointOf(event->position()));
+    else if (event->button() == Qt::RightButton) c->showContextMenu(pointOf(event->position()));
+}
+
+void TaskbarHostingView::mouseReleaseEvent(QMouseEvent* event) {
+    TaskbarBarController* c = bar();
+    if (!c) return;
+    if (event->button() == Qt::LeftButton) c->pointerUp(pointOf(event->position()), eventFlags(event->modifiers()));
+    // Only the middle button acts; the fourth and further buttons do nothing.
+    else if (event->button() == Qt::MiddleButton) c->middleClick(pointOf(event->position()));
+}
+
+void TaskbarHostingView::wheelEvent(QWheelEvent* event) {
+    TaskbarBarController* c = bar();
+    if (!c) return;
+    // A trackpad reports pixels; a wheel reports notches of 120.
+    const bool precise = !event->pixelDelta().isNull();
+    const double dy = precise ? event->pixelDelta().y() : event->angleDelta().y() / 120.0;
+    c->scrollVolume(dy, precise, pointOf(event->position()));
+}
+
+}  // namespace tamsel

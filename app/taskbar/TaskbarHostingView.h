@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The bar's own headers come before Qt's: Qt defines `emit` as a macro.
+#include "app/shell/support/IconCache.h"
+#include "app/taskbar/BarSources.h"
+#include "app/taskbar/TaskbarRootView.h"
+#include "app/taskbar/TraySources.h"
+#include "platform/Platform.h"
+
+#include <QWidget>
+
+#include "app/taskbar/QtMeasure.h"
+
+class QVariantAnimation;
+
+namespace tamsel {
+
+class SettingsStore;
+class TaskbarBarController;
+
+// The view that fills a bar's panel: it evaluates the bar's root view whenever something it
+// reads is published, paints it, reports the parts' frames into the bar model, and takes every
+// pointer event inside the bar for its controller. No part of the bar is a target of its own.
+class TaskbarHostingView : public QWidget {
+public:
+    TaskbarHostingView(BarModel& model, SettingsStore& store, const platform::Platform& platform, BarSources sources,
+                       TraySources& tray, QWidget* parent = nullptr);
+    ~TaskbarHostingView() override;
+
+    // Set by the controller after creation; events are dropped once it is gone.
+    std::weak_ptr<TaskbarBarController*> controller;
+
+    // The values one evaluation reads besides the model.
+    TaskbarRootInputs inputs() const;
+    // Evaluates and lays out the root view at the view's size and stores the parts' frames in
+    // the bar model (which does not redraw for it).
+    void layoutNow();
+    const BarLayout& lastLayout() const { return layout_; }
+
+    // Modifier flags of the platform's events (EventFlag bits) for Qt's modifiers.
+    static uint64_t eventFlags(Qt::KeyboardModifiers modifiers);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    TaskbarBarController* bar() const;
+    void redraw();
+
+    BarModel& model_;
+    SettingsStore& store_;
+    platform::Platform platform_;
+    BarSources sources_;
+    TraySources& tray_;
+    QtMeasure measure_;
+    std::unique_ptr<IconCache> icons_;
+    BarLayout layout_;
+    // The item ids of the last layout and where their buttons stood, for the move animation.
+    std::vector<std::string> itemIDs_;
+    HitFrames previousFrames_;
+    QVariantAnimation* animation_ = nullptr;
+    double progress_ = 1;
+    std::vector<std::shared_ptr<void>> connections_;
+};
+
+}  // namespace tamsel

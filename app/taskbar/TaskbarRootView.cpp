@@ -1,0 +1,373 @@
+#include "app/taskbar/TaskbarRootView.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/taskbar/HitFramesKey.h"
+#include "app/taskbar/TaskbarAccessibility.h"
+#include "core/Localization.h"
+#include "core/TrayExtras.h"
+#include "core/TrayFormatting.h"
+#include "core/WeatherFormat.h"
+
+namespace tamsel {
+
+namespace {
+
+using Kind = HitTarget::Kind;
+
+constexpr double boxMinimumLength = 900;
+constexpr double themeGap = 6;
+constexpr double traySpacing = 2;
+constexpr double weatherLeadingSpace = 6;
+constexpr double itemAnimation = 0.18;
+
+const Color warningYellow = Color::rgb255(255, 204, 0);
+
+bool isLauncher(const TaskbarItem& item) { return item.kind == TaskbarItem::Kind::launcher; }
+
+BarPart part(BarPart::Kind kind, std::optional<HitTarget> target, std::string label, BarPart::View view) {
+    BarPart result;
+    result.kind = kind;
+    result.target = std::move(target);
+    result.accessibilityLabel = std::move(label);
+    result.view = std::move(view);
+    return result;
+}
+
+// The part's extent along the bar and across it.
+double along(const Size& size, bool vertical) { return vertical ? size.height : size.width; }
+double across(const Size& size, bool vertical) { return vertical ? size.width : size.height; }
+
+// One stack: the parts one after the other from `start` along the bar with `spacing` between
+// them, each centred across the bar's `thickness`.
+void stack(std::vector<BarPart>& parts, double start, double spacing, double thickness, bool vertical) {
+    double position = start;
+    for (auto& p : parts) {
+        const Size own = p.drawing.size;
+        const double length = along(own, vertical);
+        const double width = p.crossLength.value_or(across(own, vertical));
+        const double offset = (thickness - width) / 2;
+        p.frame = vertical ? Rect(offset, position, width, length) : Rect(position, offset, length, width);
+        position += length + spacing;
+    }
+}
+
+// The length of a stack of the parts.
+double stackLength(const std::vector<BarPart>& parts, double spacing, bool vertical) {
+    double length = 0;
+    for (const auto& p : parts) length += along(p.drawing.size, vertical);
+    if (!parts.empty()) length += spacing * static_cast<double>(parts.size() - 1);
+    return length;
+}
+
+}  // namespace
+
+std::string_view toString(BarPart::Kind kind) {
+    static constexpr std::string_view names[] = {
+        "start",    "search",      "themeGap",   "dropMarker", "quickLaunchButton", "quickLaunchDivider",
+        "taskButton", "overflow",  "permission", "hiddenIcons", "trayIcon",         "resources",
+        "inputSource", "quickSettings", "audio", "clock",       "showDesktop",      "weather",
+    };
+    return names[static_cast<size_t>(kind)];
+}
+
+const BarPart* BarLayout::find(BarPart::Kind kind) const {
+    for (const auto& p : parts)
+        if (p.kind == kind) return &p;
+    return nullptr;
+}
+
+const BarPart* BarLayout::find(const HitTarget& target) const {
+    for (const auto& p : parts)
+        if (p.target == target) return &p;
+    return nullptr;
+}
+
+TaskbarRootView::TaskbarRootView(const BarModel& bar, TaskbarRootInputs inputs, const TraySources& tray)
+    : bar_(bar), in_(std::move(inputs)), tray_(tray) {}
+
+ThemeStyle TaskbarRootView::style() const { return ThemeStyle(in_.settings.theme, in_.colorScheme); }
+
+TaskbarMetrics TaskbarRootView::metrics() const { return TaskbarMetrics(in_.settings.theme, in_.settings.size); }
+
+bool TaskbarRootView::vertical() const { return isVertical(in_.settings.edge); }
+
+double TaskbarRootView::thickness() const { return metrics().thickness(in_.settings.edge); }
+
+SearchStyle TaskbarRootView::effectiveSearchStyle() const {
+    const SearchStyle setting = in_.settings.searchStyle;
+    if (vertical() && setting != SearchStyle::hidden) return SearchStyle::icon;
+    const double width = bar_.width.get();
+    if (setting == SearchStyle::box && width > 0 && width < boxMinimumLength) return SearchStyle::icon;
+    return setting;
+}
+
+double TaskbarRootView::stripSpacing() const { return in_.settings.theme == TaskbarTheme::windowsXP ? 3 : 2; }
+
+double TaskbarRootView::stripLeadingPadding() const { return in_.settings.theme == TaskbarTheme::windowsXP ? 0 : 4; }
+
+std::optional<double> TaskbarRootView::itemAnimationDuration(const std::vector<std::string>& previousIDs) const {
+    if (in_.settings.reduceMotion || in_.systemReduceMotion) return std::nullopt;
+    std::vector<std::string> ids;
+    for (const auto& item : bar_.items.get()) ids.push_back(item.id);
+    if (ids == previousIDs) return std::nullopt;
+    return itemAnimation;
+}
+
+bool TaskbarRootView::isHovered(const HitTarget& target) const { return bar_.hovered.get() == target; }
+
+bool TaskbarRootView::isPressed(const HitTarget& target) const { return bar_.pressed.get() == target; }
+
+std::string TaskbarRootView::chevron() const {
+    switch (in_.settings.edge) {
+        case TaskbarEdge::bottom: return "chevron.up";
+        case TaskbarEdge::top: return "chevron.down";
+        case TaskbarEdge::left: return "chevron.right";
+        case TaskbarEdge::right: return "chevron.left";
+    }
+    return "chevron.up";
+}
+
+std::vector<BarPart> TaskbarRootView::leadingStrip() const {
+    const TaskbarSettings& settings = in_.settings;
+    const ThemeStyle st = style();
+    const TaskbarMetrics m = metrics();
+    const bool vert = vertical();
+    const std::optional<double> crossLength = vert ? std::optional<double>(thickness()) : std::nullopt;
+    std::vector<BarPart> parts;
+
+    const HitTarget start = HitTarget::plain(Kind::start);
+    parts.push_back(part(BarPart::Kind::start, start, tr("Start"), StartButtonView{st, m, isHovered(start), isPressed(start)}));
+    parts.back().crossLength = crossLength;
+
+    // Whether the search exists follows the setting; how it looks follows the bar.
+    if (settings.searchStyle != SearchStyle::hidden) {
+        const HitTarget search = HitTarget::plain(Kind::search);
+        parts.push_back(part(BarPart::Kind::search, search, tr("Search"),
+                             SearchButtonView{st, m, effectiveSearchStyle(), isHovered(search), tray_.searchIsActive()}));
+        parts.back().crossLength = crossLength;
+    }
+
+    if (settings.theme == TaskbarTheme::windows7 || settings.theme == TaskbarTheme::windowsXP)
+        parts.push_back(part(BarPart::Kind::themeGap, std::nullopt, {}, GapView{themeGap, vert}));
+
+    std::vector<TaskbarItem> quickLaunch, tasks;
+    for (const auto& item : bar_.items.get()) (isLauncher(item) ? quickLaunch : tasks).push_back(item);
+    const std::optional<int> dropIndex = bar_.quickLaunchDropIndex.get();
+    const DockBadgeTexts badges = tray_.badges();
+    auto button = [&](const TaskbarItem& item, bool showLabel, double labeledWidth) {
+        const HitTarget target = HitTarget::item(item.id);
+        return TaskbarButtonView{item,
+                                 st,
+                                 m,
+                                 settings.edge,
+                                 showLabel,
+                                 isHovered(target),
+                                 isPressed(target),
+                                 bar_.draggingID.get() == item.id,
+                                 labeledWidth,
+                                 badges};
+    };
+
+    for (size_t offset = 0; offset < quickLaunch.size(); ++offset) {
+        const TaskbarItem& item = quickLaunch[offset];
+        if (dropIndex && *dropIndex >= 0 && static_cast<size_t>(*dropIndex) == offset)
+            parts.push_back(part(BarPart::Kind::dropMarker, std::nullopt, {}, QuickLaunchDropMarker{st, m, vert}));
+        parts.push_back(part(BarPart::Kind::quickLaunchButton, HitTarget::item(item.id),
+                             trf("%@, Quick Launch", {item.title}), button(item, false, 0)));
+    }
+
+    if (settings.separateQuickLaunch && bar_.isMainBar.get()) {
+        if (dropIndex && *dropIndex >= 0 && static_cast<size_t>(*dropIndex) == quickLaunch.size())
+            parts.push_back(part(BarPart::Kind::dropMarker, std::nullopt, {}, QuickLaunchDropMarker{st, m, vert}));
+        parts.push_back(part(BarPart::Kind::quickLaunchDivider, std::nullopt, {},
+                             QuickLaunchDivider{st, m, quickLaunch.empty(), vert}));
+    }
+
+    for (const auto& item : tasks) {
+        const bool showLabel = settings.showLabels && item.isRunning && !vert;
+        parts.push_back(part(BarPart::Kind::taskButton, HitTarget::item(item.id), taskButtonAccessibilityLabel(item),
+                             button(item, showLabel, bar_.labeledWidth.get())));
+        parts.back().selected = item.isActive;
+    }
+
+    const auto& overflow = bar_.overflow.get();
+    if (!overflow.empty()) {
+        const HitTarget target = HitTarget::plain(Kind::overflow);
+        parts.push_back(part(BarPart::Kind::overflow, target,
+                             trf("%ld more apps", {static_cast<long>(overflow.size())}),
+                             IconButtonView{chevron(), st, m, isHovered(target), std::nullopt}));
+    }
+    return parts;
+}
+
+std::vector<MenuBarExtra> TaskbarRootView::shownExtras() const {
+    std::vector<MenuBarExtra> shown;
+    if (!bar_.isMainBar.get() || !in_.settings.trayMenuBarIcons) return shown;
+    for (auto& extra : tray_.extras())
+        if (TrayExtras::isShown(extra.identifier, extra.bundleID, in_.settings)) shown.push_back(std::move(extra));
+    return shown;
+}
+
+std::vector<BarPart> TaskbarRootView::trayArea() const {
+    const TaskbarSettings& settings = in_.settings;
+    const ThemeStyle st = style();
+    const TaskbarMetrics m = metrics();
+    const bool vert = vertical();
+    std::vector<BarPart> parts;
+
+    if (!in_.isTrusted) {
+        const HitTarget target = HitTarget::plain(Kind::permission);
+        parts.push_back(part(BarPart::Kind::permission, target, tr("Window switching needs the Accessibility permission"),
+                             IconButtonView{"exclamationmark.triangle.fill", st, m, isHovered(target), warningYellow}));
+    }
+
+    const std::vector<MenuBarExtra> shown = shownExtras();
+    std::vector<MenuBarExtra> pinned;
+    for (const auto& extra : shown)
+        if (TrayExtras::isPinned(extra.id, settings)) pinned.push_back(extra);
+
+    if (in_.hasTamselApps || pinned.size() < shown.size()) {
+        const HitTarget target = HitTarget::plain(Kind::hiddenIcons);
+        parts.push_back(part(BarPart::Kind::hiddenIcons, target, tr("Show hidden icons"),
+                             IconButtonView{chevron(), st, m, isHovered(target), std::nullopt}));
+    }
+
+    for (const auto& extra : pinned) {
+        const HitTarget target = HitTarget::trayIcon(extra.id);
+        const MenuBarExtraImage image = tray_.image(extra);
+        parts.push_back(part(BarPart::Kind::trayIcon, target, extra.name,
+                             TrayExtraView{image.image, image.isTemplate, st, m, isHovered(target)}));
+        parts.back().toolTip = extra.name;
+    }
+
+    if (settings.showResourceMeter) {
+        const HitTarget target = HitTarget::plain(Kind::resources);
+        const auto cpu = tray_.cpu(), memory = tray_.memory();
+        parts.push_back(part(BarPart::Kind::resources, target,
+                             trf("CPU %@, memory %@",
+                                 {ResourceMeterView::percentText(cpu), ResourceMeterView::percentText(memory)}),
+                             ResourceMeterView{cpu, memory, st, m, isHovered(target), vert}));
+    }
+
+    if (settings.showInputSource) {
+        const HitTarget target = HitTarget::plain(Kind::inputSource);
+        const std::string name = tray_.inputName();
+        parts.push_back(part(BarPart::Kind::inputSource, target, trf("Input source: %@", {name}),
+                             InputSourceView{name, st, m, isHovered(target)}));
+    }
+
+    if (settings.showQuickSettings) {
+        const HitTarget target = HitTarget::plain(Kind::quickSettings);
+        parts.push_back(part(BarPart::Kind::quickSettings, target, tray_.helpText(),
+                             QuickSettingsButtonView{tray_.networkSymbol(),
+                                                     TrayFormatting::volumeSymbol(tray_.muted(), tray_.volume()),
+                                                     tray_.batterySymbol(), st, m, isHovered(target)}));
+    }
+
+    if (settings.showAudioShortcut && !settings.showQuickSettings && in_.tamselKitInstalled) {
+        const HitTarget target = HitTarget::plain(Kind::audio);
+        parts.push_back(part(BarPart::Kind::audio, target, tr("Audio in TamselKit"),
+                             IconButtonView{"speaker.wave.2.fill", st, m, isHovered(target), std::nullopt}));
+    }
+
+    if (settings.showClock) {
+        const HitTarget target = HitTarget::plain(Kind::clock);
+        // No label of its own: a screen reader reads the time it shows.
+        parts.push_back(part(BarPart::Kind::clock, target, {},
+                             ClockView{in_.now, st, m, isHovered(target), vert, in_.localeIdentifier,
+                                       in_.timeZoneIdentifier}));
+    }
+
+    if (settings.showDesktopButton) {
+        const HitTarget target = HitTarget::plain(Kind::showDesktop);
+        parts.push_back(part(BarPart::Kind::showDesktop, target, tr("Show desktop"),
+                             ShowDesktopStrip{st, m, isHovered(target), vert, thickness()}));
+    }
+    return parts;
+}
+
+std::optional<BarPart> TaskbarRootView::weatherButton() const {
+    if (vertical() || in_.settings.alignment != TaskbarAlignment::center) return std::nullopt;
+    if (!bar_.isMainBar.get() || !WeatherFormat::showsWeather(in_.settings)) return std::nullopt;
+    const HitTarget target = HitTarget::plain(Kind::weather);
+    WeatherButtonView view{tray_.weather(), in_.settings.temperatureUnit, style(), metrics(), isHovered(target)};
+    const std::string label = view.helpText();
+    return part(BarPart::Kind::weather, target, label, std::move(view));
+}
+
+BarLayout TaskbarRootView::layout(Size size, const Measure& measure, const IconSource& icons) const {
+    const bool vert = vertical();
+    const double length = vert ? size.height : size.width;
+    const double across = vert ? size.width : size.height;
+    BarLayout result;
+    result.size = size;
+    result.style = style();
+
+    switch (in_.settings.edge) {
+        case TaskbarEdge::bottom: result.borderLine = Rect(0, 0, size.width, 1); break;
+        case TaskbarEdge::top: result.borderLine = Rect(0, size.height - 1, size.width, 1); break;
+        case TaskbarEdge::left: result.borderLine = Rect(size.width - 1, 0, 1, size.height); break;
+        case TaskbarEdge::right: result.borderLine = Rect(0, 0, 1, size.height); break;
+    }
+
+    auto draw = [&](std::vector<BarPart>& parts) {
+        for (auto& p : parts) p.drawing = drawPart(p.view, measure, icons);
+    };
+
+    std::vector<BarPart> strip = leadingStrip();
+    std::vector<BarPart> tray = trayArea();
+    std::optional<BarPart> weather = weatherButton();
+    draw(strip);
+    draw(tray);
+    if (weather) weather->drawing = drawPart(weather->view, measure, icons);
+
+    const double padding = stripLeadingPadding(), spacing = stripSpacing();
+    const double stripLength = padding + stackLength(strip, spacing, vert);
+    // Centred: the strip stands in the middle of the whole bar, whatever the tray and the
+    // weather take; otherwise it starts at the leading end.
+    const bool centred = !vert && in_.settings.alignment == TaskbarAlignment::center;
+    const double stripStart = (centred ? (length - stripLength) / 2 : 0) + padding;
+    stack(strip, stripStart, spacing, across, vert);
+    // The tray keeps its ideal length at the trailing end.
+    stack(tray, length - stackLength(tray, traySpacing, vert), traySpacing, across, vert);
+    if (weather) {
+        std::vector<BarPart> one{std::move(*weather)};
+        stack(one, weatherLeadingSpace, 0, across, vert);
+        weather = std::move(one.front());
+    }
+
+    for (auto& p : strip) result.parts.push_back(std::move(p));
+    if (weather) result.parts.push_back(std::move(*weather));
+    for (auto& p : tray) result.parts.push_back(std::move(p));
+
+    std::vector<HitFrames> reports;
+    for (const auto& p : result.parts)
+        if (p.target) reports.push_back(HitFrames{{*p.target, p.frame}});
+    result.frames = HitFramesKey::merged(reports);
+    return result;
+}
+
+void TaskbarRootView::activate(const HitTarget& target) const { performAccessibilityAction(bar_.onActivate, target); }
+
+Drawing drawPart(const BarPart::View& view, const Measure& measure, const TaskbarRootView::IconSource& icons) {
+    return std::visit(
+        [&](const auto& v) -> Drawing {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, GapView>) {
+                return Drawing{v.vertical ? Size{0, v.length} : Size{v.length, 0}, 1, {}, {}};
+            } else if constexpr (std::is_same_v<V, TaskbarButtonView>) {
+                return v.drawing(measure, icons ? icons(v.item.appPath) : platform::Image{});
+            } else if constexpr (std::is_same_v<V, StartButtonView> || std::is_same_v<V, SearchButtonView> ||
+                                 std::is_same_v<V, InputSourceView> || std::is_same_v<V, QuickSettingsButtonView> ||
+                                 std::is_same_v<V, ClockView> || std::is_same_v<V, WeatherButtonView>) {
+                return v.drawing(measure);
+            } else {
+                return v.drawing();
+            }
+        },
+        view);
+}
+
+}  // namespace tamsel

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/taskbar/TaskbarButtonView.h"
+#include "core/Signal.h"
+#include "platform/ScreenCapture.h"
+
+namespace tamsel {
+
+// One menu-bar item of another application, as the tray reads it.
+struct MenuBarExtra {
+    // Unique among the listed items.
+    std::string id;
+    // The owning application's bundle identifier.
+    std::optional<std::string> bundleID;
+    // Tooltip and accessibility label.
+    std::string name;
+    // The item's accessibility identifier.
+    std::optional<std::string> identifier;
+
+    friend bool operator==(const MenuBarExtra&, const MenuBarExtra&) = default;
+};
+
+// The picture of a menu-bar item and whether it is a template (drawn as a mask).
+struct MenuBarExtraImage {
+    std::shared_ptr<const platform::CapturedImage> image;
+    bool isTemplate = false;
+};
+
+// The latest weather report the weather button shows; temperatures in degrees Celsius.
+struct WeatherReport {
+    double temperature = 0;
+    std::string condition;
+    // A platform symbol name for the condition.
+    std::string symbolName;
+};
+
+// What the bar draws of the services that the tray, Dock, search and sampling subsystems
+// publish: menu-bar items, the tray status, the resource meter, the weather, the search's open
+// state and the Dock's badges. Each answer here is "nothing yet", so a bar whose services are
+// not there shows nothing of them; the services override what they publish and emit
+// `changed` after each change. Main thread only.
+class TraySources {
+public:
+    virtual ~TraySources() = default;
+
+    // Told after any value below changed; every bar redraws.
+    Signal<> changed;
+
+    // Other applications' menu-bar items, in menu-bar order.
+    virtual std::vector<MenuBarExtra> extras() const { return {}; }
+    // The captured picture of the item, else its application's icon, else nothing.
+    virtual MenuBarExtraImage image(const MenuBarExtra&) const { return {}; }
+
+    // The name of the current keyboard input source.
+    virtual std::string inputName() const { return {}; }
+    // The default output device's volume, 0...1.
+    virtual double volume() const { return 0; }
+    virtual bool muted() const { return false; }
+    virtual bool volumeSettable() const { return false; }
+    // Clamps to 0...1 and sets the output volume; nothing while it cannot be set.
+    virtual void setVolume(double) {}
+    // The network symbol and the battery symbol of the quick-settings button; none when unknown.
+    virtual std::optional<std::string> networkSymbol() const { return std::nullopt; }
+    virtual std::optional<std::string> batterySymbol() const { return std::nullopt; }
+    // The network, volume and battery texts joined with ", ".
+    virtual std::string helpText() const { return {}; }
+
+    // The last CPU and memory use, 0...1; none before the first sample.
+    virtual std::optional<double> cpu() const { return std::nullopt; }
+    virtual std::optional<double> memory() const { return std::nullopt; }
+
+    virtual std::optional<WeatherReport> weather() const { return std::nullopt; }
+
+    // The shared search is open.
+    virtual bool searchIsActive() const { return false; }
+    // The Dock's badge texts by standardized application path.
+    virtual DockBadgeTexts badges() const { return {}; }
+};
+
+}  // namespace tamsel

@@ -1,0 +1,207 @@
+// The simulated Mac comes before any Qt header: Qt defines `emit` as a macro.
+#include "platform/sim/SimMac.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/SettingsStore.h"
+#include "app/shell/support/DiagnosticsCenter.h"
+#include "app/taskbar/TaskbarBarController.h"
+#include "app/taskbar/TaskbarHostingView.h"
+#include "platform/Events.h"
+#include "tests/app/taskbar/QtTestApp.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+namespace tamsel {
+namespace {
+
+using HK = HitTarget::Kind;
+
+std::string describe(const std::optional<HitTarget>& target) {
+    if (!target) return "none";
+    return target->carriesID() ? target->id : std::to_string(static_cast<int>(target->kind));
+}
+
+// Writes down every call, as "operation argument".
+class RecordingDelegate final : public TaskbarBarDelegate {
+public:
+    std::vector<std::string> calls;
+    std::optional<platform::Menu> menu;
+
+    std::optional<platform::MenuAppearance> menuAppearance() override {
+        calls.push_back("menuAppearance");
+        return platform::MenuAppearance::darkAqua;
+    }
+    void activate(TaskbarBarController&, const HitTarget& target, uint64_t flags) override {
+        calls.push_back("activate " + describe(target) + " " + std::to_string(flags));
+    }
+    void openNewWindow(const TaskbarItem& item) override { calls.push_back("openNewWindow " + item.id); }
+    void closePopups() override { calls.push_back("closePopups"); }
+    bool isAnyPopupVisible() override { return false; }
+    void hoverChanged(TaskbarBarController&, const std::optional<HitTarget>& target) override {
+        calls.push_back("hover " + describe(target));
+    }
+    std::optional<platform::Menu> contextMenu(TaskbarBarController&, const std::optional<HitTarget>& target) override {
+        calls.push_back("contextMenu " + describe(target));
+        return menu;
+    }
+    void pinDraggedButton(TaskbarBarController&, const std::string&, int) override {}
+    void commitButtonDrag(const std::string&, const std::vector<TaskbarItem>&) override {}
+    void taskbarDraggedToEdge(TaskbarEdge) override {}
+    void dragHoverActivate(const std::string&) override {}
+    void openDroppedFiles(const std::vector<std::string>&, const std::string&) override {}
+    void pinDroppedApps(const std::vector<std::string>&, int) override {}
+    void hideWindowList() override { calls.push_back("hideWindowList"); }
+};
+
+TaskbarItem app(const std::string& key) {
+    TaskbarItem item;
+    item.id = TaskbarItem::appItemID(key);
+    item.appKey = key;
+    item.title = key;
+    item.isRunning = true;
+    return item;
+}
+
+class BarPointer : public ::testing::Test {
+protected:
+    BarPointer() {
+        qtTestApp();
+        bar = std::make_unique<TaskbarBarController>(mac.platform(), primaryDisplay(), true, store);
+        bar->delegate = delegate;
+        bar->model.items.set({app("a"), app("b")});
+        bar->applyFrame(false);
+    }
+
+    DisplayInfo primaryDisplay() { return *DisplayInfo::make(0, mac.screens.screens().front(), 900, mac.windowServer); }
+    void setSettings(const std::function<void(TaskbarSettings&)>& change) {
+        auto s = store.settings();
+        change(s);
+        store.setSettings(s);
+    }
+    Point centre(const HitTarget& target) {
+        const Rect r = bar->model.frames.at(target);
+        return {r.midX(), r.midY()};
+    }
+    // A point of the bar no part covers.
+    Point empty() { return {bar->model.frames.at(HitTarget::plain(HK::start)).minX() - 40, 24}; }
+    std::vector<std::string> takeCalls() { return std::exchange(delegate->calls, {}); }
+
+    sim::SimMac mac;
+    DiagnosticsCenter diagnostics{mac.platform()};
+    SettingsStore store{mac.platform(), diagnostics};
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    std::unique_ptr<TaskbarBarController> bar;
+};
+
+TEST_F(BarPointer, FramesReportedAfterLayoutLandInTheModelAndHitTestFindsTheButton) {
+    const HitFrames& frames = bar->model.frames;
+    for (const auto& target : {HitTarget::plain(HK::start), HitTarget::plain(HK::search), HitTarget::item("app:a"),
+                               HitTarget::item("app:b"), HitTarget::plain(HK::clock), HitTarget::plain(HK::showDesktop)})
+        EXPECT_EQ(frames.count(target), 1u) << describe(target);
+    EXPECT_EQ(bar->hostingView().geometry(), QRect(0, 0, 1440, 48)) << "the hosting view fills the panel";
+
+    const Rect b = frames.at(HitTarget::item("app:b"));
+    EXPECT_EQ(bar->model.hitTest({b.midX(), b.midY()}), HitTarget::item("app:b"));
+    EXPECT_EQ(bar->model.hitTest(empty()), std::nullopt);
+    EXPECT_TRUE(bar->screenFrame(HitTarget::item("app:b")));
+    EXPECT_TRUE(bar->model.lastStartWidth && bar->model.lastTrayWidth) << "the fixed parts were measured";
+
+    // A button that goes loses its frame with the next report.
+    bar->model.items.set({app("a")});
+    EXPECT_EQ(bar->model.frames.count(HitTarget::item("app:b")), 0u);
+}
+
+TEST_F(BarPointer, ReleaseOnThePressedPartActivatesItWithTheReleaseModifiers) {
+    const Point a = centre(HitTarget::item("app:a")), b = centre(HitTarget::item("app:b"));
+
+    bar->pointerDown(a);
+    EXPECT_EQ(bar->model.pressed.get(), HitTarget::item("app:a"));
+    EXPECT_EQ(bar->pressStart, a);
+    bar->pointerUp(a, platform::EventFlag::shift);
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"hover none", "activate app:a 131072"}));
+    EXPECT_EQ(bar->model.pressed.get(), std::nullopt);
+    EXPECT_EQ(bar->pressStart, std::nullopt);
+
+    // Moving away before the release cancels the click.
+    bar->pointerDown(a);
+    bar->pointerUp(b, 0);
+    bar->pointerDown(a);
+    bar->pointerUp(empty(), 0);
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"hover none", "hover none"}));
+
+    // A press on the empty bar closes the popups at once; its release does nothing.
+    bar->pointerDown(empty());
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"closePopups", "hover none"}));
+    bar->pointerUp(empty(), 0);
+    EXPECT_TRUE(takeCalls().empty());
+
+    // A bar move or a button drag ends without activating.
+    bar->pointerDown(a);
+    bar->isMovingBar = true;
+    bar->pointerUp(a, 0);
+    EXPECT_FALSE(bar->isMovingBar);
+    bar->pointerDown(a);
+    bar->isDragging = true;
+    bar->model.draggingID.set("app:a");
+    bar->pointerUp(a, 0);
+    EXPECT_FALSE(bar->isDragging);
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"hover none", "hover none"}));
+}
+
+TEST_F(BarPointer, HoverIsReportedOnlyWhenThePartUnderThePointerChanges) {
+    const Rect a = bar->model.frames.at(HitTarget::item("app:a"));
+    bar->pointerMoved({a.minX() + 1, a.midY()});
+    bar->pointerMoved({a.maxX() - 1, a.midY()});
+    EXPECT_EQ(bar->model.hovered.get(), HitTarget::item("app:a"));
+    bar->pointerMoved(empty());
+    bar->pointerMoved({empty().x + 1, 24});
+    EXPECT_EQ(bar->model.hovered.get(), std::nullopt);
+    bar->pointerExited();
+    bar->pointerExited();
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"hover app:a", "hover none", "hover none", "hover none"}));
+}
+
+TEST_F(BarPointer, WithoutADelegateTheBarStateStillChanges) {
+    bar->delegate.reset();
+    const Point a = centre(HitTarget::item("app:a"));
+    bar->pointerMoved(a);
+    bar->pointerDown(a);
+    EXPECT_EQ(bar->model.hovered.get(), HitTarget::item("app:a"));
+    EXPECT_EQ(bar->model.pressed.get(), HitTarget::item("app:a"));
+    bar->pointerUp(a, 0);
+    EXPECT_EQ(bar->model.pressed.get(), std::nullopt);
+    EXPECT_FALSE(bar->contextMenu(a));
+    EXPECT_TRUE(delegate->calls.empty());
+}
+
+TEST_F(BarPointer, QtMouseEventsReachTheControllerAtPointsOfTheBar) {
+    TaskbarHostingView& view = bar->hostingView();
+    const Point a = centre(HitTarget::item("app:a"));
+    const QPointF at(a.x, a.y);
+    auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(type, at, view.mapToGlobal(at), button, type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
+                          modifiers);
+        QApplication::sendEvent(&view, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{
+                               "hover none",
+                               "activate app:a " + std::to_string(platform::EventFlag::control | platform::EventFlag::option)}));
+
+    // Only the middle button opens a new window; further buttons do nothing.
+    send(QEvent::MouseButtonRelease, Qt::ExtraButton1, Qt::NoModifier);
+    EXPECT_TRUE(takeCalls().empty());
+    send(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoModifier);
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"hideWindowList", "openNewWindow app:a"}));
+}
+
+}  // namespace
+}  // namespace tamsel

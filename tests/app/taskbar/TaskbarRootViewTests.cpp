@@ -1,0 +1,358 @@
+#include "app/taskbar/TaskbarRootView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/app/taskbar/FixedMeasure.h"
+
+namespace tamsel {
+namespace {
+
+using PK = BarPart::Kind;
+using HK = HitTarget::Kind;
+
+TaskbarItem launcher(const std::string& bundleID, const std::string& title) {
+    TaskbarItem item;
+    item.id = TaskbarItem::launcherItemID(bundleID);
+    item.kind = TaskbarItem::Kind::launcher;
+    item.bundleID = bundleID;
+    item.title = title;
+    item.isPinned = true;
+    return item;
+}
+
+TaskbarItem app(const std::string& key, const std::string& title, bool running = true) {
+    TaskbarItem item;
+    item.id = TaskbarItem::appItemID(key);
+    item.kind = TaskbarItem::Kind::app;
+    item.appKey = key;
+    item.title = title;
+    item.isRunning = running;
+    item.isPinned = !running;
+    return item;
+}
+
+// A tray whose services publish fixed values.
+class FixedTray final : public TraySources {
+public:
+    std::vector<MenuBarExtra> list;
+    std::optional<double> cpuValue;
+    bool searchOpen = false;
+
+    std::vector<MenuBarExtra> extras() const override { return list; }
+    std::optional<double> cpu() const override { return cpuValue; }
+    bool searchIsActive() const override { return searchOpen; }
+};
+
+// Kind, hit target and accessibility label of one part: what a test compares.
+struct Child {
+    PK kind;
+    std::optional<HitTarget> target;
+    std::string label;
+    friend bool operator==(const Child&, const Child&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Child& c) {
+    out << toString(c.kind);
+    if (c.target) out << " target " << static_cast<int>(c.target->kind) << ":" << c.target->id;
+    return out << " \"" << c.label << "\"";
+}
+
+std::vector<Child> children(const std::vector<BarPart>& parts) {
+    std::vector<Child> result;
+    for (const auto& p : parts) result.push_back({p.kind, p.target, p.accessibilityLabel});
+    return result;
+}
+
+std::vector<PK> kinds(const std::vector<BarPart>& parts) {
+    std::vector<PK> result;
+    for (const auto& p : parts) result.push_back(p.kind);
+    return result;
+}
+
+class RootView : public ::testing::Test {
+protected:
+    RootView() {
+        in.settings.theme = TaskbarTheme::windows11;
+        in.settings.edge = TaskbarEdge::bottom;
+        bar.width.set(1440);
+    }
+
+    TaskbarRootView view() const { return TaskbarRootView(bar, in, tray); }
+    BarLayout layout(Size size = {1440, 48}) const { return view().layout(size, measure, {}); }
+
+    BarModel bar{"display-1", true};
+    TaskbarRootInputs in;
+    FixedTray tray;
+    FixedMeasure measure;
+};
+
+TEST_F(RootView, EmptyBarHasStartAndSearchAndTheDividerOnlyOnTheMainBarWithSeparateQuickLaunch) {
+    const HitTarget start = HitTarget::plain(HK::start), search = HitTarget::plain(HK::search);
+    EXPECT_EQ(children(view().leadingStrip()),
+              (std::vector<Child>{{PK::start, start, "Start"}, {PK::search, search, "Search"}}));
+
+    in.settings.separateQuickLaunch = true;
+    auto strip = view().leadingStrip();
+    ASSERT_EQ(kinds(strip), (std::vector<PK>{PK::start, PK::search, PK::quickLaunchDivider}));
+    EXPECT_TRUE(std::get<QuickLaunchDivider>(strip[2].view).empty);
+    EXPECT_FALSE(strip[2].target);
+
+    bar.isMainBar.set(false);
+    EXPECT_EQ(kinds(view().leadingStrip()), (std::vector<PK>{PK::start, PK::search}));
+
+    in.settings.searchStyle = SearchStyle::hidden;
+    EXPECT_EQ(kinds(view().leadingStrip()), (std::vector<PK>{PK::start})) << "no overflow, no search";
+}
+
+TEST_F(RootView, QuickLaunchButtonsComeBeforeTheDividerAndTheTaskButtons) {
+    in.settings.separateQuickLaunch = true;
+    in.settings.showLabels = true;
+    bar.labeledWidth.set(150);
+    TaskbarItem mail = app("mail", "Mail");
+    mail.isActive = true;
+    bar.items.set({launcher("com.a", "Alpha"), launcher("com.b", "Beta"), mail, app("notes", "Notes", false)});
+
+    const auto strip = view().leadingStrip();
+    EXPECT_EQ(children(strip), (std::vector<Child>{
+                                   {PK::start, HitTarget::plain(HK::start), "Start"},
+                                   {PK::search, HitTarget::plain(HK::search), "Search"},
+                                   {PK::quickLaunchButton, HitTarget::item("ql:com.a"), "Alpha, Quick Launch"},
+                                   {PK::quickLaunchButton, HitTarget::item("ql:com.b"), "Beta, Quick Launch"},
+                                   {PK::quickLaunchDivider, std::nullopt, ""},
+                                   {PK::taskButton, HitTarget::item("app:mail"), "Mail"},
+                                   {PK::taskButton, HitTarget::item("app:notes"), "Notes, pinned"},
+                               }));
+    const auto& quick = std::get<TaskbarButtonView>(strip[2].view);
+    EXPECT_FALSE(quick.showLabel) << "quick launch never shows a label";
+    EXPECT_EQ(quick.labeledWidth, 0);
+    EXPECT_FALSE(std::get<QuickLaunchDivider>(strip[4].view).empty);
+    const auto& running = std::get<TaskbarButtonView>(strip[5].view);
+    EXPECT_TRUE(running.showLabel);
+    EXPECT_EQ(running.labeledWidth, 150);
+    EXPECT_TRUE(strip[5].selected);
+    EXPECT_FALSE(std::get<TaskbarButtonView>(strip[6].view).showLabel) << "a pinned app that is not running";
+}
+
+TEST_F(RootView, DropMarkerStandsBeforeTheButtonAtItsIndexOrAfterTheLast) {
+    in.settings.separateQuickLaunch = true;
+    bar.items.set({launcher("a", "A"), launcher("b", "B"), launcher("c", "C"), app("x", "X")});
+    const struct {
+        std::optional<int> index;
+        std::vector<PK> expected;
+    } cases[] = {
+        {0, {PK::start, PK::search, PK::dropMarker, PK::quickLaunchButton, PK::quickLaunchButton, PK::quickLaunchButton,
+             PK::quickLaunchDivider, PK::taskButton}},
+        {3, {PK::start, PK::search, PK::quickLaunchButton, PK::quickLaunchButton, PK::quickLaunchButton, PK::dropMarker,
+             PK::quickLaunchDivider, PK::taskButton}},
+        {4, {PK::start, PK::search, PK::quickLaunchButton, PK::quickLaunchButton, PK::quickLaunchButton,
+             PK::quickLaunchDivider, PK::taskButton}},
+        {-1, {PK::start, PK::search, PK::quickLaunchButton, PK::quickLaunchButton, PK::quickLaunchButton,
+              PK::quickLaunchDivider, PK::taskButton}},
+        {std::nullopt, {PK::start, PK::search, PK::quickLaunchButton, PK::quickLaunchButton, PK::quickLaunchButton,
+                        PK::quickLaunchDivider, PK::taskButton}},
+    };
+    for (const auto& c : cases) {
+        bar.quickLaunchDropIndex.set(c.index);
+        EXPECT_EQ(kinds(view().leadingStrip()), c.expected) << c.index.value_or(99);
+    }
+
+    // Without a separate quick launch the end marker goes with the divider.
+    in.settings.separateQuickLaunch = false;
+    bar.quickLaunchDropIndex.set(3);
+    EXPECT_EQ(kinds(view().leadingStrip()), (std::vector<PK>{PK::start, PK::search, PK::quickLaunchButton,
+                                                              PK::quickLaunchButton, PK::quickLaunchButton, PK::taskButton}));
+}
+
+TEST_F(RootView, VerticalBarsShowNoLabelsAndSizeStartAndSearchToTheThickness) {
+    in.settings.showLabels = true;
+    bar.items.set({app("mail", "Mail")});
+    for (const auto theme : allCases<TaskbarTheme>()) {
+        in.settings.applyTheme(theme);
+        in.settings.showLabels = true;
+        in.settings.searchStyle = SearchStyle::iconAndLabel;
+        in.settings.edge = TaskbarEdge::left;
+        const double thickness = TaskbarMetrics(theme, in.settings.size).thickness(TaskbarEdge::left);
+        const BarLayout laid = layout({thickness, 800});
+        const bool older = theme == TaskbarTheme::windows7 || theme == TaskbarTheme::windowsXP;
+        SCOPED_TRACE(std::string(toString(theme)));
+
+        const BarPart* start = laid.find(PK::start);
+        const BarPart* search = laid.find(PK::search);
+        ASSERT_TRUE(start && search);
+        EXPECT_EQ(start->frame.width(), thickness);
+        EXPECT_EQ(search->frame.width(), thickness);
+        EXPECT_EQ(std::get<SearchButtonView>(search->view).searchStyle, SearchStyle::icon);
+        EXPECT_FALSE(std::get<TaskbarButtonView>(laid.find(PK::taskButton)->view).showLabel);
+
+        const BarPart* gap = laid.find(PK::themeGap);
+        ASSERT_EQ(gap != nullptr, older);
+        if (gap) {
+            EXPECT_EQ(gap->frame.height(), 6) << "along a vertical bar the gap is a height";
+            EXPECT_EQ(gap->frame.minY(), search->frame.maxY() + view().stripSpacing());
+        }
+    }
+}
+
+TEST_F(RootView, OlderThemesPutASixPointGapAlongAHorizontalBar) {
+    const struct {
+        TaskbarTheme theme;
+        bool gap;
+        double spacing, padding;
+    } cases[] = {
+        {TaskbarTheme::windows11, false, 2, 4},
+        {TaskbarTheme::windows10, false, 2, 4},
+        {TaskbarTheme::windows7, true, 2, 4},
+        {TaskbarTheme::windowsXP, true, 3, 0},
+    };
+    in.settings.alignment = TaskbarAlignment::leading;
+    for (const auto& c : cases) {
+        in.settings.theme = c.theme;
+        const BarLayout laid = layout();
+        SCOPED_TRACE(std::string(toString(c.theme)));
+        EXPECT_EQ(view().stripSpacing(), c.spacing);
+        EXPECT_EQ(laid.find(PK::start)->frame.minX(), c.padding) << "the space before the strip";
+        const BarPart* gap = laid.find(PK::themeGap);
+        ASSERT_EQ(gap != nullptr, c.gap);
+        if (gap) {
+            EXPECT_EQ(gap->frame.width(), 6);
+        }
+    }
+}
+
+TEST_F(RootView, BorderLineRunsAlongTheInnerEdge) {
+    const struct {
+        TaskbarEdge edge;
+        Size size;
+        Rect line;
+    } cases[] = {
+        {TaskbarEdge::bottom, {1440, 48}, Rect(0, 0, 1440, 1)},
+        {TaskbarEdge::top, {1440, 48}, Rect(0, 47, 1440, 1)},
+        {TaskbarEdge::left, {80, 800}, Rect(79, 0, 1, 800)},
+        {TaskbarEdge::right, {80, 800}, Rect(0, 0, 1, 800)},
+    };
+    for (const auto& c : cases) {
+        in.settings.edge = c.edge;
+        EXPECT_EQ(layout(c.size).borderLine, c.line) << toString(c.edge);
+    }
+}
+
+TEST_F(RootView, BoxSearchFallsBackToAnIconOnBarsShorterThan900Points) {
+    const struct {
+        SearchStyle setting;
+        TaskbarEdge edge;
+        double width;
+        SearchStyle shown;
+    } cases[] = {
+        {SearchStyle::box, TaskbarEdge::bottom, 899, SearchStyle::icon},
+        {SearchStyle::box, TaskbarEdge::bottom, 900, SearchStyle::box},
+        {SearchStyle::box, TaskbarEdge::bottom, 0, SearchStyle::box},
+        {SearchStyle::iconAndLabel, TaskbarEdge::bottom, 899, SearchStyle::iconAndLabel},
+        {SearchStyle::iconAndLabel, TaskbarEdge::left, 80, SearchStyle::icon},
+        {SearchStyle::box, TaskbarEdge::right, 80, SearchStyle::icon},
+        {SearchStyle::hidden, TaskbarEdge::left, 80, SearchStyle::hidden},
+    };
+    for (const auto& c : cases) {
+        in.settings.searchStyle = c.setting;
+        in.settings.edge = c.edge;
+        bar.width.set(c.width);
+        EXPECT_EQ(view().effectiveSearchStyle(), c.shown) << toString(c.setting) << " " << c.width;
+        const auto strip = view().leadingStrip();
+        if (c.shown == SearchStyle::hidden) continue;
+        ASSERT_EQ(strip[1].kind, PK::search);
+        EXPECT_EQ(std::get<SearchButtonView>(strip[1].view).searchStyle, c.shown);
+    }
+}
+
+TEST_F(RootView, HoverAndPressMarkOnlyTheirOwnPart) {
+    bar.items.set({app("a", "A"), app("b", "B")});
+    bar.hovered.set(HitTarget::item("app:b"));
+    bar.pressed.set(HitTarget::plain(HK::start));
+    tray.searchOpen = true;
+    const auto strip = view().leadingStrip();
+    EXPECT_FALSE(std::get<StartButtonView>(strip[0].view).hovered);
+    EXPECT_TRUE(std::get<StartButtonView>(strip[0].view).pressed);
+    EXPECT_TRUE(std::get<SearchButtonView>(strip[1].view).searchIsActive);
+    EXPECT_FALSE(std::get<TaskbarButtonView>(strip[2].view).hovered);
+    EXPECT_TRUE(std::get<TaskbarButtonView>(strip[3].view).hovered);
+    EXPECT_FALSE(std::get<TaskbarButtonView>(strip[3].view).pressed);
+}
+
+TEST_F(RootView, OverflowButtonCountsTheHiddenButtonsAndPointsIntoTheScreen) {
+    bar.overflow.set({app("z", "Z")});
+    const struct {
+        TaskbarEdge edge;
+        const char* symbol;
+    } cases[] = {{TaskbarEdge::bottom, "chevron.up"},
+                 {TaskbarEdge::top, "chevron.down"},
+                 {TaskbarEdge::left, "chevron.right"},
+                 {TaskbarEdge::right, "chevron.left"}};
+    for (const auto& c : cases) {
+        in.settings.edge = c.edge;
+        const auto strip = view().leadingStrip();
+        ASSERT_EQ(strip.back().kind, PK::overflow);
+        EXPECT_EQ(strip.back().accessibilityLabel, "1 more apps");
+        EXPECT_EQ(std::get<IconButtonView>(strip.back().view).systemName, c.symbol);
+    }
+}
+
+TEST_F(RootView, LayoutReportsEveryPointableFrameAndTheStripIsCentredOrLeading) {
+    bar.items.set({app("a", "A"), app("b", "B")});
+    in.settings.alignment = TaskbarAlignment::leading;
+    BarLayout laid = layout();
+    const Rect a = laid.frames.at(HitTarget::item("app:a")), b = laid.frames.at(HitTarget::item("app:b"));
+    EXPECT_EQ(b.minX(), a.maxX() + 2) << "the strip's spacing";
+    EXPECT_EQ(a.midY(), 24) << "centred across the bar";
+    EXPECT_EQ(laid.frames.at(HitTarget::plain(HK::showDesktop)).maxX(), 1440) << "the tray ends the bar";
+    for (const auto& p : laid.parts)
+        EXPECT_EQ(p.target.has_value(), laid.frames.count(p.target.value_or(HitTarget::plain(HK::weather))) > 0);
+
+    in.settings.alignment = TaskbarAlignment::center;
+    laid = layout();
+    const Rect start = laid.frames.at(HitTarget::plain(HK::start));
+    const Rect last = laid.frames.at(HitTarget::item("app:b"));
+    EXPECT_DOUBLE_EQ((start.minX() - 4) + last.maxX(), 1440) << "the strip with its padding sits in the middle";
+}
+
+TEST_F(RootView, WeatherButtonOnlyOnTheMainBarOfACentredHorizontalBar) {
+    in.settings.weatherEnabled = true;
+    in.settings.weatherPlace = WeatherPlace{"Seoul", 37.57, 126.98};
+    BarLayout laid = layout();
+    const BarPart* weather = laid.find(PK::weather);
+    ASSERT_TRUE(weather);
+    EXPECT_EQ(weather->frame.minX(), 6) << "6 points before it, outside its frame";
+    EXPECT_EQ(weather->accessibilityLabel, "Weather") << "no report yet";
+
+    in.settings.alignment = TaskbarAlignment::leading;
+    EXPECT_FALSE(layout().find(PK::weather));
+    in.settings.alignment = TaskbarAlignment::center;
+    in.settings.edge = TaskbarEdge::left;
+    EXPECT_FALSE(layout({80, 800}).find(PK::weather));
+    in.settings.edge = TaskbarEdge::bottom;
+    bar.isMainBar.set(false);
+    EXPECT_FALSE(layout().find(PK::weather));
+}
+
+TEST_F(RootView, ItemChangesAnimateUnlessMotionIsReduced) {
+    bar.items.set({app("a", "A")});
+    EXPECT_FALSE(view().itemAnimationDuration({"app:a"})) << "same buttons";
+    EXPECT_EQ(view().itemAnimationDuration({}), 0.18);
+    in.systemReduceMotion = true;
+    EXPECT_FALSE(view().itemAnimationDuration({}));
+    in.systemReduceMotion = false;
+    in.settings.reduceMotion = true;
+    EXPECT_FALSE(view().itemAnimationDuration({}));
+}
+
+TEST_F(RootView, AccessibilityActionGoesThroughOnActivateWhenSet) {
+    view().activate(HitTarget::plain(HK::start));  // no callback: nothing happens
+    std::vector<HitTarget> activated;
+    bar.onActivate = [&](const HitTarget& t) { activated.push_back(t); };
+    view().activate(HitTarget::item("app:a"));
+    EXPECT_EQ(activated, (std::vector<HitTarget>{HitTarget::item("app:a")}));
+}
+
+}  // namespace
+}  // namespace tamsel
