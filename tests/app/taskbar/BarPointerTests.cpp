@@ -11,12 +11,16 @@
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "app/taskbar/TaskbarBarController.h"
 #include "app/taskbar/TaskbarHostingView.h"
+#include "app/taskbar/TaskbarStatus.h"
+#include "app/tracking/AccessibilityPermission.h"
 #include "platform/Events.h"
 #include "tests/app/taskbar/QtTestApp.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
+// Qt's `emit` keyword would hide Signal::emit.
+#undef emit
 
 namespace tamsel {
 namespace {
@@ -201,6 +205,37 @@ TEST_F(BarPointer, QtMouseEventsReachTheControllerAtPointsOfTheBar) {
     EXPECT_TRUE(takeCalls().empty());
     send(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoModifier);
     EXPECT_EQ(takeCalls(), (std::vector<std::string>{"hideWindowList", "openNewWindow app:a"}));
+}
+
+// A tray whose menu-bar items the test sets.
+class ListedTray final : public TraySources {
+public:
+    std::vector<MenuBarExtra> list;
+    std::vector<MenuBarExtra> extras() const override { return list; }
+};
+
+TEST_F(BarPointer, TheBarRedrawsWhenTheSharedObjectsPublish) {
+    mac.accessibility.setTrusted(false);
+    AccessibilityPermission permission(mac.platform(), diagnostics);
+    TaskbarStatus status(mac.platform());
+    ListedTray tray;
+    TaskbarBarController shared(mac.platform(), primaryDisplay(), true, store, {&status, &permission, &tray});
+    shared.applyFrame(false);
+    const auto frames = [&] { return shared.model.frames; };
+    EXPECT_EQ(frames().count(HitTarget::plain(HK::permission)), 1u);
+
+    mac.accessibility.setTrusted(true);
+    permission.refresh();
+    EXPECT_EQ(frames().count(HitTarget::plain(HK::permission)), 0u) << "gone with the next publication";
+
+    setSettings([](TaskbarSettings& s) { s.trayPinnedExtras = {"x"}; });
+    tray.list = {{"x", "org.x", "X", std::nullopt}};
+    EXPECT_EQ(frames().count(HitTarget::trayIcon("x")), 0u) << "not told yet";
+    tray.changed.emit();
+    EXPECT_EQ(frames().count(HitTarget::trayIcon("x")), 1u);
+
+    status.hasTamselApps.set(true);
+    EXPECT_EQ(frames().count(HitTarget::plain(HK::hiddenIcons)), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -344,6 +346,128 @@ TEST_F(RootView, ItemChangesAnimateUnlessMotionIsReduced) {
     in.systemReduceMotion = false;
     in.settings.reduceMotion = true;
     EXPECT_FALSE(view().itemAnimationDuration({}));
+}
+
+MenuBarExtra extra(const std::string& id, std::optional<std::string> bundleID, std::optional<std::string> identifier = {}) {
+    return {id, std::move(bundleID), "Item " + id, std::move(identifier)};
+}
+
+TEST_F(RootView, TrayShowsThePermissionWarningFirstAndThePartsTheSettingsAskFor) {
+    in.isTrusted = false;
+    in.settings.showResourceMeter = true;
+    const auto parts = view().trayArea();
+    EXPECT_EQ(children(parts),
+              (std::vector<Child>{
+                  {PK::permission, HitTarget::plain(HK::permission), "Window switching needs the Accessibility permission"},
+                  {PK::resources, HitTarget::plain(HK::resources), "CPU \u2014, memory \u2014"},
+                  {PK::inputSource, HitTarget::plain(HK::inputSource), "Input source: "},
+                  {PK::quickSettings, HitTarget::plain(HK::quickSettings), ""},
+                  {PK::clock, HitTarget::plain(HK::clock), ""},
+                  {PK::showDesktop, HitTarget::plain(HK::showDesktop), "Show desktop"},
+              }));
+    const auto& warning = std::get<IconButtonView>(parts[0].view);
+    EXPECT_EQ(warning.systemName, "exclamationmark.triangle.fill");
+    EXPECT_TRUE(warning.tint);
+
+    tray.cpuValue = 0.426;
+    EXPECT_EQ(view().trayArea()[1].accessibilityLabel, "CPU 43%, memory \u2014");
+
+    // Everything switched off, trusted, nothing to show: an empty tray.
+    in.isTrusted = true;
+    for (bool* flag : {&in.settings.showResourceMeter, &in.settings.showInputSource, &in.settings.showQuickSettings,
+                       &in.settings.showAudioShortcut, &in.settings.showClock, &in.settings.showDesktopButton})
+        *flag = false;
+    EXPECT_TRUE(view().trayArea().empty());
+    EXPECT_FALSE(layout().frames.count(HitTarget::plain(HK::clock))) << "a hidden part reports no frame";
+}
+
+TEST_F(RootView, PinnedMenuBarItemsGetIconsAndTheOthersHideBehindTheChevron) {
+    tray.list = {extra("one", "org.one"), extra("two", "org.two"), extra("three", "org.three"),
+                 extra("apple", "com.apple.Siri"), extra("time", "org.clocks", "com.org.Clock.item")};
+    const struct {
+        std::vector<std::string> pinned;
+        bool mainBar, menuBarIcons, hasTamselApps;
+        std::vector<std::string> icons;
+        bool chevron;
+    } cases[] = {
+        {{"two"}, true, true, false, {"two"}, true},
+        {{"one", "two", "three"}, true, true, false, {"one", "two", "three"}, false},
+        {{"one", "two", "three"}, true, true, true, {"one", "two", "three"}, true},
+        // The system's own items and clocks never show, pinned or not.
+        {{"one", "two", "three", "apple", "time"}, true, true, false, {"one", "two", "three"}, false},
+        {{"two"}, false, true, false, {}, false},
+        {{"two"}, false, true, true, {}, true},
+        {{"two"}, true, false, false, {}, false},
+    };
+    for (const auto& c : cases) {
+        in.settings.trayPinnedExtras = c.pinned;
+        bar.isMainBar.set(c.mainBar);
+        in.settings.trayMenuBarIcons = c.menuBarIcons;
+        in.hasTamselApps = c.hasTamselApps;
+        const auto parts = view().trayArea();
+        std::vector<std::string> icons;
+        bool chevron = false;
+        for (const auto& p : parts) {
+            if (p.kind == PK::trayIcon) {
+                icons.push_back(p.target->id);
+                EXPECT_EQ(p.accessibilityLabel, "Item " + p.target->id);
+                EXPECT_EQ(p.toolTip, p.accessibilityLabel);
+            }
+            chevron = chevron || p.kind == PK::hiddenIcons;
+        }
+        EXPECT_EQ(icons, c.icons) << c.pinned.size() << c.mainBar << c.menuBarIcons << c.hasTamselApps;
+        EXPECT_EQ(chevron, c.chevron) << c.pinned.size() << c.mainBar << c.menuBarIcons << c.hasTamselApps;
+        if (chevron) {
+            EXPECT_EQ(parts.front().kind, PK::hiddenIcons) << "the chevron leads the tray";
+            EXPECT_EQ(parts.front().accessibilityLabel, "Show hidden icons");
+        }
+    }
+    in.hasTamselApps = true;
+    in.settings.edge = TaskbarEdge::left;
+    ASSERT_EQ(view().trayArea().front().kind, PK::hiddenIcons);
+    EXPECT_EQ(std::get<IconButtonView>(view().trayArea().front().view).systemName, "chevron.right");
+}
+
+TEST_F(RootView, AudioShortcutOnlyWithoutQuickSettingsAndWithTheCompanionInstalled) {
+    const struct {
+        bool shortcut, quickSettings, installed, shown;
+    } cases[] = {
+        {true, false, true, true},
+        {true, true, true, false},
+        {true, false, false, false},
+        {false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        in.settings.showAudioShortcut = c.shortcut;
+        in.settings.showQuickSettings = c.quickSettings;
+        in.tamselKitInstalled = c.installed;
+        const auto parts = view().trayArea();
+        const auto audio = std::find_if(parts.begin(), parts.end(), [](const BarPart& p) { return p.kind == PK::audio; });
+        ASSERT_EQ(audio != parts.end(), c.shown) << c.shortcut << c.quickSettings << c.installed;
+        if (audio != parts.end()) {
+            EXPECT_EQ(audio->accessibilityLabel, "Audio in TamselKit");
+            EXPECT_EQ(std::get<IconButtonView>(audio->view).systemName, "speaker.wave.2.fill");
+        }
+    }
+}
+
+TEST_F(RootView, TrayKeepsItsLengthAtTheTrailingEndAndItsFramesMeasureTheTray) {
+    tray.list = {extra("one", "org.one")};
+    in.settings.trayPinnedExtras = {"one"};
+    BarLayout laid = layout();
+    const Rect icon = laid.frames.at(HitTarget::trayIcon("one"));
+    const Rect showDesktop = laid.frames.at(HitTarget::plain(HK::showDesktop));
+    EXPECT_EQ(showDesktop.maxX(), 1440);
+    EXPECT_EQ(laid.frames.at(HitTarget::plain(HK::clock)).maxX() + 2, showDesktop.minX()) << "tray spacing 2";
+
+    bar.frames = laid.frames;
+    EXPECT_EQ(bar.measuredTrayWidth(), std::round(1440 - icon.minX()));
+
+    // Vertical: the tray stacks at the bottom.
+    in.settings.edge = TaskbarEdge::right;
+    laid = layout({80, 800});
+    EXPECT_EQ(laid.frames.at(HitTarget::plain(HK::showDesktop)).maxY(), 800);
+    EXPECT_LT(laid.frames.at(HitTarget::trayIcon("one")).maxY(), laid.frames.at(HitTarget::plain(HK::clock)).minY());
 }
 
 TEST_F(RootView, AccessibilityActionGoesThroughOnActivateWhenSet) {
