@@ -238,5 +238,120 @@ TEST_F(BarPointer, TheBarRedrawsWhenTheSharedObjectsPublish) {
     EXPECT_EQ(frames().count(HitTarget::plain(HK::hiddenIcons)), 1u);
 }
 
+platform::Menu oneItemMenu() {
+    platform::Menu menu;
+    platform::MenuItem item;
+    item.title = "Close";
+    menu.items.push_back(item);
+    return menu;
+}
+
+TEST_F(BarPointer, RightClickOnAButtonOfAVerticalBarStandsTheMenuBesideTheBarAtTheButtonsTop) {
+    setSettings([](TaskbarSettings& s) { s.edge = TaskbarEdge::left; });
+    bar->applyFrame(false);
+    delegate->menu = oneItemMenu();
+    const HitTarget a = HitTarget::item("app:a");
+    const Rect anchor = *bar->screenFrame(a);
+    const Rect panel = bar->panel().frame();
+
+    mac.menus.dismiss();
+    bar->showContextMenu(centre(a));
+    ASSERT_EQ(mac.menus.shown.size(), 1u);
+    EXPECT_EQ(mac.menus.shown[0].location, (Point{panel.maxX() + 6, anchor.maxY()}));
+    EXPECT_EQ(mac.menus.shown[0].menu.appearance, platform::MenuAppearance::darkAqua);
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"hover none", "closePopups", "contextMenu app:a", "menuAppearance"}));
+
+    // A menu too tall to hang from the button is pushed up, 4 points inside the visible frame.
+    mac.menus.entryHeight = 700;
+    const double height = mac.menus.size(*delegate->menu).height;
+    const Rect visible = bar->display.screen.visibleFrame;
+    ASSERT_LT(anchor.maxY() - height, visible.minY() + 4);
+    mac.menus.dismiss();
+    bar->showContextMenu(centre(a));
+    EXPECT_EQ(mac.menus.shown[1].location, (Point{panel.maxX() + 6, visible.minY() + 4 + height}));
+}
+
+TEST_F(BarPointer, RightClickElsewhereOpensTheMenuAtThePointerAndNoMenuShowsNothing) {
+    delegate->menu = oneItemMenu();
+    const Rect panel = bar->panel().frame();
+    const Point clock = centre(HitTarget::plain(HK::clock));
+    mac.menus.dismiss();
+    bar->showContextMenu(clock);
+    mac.menus.dismiss();
+    bar->showContextMenu(empty());
+    ASSERT_EQ(mac.menus.shown.size(), 2u);
+    EXPECT_EQ(mac.menus.shown[0].location, (Point{panel.minX() + clock.x, panel.maxY() - clock.y}));
+    EXPECT_EQ(mac.menus.shown[1].location, (Point{panel.minX() + empty().x, panel.maxY() - empty().y}));
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"hover none", "closePopups", "contextMenu 6", "menuAppearance",
+                                                     "hover none", "closePopups", "contextMenu none", "menuAppearance"}));
+
+    delegate->menu.reset();
+    bar->showContextMenu(clock);
+    EXPECT_EQ(mac.menus.shown.size(), 2u);
+}
+
+TEST_F(BarPointer, MiddleClickOpensANewWindowOnlyOnAButton) {
+    for (const Point p : {centre(HitTarget::plain(HK::start)), centre(HitTarget::plain(HK::clock)), empty()})
+        bar->middleClick(p);
+    EXPECT_TRUE(takeCalls().empty());
+    bar->middleClick(centre(HitTarget::item("app:b")));
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"hideWindowList", "openNewWindow app:b"}));
+    bar->delegate.reset();
+    bar->middleClick(centre(HitTarget::item("app:b")));
+    EXPECT_TRUE(delegate->calls.empty());
+}
+
+// An output device whose volume the test reads back.
+class VolumeTray final : public TraySources {
+public:
+    bool settable = true;
+    double level = 0.5;
+    bool volumeSettable() const override { return settable; }
+    double volume() const override { return level; }
+    void setVolume(double value) override { level = value; }
+};
+
+TEST_F(BarPointer, TheWheelOverQuickSettingsStepsTheVolumeWithinItsRange) {
+    VolumeTray tray;
+    TaskbarBarController withTray(mac.platform(), primaryDisplay(), true, store, {nullptr, nullptr, &tray});
+    withTray.delegate = delegate;
+    withTray.applyFrame(false);
+    const Rect q = withTray.model.frames.at(HitTarget::plain(HK::quickSettings));
+    const Point over{q.midX(), q.midY()};
+
+    const struct {
+        double start, dy;
+        bool precise;
+        double expected;
+    } cases[] = {
+        {0.5, 1, false, 0.54},   {0.5, -3, false, 0.46}, {0.5, 10, true, 0.54}, {0.5, -2.5, true, 0.49},
+        {0.98, 1, false, 1.0},   {0.02, -1, false, 0.0}, {0.5, 0, false, 0.5},
+    };
+    for (const auto& c : cases) {
+        tray.level = c.start;
+        withTray.scrollVolume(c.dy, c.precise, over);
+        EXPECT_NEAR(tray.level, c.expected, 1e-9) << c.start << " " << c.dy << " " << c.precise;
+    }
+
+    tray.level = 0.5;
+    withTray.scrollVolume(1, false, centre(HitTarget::plain(HK::clock)));
+    withTray.scrollVolume(1, false, empty());
+    tray.settable = false;
+    withTray.scrollVolume(1, false, over);
+    EXPECT_EQ(tray.level, 0.5) << "other parts, the empty bar and a fixed volume ignore the wheel";
+}
+
+TEST_F(BarPointer, TheBorderLineIsPaintedOnTheInnerSide) {
+    mac.appearance.transparencyReduced = true;
+    for (const auto edge : {TaskbarEdge::bottom, TaskbarEdge::top}) {
+        setSettings([edge](TaskbarSettings& s) { s.edge = edge; });
+        bar->applyFrame(false);
+        const QImage image = bar->hostingView().grab().toImage();
+        const int inner = edge == TaskbarEdge::bottom ? 0 : image.height() - 1;
+        const int inside = edge == TaskbarEdge::bottom ? 3 : image.height() - 4;
+        EXPECT_NE(image.pixelColor(2, inner), image.pixelColor(2, inside)) << toString(edge);
+    }
+}
+
 }  // namespace
 }  // namespace tamsel
