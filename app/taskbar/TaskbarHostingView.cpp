@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "app/taskbar/DrawingPainter.h"
+#include "app/taskbar/ItemTransition.h"
 #include "app/taskbar/SymbolRegistry.h"
 
 namespace tamsel {
@@ -34,9 +35,17 @@ std::shared_ptr<void> observe(Signal<Args...>& signal, std::function<void()> act
 
 Point pointOf(const QPointF& p) { return {p.x(), p.y()}; }
 
-Rect lerp(const Rect& a, const Rect& b, double t) {
-    return Rect(a.minX() + (b.minX() - a.minX()) * t, a.minY() + (b.minY() - a.minY()) * t,
-                a.width() + (b.width() - a.width()) * t, a.height() + (b.height() - a.height()) * t);
+bool isItem(const BarPart& part) { return part.target && part.target->kind == HitTarget::Kind::item; }
+
+// Paints a part's drawing centred in the placement's frame.
+void paintAt(QPainter& painter, const Drawing& drawing, const ItemPlacement& at) {
+    painter.save();
+    painter.setOpacity(at.opacity);
+    painter.translate(at.frame.midX(), at.frame.midY());
+    painter.scale(at.scale, at.scale);
+    painter.translate(-drawing.size.width / 2, -drawing.size.height / 2);
+    DrawingPainter::paint(painter, drawing, SymbolRegistry::shared());
+    painter.restore();
 }
 
 }  // namespace
@@ -59,6 +68,7 @@ TaskbarHostingView::TaskbarHostingView(BarModel& model, SettingsStore& store, co
         progress_ = value.toDouble();
         update();
     });
+    QObject::connect(animation_, &QVariantAnimation::finished, this, [this] { removedParts_.clear(); });
 
     const auto changed = [this] { redraw(); };
     connections_.push_back(observe(model_.published, changed));
@@ -103,7 +113,7 @@ TaskbarRootInputs TaskbarHostingView::inputs() const {
 void TaskbarHostingView::layoutNow() {
     const TaskbarRootView root(model_, inputs(), tray_);
     const auto previousIDs = itemIDs_;
-    const HitFrames previous = layout_.frames;
+    BarLayout previous = std::move(layout_);
     layout_ = root.layout({static_cast<double>(width()), static_cast<double>(height())}, measure_,
                           [this](const std::optional<std::string>& path) {
                               return icons_ ? icons_->icon(path) : platform::Image{};
@@ -111,7 +121,10 @@ void TaskbarHostingView::layoutNow() {
     itemIDs_.clear();
     for (const auto& item : model_.items.get()) itemIDs_.push_back(item.id);
     if (const auto duration = root.itemAnimationDuration(previousIDs); duration && isVisible()) {
-        previousFrames_ = previous;
+        previousFrames_ = previous.frames;
+        removedParts_.clear();
+        for (auto& part : previous.parts)
+            if (isItem(part) && !layout_.frames.count(*part.target)) removedParts_.push_back(std::move(part));
         animation_->stop();
         animation_->setDuration(static_cast<int>(std::lround(*duration * 1000)));
         progress_ = 0;
@@ -138,21 +151,17 @@ void TaskbarHostingView::paintEvent(QPaintEvent*) {
     DrawingPainter::paintLayers(painter, layout_.style.barBackground(reduceTransparency), QRectF(rect()));
     painter.fillRect(DrawingPainter::qRect(layout_.borderLine), DrawingPainter::qColor(layout_.style.topBorder));
     const bool animating = progress_ < 1;
+    const TaskbarEdge edge = store_.settings().edge;
+    if (animating)
+        for (const auto& part : removedParts_) paintAt(painter, part.drawing, ItemTransition::removed(part.frame, progress_));
     for (const auto& part : layout_.parts) {
-        Rect frame = part.frame;
-        double opacity = 1;
-        if (animating && part.target && part.target->kind == HitTarget::Kind::item) {
-            // Buttons that stay move from where they stood; new ones fade in.
+        ItemPlacement at{part.frame, 1, 1};
+        if (animating && isItem(part)) {
             const auto before = previousFrames_.find(*part.target);
-            if (before != previousFrames_.end()) frame = lerp(before->second, part.frame, progress_);
-            else opacity = progress_;
+            at = before != previousFrames_.end() ? ItemTransition::moved(before->second, part.frame, progress_)
+                                                 : ItemTransition::inserted(part.frame, edge, progress_);
         }
-        painter.save();
-        painter.setOpacity(opacity);
-        painter.translate(frame.minX() + (frame.width() - part.drawing.size.width) / 2,
-                          frame.minY() + (frame.height() - part.drawing.size.height) / 2);
-        DrawingPainter::paint(painter, part.drawing, SymbolRegistry::shared());
-        painter.restore();
+        paintAt(painter, part.drawing, at);
     }
 }
 

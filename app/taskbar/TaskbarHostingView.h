@@ -66,9 +66,11 @@ private:
     QtMeasure measure_;
     std::unique_ptr<IconCache> icons_;
     BarLayout layout_;
-    // The item ids of the last layout and where their buttons stood, for the move animation.
+    // The item ids of the last layout; where the buttons stood before the running item
+    // animation, and the buttons that left with it.
     std::vector<std::string> itemIDs_;
     HitFrames previousFrames_;
+    std::vector<BarPart> removedParts_;
     QVariantAnimation* animation_ = nullptr;
     double progress_ = 1;
     std::vector<std::shared_ptr<void>> connections_;
