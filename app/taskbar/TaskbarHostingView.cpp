@@ -18,7 +18,9 @@
 
 #include <cmath>
 
+#include "app/taskbar/BarPartElement.h"
 #include "app/taskbar/DrawingPainter.h"
+#include "app/taskbar/TaskbarAccessibility.h"
 #include "app/taskbar/ItemTransition.h"
 #include "app/taskbar/SymbolRegistry.h"
 
@@ -130,9 +132,41 @@ void TaskbarHostingView::layoutNow() {
         progress_ = 0;
         animation_->start();
     }
+    updateElements();
     // The model keeps the frames of the final layout; storing them causes no redraw.
     model_.frames = layout_.frames;
     model_.checkFixedParts();
+}
+
+void TaskbarHostingView::updateElements() {
+    size_t count = 0;
+    for (const auto& part : layout_.parts) {
+        if (!part.target) continue;
+        if (count == elements_.size()) {
+            auto* element = new BarPartElement(this);
+            element->onPress = [&model = model_](const HitTarget& target) {
+                performAccessibilityAction(model.onActivate, target);
+            };
+            element->show();
+            elements_.push_back(element);
+        }
+        BarPartElement* element = elements_[count++];
+        element->target = *part.target;
+        element->selected = part.selected;
+        std::string name = part.accessibilityLabel;
+        // The clock has no label of its own: its element reads the time it shows.
+        if (const auto* clock = std::get_if<ClockView>(&part.view)) {
+            for (const auto& line : clock->lines()) name += (name.empty() ? "" : " ") + line;
+        }
+        element->setAccessibleName(QString::fromStdString(name));
+        element->setGeometry(static_cast<int>(std::lround(part.frame.minX())), static_cast<int>(std::lround(part.frame.minY())),
+                             static_cast<int>(std::lround(part.frame.width())),
+                             static_cast<int>(std::lround(part.frame.height())));
+    }
+    while (elements_.size() > count) {
+        delete elements_.back();
+        elements_.pop_back();
+    }
 }
 
 void TaskbarHostingView::redraw() {

@@ -19,6 +19,7 @@ class QVariantAnimation;
 
 namespace tamsel {
 
+class BarPartElement;
 class SettingsStore;
 class TaskbarBarController;
 
@@ -40,6 +41,8 @@ public:
     // the bar model (which does not redraw for it).
     void layoutNow();
     const BarLayout& lastLayout() const { return layout_; }
+    // One accessibility element per part that can be pointed at, in the order of the parts.
+    const std::vector<BarPartElement*>& elements() const { return elements_; }
 
     // Modifier flags of the platform's events (EventFlag bits) for Qt's modifiers.
     static uint64_t eventFlags(Qt::KeyboardModifiers modifiers);
@@ -57,6 +60,7 @@ protected:
 private:
     TaskbarBarController* bar() const;
     void redraw();
+    void updateElements();
 
     BarModel& model_;
     SettingsStore& store_;
@@ -73,6 +77,7 @@ private:
     std::vector<BarPart> removedParts_;
     QVariantAnimation* animation_ = nullptr;
     double progress_ = 1;
+    std::vector<BarPartElement*> elements_;
     std::vector<std::shared_ptr<void>> connections_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "app/shell/SettingsStore.h"
 #include "app/shell/support/DiagnosticsCenter.h"
+#include "app/taskbar/BarPartElement.h"
 #include "app/taskbar/TaskbarBarController.h"
 #include "app/taskbar/TaskbarHostingView.h"
 #include "app/taskbar/TaskbarStatus.h"
@@ -16,6 +17,7 @@
 #include "platform/Events.h"
 #include "tests/app/taskbar/QtTestApp.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -351,6 +353,40 @@ TEST_F(BarPointer, TheBorderLineIsPaintedOnTheInnerSide) {
         const int inside = edge == TaskbarEdge::bottom ? 3 : image.height() - 4;
         EXPECT_NE(image.pixelColor(2, inner), image.pixelColor(2, inside)) << toString(edge);
     }
+}
+
+TEST_F(BarPointer, EveryPartIsAnAccessibleButtonThatActivatesLikeAClick) {
+    TaskbarItem active = app("b");
+    active.isActive = true;
+    bar->model.items.set({app("a"), active});
+    const auto& elements = bar->hostingView().elements();
+    ASSERT_EQ(elements.size(), bar->model.frames.size()) << "one element per reported part";
+
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&bar->hostingView());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->text(QAccessible::Name).toStdString(), "Taskbar");
+    ASSERT_EQ(view->childCount(), static_cast<int>(elements.size()));
+    std::vector<std::string> names;
+    for (int i = 0; i < view->childCount(); ++i) {
+        QAccessibleInterface* child = view->child(i);
+        EXPECT_EQ(child->role(), QAccessible::Button);
+        names.push_back(child->text(QAccessible::Name).toStdString());
+    }
+    EXPECT_EQ(names[0], "Start");
+    EXPECT_EQ(names[1], "Search");
+    EXPECT_EQ(names[2], "a");
+    EXPECT_FALSE(view->child(2)->state().selected);
+    EXPECT_TRUE(view->child(3)->state().selected) << "the active button";
+    const auto clock = std::find_if(elements.begin(), elements.end(),
+                                    [](const BarPartElement* e) { return e->target == HitTarget::plain(HK::clock); });
+    ASSERT_NE(clock, elements.end());
+    EXPECT_FALSE((*clock)->accessibleName().isEmpty()) << "the clock reads its time";
+
+    view->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"activate app:b 0"})) << "through the model's onActivate";
+
+    bar->model.items.set({app("a")});
+    EXPECT_EQ(elements.size(), bar->model.frames.size()) << "a removed button loses its element";
 }
 
 }  // namespace
