@@ -1,16 +1,29 @@
 #include "app/shell/AppCoordinator.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "app/shell/StoredDefaults.h"
 #include "app/shell/support/Relaunch.h"
+#include "app/tracking/AXHelpers.h"
 #include "app/tracking/LaunchHelpers.h"
+#include "core/ClickPolicy.h"
+#include "core/PinnedApps.h"
+#include "core/ScreenGeometry.h"
+#include "core/StartGroups.h"
+#include "core/TaskbarClearance.h"
+#include "core/TaskbarInput.h"
+#include "core/TaskbarLayout.h"
 #include "core/Localization.h"
 #include "core/OrrinEvent.h"
 #include "platform/AlertPresenter.h"
 #include "platform/Application.h"
 #include "platform/Bundle.h"
+#include "platform/Clock.h"
+#include "platform/MenuPresenter.h"
+#include "platform/Workspace.h"
 #include "platform/Events.h"
 #include "platform/ProcessInfo.h"
 #include "platform/UserDefaults.h"
@@ -28,6 +41,14 @@ auto weakly(const std::shared_ptr<int>& alive, F body) {
     };
 }
 
+// Menus are measured by the presenter as they open; before that a line of text is about 22 pt
+// high and 7 pt per character wide.
+Size estimatedMenuSize(const platform::Menu& menu) {
+    size_t longest = 0;
+    for (const auto& item : menu.items) longest = std::max(longest, item.title.size());
+    return {std::max(120.0, 7.0 * static_cast<double>(longest) + 60), 22.0 * static_cast<double>(menu.items.size()) + 10};
+}
+
 bool weatherChanged(const TaskbarSettings& a, const TaskbarSettings& b) {
     return a.weatherEnabled != b.weatherEnabled || a.weatherPlace != b.weatherPlace ||
            a.weatherUsesCurrentLocation != b.weatherUsesCurrentLocation;
@@ -41,6 +62,7 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
       diagnostics_(diagnostics),
       factory_(factory),
       memoryTrim_(*platform.mainLoop, *platform.allocator),
+      icons_(*platform.icons),
       dock_(factory.makeDockControl()),
       barFactory_(factory.makeBarFactory()),
       store(platform, diagnostics),
@@ -63,7 +85,7 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
       jumpLists(factory.makeJumpListService()),
       rebuildDebounce(*platform.mainLoop, rebuildDelay),
       whatsNew(factory.makeWhatsNew()),
-      quickLook(factory.makeQuickLookTracker()),
+      quickLook(factory.makeQuickLookPanel()),
       statusItem(factory.makeStatusItem()),
       switcher(factory.makeWindowSwitcher()),
       edgeSnap(factory.makeEdgeSnapWatcher()),
@@ -84,12 +106,21 @@ AppCoordinator::~AppCoordinator() {
 // MARK: lazy services
 
 WindowActionsSeam& AppCoordinator::actions() {
-    if (!actions_) actions_ = factory_.makeWindowActions();
+    if (!actions_)
+        actions_ = factory_.makeWindowActions(*windows, apps, [this, token = std::weak_ptr<int>(alive_)](
+                                                                   const std::string& bundleID) {
+            if (!token.expired()) store.recordLaunch(bundleID);
+        });
     return *actions_;
 }
 
 WorkspaceEngineSeam& AppCoordinator::workspaces() {
-    if (!workspaces_) workspaces_ = factory_.makeWorkspaceEngine();
+    if (!workspaces_) {
+        workspaces_ = factory_.makeWorkspaceEngine();
+        workspaces_->workArea = [this, token = std::weak_ptr<int>(alive_)](const DisplayArea& area) {
+            return token.expired() ? area.visibleFrame : workArea(area);
+        };
+    }
     return *workspaces_;
 }
 
@@ -261,7 +292,7 @@ void AppCoordinator::stop() {
         spaceObserver.reset();
     }
     permission->stopPolling();
-    quickLook->setRunning(false);
+    setQuickLookTimer(false);
     resourceMeter->setActive(false);
     if (menuBarExtras->isRunning()) menuBarExtras->stop();
     memoryTrim_.stopMemoryTrim();
@@ -276,11 +307,27 @@ void AppCoordinator::markLaunchStable() {
 void AppCoordinator::wireServices() {
     store.onChange = weakly(alive_, [this](const SettingsStore::Change& change) { onSettingsChanged(change); });
     permission->onChange = weakly(alive_, [this](bool trusted) { accessibilityTrustChanged(trusted); });
-    displays.onChange = weakly(alive_, [this] { rebuildBars(); });
-    apps.onChange = weakly(alive_, [this] { scheduleButtonRefresh(); });
-    windows->onChange = weakly(alive_, [this] { scheduleButtonRefresh(); });
-    rules();
-    displayRestore();
+    displays.onWillChange = weakly(alive_, [this] { displayRestore().displaysWillChange(); });
+    displays.onChange = weakly(alive_, [this] { displaysDidChange(); });
+    apps.onChange = weakly(alive_, [this] { runningAppsChanged(); });
+    apps.onActivate = weakly(alive_, [this](const AppRegistry::Handle& app) { appDidActivate(app); });
+    std::weak_ptr<int> token = alive_;
+    windows->isAppHidden = [this, token](int32_t pid) { return !token.expired() && isAppHidden(pid); };
+    windows->frontmostPID = [this, token] { return token.expired() ? std::nullopt : frontmostPID(); };
+    windows->onChange = weakly(alive_, [this] { windowsChanged(); });
+    windows->onWindowGeometryEvent =
+        weakly(alive_, [this](int32_t pid, const platform::AXUIElement& element) { scheduleFit(pid, element); });
+    fitter->zones = [this, token] { return token.expired() ? std::vector<TaskbarZone>{} : taskbarZones(); };
+    fullScreen->displays = [this, token] { return token.expired() ? std::vector<DisplayArea>{} : displays.areas(); };
+    fullScreen->alwaysHideFor = [this, token] {
+        if (token.expired()) return std::set<std::string>{};
+        const auto& ids = store.settings().hideTaskbarForApps;
+        return std::set<std::string>(ids.begin(), ids.end());
+    };
+    fullScreen->onChange = weakly(alive_, [this] { applyFullScreenState(); });
+    auto workAreaOf = [this, token](const DisplayArea& area) { return token.expired() ? area.visibleFrame : workArea(area); };
+    rules().workArea = workAreaOf;
+    displayRestore().workArea = workAreaOf;
     profiles();
 }
 
@@ -288,6 +335,11 @@ void AppCoordinator::wireInterface() {
     windowList();
     startMenu();
     edgeSnap->allowsQuarters = [] { return true; };
+    std::weak_ptr<int> token = alive_;
+    switcher->buildItems = [this, token] { return token.expired() ? std::vector<SwitcherItem>{} : switcherItems(); };
+    menuBarFollower->bars = [this, token] {
+        return token.expired() ? std::vector<TaskbarBarSeam*>{} : barControllers();
+    };
     resourceMeter->onUpdate = weakly(alive_, [this] { statusItem->updateText(); });
 }
 
@@ -304,7 +356,7 @@ void AppCoordinator::accessibilityTrustChanged(bool trusted) {
         rules().resetTracking();
     }
     applySettings();
-    scheduleButtonRefresh();
+    scheduleRebuild();
 }
 
 void AppCoordinator::relaunchAfterAccessibilityGrant() {
@@ -357,43 +409,570 @@ void AppCoordinator::openSettings(SettingsTab tab) {
 // MARK: bars
 
 void AppCoordinator::rebuildBars() {
-    const TaskbarSettings& settings = store.settings();
-    std::vector<DisplayArea> wanted;
-    if (settings.showTaskbar && !barsSuspended_) {
+    const TaskbarSettings settings = store.settings();
+    std::vector<DisplayInfo> targets;
+    if (!barsSuspended_ && settings.showTaskbar) {
         if (settings.displayMode == DisplayMode::allDisplays) {
-            wanted = displays.areas();
+            targets = displays.displays;
         } else if (auto main = displays.mainDisplay()) {
-            wanted.push_back(main->area);
+            targets.push_back(*main);
         }
     }
     for (auto it = bars_.begin(); it != bars_.end();) {
-        bool keep = std::any_of(wanted.begin(), wanted.end(), [&](const DisplayArea& a) { return a.id == it->first; });
-        if (keep) {
+        const bool targeted = std::any_of(targets.begin(), targets.end(),
+                                          [&](const DisplayInfo& d) { return d.area.id == it->first; });
+        if (targeted) {
             ++it;
-        } else {
-            it->second->close();
-            it = bars_.erase(it);
+            continue;
         }
+        it->second->stopAutoHide();
+        it->second->orderOut();
+        it = bars_.erase(it);
     }
-    for (const DisplayArea& area : wanted) {
-        if (auto found = bars_.find(area.id); found != bars_.end()) {
-            found->second->update(area);
-        } else if (auto bar = barFactory_->makeBar(area)) {
-            bars_.emplace(area.id, std::move(bar));
+    for (const DisplayInfo& display : targets) {
+        const bool isMainBar = targets.size() == 1 || display.area.isMain;
+        if (auto found = bars_.find(display.area.id); found != bars_.end()) {
+            found->second->update(display, isMainBar);
+            continue;
         }
+        auto made = barFactory_->makeBar(display, isMainBar, store, *this);
+        if (!made) continue;
+        TaskbarBarSeam& bar = *bars_.emplace(display.area.id, std::move(made)).first->second;
+        bar.applyFrame(false);
+        if (!bar.isHiddenForFullScreen()) bar.orderFront();
+        bar.startAutoHide();
     }
     refreshButtons();
+    applyFullScreenState();
+    if (fitter->isEnabled) {
+        fitter->reset();
+        for (const LiveWindow& window : windows->allWindows())
+            if (!window.record.minimized && window.onCurrentSpace)
+                fitter->schedule(window.record.id, window.element, fitDelay);
+    }
+}
+
+double AppCoordinator::estimatedFixedLength(const TaskbarSettings& s, const TaskbarMetrics& metrics, double length) {
+    if (isVertical(s.edge))
+        return 6 * metrics.barHeight + 28 + (s.showClock ? 50 : 0) + (s.showResourceMeter ? 34 : 0);
+    double start = (s.theme == TaskbarTheme::windowsXP ? 104 : metrics.buttonWidth + 12) + (s.separateQuickLaunch ? 14 : 0);
+    // A search box does not fit a short bar, which shows the icon instead.
+    SearchStyle style = s.searchStyle == SearchStyle::box && length > 0 && length < 900 ? SearchStyle::icon : s.searchStyle;
+    double search = metrics.searchWidth(style, s.theme);
+    double tray = (s.showClock ? 96 : 0) + (s.showInputSource ? 32 : 0) + (s.showQuickSettings ? 84 : 0) +
+                  (s.showResourceMeter ? 72 : 0) + (s.showDesktopButton ? 10 : 0) + metrics.buttonWidth * 1.6 + 16;
+    return s.alignment == TaskbarAlignment::center ? start + search + 2 * tray : start + search + tray;
+}
+
+void AppCoordinator::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, const std::vector<WindowRecord>& records,
+                                bool windowsAvailable, bool perDisplay) {
+    // A dragged bar keeps its buttons until the drag's end refreshes again.
+    if (bar.draggingID()) return;
+    TaskbarInput input;
+    input.pinned = store.pinned();
+    input.running = apps.apps();
+    input.windows = records;
+    input.windowsAvailable = windowsAvailable;
+    if (perDisplay) input.displayID = bar.display().area.id;
+    input.isMainBar = bar.isMainBar();
+    input.excludedBundleIDs = {s.excludedBundleIDs.begin(), s.excludedBundleIDs.end()};
+    input.separateQuickLaunch = s.separateQuickLaunch;
+    input.hideWindowlessApps = s.hideWindowlessApps;
+
+    const TaskbarMetrics metrics(s.theme, s.size);
+    const bool vertical = isVertical(s.edge);
+    const bool labels = !vertical && s.showLabels;
+    const Rect frame = bar.barFrame();
+    const double length = vertical ? frame.height() : frame.width();
+    double fixed = 0;
+    const auto startWidth = bar.measuredStartWidth();
+    const auto trayWidth = bar.measuredTrayWidth();
+    if (startWidth && trayWidth) {
+        const double start = *startWidth + 12 + (s.separateQuickLaunch ? 14 : 0);
+        const double tray = *trayWidth + 16;
+        // Centred buttons need both sides clear.
+        fixed = !vertical && s.alignment == TaskbarAlignment::center ? 2 * std::max(start, tray) : start + tray;
+    } else {
+        fixed = estimatedFixedLength(s, metrics, length);
+    }
+    const double buttonWidth = labels ? metrics.labeledButtonWidth : metrics.buttonWidth;
+    const double room = std::floor((length - fixed) / (buttonWidth + 2));
+    const int64_t capacity = std::isfinite(room) && room >= 1 ? static_cast<int64_t>(std::min(room, 1e9)) : 1;
+
+    std::vector<TaskbarItem> items = TaskbarLayout::items(input, s.grouping, order, capacity);
+    if (quickLookPanel) {
+        if (quickLookPanel->isFront)
+            for (TaskbarItem& item : items) item.isActive = false;
+        items.push_back(quickLookPanel->taskbarItem(tr("Preview"), *platform_.workspace));
+    }
+    const double reserve = vertical ? metrics.barHeight - 4 : std::round(metrics.buttonWidth * 0.8);
+    bar.publish(TaskbarFit::fit(items, labels, length - fixed, 2, reserve, metrics));
 }
 
 void AppCoordinator::refreshButtons() {
-    for (auto& [id, bar] : bars_) bar->refreshButtons();
+    const TaskbarSettings settings = store.settings();
+    const bool windowsAvailable = permission->isTrusted() && windows->isRunning();
+    std::vector<WindowRecord> records;
+    if (windowsAvailable) {
+        const std::vector<DisplayArea> areas = displays.areas();
+        records = windows->records(settings.currentSpaceOnly);
+        for (WindowRecord& record : records) {
+            if (!record.frame) continue;
+            const auto area = ScreenGeometry::display(*record.frame, areas);
+            record.displayID = area ? std::optional<std::string>(area->id) : std::nullopt;
+        }
+    }
+    const bool perDisplay = settings.multiDisplayWindows == MultiDisplayWindows::thatDisplay && bars_.size() > 1;
+    for (auto& [id, bar] : bars_) refreshBar(*bar, settings, records, windowsAvailable, perDisplay);
+
+    // The user order forgets buttons that no longer exist, once the registry has read everyone.
+    if (windowsAvailable && windows->hasLoaded()) order.prune(TaskbarLayout::orderKeys(apps.apps(), windows->records(false)));
+
+    if (auto shown = windowList().visibleItemID()) {
+        std::optional<TaskbarItem> rebuilt;
+        for (auto& [id, bar] : bars_) {
+            if ((rebuilt = bar->item(*shown))) break;
+        }
+        windowList().toggle(rebuilt);
+    }
 }
 
-void AppCoordinator::scheduleButtonRefresh() {
+void AppCoordinator::scheduleRebuild() {
     rebuildDebounce.schedule(weakly(alive_, [this] { refreshButtons(); }));
 }
 
-void AppCoordinator::activeSpaceDidChange() { scheduleButtonRefresh(); }
+void AppCoordinator::runningAppsChanged() {
+    windows->track(apps.order());
+    auto pins = PinnedApps::refreshed(store.pinned(), apps.apps());
+    if (pins != store.pinned()) store.setPinned(std::move(pins));
+    auto groups = StartGroups::refreshApps(apps.apps(), store.startGroups());
+    if (groups != store.startGroups()) store.setStartGroups(std::move(groups));
+    scheduleRebuild();
+}
+
+void AppCoordinator::appDidActivate(const AppRegistry::Handle& app) {
+    if (!app) return;
+    showDesktop->appDidActivate(app->processIdentifier());
+    if (auto bundleID = app->bundleIdentifier()) store.noteRecentApp(*bundleID);
+}
+
+bool AppCoordinator::isAppHidden(int32_t pid) const {
+    const auto instance = apps.instance(pid);
+    return instance && instance->isHidden();
+}
+
+std::optional<int32_t> AppCoordinator::frontmostPID() const {
+    const auto front = platform_.workspace->frontmostApplication();
+    if (!front) return std::nullopt;
+    return front->processIdentifier();
+}
+
+void AppCoordinator::windowsChanged() {
+    scheduleRebuild();
+    windowListDidChange();
+}
+
+void AppCoordinator::windowListDidChange() {
+    if (auto front = frontmostPID()) {
+        const auto& byPID = windows->windowsByPID();
+        if (auto it = byPID.find(*front); it != byPID.end())
+            for (const LiveWindow& window : it->second)
+                if (window.record.isFocused && !window.record.minimized) {
+                    mru.touch(window.record.id);
+                    break;
+                }
+    }
+    std::unordered_set<std::string> live;
+    for (const LiveWindow& window : windows->allWindows()) live.insert(window.record.id);
+    mru.prune(live);
+    rules().windowsChanged();
+}
+
+void AppCoordinator::scheduleFit(int32_t pid, const platform::AXUIElement& element) {
+    if (fitter->isEnabled) fitter->schedule(windowKey(pid, element), element, fitAfterGeometryEvent);
+}
+
+std::vector<TaskbarZone> AppCoordinator::taskbarZones() const {
+    const TaskbarSettings& s = store.settings();
+    if (s.autoHide) return {};
+    const TaskbarMetrics metrics(s.theme, s.size);
+    std::vector<TaskbarZone> zones;
+    for (const auto& [id, bar] : bars_)
+        if (!bar->isHiddenForFullScreen()) zones.push_back({bar->display().area, s.edge, metrics.thickness(s.edge)});
+    return zones;
+}
+
+void AppCoordinator::applyFullScreenState() {
+    const std::set<std::string> covered = fullScreen->coveredDisplayIDs();
+    bool becameHidden = false;
+    for (auto& [id, bar] : bars_) {
+        const bool isCovered = covered.contains(bar->display().area.id);
+        if (isCovered && !bar->isHiddenForFullScreen()) {
+            bar->setHiddenForFullScreen(true);
+            bar->orderOut();
+            becameHidden = true;
+        } else if (!isCovered && bar->isHiddenForFullScreen()) {
+            bar->setHiddenForFullScreen(false);
+            bar->applyFrame(false);
+            bar->orderFront();
+        }
+    }
+    if (!becameHidden) return;
+    // The Start menu and the other popups stay.
+    windowList().hide();
+    calendar().close();
+    closeQuickSettings();
+    search().hide();
+}
+
+void AppCoordinator::displaysDidChange() {
+    rebuildBars();
+    displayRestore().displaysChanged();
+    rules().displaysChanged();
+}
+
+void AppCoordinator::activeSpaceDidChange() { recheckAfterSpaceChange(); }
+
+void AppCoordinator::recheckAfterSpaceChange() {
+    for (double delay : spaceRecheckDelays) after(delay, &AppCoordinator::updateBarsForActiveSpace);
+}
+
+void AppCoordinator::updateBarsForActiveSpace() {
+    fullScreen->evaluate();
+    applyFullScreenState();
+    if (!store.settings().pinToDesktops) return;
+    // A bar kept to one desktop is brought onto the new one.
+    for (auto& [id, bar] : bars_) {
+        if (bar->isHiddenForFullScreen() || bar->isOnActiveSpace()) continue;
+        bar->orderOut();
+        bar->applyFrame(false);
+        bar->orderFront();
+    }
+}
+
+Rect AppCoordinator::workArea(const DisplayArea& area) const {
+    const TaskbarSettings& s = store.settings();
+    if (s.autoHide || !bars_.contains(area.id)) return area.visibleFrame;
+    const TaskbarMetrics metrics(s.theme, s.size);
+    return TaskbarClearance::availableFrame(area.visibleFrame, area.frame, s.edge, metrics.thickness(s.edge));
+}
+
+TaskbarBarSeam* AppCoordinator::primaryBar() const {
+    for (const auto& [id, bar] : bars_)
+        if (bar->isMainBar() && bar->display().area.isMain) return bar.get();
+    return bars_.empty() ? nullptr : bars_.begin()->second.get();
+}
+
+std::vector<TaskbarBarSeam*> AppCoordinator::barControllers() const {
+    std::vector<TaskbarBarSeam*> result;
+    for (const auto& [id, bar] : bars_) result.push_back(bar.get());
+    return result;
+}
+
+// MARK: activation and clicks
+
+double AppCoordinator::uptime() const { return platform_.clock->uptime(); }
+
+void AppCoordinator::closeQuickSettings() {
+    if (!quickSettings().isVisible()) return;
+    quickSettingsHiddenAt_ = uptime();
+    quickSettings().close();
+}
+
+void AppCoordinator::activate(TaskbarBarSeam& bar, const HitTarget& target, uint64_t modifierFlags) {
+    using Kind = HitTarget::Kind;
+    // First close what does not belong to the target.
+    if (target.kind != Kind::clock) calendar().close();
+    if (target.kind != Kind::quickSettings) closeQuickSettings();
+    if (target.kind != Kind::search) search().hide();
+    if (target.kind != Kind::weather) weatherPopup().close();
+    if (target.kind != Kind::hiddenIcons) hiddenIcons().close();
+    if (target.kind != Kind::start && target.kind != Kind::search) startMenu().hide();
+
+    auto recentlyHidden = [this](std::optional<double> hiddenAt) {
+        return hiddenAt && uptime() - *hiddenAt < reopenGuard;
+    };
+    switch (target.kind) {
+        case Kind::item: {
+            const auto item = bar.item(target.id);
+            if (!item) return;
+            if (modifierFlags & platform::EventFlag::shift) {
+                windowList().hide();
+                openNewWindow(*item);
+            } else if ((modifierFlags & platform::EventFlag::control) && item->windows.size() >= 2) {
+                windowList().hide();
+                focusNextWindow(*item);
+            } else {
+                click(*item, bar);
+            }
+            return;
+        }
+        case Kind::trayIcon:
+            windowList().hide();
+            menuBarExtras->press(target.id);
+            return;
+        case Kind::start:
+            windowList().hide();
+            if (startMenu().isVisible())
+                startMenu().hide();
+            else if (!recentlyHidden(startMenu().hiddenAt()))
+                startMenu().show(bar);
+            return;
+        case Kind::search:
+            windowList().hide();
+            startMenu().hide();
+            if (search().isVisible())
+                search().hide();
+            else if (!recentlyHidden(search().hiddenAt()))
+                search().show(bar, "");
+            return;
+        case Kind::overflow:
+            windowList().hide();
+            showOverflowMenu(bar);
+            return;
+        case Kind::permission: showOnboarding(true); return;
+        case Kind::audio: openSoundSettings(platform_); return;
+        case Kind::clock:
+            windowList().hide();
+            calendar().show(bar);
+            return;
+        case Kind::showDesktop:
+            windowList().hide();
+            if (showDesktop->isShowingDesktop())
+                showDesktop->restore();
+            else
+                showDesktop->show();
+            return;
+        case Kind::inputSource:
+            windowList().hide();
+            trayStatus->cycleInputSource();
+            return;
+        case Kind::quickSettings:
+            windowList().hide();
+            quickSettings().toggle(bar);
+            return;
+        case Kind::hiddenIcons:
+            windowList().hide();
+            hiddenIcons().show(bar);
+            return;
+        case Kind::weather:
+            windowList().hide();
+            weatherPopup().show(bar);
+            return;
+        case Kind::resources:
+            windowList().hide();
+            hideAllPopups();
+            taskManager().show(TaskManagerTab::performance);
+            return;
+    }
+}
+
+void AppCoordinator::click(const TaskbarItem& item, TaskbarBarSeam& bar) {
+    if (item.id == QuickLookPanel::itemID) {
+        windowList().hide();
+        if (!quickLookPanel) return;
+        const int32_t pid = quickLookPanel->processID;
+        if (permission->isTrusted()) {
+            platform::Accessibility& ax = *platform_.accessibility;
+            const platform::AXUIElement app = ax.createApplication(pid);
+            ax.setMessagingTimeout(app, messagingTimeout);
+            for (const platform::AXUIElement& window : axElements(ax, app, "AXWindows").first)
+                ax.performAction(window, "AXRaise");
+        }
+        if (auto running = platform_.workspace->runningApplication(pid))
+            running->activate({.activateAllWindows = false, .activateIgnoringOtherApps = true});
+        return;
+    }
+    const TaskbarItem marked = focusedWindow(item);
+    perform(ClickPolicy::action(marked, store.settings().clickActiveMinimizes), marked, bar);
+}
+
+void AppCoordinator::perform(const TaskbarClickAction& action, const TaskbarItem& item, TaskbarBarSeam& bar) {
+    using Kind = TaskbarClickAction::Kind;
+    if (action.kind != Kind::showWindowList) windowList().hide();
+    switch (action.kind) {
+        case Kind::launch: actions().launchApp(action.bundleID, action.path, false); return;
+        case Kind::activateApp: actions().activateApp(action.processID); return;
+        case Kind::hideApp:
+            if (auto running = apps.instance(action.processID)) running->hide();
+            return;
+        case Kind::focusWindow:
+        case Kind::restoreWindow: actions().activate(action.windowID); return;
+        case Kind::minimizeWindow: {
+            // Hiding keeps the only window of an application where it is.
+            if (store.settings().hideInsteadOfMinimize && item.processID) {
+                const auto& byPID = windows->windowsByPID();
+                const auto it = byPID.find(*item.processID);
+                if (it != byPID.end() && it->second.size() == 1) {
+                    if (auto running = apps.instance(*item.processID)) running->hide();
+                    return;
+                }
+            }
+            actions().minimize(action.windowID);
+            return;
+        }
+        case Kind::showWindowList: {
+            if (windowList().visibleItemID() == item.id) {
+                windowList().hide();
+                return;
+            }
+            const auto anchor = bar.screenFrame(HitTarget::item(item.id));
+            if (!anchor) return;
+            windowList().show(item, bar, true, *anchor);
+            return;
+        }
+    }
+}
+
+TaskbarItem AppCoordinator::focusedWindow(const TaskbarItem& item) {
+    if (!item.processID) return item;
+    std::optional<std::string> focusedID;
+    if (permission->isTrusted() && !item.windows.empty()) {
+        platform::Accessibility& ax = *platform_.accessibility;
+        const platform::AXUIElement app = ax.createApplication(*item.processID);
+        ax.setMessagingTimeout(app, messagingTimeout);
+        const auto read = ax.copyAttributeValue(app, "AXFocusedWindow");
+        if (read.ok())
+            if (const platform::AXUIElement* focused = read.value.elementValue())
+                focusedID = windows->windowID(*item.processID, *focused);
+    }
+    return ClickPolicy::markingFocus(item, frontmostPID(), focusedID);
+}
+
+void AppCoordinator::focusNextWindow(const TaskbarItem& item) {
+    const TaskbarItem marked = focusedWindow(item);
+    if (marked.windows.empty()) return;
+    size_t target = 0;
+    if (marked.isActive) {
+        const auto focused = std::find_if(marked.windows.begin(), marked.windows.end(),
+                                          [](const WindowRecord& w) { return w.isFocused; });
+        if (focused != marked.windows.end())
+            target = (static_cast<size_t>(focused - marked.windows.begin()) + 1) % marked.windows.size();
+    }
+    actions().activate(marked.windows[target].id);
+}
+
+void AppCoordinator::openNewWindow(const TaskbarItem& item) {
+    if (item.isRunning && item.processID && permission->isTrusted()) {
+        const int32_t pid = *item.processID;
+        actions().activateApp(pid);
+        pending_.push_back(
+            platform_.mainLoop->postAfter(newWindowDelay, weakly(alive_, [this, pid] { postNewWindowShortcut(pid); })));
+        return;
+    }
+    actions().launchApp(item.bundleID, item.appPath, false);
+}
+
+void AppCoordinator::postNewWindowShortcut(int32_t pid) {
+    if (!platform_.events) return;
+    platform_.events->postToPid(pid, platform::Event::keyboard(newWindowKeyCode, true, platform::EventFlag::command));
+    platform_.events->postToPid(pid, platform::Event::keyboard(newWindowKeyCode, false, platform::EventFlag::command));
+}
+
+void AppCoordinator::showOverflowMenu(TaskbarBarSeam& bar) {
+    platform::Menu menu;
+    menu.appearance = menuAppearance();
+    const std::string barID = bar.display().area.id;
+    for (const TaskbarItem& item : bar.overflow()) {
+        platform::MenuItem entry;
+        entry.title = item.title;
+        entry.icon = icons_.icon(item.appPath);
+        entry.handler = weakly(alive_, [this, barID, item] {
+            // The bar may have gone while the menu was open.
+            if (auto it = bars_.find(barID); it != bars_.end()) click(item, *it->second);
+        });
+        menu.items.push_back(std::move(entry));
+    }
+    const TaskbarSettings& s = store.settings();
+    const Rect anchor = bar.screenFrame(HitTarget::plain(HitTarget::Kind::overflow)).value_or(bar.panelFrame());
+    const Rect screen = bar.display().screen.visibleFrame;
+    const Rect frame = ScreenGeometry::popupFrame(estimatedMenuSize(menu), anchor, PopupAlignment::center(), s.edge,
+                                                  bar.panelFrame(), screen, 4, 4);
+    platform_.menus->popUp(menu, {frame.minX(), frame.maxY()});
+}
+
+bool AppCoordinator::isAnyPopupVisible() {
+    return windowList().visibleItemID().has_value() || startMenu().isVisible() || calendar().isVisible() ||
+           quickSettings().isVisible() || search().isVisible() || weatherPopup().isVisible() ||
+           hiddenIcons().isVisible();
+}
+
+void AppCoordinator::closePopups() {
+    calendar().close();
+    closeQuickSettings();
+    search().hide();
+    weatherPopup().close();
+    hiddenIcons().close();
+    startMenu().hide();
+    windowList().hide();
+}
+
+// MARK: Quick Look
+
+void AppCoordinator::setQuickLookTimer(bool on) {
+    if (!quickLookTimer && on) {
+        quickLookTimer =
+            platform_.mainLoop->scheduleTimer(quickLookInterval, true, weakly(alive_, [this] { quickLookTick(); }));
+    } else if (quickLookTimer && !on) {
+        quickLookTimer->invalidate();
+        quickLookTimer.reset();
+        if (quickLookPanel) {
+            quickLookPanel.reset();
+            refreshButtons();
+        }
+    }
+}
+
+void AppCoordinator::quickLookTick() {
+    std::optional<QuickLookPanel> now = quickLook->current();
+    if (now == quickLookPanel) return;
+    quickLookPanel = std::move(now);
+    refreshButtons();
+}
+
+// MARK: window switcher
+
+std::vector<SwitcherItem> AppCoordinator::switcherItems() {
+    if (auto front = frontmostPID()) {
+        const auto& byPID = windows->windowsByPID();
+        if (auto it = byPID.find(*front); it != byPID.end())
+            for (const LiveWindow& window : it->second)
+                if (window.record.isFocused && !window.record.minimized) {
+                    mru.touch(window.record.id);
+                    break;
+                }
+    }
+    const TaskbarSettings& s = store.settings();
+    const std::set<std::string> privateIDs(s.privateBundleIDs.begin(), s.privateBundleIDs.end());
+    std::vector<LiveWindow> candidates;
+    for (const LiveWindow& window : windows->allWindows()) {
+        if (!window.record.isActionable || window.record.processID == apps.ownPID()) continue;
+        if (s.currentSpaceOnly && !window.onCurrentSpace) continue;
+        candidates.push_back(window);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const LiveWindow& a, const LiveWindow& b) { return a.zOrder < b.zOrder; });
+    std::vector<std::string> ids;
+    for (const LiveWindow& window : candidates) ids.push_back(window.record.id);
+    std::vector<SwitcherItem> items;
+    for (const std::string& id : mru.ordered(ids)) {
+        const auto window = std::find_if(candidates.begin(), candidates.end(),
+                                         [&](const LiveWindow& w) { return w.record.id == id; });
+        if (window == candidates.end()) continue;
+        SwitcherItem item;
+        item.id = id;
+        item.pid = window->record.processID;
+        item.title = window->record.title.value_or("");
+        item.minimized = window->record.minimized;
+        if (auto app = apps.instance(item.pid)) {
+            item.appName = app->localizedName().value_or("");
+            const auto bundleID = app->bundleIdentifier();
+            item.isPrivate = bundleID && privateIDs.contains(*bundleID);
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
 
 // MARK: settings
 
@@ -401,7 +980,7 @@ void AppCoordinator::onSettingsChanged(const SettingsStore::Change& change) { se
 
 void AppCoordinator::settingsDidChange(const SettingsStore::Change& change) {
     switch (change.kind) {
-        case SettingsStore::Change::Kind::pinned: scheduleButtonRefresh(); return;
+        case SettingsStore::Change::Kind::pinned: scheduleRebuild(); return;
         case SettingsStore::Change::Kind::hotkeys: applySettings(); return;
         case SettingsStore::Change::Kind::settings: break;
     }
@@ -425,8 +1004,8 @@ void AppCoordinator::setFitter(bool on) {
     fitter->reset();
     fitter->isEnabled = on;
     if (!on) return;
-    for (const TrackedWindow& window : windows->trackedWindows())
-        if (!window.minimized && window.onCurrentSpace) fitter->schedule(window.id, window.element, fitDelay);
+    for (const LiveWindow& window : windows->allWindows())
+        if (!window.record.minimized && window.onCurrentSpace) fitter->schedule(window.record.id, window.element, fitDelay);
 }
 
 void AppCoordinator::applySettings() {
@@ -450,7 +1029,7 @@ void AppCoordinator::applySettings() {
     if (!menuBarExtras->isRunning() && extras) menuBarExtras->start();
 
     menuBarFollower->update(s.showTaskbar && s.edge == TaskbarEdge::top);
-    quickLook->setRunning(s.showTaskbar && !safeMode_);
+    setQuickLookTimer(s.showTaskbar && !safeMode_);
     statusItem->setVisible(!s.showTaskbar);
 
     switcher->replacesCommandTab = s.windowSwitcherCommandTab;

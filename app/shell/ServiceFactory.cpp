@@ -18,14 +18,23 @@ std::unique_ptr<WindowRegistrySeam> ServiceFactory::makeWindowRegistry(Accessibi
 }
 std::unique_ptr<WindowFitterSeam> ServiceFactory::makeWindowFitter() { return make_unique<InertWindowFitter>(diagnostics); }
 std::unique_ptr<FullScreenWatcherSeam> ServiceFactory::makeFullScreenWatcher() {
-    return make_unique<InertFullScreenWatcher>(diagnostics);
+    return make_unique<FullScreenWatcherAdapter>(platform, diagnostics);
 }
 std::unique_ptr<PreviewServiceSeam> ServiceFactory::makePreviewService() { return make_unique<InertPreviewService>(); }
 std::unique_ptr<JumpListServiceSeam> ServiceFactory::makeJumpListService() {
     return make_unique<InertJumpListService>(diagnostics);
 }
 std::unique_ptr<AppCatalogSeam> ServiceFactory::makeAppCatalog() { return make_unique<InertAppCatalog>(diagnostics); }
-std::unique_ptr<WindowActionsSeam> ServiceFactory::makeWindowActions() { return make_unique<InertWindowActions>(); }
+std::unique_ptr<WindowActionsSeam> ServiceFactory::makeWindowActions(WindowRegistrySeam& windows, AppRegistry& apps,
+                                                                   std::function<void(const std::string&)> recordLaunch) {
+    // The actions look windows up in the real registry; without one there is nothing to act on.
+    if (auto* real = dynamic_cast<WindowRegistryAdapter*>(&windows))
+        return make_unique<WindowActionsAdapter>(platform, diagnostics, real->service, apps, std::move(recordLaunch));
+    return make_unique<InertWindowActions>(diagnostics);
+}
+std::unique_ptr<QuickLookPanelSeam> ServiceFactory::makeQuickLookPanel() {
+    return make_unique<QuickLookPanelAdapter>(platform);
+}
 
 std::unique_ptr<HotkeyCenterSeam> ServiceFactory::makeHotkeyCenter() { return make_unique<InertHotkeyCenter>(diagnostics); }
 std::unique_ptr<StartKeyMonitorSeam> ServiceFactory::makeStartKeyMonitor() {
@@ -33,9 +42,6 @@ std::unique_ptr<StartKeyMonitorSeam> ServiceFactory::makeStartKeyMonitor() {
 }
 std::unique_ptr<StatusItemControllerSeam> ServiceFactory::makeStatusItem() {
     return make_unique<InertStatusItemController>(diagnostics);
-}
-std::unique_ptr<QuickLookTrackerSeam> ServiceFactory::makeQuickLookTracker() {
-    return make_unique<InertQuickLookTracker>(diagnostics);
 }
 
 std::unique_ptr<ShowDesktopSeam> ServiceFactory::makeShowDesktop() { return make_unique<InertShowDesktop>(diagnostics); }
@@ -50,13 +56,13 @@ std::unique_ptr<WindowSwitcherSeam> ServiceFactory::makeWindowSwitcher() {
     return make_unique<InertWindowSwitcher>(diagnostics);
 }
 std::unique_ptr<WindowListControllerSeam> ServiceFactory::makeWindowList() {
-    return make_unique<InertWindowListController>();
+    return make_unique<InertWindowListController>(diagnostics);
 }
 
 std::unique_ptr<StartMenuControllerSeam> ServiceFactory::makeStartMenu() {
     return make_unique<InertStartMenuController>(diagnostics);
 }
-std::unique_ptr<SearchControllerSeam> ServiceFactory::makeSearch() { return make_unique<InertSearchController>(); }
+std::unique_ptr<SearchControllerSeam> ServiceFactory::makeSearch() { return make_unique<InertSearchController>(diagnostics); }
 
 std::unique_ptr<DockControlSeam> ServiceFactory::makeDockControl() { return make_unique<InertDockControl>(diagnostics); }
 std::unique_ptr<MenuBarFollowerSeam> ServiceFactory::makeMenuBarFollower() {
@@ -68,9 +74,7 @@ std::unique_ptr<MenuBarExtrasSeam> ServiceFactory::makeMenuBarExtras() {
 std::unique_ptr<StartableSeam> ServiceFactory::makeDockBadges() {
     return make_unique<InertStartable>(diagnostics, "dock badges");
 }
-std::unique_ptr<StartableSeam> ServiceFactory::makeTrayStatus() {
-    return make_unique<InertStartable>(diagnostics, "tray status");
-}
+std::unique_ptr<TrayStatusSeam> ServiceFactory::makeTrayStatus() { return make_unique<InertTrayStatus>(diagnostics); }
 std::unique_ptr<TaskbarWeatherSeam> ServiceFactory::makeWeather() { return make_unique<InertTaskbarWeather>(diagnostics); }
 std::unique_ptr<TrayPopupSeam> ServiceFactory::makePopup(Popup) { return make_unique<InertTrayPopup>(); }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/shell/ArrangementServicesSeam.h"
 #include "app/shell/BarFactory.h"
@@ -12,13 +14,15 @@
 #include "app/shell/TrackingSeam.h"
 #include "app/shell/TrayServicesSeam.h"
 #include "app/shell/WindowServicesSeam.h"
+#include "app/tracking/AppRegistry.h"
 #include "platform/Platform.h"
 
 namespace tamsel {
 
 // Makes the services the coordinator owns. Each is asked for once, when the coordinator creates
 // it in its fixed order (or on first use for the lazy ones). This base makes the inert
-// stand-ins; the program and tests override what is built.
+// stand-ins, except for the tracking services that are built; the program and tests override
+// what is built.
 class ServiceFactory {
 public:
     ServiceFactory(const platform::Platform& platform, DiagnosticsCenter& diagnostics)
@@ -33,13 +37,15 @@ public:
     virtual std::unique_ptr<PreviewServiceSeam> makePreviewService();
     virtual std::unique_ptr<JumpListServiceSeam> makeJumpListService();
     virtual std::unique_ptr<AppCatalogSeam> makeAppCatalog();
-    virtual std::unique_ptr<WindowActionsSeam> makeWindowActions();
+    // Launches by identifier are told to `recordLaunch`.
+    virtual std::unique_ptr<WindowActionsSeam> makeWindowActions(WindowRegistrySeam& windows, AppRegistry& apps,
+                                                                 std::function<void(const std::string&)> recordLaunch);
+    virtual std::unique_ptr<QuickLookPanelSeam> makeQuickLookPanel();
 
     // The shell's own services.
     virtual std::unique_ptr<HotkeyCenterSeam> makeHotkeyCenter();
     virtual std::unique_ptr<StartKeyMonitorSeam> makeStartKeyMonitor();
     virtual std::unique_ptr<StatusItemControllerSeam> makeStatusItem();
-    virtual std::unique_ptr<QuickLookTrackerSeam> makeQuickLookTracker();
 
     // Window list, switcher and window menu.
     virtual std::unique_ptr<ShowDesktopSeam> makeShowDesktop();
@@ -58,7 +64,7 @@ public:
     virtual std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower();
     virtual std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras();
     virtual std::unique_ptr<StartableSeam> makeDockBadges();
-    virtual std::unique_ptr<StartableSeam> makeTrayStatus();
+    virtual std::unique_ptr<TrayStatusSeam> makeTrayStatus();
     virtual std::unique_ptr<TaskbarWeatherSeam> makeWeather();
     enum class Popup { calendar, quickSettings, weather, hiddenIcons };
     virtual std::unique_ptr<TrayPopupSeam> makePopup(Popup popup);

@@ -10,8 +10,7 @@
 namespace tamsel {
 
 // The coordinator's own services that are filled in separately: global shortcuts, the Start
-// key, the status item and Quick Look tracking. Each stand-in keeps what it is told and does
-// not act on the system.
+// key and the status item. Each stand-in keeps what it is told and does not act on the system.
 
 class HotkeyCenterSeam {
 public:
@@ -37,14 +36,6 @@ public:
     virtual bool isVisible() const = 0;
     virtual void setVisible(bool visible) = 0;
     virtual void updateText() = 0;
-};
-
-// The 0.5 s poll that shows the system Quick Look panel as a taskbar button.
-class QuickLookTrackerSeam {
-public:
-    virtual ~QuickLookTrackerSeam() = default;
-    virtual bool isRunning() const = 0;
-    virtual void setRunning(bool running) = 0;
 };
 
 class InertHotkeyCenter : public HotkeyCenterSeam {
@@ -76,18 +67,6 @@ public:
         if (visible) notice_();
     }
     void updateText() override {}
-
-private:
-    InertNotice notice_;
-};
-
-class InertQuickLookTracker : public QuickLookTrackerSeam {
-public:
-    explicit InertQuickLookTracker(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "quick look tracking") {}
-    bool isRunning() const override { return false; }
-    void setRunning(bool running) override {
-        if (running) notice_();
-    }
 
 private:
     InertNotice notice_;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "app/shell/BarFactory.h"
 #include "app/shell/InertNotice.h"
 
 namespace tamsel {
@@ -11,8 +15,12 @@ class StartMenuControllerSeam {
 public:
     virtual ~StartMenuControllerSeam() = default;
     virtual bool isVisible() const = 0;
+    // Uptime of the last hide; none before the first.
+    virtual std::optional<double> hiddenAt() const = 0;
     // Records when it was hidden and hides the panel, when visible.
     virtual void hide() = 0;
+    // Shows the menu against the bar.
+    virtual void show(TaskbarBarSeam& bar) = 0;
     // Shows the menu on the screen under the pointer, or hides it when visible.
     virtual void toggle() = 0;
 };
@@ -20,15 +28,22 @@ public:
 class SearchControllerSeam {
 public:
     virtual ~SearchControllerSeam() = default;
+    // The results panel is visible.
     virtual bool isVisible() const = 0;
+    // Uptime of the last hide of the results panel; none before the first.
+    virtual std::optional<double> hiddenAt() const = 0;
     virtual void hide() = 0;
+    // Shows the search against the bar with the query.
+    virtual void show(TaskbarBarSeam& bar, const std::string& query) = 0;
 };
 
 class InertStartMenuController : public StartMenuControllerSeam {
 public:
     explicit InertStartMenuController(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "start menu") {}
     bool isVisible() const override { return false; }
+    std::optional<double> hiddenAt() const override { return std::nullopt; }
     void hide() override {}
+    void show(TaskbarBarSeam&) override { notice_(); }
     void toggle() override { notice_(); }
 
 private:
@@ -37,8 +52,14 @@ private:
 
 class InertSearchController : public SearchControllerSeam {
 public:
+    explicit InertSearchController(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "search") {}
     bool isVisible() const override { return false; }
+    std::optional<double> hiddenAt() const override { return std::nullopt; }
     void hide() override {}
+    void show(TaskbarBarSeam&, const std::string&) override { notice_(); }
+
+private:
+    InertNotice notice_;
 };
 
 }  // namespace tamsel

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tracking/LaunchHelpers.h"
 #include "core/LaunchGuard.h"
 #include "core/PinnedApp.h"
 #include "platform/Platform.h"
@@ -23,10 +24,9 @@ inline constexpr const char* knownHotkeysKey = "hotkeys.known.v1";
 inline constexpr const char* launchGuardKey = "launch.guard.v1";
 inline constexpr const char* dockRestoreOnQuitKey = "dock.restoreOnQuit";
 
-// The maker's companion applications. Their identifiers are settings of the program; these are
-// neutral placeholders until the products have real ones.
-inline constexpr const char* fileManagerBundleID = "app.tamsel.placeholder.explorer";
-inline constexpr const char* audioUtilityBundleID = "app.tamsel.placeholder.tamselkit";
+// The maker's companion applications, as the launch helpers know them.
+inline constexpr const char* fileManagerBundleID = companionFileManagerID;
+inline constexpr const char* audioUtilityBundleID = companionAudioUtilityID;
 
 // The taskbar pins of a first start: the maker's file manager when installed, else the Finder;
 // then the default web browser unless it is pinned already. Missing applications are left out.

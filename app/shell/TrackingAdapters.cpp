@@ -27,11 +27,20 @@ WindowRegistryAdapter::WindowRegistryAdapter(const platform::Platform& platform,
     service.frontmostPID = [this] { return frontmostPID ? frontmostPID() : std::optional<int32_t>(); };
 }
 
-std::vector<TrackedWindow> WindowRegistryAdapter::trackedWindows() const {
-    std::vector<TrackedWindow> windows;
-    for (const LiveWindow& window : service.allWindows())
-        windows.push_back({window.record.id, window.element, window.record.minimized, window.onCurrentSpace});
-    return windows;
+WindowActionsAdapter::WindowActionsAdapter(const platform::Platform& platform, DiagnosticsCenter& diagnostics,
+                                           WindowRegistry& windows, AppRegistry& apps,
+                                           std::function<void(const std::string&)> recordLaunch)
+    : service(platform, diagnostics, windows, apps) {
+    service.recordLaunch = std::move(recordLaunch);
+}
+
+FullScreenWatcherAdapter::FullScreenWatcherAdapter(const platform::Platform& platform, DiagnosticsCenter& diagnostics)
+    : service(platform, diagnostics) {
+    service.onChange = [this] {
+        if (onChange) onChange();
+    };
+    service.displays = [this] { return displays ? displays() : std::vector<DisplayArea>{}; };
+    service.alwaysHideFor = [this] { return alwaysHideFor ? alwaysHideFor() : std::set<std::string>{}; };
 }
 
 }  // namespace tamsel

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "app/shell/InertNotice.h"
+#include "app/tracking/LiveWindow.h"
+#include "app/tracking/QuickLookPanel.h"
+#include "app/tracking/TaskbarZone.h"
 #include "core/DisplayArea.h"
 #include "core/TaskbarEnums.h"
 #include "platform/Accessibility.h"
@@ -30,14 +34,6 @@ public:
     virtual void stopPolling() = 0;
 };
 
-// One tracked window as the coordinator needs it to fit windows.
-struct TrackedWindow {
-    std::string id;
-    platform::AXUIElement element;
-    bool minimized = false;
-    bool onCurrentSpace = true;
-};
-
 // The tracked windows of the running applications.
 class WindowRegistrySeam {
 public:
@@ -49,14 +45,20 @@ public:
     virtual void start(const std::vector<int32_t>& pids) = 0;
     virtual void stop() = 0;
     virtual bool isRunning() const = 0;
-    virtual std::vector<TrackedWindow> trackedWindows() const = 0;
-};
+    // A first full read finished since the last start.
+    virtual bool hasLoaded() const = 0;
+    // Follows exactly these processes.
+    virtual void track(const std::vector<int32_t>& pids) = 0;
+    // Reads the processes again within 0.12 s.
+    virtual void scheduleRefresh(const std::vector<int32_t>& pids) = 0;
+    // The windows of each process, in the order of the last read.
+    virtual const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const = 0;
 
-// One edge of a display that a bar keeps windows away from.
-struct TaskbarZone {
-    DisplayArea display;
-    TaskbarEdge edge = TaskbarEdge::bottom;
-    double barHeight = 0;
+    // Reads of `windowsByPID`.
+    std::vector<LiveWindow> allWindows() const;
+    std::vector<WindowRecord> records(bool currentSpaceOnly) const;
+    std::optional<LiveWindow> window(const std::string& id) const;
+    std::optional<std::string> windowID(int32_t pid, const platform::AXUIElement& element) const;
 };
 
 // Keeps windows clear of the taskbars.
@@ -109,6 +111,19 @@ public:
 class WindowActionsSeam {
 public:
     virtual ~WindowActionsSeam() = default;
+    // Restores, raises and focuses the window; false when it is not known.
+    virtual bool activate(const std::string& windowID) = 0;
+    virtual void minimize(const std::string& windowID) = 0;
+    virtual void activateApp(int32_t pid) = 0;
+    virtual void launchApp(const std::optional<std::string>& bundleID, const std::optional<std::string>& path,
+                           bool newInstance) = 0;
+};
+
+// Finds the system Quick Look panel on screen.
+class QuickLookPanelSeam {
+public:
+    virtual ~QuickLookPanelSeam() = default;
+    virtual std::optional<QuickLookPanel> current() = 0;
 };
 
 // Stand-ins.
@@ -118,10 +133,14 @@ public:
     void start(const std::vector<int32_t>&) override { notice_(); }
     void stop() override {}
     bool isRunning() const override { return false; }
-    std::vector<TrackedWindow> trackedWindows() const override { return {}; }
+    bool hasLoaded() const override { return false; }
+    void track(const std::vector<int32_t>&) override {}
+    void scheduleRefresh(const std::vector<int32_t>&) override {}
+    const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const override { return none_; }
 
 private:
     InertNotice notice_;
+    std::map<int32_t, std::vector<LiveWindow>> none_;
 };
 
 class InertWindowFitter : public WindowFitterSeam {
@@ -169,6 +188,19 @@ private:
     InertNotice notice_;
 };
 
-class InertWindowActions : public WindowActionsSeam {};
+class InertWindowActions : public WindowActionsSeam {
+public:
+    explicit InertWindowActions(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "window actions") {}
+    bool activate(const std::string&) override {
+        notice_();
+        return false;
+    }
+    void minimize(const std::string&) override { notice_(); }
+    void activateApp(int32_t) override { notice_(); }
+    void launchApp(const std::optional<std::string>&, const std::optional<std::string>&, bool) override { notice_(); }
+
+private:
+    InertNotice notice_;
+};
 
 }  // namespace tamsel

@@ -3,7 +3,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/shell/BarFactory.h"
 #include "app/shell/InertNotice.h"
 #include "core/TaskbarEnums.h"
 
@@ -38,6 +40,8 @@ public:
 class MenuBarFollowerSeam {
 public:
     virtual ~MenuBarFollowerSeam() = default;
+    // The bars to keep clear.
+    std::function<std::vector<TaskbarBarSeam*>()> bars;
     virtual void update(bool on) = 0;
     virtual bool isOn() const = 0;
 };
@@ -49,6 +53,8 @@ public:
     virtual bool isRunning() const = 0;
     virtual void start() = 0;
     virtual void stop() = 0;
+    // Presses the menu-bar item with that id.
+    virtual void press(const std::string& id) = 0;
 };
 
 // A shared object that only needs starting: the Dock badges, the tray status.
@@ -56,6 +62,15 @@ class StartableSeam {
 public:
     virtual ~StartableSeam() = default;
     virtual void start() = 0;
+};
+
+// The shared tray status: input source, volume and network.
+class TrayStatusSeam {
+public:
+    virtual ~TrayStatusSeam() = default;
+    virtual void start() = 0;
+    // Selects the next keyboard input source.
+    virtual void cycleInputSource() = 0;
 };
 
 class TaskbarWeatherSeam {
@@ -76,6 +91,10 @@ public:
     // The hidden-icons popup's choice of an entry.
     std::function<void(const std::string& id)> onSelect;
     virtual bool isVisible() const = 0;
+    // Shows the popup against the bar.
+    virtual void show(TaskbarBarSeam& bar) = 0;
+    // Shows or hides it; the quick-settings popup ignores a toggle within 0.25 s of hiding.
+    virtual void toggle(TaskbarBarSeam& bar) = 0;
     // Orders the popup out (recording when, where the popup keeps it).
     virtual void close() = 0;
 };
@@ -118,6 +137,7 @@ public:
     bool isRunning() const override { return false; }
     void start() override { notice_(); }
     void stop() override {}
+    void press(const std::string&) override { notice_(); }
 
 private:
     InertNotice notice_;
@@ -127,6 +147,16 @@ class InertStartable : public StartableSeam {
 public:
     InertStartable(DiagnosticsCenter& diagnostics, std::string service) : notice_(diagnostics, std::move(service)) {}
     void start() override { notice_(); }
+
+private:
+    InertNotice notice_;
+};
+
+class InertTrayStatus : public TrayStatusSeam {
+public:
+    explicit InertTrayStatus(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "tray status") {}
+    void start() override { notice_(); }
+    void cycleInputSource() override { notice_(); }
 
 private:
     InertNotice notice_;
@@ -145,6 +175,8 @@ private:
 class InertTrayPopup : public TrayPopupSeam {
 public:
     bool isVisible() const override { return false; }
+    void show(TaskbarBarSeam&) override {}
+    void toggle(TaskbarBarSeam&) override {}
     void close() override {}
 };
 

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/BarFactory.h"
 #include "app/shell/InertNotice.h"
 #include "core/Geometry.h"
+#include "core/TaskbarItem.h"
 #include "platform/Accessibility.h"
 
 namespace tamsel {
@@ -86,6 +88,12 @@ public:
     std::function<void(const std::string& windowID)> onSelect;
     std::function<void(const std::string& windowID)> onClose;
     virtual std::optional<std::string> visibleItemID() const = 0;
+    // Opens the popup for the item against the bar, anchored at a screen frame; in click mode
+    // it stays until dismissed.
+    virtual void show(const TaskbarItem& item, TaskbarBarSeam& bar, bool clickMode, const Rect& anchor) = 0;
+    // The rebuilt button of the shown item: none or another id hides the popup, an equal one
+    // changes nothing, a changed one is taken and placed again.
+    virtual void toggle(const std::optional<TaskbarItem>& item) = 0;
     virtual void hide() = 0;
 };
 
@@ -138,8 +146,14 @@ private:
 
 class InertWindowListController : public WindowListControllerSeam {
 public:
+    explicit InertWindowListController(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "window list") {}
     std::optional<std::string> visibleItemID() const override { return std::nullopt; }
-    void hide() override {}  // never shown
+    void show(const TaskbarItem&, TaskbarBarSeam&, bool, const Rect&) override { notice_(); }
+    void toggle(const std::optional<TaskbarItem>&) override {}  // never shown
+    void hide() override {}
+
+private:
+    InertNotice notice_;
 };
 
 }  // namespace tamsel

@@ -170,7 +170,7 @@ TEST_F(Coordinator, StopResetsTheGuardAndLeavesNothingOnTheRunLoop) {
     storeGuard(0, true);
     launch();
     mac.loop.advance(5);
-    coordinator->scheduleButtonRefresh();
+    coordinator->scheduleRebuild();
     coordinator->stop();
     EXPECT_EQ(guard(), (LaunchGuard{0, false}));
     EXPECT_EQ(factory.calls.count("jump lists saved"), 1u);
@@ -310,7 +310,7 @@ TEST_F(Coordinator, ApplySettingsFollowsSafeModeTrustAndSettings) {
         EXPECT_EQ(factory.titleBarMenu->isEnabled, e.titleBar);
         EXPECT_EQ(factory.extras->on, e.extras);
         EXPECT_EQ(factory.follower->on, e.follower);
-        EXPECT_EQ(factory.quickLook->on, e.quickLook);
+        EXPECT_EQ(coordinator.quickLookTimer != nullptr, e.quickLook);
         EXPECT_EQ(factory.statusItem->on, e.status);
         EXPECT_EQ(factory.switcher->isEnabled, e.switcher);
         EXPECT_EQ(factory.edgeSnap->isEnabled, e.edgeSnap);
@@ -353,7 +353,9 @@ TEST_F(Coordinator, SwitchersRestartOnlyWhenTheirFlagChanges) {
 TEST_F(Coordinator, TurningAutoHideOffFitsVisibleWindowsAfterAFifthOfASecond) {
     make();
     change([](TaskbarSettings& s) { s.autoHide = true; });
-    factory.registry->windows = {{"1:1", {}, false, true}, {"1:2", {}, true, true}, {"2:1", {}, false, false}};
+    factory.registry->add(1);
+    factory.registry->add(1).record.minimized = true;
+    factory.registry->add(2).onCurrentSpace = false;
     coordinator->start();
     EXPECT_FALSE(coordinator->fitter->isEnabled);
     factory.calls.clear();
@@ -416,7 +418,7 @@ TEST_F(Coordinator, TaskbarOffClosesPopupsAndPutsTheDockBackThenOnReappliesIt) {
     EXPECT_TRUE(logged("menu bar restored"));
     EXPECT_TRUE(coordinator->bars().empty());
     EXPECT_TRUE(factory.statusItem->on);
-    EXPECT_FALSE(factory.quickLook->on);
+    EXPECT_EQ(coordinator->quickLookTimer, nullptr);
     EXPECT_FALSE(coordinator->fitter->isEnabled);
 
     change([](TaskbarSettings& s) { s.showTaskbar = true; });

@@ -42,7 +42,8 @@ struct FakeRegistry : WindowRegistrySeam {
     explicit FakeRegistry(Calls& calls) : calls(calls) {}
     Calls& calls;
     bool running = false;
-    std::vector<TrackedWindow> windows;
+    bool loaded = true;
+    std::map<int32_t, std::vector<LiveWindow>> byPID;
     void start(const std::vector<int32_t>&) override {
         running = true;
         calls("registry start");
@@ -52,7 +53,38 @@ struct FakeRegistry : WindowRegistrySeam {
         calls("registry stop");
     }
     bool isRunning() const override { return running; }
-    std::vector<TrackedWindow> trackedWindows() const override { return windows; }
+    bool hasLoaded() const override { return loaded; }
+    void track(const std::vector<int32_t>&) override {}
+    void scheduleRefresh(const std::vector<int32_t>&) override {}
+    const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const override { return byPID; }
+
+    // A window of the process; its id is "<pid>:<n>".
+    LiveWindow& add(int32_t pid, std::optional<Rect> frame = Rect{100, 100, 400, 300}) {
+        auto& list = byPID[pid];
+        LiveWindow window;
+        window.record.id = std::to_string(pid) + ":" + std::to_string(list.size() + 1);
+        window.record.processID = pid;
+        window.record.title = "Window " + window.record.id;
+        window.record.frame = frame;
+        window.record.isActionable = true;
+        window.zOrder = static_cast<int>(list.size());
+        list.push_back(window);
+        return list.back();
+    }
+};
+
+struct FakeActions : WindowActionsSeam {
+    explicit FakeActions(Calls& calls) : calls(calls) {}
+    Calls& calls;
+    bool activate(const std::string& id) override {
+        calls("activate window " + id);
+        return true;
+    }
+    void minimize(const std::string& id) override { calls("minimize window " + id); }
+    void activateApp(int32_t pid) override { calls("activate app " + std::to_string(pid)); }
+    void launchApp(const std::optional<std::string>& bundleID, const std::optional<std::string>&, bool newInstance) override {
+        calls("launch " + bundleID.value_or("?") + (newInstance ? " new instance" : ""));
+    }
 };
 
 struct FakeFitter : WindowFitterSeam {
@@ -127,14 +159,20 @@ struct FakeExtras : MenuBarExtrasSeam, FakeSwitch {
     bool isRunning() const override { return on; }
     void start() override { on = true; }
     void stop() override { on = false; }
+    std::vector<std::string> pressed;
+    void press(const std::string& id) override { pressed.push_back(id); }
 };
 struct FakeMeter : ResourceMeterSeam, FakeSwitch {
     bool isActive() const override { return on; }
     void setActive(bool active) override { on = active; }
 };
-struct FakeQuickLook : QuickLookTrackerSeam, FakeSwitch {
-    bool isRunning() const override { return on; }
-    void setRunning(bool running) override { on = running; }
+struct FakeQuickLook : QuickLookPanelSeam {
+    std::optional<QuickLookPanel> panel;
+    int reads = 0;
+    std::optional<QuickLookPanel> current() override {
+        ++reads;
+        return panel;
+    }
 };
 struct FakeStatusItem : StatusItemControllerSeam, FakeSwitch {
     bool isVisible() const override { return on; }
@@ -164,29 +202,157 @@ struct FakePopup : TrayPopupSeam {
     std::string name;
     bool visible = true;
     bool isVisible() const override { return visible; }
+    void show(TaskbarBarSeam&) override {
+        visible = true;
+        calls(name + " shown");
+    }
+    void toggle(TaskbarBarSeam&) override {
+        visible = !visible;
+        calls(name + " toggled");
+    }
     void close() override {
         visible = false;
         calls(name + " closed");
     }
 };
 
+// A bar that keeps what it is given; its frame is the display's bottom band.
 struct FakeBar : TaskbarBarSeam {
-    FakeBar(Calls& calls, std::string id) : calls(calls), id(std::move(id)) {}
+    FakeBar(Calls& calls, DisplayInfo display, bool isMain) : calls(calls), info(std::move(display)), main(isMain) {}
     Calls& calls;
-    std::string id;
-    void update(const DisplayArea&) override {}
-    void refreshButtons() override { calls("buttons " + id); }
-    void close() override { calls("bar closed " + id); }
+    DisplayInfo info;
+    bool main = false;
+    bool front = false;
+    bool hiddenForFullScreen = false;
+    bool onActiveSpace = true;
+    std::optional<std::string> dragging;
+    std::optional<double> startWidth, trayWidth;
+    std::vector<TaskbarItem> shown, overflowed;
+    double labeled = 168;
+    std::map<std::string, Rect> frames;  // screen frames by item id
+
+    const DisplayInfo& display() const override { return info; }
+    void update(const DisplayInfo& display, bool isMain) override {
+        info = display;
+        main = isMain;
+    }
+    void orderFront() override {
+        front = true;
+        calls("bar front " + info.area.id);
+    }
+    void orderOut() override {
+        front = false;
+        calls("bar out " + info.area.id);
+    }
+    void startAutoHide() override {}
+    void stopAutoHide() override {}
+    void applyFrame(bool) override {}
+    void applyMenuBarOffset(double) override {}
+    bool isHiddenForFullScreen() const override { return hiddenForFullScreen; }
+    void setHiddenForFullScreen(bool hidden) override { hiddenForFullScreen = hidden; }
+    bool isOnActiveSpace() const override { return onActiveSpace; }
+    Rect barFrame() const override {
+        const Rect& f = info.area.frame;
+        return {f.minX(), 0, f.width(), 48};
+    }
+    Rect panelFrame() const override { return barFrame(); }
+    std::optional<Rect> screenFrame(const HitTarget& target) const override {
+        if (auto it = frames.find(target.id); it != frames.end()) return it->second;
+        return std::nullopt;
+    }
+    bool isMainBar() const override { return main; }
+    std::optional<std::string> draggingID() const override { return dragging; }
+    std::optional<double> measuredStartWidth() const override { return startWidth; }
+    std::optional<double> measuredTrayWidth() const override { return trayWidth; }
+    const std::vector<TaskbarItem>& items() const override { return shown; }
+    const std::vector<TaskbarItem>& overflow() const override { return overflowed; }
+    double labeledWidth() const override { return labeled; }
+    std::optional<TaskbarItem> item(const std::string& id) const override {
+        for (const auto* list : {&shown, &overflowed})
+            for (const TaskbarItem& i : *list)
+                if (i.id == id) return i;
+        return std::nullopt;
+    }
+    void publish(const TaskbarFit& fit) override {
+        shown = fit.shown;
+        overflowed = fit.overflow;
+        labeled = fit.labeledWidth;
+        calls("buttons " + info.area.id);
+    }
 };
 
 struct FakeBars : BarFactory {
     explicit FakeBars(Calls& calls) : calls(calls) {}
     Calls& calls;
-    std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayArea& display) override {
-        calls("bar made " + display.id);
-        return std::make_unique<FakeBar>(calls, display.id);
+    std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo& display, bool isMain, SettingsStore&,
+                                            TaskbarBarOwner&) override {
+        calls("bar made " + display.area.id);
+        return std::make_unique<FakeBar>(calls, display, isMain);
     }
     void startClock() override { calls("clock start"); }
+};
+
+struct FakeWindowList : WindowListControllerSeam {
+    explicit FakeWindowList(Calls& calls) : calls(calls) {}
+    Calls& calls;
+    std::optional<TaskbarItem> shown;
+    std::optional<std::string> visibleItemID() const override {
+        return shown ? std::optional<std::string>(shown->id) : std::nullopt;
+    }
+    void show(const TaskbarItem& item, TaskbarBarSeam&, bool clickMode, const Rect&) override {
+        shown = item;
+        calls(std::string("window list shown ") + item.id + (clickMode ? " in click mode" : ""));
+    }
+    void toggle(const std::optional<TaskbarItem>& item) override {
+        if (!shown) return;
+        if (!item || item->id != shown->id) {
+            shown.reset();
+            calls("window list hidden");
+        } else {
+            shown = item;
+        }
+    }
+    void hide() override {
+        if (shown) calls("window list hidden");
+        shown.reset();
+    }
+};
+
+struct FakeStartMenu : StartMenuControllerSeam {
+    FakeStartMenu(Calls& calls, platform::Clock& clock) : calls(calls), clock(clock) {}
+    Calls& calls;
+    platform::Clock& clock;
+    bool visible = false;
+    std::optional<double> hidden;
+    bool isVisible() const override { return visible; }
+    std::optional<double> hiddenAt() const override { return hidden; }
+    void hide() override {
+        if (!visible) return;
+        visible = false;
+        hidden = clock.uptime();
+        calls("start menu hidden");
+    }
+    void show(TaskbarBarSeam&) override {
+        visible = true;
+        calls("start menu shown");
+    }
+    void toggle() override { visible = !visible; }
+};
+
+struct FakeSearch : SearchControllerSeam {
+    explicit FakeSearch(Calls& calls) : calls(calls) {}
+    Calls& calls;
+    bool visible = false;
+    bool isVisible() const override { return visible; }
+    std::optional<double> hiddenAt() const override { return std::nullopt; }
+    void hide() override {
+        if (visible) calls("search hidden");
+        visible = false;
+    }
+    void show(TaskbarBarSeam&, const std::string&) override {
+        visible = true;
+        calls("search shown");
+    }
 };
 
 // Hands the coordinator recording stand-ins and keeps pointers to them.
@@ -204,6 +370,10 @@ struct RecordingFactory : ServiceFactory {
     FakeExtras* extras = nullptr;
     FakeMeter* meter = nullptr;
     FakeQuickLook* quickLook = nullptr;
+    FakeWindowList* windowList = nullptr;
+    FakeStartMenu* startMenu = nullptr;
+    FakeSearch* search = nullptr;
+    FakeActions* actions = nullptr;
     FakeStatusItem* statusItem = nullptr;
     FakeFollower* follower = nullptr;
     FakeAdjuster* adjuster = nullptr;
@@ -231,7 +401,14 @@ struct RecordingFactory : ServiceFactory {
     std::unique_ptr<StartKeyMonitorSeam> makeStartKeyMonitor() override { return keep(startKey, calls, "start key"); }
     std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras() override { return keep(extras); }
     std::unique_ptr<ResourceMeterSeam> makeResourceMeter() override { return keep(meter); }
-    std::unique_ptr<QuickLookTrackerSeam> makeQuickLookTracker() override { return keep(quickLook); }
+    std::unique_ptr<QuickLookPanelSeam> makeQuickLookPanel() override { return keep(quickLook); }
+    std::unique_ptr<WindowListControllerSeam> makeWindowList() override { return keep(windowList, calls); }
+    std::unique_ptr<StartMenuControllerSeam> makeStartMenu() override { return keep(startMenu, calls, *platform.clock); }
+    std::unique_ptr<SearchControllerSeam> makeSearch() override { return keep(search, calls); }
+    std::unique_ptr<WindowActionsSeam> makeWindowActions(WindowRegistrySeam&, AppRegistry&,
+                                                         std::function<void(const std::string&)>) override {
+        return keep(actions, calls);
+    }
     std::unique_ptr<StatusItemControllerSeam> makeStatusItem() override { return keep(statusItem); }
     std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() override { return keep(follower); }
     std::unique_ptr<WindowAdjusterSeam> makeWindowAdjuster() override { return keep(adjuster, calls); }
@@ -242,6 +419,8 @@ struct RecordingFactory : ServiceFactory {
         return made;
     }
     std::unique_ptr<BarFactory> makeBarFactory() override { return std::make_unique<FakeBars>(calls); }
+    // Popups start visible so that closing them shows; a test sets what it needs.
+    FakePopup& popup(Popup which) { return *popups.at(which); }
 
     // Stand-ins that only need counting.
     struct Updates : UpdateCheckerSeam {
@@ -278,7 +457,13 @@ struct RecordingFactory : ServiceFactory {
     struct FullScreen : FullScreenWatcherSeam {
         Calls& calls;
         explicit FullScreen(Calls& c) : calls(c) {}
-        std::set<std::string> coveredDisplayIDs() const override { return {}; }
+        std::set<std::string> covered;
+        std::set<std::string> coveredDisplayIDs() const override { return covered; }
+        // Covers exactly these displays and says so.
+        void cover(std::set<std::string> ids) {
+            covered = std::move(ids);
+            if (onChange) onChange();
+        }
         void start() override { calls("full screen start"); }
         void stop() override { calls("full screen stop"); }
         void evaluate() override { calls("full screen evaluate"); }
@@ -307,9 +492,8 @@ struct RecordingFactory : ServiceFactory {
     std::unique_ptr<WhatsNewControllerSeam> makeWhatsNew() override { return std::make_unique<WhatsNew>(calls); }
     std::unique_ptr<OnboardingWindowSeam> makeOnboardingWindow() override { return keep(onboarding, calls); }
     std::unique_ptr<PreviewServiceSeam> makePreviewService() override { return std::make_unique<Previews>(calls); }
-    std::unique_ptr<FullScreenWatcherSeam> makeFullScreenWatcher() override {
-        return std::make_unique<FullScreen>(calls);
-    }
+    FullScreen* fullScreen = nullptr;
+    std::unique_ptr<FullScreenWatcherSeam> makeFullScreenWatcher() override { return keep(fullScreen, calls); }
     std::unique_ptr<TaskbarWeatherSeam> makeWeather() override { return std::make_unique<Weather>(calls); }
     std::unique_ptr<SettingsWindowSeam> makeSettingsWindow() override { return std::make_unique<Settings>(calls); }
     std::unique_ptr<JumpListServiceSeam> makeJumpListService() override { return std::make_unique<JumpLists>(calls); }

@@ -1,0 +1,93 @@
+#include "app/taskbar/TaskbarBarFactory.h"
+
+namespace tamsel {
+
+// Passes the controller's reports on to the coordinator, naming the bar as the coordinator
+// knows it.
+class TaskbarBar::Delegate final : public TaskbarBarDelegate {
+public:
+    Delegate(TaskbarBar& bar, TaskbarBarOwner& owner) : bar_(bar), owner_(owner) {}
+
+    std::optional<platform::MenuAppearance> menuAppearance() override { return owner_.menuAppearance(); }
+    void activate(TaskbarBarController&, const HitTarget& target, uint64_t modifierFlags) override {
+        owner_.activate(bar_, target, modifierFlags);
+    }
+    void openNewWindow(const TaskbarItem& item) override { owner_.openNewWindow(item); }
+    void closePopups() override { owner_.closePopups(); }
+    bool isAnyPopupVisible() override { return owner_.isAnyPopupVisible(); }
+    void hoverChanged(TaskbarBarController&, const std::optional<HitTarget>& target) override {
+        owner_.hoverChanged(bar_, target);
+    }
+    std::optional<platform::Menu> contextMenu(TaskbarBarController&, const std::optional<HitTarget>& target) override {
+        return owner_.contextMenu(bar_, target);
+    }
+    void pinDraggedButton(TaskbarBarController&, const std::string& id, int index) override {
+        owner_.pinDraggedButton(bar_, id, index);
+    }
+    void commitButtonDrag(const std::string& id, const std::vector<TaskbarItem>& order) override {
+        owner_.commitButtonDrag(id, order);
+    }
+    void taskbarDraggedToEdge(TaskbarEdge edge) override { owner_.taskbarDraggedToEdge(edge); }
+    void dragHoverActivate(const std::string& itemID) override { owner_.dragHoverActivate(itemID); }
+    void openDroppedFiles(const std::vector<std::string>& files, const std::string& itemID) override {
+        owner_.openDroppedFiles(files, itemID);
+    }
+    void pinDroppedApps(const std::vector<std::string>& applications, int index) override {
+        owner_.pinDroppedApps(applications, index);
+    }
+
+private:
+    TaskbarBar& bar_;
+    TaskbarBarOwner& owner_;
+};
+
+TaskbarBar::TaskbarBar(const platform::Platform& platform, const DisplayInfo& display, bool isMainBar,
+                       SettingsStore& store, TaskbarBarOwner& owner)
+    : controller_(std::make_unique<TaskbarBarController>(platform, display, isMainBar, store)),
+      delegate_(std::make_shared<Delegate>(*this, owner)) {
+    controller_->delegate = delegate_;
+    controller_->model.onFixedPartsResized = [delegate = std::weak_ptr<Delegate>(delegate_), &owner] {
+        if (!delegate.expired()) owner.scheduleRebuild();
+    };
+}
+
+TaskbarBar::~TaskbarBar() = default;
+
+void TaskbarBar::update(const DisplayInfo& display, bool isMainBar) {
+    controller_->display = display;
+    controller_->model.isMainBar.set(isMainBar);
+    controller_->applyCollectionBehavior();
+    controller_->applyFrame(false);
+    startAutoHide();
+}
+
+void TaskbarBar::orderFront() { controller_->panel().show(); }
+
+void TaskbarBar::orderOut() { controller_->panel().hide(); }
+
+void TaskbarBar::stopAutoHide() {
+    if (controller_->autoHideTimer) controller_->autoHideTimer->invalidate();
+    controller_->autoHideTimer.reset();
+}
+
+bool TaskbarBar::isOnActiveSpace() const {
+    // A panel that joins every desktop is on the active one; one kept to its own desktop is
+    // taken to have stayed behind after a desktop switch.
+    return (controller_->panel().collectionBehavior() & TamselPanel::canJoinAllSpaces) != 0;
+}
+
+void TaskbarBar::publish(const TaskbarFit& fit) {
+    BarModel& model = controller_->model;
+    model.items.set(fit.shown);
+    model.overflow.set(fit.overflow);
+    model.labeledWidth.set(fit.labeledWidth);
+}
+
+TaskbarBarFactory::TaskbarBarFactory(const platform::Platform& platform) : status(platform), platform_(platform) {}
+
+std::unique_ptr<TaskbarBarSeam> TaskbarBarFactory::makeBar(const DisplayInfo& display, bool isMainBar,
+                                                           SettingsStore& store, TaskbarBarOwner& owner) {
+    return std::make_unique<TaskbarBar>(platform_, display, isMainBar, store, owner);
+}
+
+}  // namespace tamsel

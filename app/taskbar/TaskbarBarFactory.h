@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+
+#include "app/shell/BarFactory.h"
+#include "app/taskbar/TaskbarBarController.h"
+#include "app/taskbar/TaskbarBarDelegate.h"
+#include "app/taskbar/TaskbarStatus.h"
+#include "platform/Platform.h"
+
+namespace tamsel {
+
+// One bar as the coordinator holds it: the bar controller, and the delegate through which the
+// controller reports to the coordinator. Main thread only.
+class TaskbarBar final : public TaskbarBarSeam {
+public:
+    TaskbarBar(const platform::Platform& platform, const DisplayInfo& display, bool isMainBar, SettingsStore& store,
+               TaskbarBarOwner& owner);
+    ~TaskbarBar() override;
+
+    TaskbarBarController& controller() { return *controller_; }
+
+    const DisplayInfo& display() const override { return controller_->display; }
+    void update(const DisplayInfo& display, bool isMainBar) override;
+    void orderFront() override;
+    void orderOut() override;
+    void startAutoHide() override {}  // the bar has no auto-hide poll of its own yet
+    void stopAutoHide() override;
+    void applyFrame(bool animated) override { controller_->applyFrame(animated); }
+    void applyMenuBarOffset(double push) override { controller_->applyMenuBarOffset(push); }
+    bool isHiddenForFullScreen() const override { return controller_->isHiddenForFullScreen; }
+    void setHiddenForFullScreen(bool hidden) override { controller_->isHiddenForFullScreen = hidden; }
+    bool isOnActiveSpace() const override;
+
+    Rect barFrame() const override { return controller_->barFrame(); }
+    Rect panelFrame() const override { return controller_->panel().frame(); }
+    std::optional<Rect> screenFrame(const HitTarget& target) const override { return controller_->screenFrame(target); }
+
+    bool isMainBar() const override { return controller_->model.isMainBar.get(); }
+    std::optional<std::string> draggingID() const override { return controller_->model.draggingID.get(); }
+    std::optional<double> measuredStartWidth() const override { return controller_->model.measuredStartWidth(); }
+    std::optional<double> measuredTrayWidth() const override { return controller_->model.measuredTrayWidth(); }
+    const std::vector<TaskbarItem>& items() const override { return controller_->model.items.get(); }
+    const std::vector<TaskbarItem>& overflow() const override { return controller_->model.overflow.get(); }
+    double labeledWidth() const override { return controller_->model.labeledWidth.get(); }
+    std::optional<TaskbarItem> item(const std::string& id) const override { return controller_->model.item(id); }
+    void publish(const TaskbarFit& fit) override;
+
+private:
+    class Delegate;
+
+    std::unique_ptr<TaskbarBarController> controller_;
+    // Held strongly here and weakly by the controller.
+    std::shared_ptr<Delegate> delegate_;
+};
+
+// Makes the bars of the running program and owns the clock they share.
+class TaskbarBarFactory final : public BarFactory {
+public:
+    explicit TaskbarBarFactory(const platform::Platform& platform);
+
+    std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo& display, bool isMainBar, SettingsStore& store,
+                                            TaskbarBarOwner& owner) override;
+    void startClock() override { status.startClock(); }
+
+    TaskbarStatus status;
+
+private:
+    platform::Platform platform_;
+};
+
+}  // namespace tamsel

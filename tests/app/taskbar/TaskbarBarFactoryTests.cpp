@@ -1,0 +1,268 @@
+// The simulated Mac and the coordinator come before any Qt header: Qt defines `emit` as a macro.
+#include "platform/sim/SimMac.h"
+#include "app/shell/AppCoordinator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/taskbar/TaskbarBarFactory.h"
+#include "app/tracking/AXHelpers.h"
+#include "app/tracking/WindowRegistry.h"
+#include "tests/app/taskbar/QtTestApp.h"
+
+namespace tamsel {
+namespace {
+
+// Two displays side by side. Mail (501) is in front with "Inbox" on the first display and
+// "Draft" on the second; Notes (502) has "Shopping" on the second. Two Spaces.
+const char* const desk = R"({
+  "displays": [
+    {"id": 1, "uuid": "U1", "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}},
+    {"id": 2, "uuid": "U2", "frame": {"x": 1440, "y": 0, "width": 1920, "height": 1080}}],
+  "installed": [
+    {"bundleID": "com.example.Mail", "name": "Mail", "path": "/Applications/Mail.app"},
+    {"bundleID": "com.example.Notes", "name": "Notes", "path": "/Applications/Notes.app"}
+  ],
+  "running": [
+    {"pid": 501, "bundleID": "com.example.Mail", "windows": [
+      {"title": "Inbox", "frame": {"x": 100, "y": 80, "width": 800, "height": 600}},
+      {"title": "Draft", "frame": {"x": 1600, "y": 100, "width": 700, "height": 500}}]},
+    {"pid": 502, "bundleID": "com.example.Notes", "windows": [
+      {"title": "Shopping", "frame": {"x": 1800, "y": 120, "width": 600, "height": 500}}]}
+  ],
+  "frontmost": 501
+})";
+
+sim::Scenario scenario() {
+    auto parsed = sim::Scenario::parse(desk);
+    EXPECT_TRUE(parsed.scenario) << parsed.error;
+    return parsed.scenario ? *parsed.scenario : sim::Scenario{};
+}
+
+// The program's services with the real bars.
+struct BarServices : ServiceFactory {
+    using ServiceFactory::ServiceFactory;
+    std::unique_ptr<BarFactory> makeBarFactory() override { return std::make_unique<TaskbarBarFactory>(platform); }
+};
+
+class Bars : public ::testing::Test {
+protected:
+    Bars() { qtTestApp(); }
+
+    sim::SimMac mac{scenario()};
+    DiagnosticsCenter diagnostics{mac.platform()};
+    BarServices services{mac.platform(), diagnostics};
+    std::unique_ptr<AppCoordinator> coordinator;
+
+    void launch(const std::function<void(TaskbarSettings&)>& edit = {}) {
+        coordinator = std::make_unique<AppCoordinator>(mac.platform(), diagnostics, services);
+        TaskbarSettings s = coordinator->store.settings();
+        s.grouping = GroupingMode::neverGroup;
+        if (edit) edit(s);
+        coordinator->store.setSettings(s);
+        coordinator->start();
+        settle();
+    }
+    void change(const std::function<void(TaskbarSettings&)>& edit) {
+        TaskbarSettings s = coordinator->store.settings();
+        edit(s);
+        coordinator->store.setSettings(s);
+    }
+    // Lets a pending registry read run and apply, then the button refresh after it.
+    void settle() {
+        mac.loop.runUntilIdle();
+        mac.loop.advance(WindowRegistry::coalescingDelay);
+        mac.queues.runAll();
+        mac.loop.runUntilIdle();
+        mac.loop.advance(AppCoordinator::rebuildDelay);
+    }
+    TaskbarBar& bar(const std::string& displayID) {
+        return dynamic_cast<TaskbarBar&>(*coordinator->bars().at(displayID));
+    }
+    std::string windowID(int32_t pid, const std::string& title) const {
+        return windowKey(pid, mac.accessibility.windowElement(mac.desktop.windowTitled(pid, title)->serial));
+    }
+    // The titles of the window buttons a bar shows, in order.
+    std::vector<std::string> windowButtons(const std::string& displayID) {
+        std::vector<std::string> titles;
+        for (const TaskbarItem& item : bar(displayID).items())
+            if (item.kind == TaskbarItem::Kind::window) titles.push_back(item.title);
+        std::sort(titles.begin(), titles.end());
+        return titles;
+    }
+    std::optional<TaskbarItem> button(const std::string& displayID, int32_t pid, const std::string& title) {
+        return bar(displayID).item(TaskbarItem::windowItemID(windowID(pid, title)));
+    }
+    // Activates a part the way the bar's hosting view does after a click released on it.
+    void click(const std::string& displayID, const HitTarget& target, uint64_t flags = 0) {
+        TaskbarBarController& controller = bar(displayID).controller();
+        controller.delegate.lock()->activate(controller, target, flags);
+    }
+};
+
+TEST_F(Bars, DisplayModeDecidesWhichDisplaysGetABarAndWhichBarIsMain) {
+    struct Case {
+        DisplayMode mode;
+        std::vector<std::pair<std::string, bool>> bars;  // display id, main
+    };
+    const Case cases[] = {
+        {DisplayMode::mainOnly, {{"U1", true}}},
+        {DisplayMode::allDisplays, {{"U1", true}, {"U2", false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(toString(c.mode)));
+        launch([&](TaskbarSettings& s) { s.displayMode = c.mode; });
+        std::vector<std::pair<std::string, bool>> bars;
+        for (const auto& [id, b] : coordinator->bars()) {
+            bars.emplace_back(id, b->isMainBar());
+            EXPECT_TRUE(bar(id).controller().panel().isVisible());
+        }
+        EXPECT_EQ(bars, c.bars);
+        coordinator->stop();
+    }
+}
+
+TEST_F(Bars, TurningTheTaskbarOffRemovesEveryBarAndOnBringsThemBack) {
+    launch([](TaskbarSettings& s) { s.displayMode = DisplayMode::allDisplays; });
+    change([](TaskbarSettings& s) { s.showTaskbar = false; });
+    EXPECT_TRUE(coordinator->bars().empty());
+    change([](TaskbarSettings& s) { s.showTaskbar = true; });
+    EXPECT_EQ(coordinator->bars().size(), 2u);
+}
+
+TEST_F(Bars, ThatDisplayFiltersWindowsOnlyWithTwoOrMoreBars) {
+    const std::vector<std::string> all = {"Draft", "Inbox", "Shopping"};
+    launch([](TaskbarSettings& s) { s.displayMode = DisplayMode::mainOnly; });
+    EXPECT_EQ(windowButtons("U1"), all);
+
+    change([](TaskbarSettings& s) { s.displayMode = DisplayMode::allDisplays; });
+    EXPECT_EQ(windowButtons("U1"), (std::vector<std::string>{"Inbox"}));
+    EXPECT_EQ(windowButtons("U2"), (std::vector<std::string>{"Draft", "Shopping"}));
+
+    change([](TaskbarSettings& s) { s.multiDisplayWindows = MultiDisplayWindows::allWindows; });
+    EXPECT_EQ(windowButtons("U1"), all);
+    EXPECT_EQ(windowButtons("U2"), all);
+}
+
+// The core loop: a click goes through the click policy to the window, the registry reads the
+// process 0.12 s later and the button follows 0.05 s after that.
+TEST_F(Bars, AClickMinimizesTheActiveWindowAndTheButtonFollowsTheRegistry) {
+    launch();
+    const auto inbox = mac.desktop.windowTitled(501, "Inbox")->serial;
+    ASSERT_TRUE(button("U1", 501, "Inbox"));
+    EXPECT_TRUE(button("U1", 501, "Inbox")->isActive);
+
+    click("U1", HitTarget::item(button("U1", 501, "Inbox")->id));
+    EXPECT_TRUE(mac.desktop.window(inbox)->minimized);
+    EXPECT_FALSE(button("U1", 501, "Inbox")->windows.at(0).minimized);
+
+    mac.loop.advance(WindowRegistry::coalescingDelay);
+    mac.queues.runAll();
+    mac.loop.runUntilIdle();
+    EXPECT_FALSE(button("U1", 501, "Inbox")->windows.at(0).minimized);
+    mac.loop.advance(AppCoordinator::rebuildDelay);
+    EXPECT_TRUE(button("U1", 501, "Inbox")->windows.at(0).minimized);
+
+    // A click on the minimized window brings it back.
+    click("U1", HitTarget::item(button("U1", 501, "Inbox")->id));
+    EXPECT_FALSE(mac.desktop.window(inbox)->minimized);
+    settle();
+    EXPECT_FALSE(button("U1", 501, "Inbox")->windows.at(0).minimized);
+}
+
+TEST_F(Bars, AClickOnAnInactiveWindowBringsItForward) {
+    launch([](TaskbarSettings& s) { s.displayMode = DisplayMode::allDisplays; });
+    click("U2", HitTarget::item(button("U2", 502, "Shopping")->id));
+    mac.loop.advance(1.0);
+    EXPECT_EQ(mac.desktop.frontmostPID(), 502);
+    settle();
+    EXPECT_TRUE(button("U2", 502, "Shopping")->isActive);
+    EXPECT_FALSE(button("U1", 501, "Inbox")->isActive);
+}
+
+// Shift brings a running application forward and asks it for a new window 0.3 s later;
+// without accessibility it is only launched.
+TEST_F(Bars, ShiftClickOpensANewWindowOrOnlyLaunchesWithoutAccessibility) {
+    launch([](TaskbarSettings& s) { s.displayMode = DisplayMode::allDisplays; });
+    click("U2", HitTarget::item(button("U2", 502, "Shopping")->id), platform::EventFlag::shift);
+    EXPECT_TRUE(mac.events.posted().empty());
+    mac.loop.advance(AppCoordinator::newWindowDelay - 0.01);
+    EXPECT_EQ(mac.desktop.frontmostPID(), 502);
+    EXPECT_TRUE(mac.events.posted().empty());
+    mac.loop.advance(0.01);
+    const auto posted = mac.events.posted();
+    ASSERT_EQ(posted.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(posted[i].pid, 502);
+        EXPECT_EQ(posted[i].event.type, i == 0 ? platform::EventType::keyDown : platform::EventType::keyUp);
+        EXPECT_EQ(posted[i].event.keyCode, AppCoordinator::newWindowKeyCode);
+        EXPECT_EQ(posted[i].event.flags, platform::EventFlag::command);
+    }
+    coordinator->stop();
+
+    mac.accessibility.setTrusted(false);
+    launch();
+    const auto notes = bar("U1").item(TaskbarItem::appItemID("com.example.Notes"));
+    ASSERT_TRUE(notes);
+    const size_t opened = mac.workspace.requests().size();
+    click("U1", HitTarget::item(notes->id), platform::EventFlag::shift);
+    mac.loop.advance(1.0);
+    EXPECT_EQ(mac.events.posted().size(), 2u);  // only the first run's
+    const auto requests = mac.workspace.requests();
+    ASSERT_EQ(requests.size(), opened + 1);
+    EXPECT_EQ(requests.back().application, "/Applications/Notes.app");
+    EXPECT_FALSE(requests.back().configuration.createsNewApplicationInstance);
+}
+
+TEST_F(Bars, TheQuickLookPanelGetsTheLastButtonOfEveryBarAndIsTheOnlyActiveOne) {
+    launch([](TaskbarSettings& s) { s.displayMode = DisplayMode::allDisplays; });
+    sim::SimApp service;
+    service.pid = 900;
+    service.bundleID = "com.apple.quicklook.QuickLookUIService";
+    service.name = "QuickLookUIService";
+    service.policy = platform::ActivationPolicy::accessory;
+    mac.desktop.addRunning(service);
+    sim::SimWindow panel;
+    panel.title = "report.pdf";
+    panel.frame = Rect(300, 200, 800, 600);
+    panel.layer = 3;
+    panel.subrole = "Quick Look";
+    const auto serial = mac.desktop.openWindow(900, panel);
+
+    mac.loop.advance(AppCoordinator::quickLookInterval);
+    for (const char* id : {"U1", "U2"}) {
+        const auto& items = bar(id).items();
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items.back().id, QuickLookPanel::itemID);
+        EXPECT_EQ(items.back().appName, "Preview");
+        const auto active = std::count_if(items.begin(), items.end(), [](const TaskbarItem& i) { return i.isActive; });
+        EXPECT_EQ(active, items.back().isActive ? 1 : 0);
+    }
+    EXPECT_TRUE(bar("U1").items().back().isActive);
+
+    mac.desktop.closeWindow(serial);
+    mac.loop.advance(AppCoordinator::quickLookInterval);
+    EXPECT_NE(bar("U1").items().back().id, QuickLookPanel::itemID);
+}
+
+TEST_F(Bars, AFullScreenWindowOrdersItsDisplaysBarOut) {
+    launch([](TaskbarSettings& s) { s.displayMode = DisplayMode::allDisplays; });
+    const auto shopping = mac.desktop.windowTitled(502, "Shopping")->serial;
+    mac.desktop.activate(502);
+    mac.desktop.setFullScreen(shopping, true);
+    mac.loop.advance(2.0);
+    EXPECT_FALSE(bar("U2").controller().panel().isVisible());
+    EXPECT_TRUE(bar("U2").controller().isHiddenForFullScreen);
+    EXPECT_TRUE(bar("U1").controller().panel().isVisible());
+
+    mac.desktop.setFullScreen(shopping, false);
+    mac.loop.advance(3.0);
+    EXPECT_TRUE(bar("U2").controller().panel().isVisible());
+}
+
+}  // namespace
+}  // namespace tamsel
