@@ -435,7 +435,7 @@ void AppCoordinator::rebuildBars() {
             found->second->update(display, isMainBar);
             continue;
         }
-        auto made = barFactory_->makeBar(display, isMainBar, store, *this);
+        auto made = barFactory_->makeBar(display, isMainBar, store, *permission, *this);
         if (!made) continue;
         TaskbarBarSeam& bar = *bars_.emplace(display.area.id, std::move(made)).first->second;
         bar.applyFrame(false);
@@ -896,6 +896,8 @@ bool AppCoordinator::isAnyPopupVisible() {
            quickSettings().isVisible() || search().isVisible() || weatherPopup().isVisible() ||
            hiddenIcons().isVisible();
 }
+
+void AppCoordinator::hideWindowList() { windowList().hide(); }
 
 void AppCoordinator::closePopups() {
     calendar().close();

@@ -119,6 +119,7 @@ public:
     TaskbarItem focusedWindow(const TaskbarItem& item);
     void closePopups() override;
     bool isAnyPopupVisible() override;
+    void hideWindowList() override;
 
     // Quick Look: while tracking runs, the panel on screen is shown as a button of every bar.
     void setQuickLookTimer(bool on);

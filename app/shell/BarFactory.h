@@ -17,6 +17,7 @@
 
 namespace tamsel {
 
+class AccessibilityPermissionSeam;
 class SettingsStore;
 
 // One taskbar as the coordinator holds it: its display, its panel and its published model. The
@@ -76,6 +77,8 @@ public:
     virtual void openNewWindow(const TaskbarItem& item) = 0;
     virtual void closePopups() = 0;
     virtual bool isAnyPopupVisible() = 0;
+    // Before a middle click opens a new window.
+    virtual void hideWindowList() = 0;
     // The start group or the tray of a bar changed size.
     virtual void scheduleRebuild() = 0;
 
@@ -96,16 +99,17 @@ class BarFactory {
 public:
     virtual ~BarFactory() = default;
     // A new bar on the display, not yet ordered front and reporting to `owner`; null when no
-    // bar can be made.
+    // bar can be made. The bar shows the permission's state.
     virtual std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo& display, bool isMainBar, SettingsStore& store,
-                                                    TaskbarBarOwner& owner) = 0;
+                                                    AccessibilityPermissionSeam& permission, TaskbarBarOwner& owner) = 0;
     virtual void startClock() = 0;
 };
 
 class InertBarFactory : public BarFactory {
 public:
     explicit InertBarFactory(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "taskbar bars") {}
-    std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo&, bool, SettingsStore&, TaskbarBarOwner&) override {
+    std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo&, bool, SettingsStore&, AccessibilityPermissionSeam&,
+                                            TaskbarBarOwner&) override {
         notice_();
         return nullptr;
     }

@@ -1,5 +1,7 @@
 #include "app/taskbar/TaskbarBarFactory.h"
 
+#include "app/shell/TrackingAdapters.h"
+
 namespace tamsel {
 
 // Passes the controller's reports on to the coordinator, naming the bar as the coordinator
@@ -15,6 +17,7 @@ public:
     void openNewWindow(const TaskbarItem& item) override { owner_.openNewWindow(item); }
     void closePopups() override { owner_.closePopups(); }
     bool isAnyPopupVisible() override { return owner_.isAnyPopupVisible(); }
+    void hideWindowList() override { owner_.hideWindowList(); }
     void hoverChanged(TaskbarBarController&, const std::optional<HitTarget>& target) override {
         owner_.hoverChanged(bar_, target);
     }
@@ -42,8 +45,8 @@ private:
 };
 
 TaskbarBar::TaskbarBar(const platform::Platform& platform, const DisplayInfo& display, bool isMainBar,
-                       SettingsStore& store, TaskbarBarOwner& owner)
-    : controller_(std::make_unique<TaskbarBarController>(platform, display, isMainBar, store)),
+                       SettingsStore& store, BarSources sources, TaskbarBarOwner& owner)
+    : controller_(std::make_unique<TaskbarBarController>(platform, display, isMainBar, store, sources)),
       delegate_(std::make_shared<Delegate>(*this, owner)) {
     controller_->delegate = delegate_;
     controller_->model.onFixedPartsResized = [delegate = std::weak_ptr<Delegate>(delegate_), &owner] {
@@ -83,11 +86,16 @@ void TaskbarBar::publish(const TaskbarFit& fit) {
     model.labeledWidth.set(fit.labeledWidth);
 }
 
-TaskbarBarFactory::TaskbarBarFactory(const platform::Platform& platform) : status(platform), platform_(platform) {}
+TaskbarBarFactory::TaskbarBarFactory(const platform::Platform& platform, TraySources* tray)
+    : status(platform), platform_(platform), tray_(tray) {}
 
 std::unique_ptr<TaskbarBarSeam> TaskbarBarFactory::makeBar(const DisplayInfo& display, bool isMainBar,
-                                                           SettingsStore& store, TaskbarBarOwner& owner) {
-    return std::make_unique<TaskbarBar>(platform_, display, isMainBar, store, owner);
+                                                           SettingsStore& store, AccessibilityPermissionSeam& permission,
+                                                           TaskbarBarOwner& owner) {
+    // The bar observes the real permission; a stand-in has nothing to observe.
+    auto* real = dynamic_cast<PermissionAdapter*>(&permission);
+    BarSources sources{&status, real ? &real->service : nullptr, tray_};
+    return std::make_unique<TaskbarBar>(platform_, display, isMainBar, store, sources, owner);
 }
 
 }  // namespace tamsel

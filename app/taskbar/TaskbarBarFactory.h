@@ -15,7 +15,7 @@ namespace tamsel {
 class TaskbarBar final : public TaskbarBarSeam {
 public:
     TaskbarBar(const platform::Platform& platform, const DisplayInfo& display, bool isMainBar, SettingsStore& store,
-               TaskbarBarOwner& owner);
+               BarSources sources, TaskbarBarOwner& owner);
     ~TaskbarBar() override;
 
     TaskbarBarController& controller() { return *controller_; }
@@ -57,16 +57,20 @@ private:
 // Makes the bars of the running program and owns the clock they share.
 class TaskbarBarFactory final : public BarFactory {
 public:
-    explicit TaskbarBarFactory(const platform::Platform& platform);
+    explicit TaskbarBarFactory(const platform::Platform& platform) : TaskbarBarFactory(platform, nullptr) {}
+
+    // `tray` is the tray's shared sources, when the program has them; they outlive the bars.
+    TaskbarBarFactory(const platform::Platform& platform, TraySources* tray);
 
     std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo& display, bool isMainBar, SettingsStore& store,
-                                            TaskbarBarOwner& owner) override;
+                                            AccessibilityPermissionSeam& permission, TaskbarBarOwner& owner) override;
     void startClock() override { status.startClock(); }
 
     TaskbarStatus status;
 
 private:
     platform::Platform platform_;
+    TraySources* tray_ = nullptr;
 };
 
 }  // namespace tamsel

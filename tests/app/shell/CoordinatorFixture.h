@@ -285,7 +285,7 @@ struct FakeBars : BarFactory {
     explicit FakeBars(Calls& calls) : calls(calls) {}
     Calls& calls;
     std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo& display, bool isMain, SettingsStore&,
-                                            TaskbarBarOwner&) override {
+                                            AccessibilityPermissionSeam&, TaskbarBarOwner&) override {
         calls("bar made " + display.area.id);
         return std::make_unique<FakeBar>(calls, display, isMain);
     }

@@ -97,10 +97,14 @@ protected:
     std::optional<TaskbarItem> button(const std::string& displayID, int32_t pid, const std::string& title) {
         return bar(displayID).item(TaskbarItem::windowItemID(windowID(pid, title)));
     }
-    // Activates a part the way the bar's hosting view does after a click released on it.
+    // Presses and releases the pointer at the middle of the frame the part reported.
     void click(const std::string& displayID, const HitTarget& target, uint64_t flags = 0) {
         TaskbarBarController& controller = bar(displayID).controller();
-        controller.delegate.lock()->activate(controller, target, flags);
+        const auto frame = controller.model.frames.find(target);
+        ASSERT_NE(frame, controller.model.frames.end()) << target.id;
+        const Point middle{frame->second.midX(), frame->second.midY()};
+        controller.pointerDown(middle);
+        controller.pointerUp(middle, flags);
     }
 };
 
@@ -148,8 +152,8 @@ TEST_F(Bars, ThatDisplayFiltersWindowsOnlyWithTwoOrMoreBars) {
     EXPECT_EQ(windowButtons("U2"), all);
 }
 
-// The core loop: a click goes through the click policy to the window, the registry reads the
-// process 0.12 s later and the button follows 0.05 s after that.
+// The core loop: a click at the button's reported frame goes through the click policy to the
+// window, the registry reads the process 0.12 s later and the button follows 0.05 s after that.
 TEST_F(Bars, AClickMinimizesTheActiveWindowAndTheButtonFollowsTheRegistry) {
     launch();
     const auto inbox = mac.desktop.windowTitled(501, "Inbox")->serial;
