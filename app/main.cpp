@@ -1,8 +1,75 @@
-#include <QApplication>
+// Include the simulated Mac before Qt: Qt's `emit` macro would clash with it.
+#include "app/program/Program.h"
+#include "platform/sim/ScenarioChoice.h"
 
-// The shell grows here subsystem by subsystem; for now the program starts and exits cleanly.
+#include "app/program/QtMainMenu.h"
+#include "platform/sim/view/SimScreenView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+using namespace tamsel;
+
+// The shell on the simulated Mac. Each display of the simulated Mac is a window at the
+// display's frame; the taskbars stand over them. The simulated clock follows real time.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tamsel");
-    return 0;
+    QApplication::setOrganizationName("Tamsel");
+
+    // The simulated platform chooses its scenario; the program itself reads no arguments.
+    const auto chosen = sim::chooseScenario(std::getenv(sim::scenarioVariable));
+    if (!chosen.scenario) {
+        std::fprintf(stderr, "tamsel: %s\n", chosen.error.c_str());
+        return 1;
+    }
+    const std::filesystem::path data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+    if (data.empty()) {
+        std::fprintf(stderr, "tamsel: this machine gives no data folder for the simulated Mac's home\n");
+        return 1;
+    }
+
+    Program program(ProgramMac::Presentation::onScreen, ProgramMac::homeIn(data), *chosen.scenario);
+    QApplication::setQuitOnLastWindowClosed(program.delegate.applicationShouldTerminateAfterLastWindowClosed());
+    auto& mac = program.mac.mac();
+    mac.application.onTerminate = [] { QCoreApplication::quit(); };
+
+    std::vector<std::unique_ptr<sim::SimScreenView>> screens;
+    for (const auto& display : mac.desktop.displays()) {
+        auto view = std::make_unique<sim::SimScreenView>(mac.desktop, display.id);
+        view->setWindowFlag(Qt::FramelessWindowHint);
+        view->onClose = [&program] { program.delegate.quitFromMenu(); };
+        view->show();
+        view->lower();
+        screens.push_back(std::move(view));
+    }
+    program.onMainMenu = [&screens](const MainMenu& menu) {
+        if (!screens.empty()) installMainMenu(menu, *screens.front());
+    };
+
+    // The virtual clock catches up with real time on every tick; a long stall (a modal dialog,
+    // a suspended process) is not replayed all at once.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const double seconds = std::min(0.5, static_cast<double>(elapsed.restart()) / 1000.0);
+        program.mac.advance(seconds, std::max(seconds, 0.001));
+        for (auto& screen : screens) screen->refresh();
+    });
+    tick.start(16);
+
+    QTimer::singleShot(0, [&program] { program.launch(); });
+    const int status = QApplication::exec();
+    tick.stop();
+    program.delegate.applicationWillTerminate();
+    return status;
 }

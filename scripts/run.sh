@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Tamsel and runs it on the simulated Mac.
+# Builds Tamsel and runs it on the simulated Mac. Without a display it runs under Xvfb, where
+# nothing can be seen; tools/tamsel-shot makes pictures instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,4 +8,8 @@ bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)" --target tamsel
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run.sh: no display; starting tamsel under Xvfb" >&2
+  exec xvfb-run -a -s "-screen 0 4096x1536x24" ./build/tamsel
+fi
 exec ./build/tamsel

@@ -2,7 +2,11 @@
 
 namespace tamsel::sim {
 
-SimMac::SimMac() {
+SimMac::SimMac() { setUp(); }
+
+SimMac::SimMac(std::filesystem::path filesRoot) : files("/Users/tester", std::move(filesRoot)) { setUp(); }
+
+void SimMac::setUp() {
     const auto bundle = processInfo.mainBundle();
     desktop.setProgram(processInfo.pid, bundle.identifier().value_or(""), bundle.string("CFBundleName").value_or("Tamsel"),
                        bundle.path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "platform/Platform.h"
 #include "platform/sim/DeterministicExecutor.h"
 #include "platform/sim/Scenario.h"
@@ -49,6 +51,9 @@ public:
     SimMac();
     // A Mac described by a scenario (see `load`).
     explicit SimMac(const Scenario& scenario);
+    // A Mac whose files (the home folder with its defaults and Application Support) live under
+    // `filesRoot` of this machine and stay there when the object goes.
+    explicit SimMac(std::filesystem::path filesRoot);
     SimMac(const SimMac&) = delete;
     SimMac& operator=(const SimMac&) = delete;
 
@@ -103,6 +108,9 @@ public:
     // Documents and their types.
     SimSpotlight spotlight{loop, notifications, files.homeDirectory()};
     SimUniformTypes uniformTypes;
+
+private:
+    void setUp();
 };
 
 }  // namespace tamsel::sim

@@ -1,0 +1,68 @@
+#include "app/program/ProgramMac.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/host/QtBeeper.h"
+#include "platform/host/SystemClock.h"
+
+namespace tamsel {
+
+namespace {
+
+std::unique_ptr<sim::SimMac> makeMac(const std::optional<std::filesystem::path>& root) {
+    return root ? std::make_unique<sim::SimMac>(*root) : std::make_unique<sim::SimMac>();
+}
+
+}  // namespace
+
+ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem::path> filesRoot)
+    : presentation_(presentation),
+      mac_(makeMac(filesRoot)),
+      defaults_(mac_->files, *mac_->processInfo.mainBundle().identifier(), mac_->defaults),
+      alerts_(mac_->loop),
+      menus_(mac_->loop),
+      panels_(mac_->loop),
+      beeper_(std::make_unique<host::QtBeeper>()) {
+    if (presentation_ == Presentation::onScreen) {
+        host::SystemClock real;
+        const Date now = real.now();
+        mac_->loop.setNow(now);
+        mac_->loop.setTimeZone(real.timeZoneIdentifier(), real.secondsFromGMT(now));
+        mac_->loop.setLocale(real.localeIdentifier());
+    } else {
+        // Nobody answers off screen: a presentation is noted and dismissed.
+        auto note = [](const std::string& what) { std::fprintf(stderr, "tamsel: dismissed %s\n", what.c_str()); };
+        mac_->alerts.onUnexpected = note;
+        mac_->menus.onUnexpected = note;
+        mac_->panels.onUnexpected = note;
+    }
+}
+
+platform::Platform ProgramMac::platform() {
+    platform::Platform p = mac_->platform();
+    p.defaults = &defaults_;
+    if (presentation_ == Presentation::onScreen) {
+        p.alerts = &alerts_;
+        p.menus = &menus_;
+        p.panels = &panels_;
+        p.beeper = beeper_.get();
+        p.systemLog = &log_;
+        p.allocator = &allocator_;
+    }
+    return p;
+}
+
+void ProgramMac::advance(double seconds, double step) {
+    mac_->queues.runAll();
+    for (double left = seconds; left > 1e-9; left -= step) {
+        mac_->loop.advance(std::min(step, left));
+        mac_->queues.runAll();
+    }
+}
+
+std::filesystem::path ProgramMac::homeIn(const std::filesystem::path& dataDirectory) {
+    return dataDirectory / "Simulated Mac";
+}
+
+}  // namespace tamsel

@@ -1,0 +1,59 @@
+#include "app/program/ScreenShot.h"
+
+#include <cmath>
+
+#include <QApplication>
+#include <QPainter>
+#include <QWidget>
+
+#include "app/taskbar/TamselPanel.h"
+#include "platform/sim/view/ScreenPainter.h"
+
+namespace tamsel {
+
+std::vector<QWidget*> shownPanels() {
+    std::vector<QWidget*> panels;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (dynamic_cast<TamselPanel*>(widget) && widget->isVisible()) panels.push_back(widget);
+    return panels;
+}
+
+QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& panels) {
+    const auto displays = desktop.displays();
+    if (displays.empty()) return {};
+    Rect bounds = displays.front().frame;
+    for (const auto& d : displays) bounds = bounds.united(d.frame);
+
+    QImage image(static_cast<int>(std::ceil(bounds.width())), static_cast<int>(std::ceil(bounds.height())),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.translate(-bounds.minX(), -bounds.minY());
+    for (const auto& d : displays) {
+        const auto scene = sim::sceneOf(desktop, d.id);
+        if (!scene) continue;
+        painter.save();
+        painter.translate(d.frame.minX(), d.frame.minY());
+        sim::paintScene(painter, *scene);
+        painter.restore();
+    }
+    for (QWidget* panel : panels) {
+        const QPixmap picture = panel->grab();
+        painter.drawPixmap(panel->geometry(), picture);
+    }
+    return image;
+}
+
+bool isBlank(const QImage& image) {
+    if (image.isNull() || image.width() == 0 || image.height() == 0) return true;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb first = argb.pixel(0, 0);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (line[x] != first) return false;
+    }
+    return true;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,140 @@
+#include "platform/sim/view/ScreenPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tamsel::sim {
+
+namespace {
+
+QRectF toQt(const Rect& r) { return QRectF(r.minX(), r.minY(), r.width(), r.height()); }
+
+// A steady colour per application name, so an icon keeps its colour between frames.
+QColor iconColor(const std::string& name) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    return QColor::fromHsv(static_cast<int>(hash % 360), 150, 210);
+}
+
+void paintDesktop(QPainter& p, const QRectF& bounds) {
+    QLinearGradient sky(bounds.topLeft(), bounds.bottomRight());
+    sky.setColorAt(0, QColor(42, 74, 140));
+    sky.setColorAt(0.55, QColor(112, 86, 170));
+    sky.setColorAt(1, QColor(226, 130, 110));
+    p.fillRect(bounds, sky);
+}
+
+void paintWindow(QPainter& p, const SceneWindow& w) {
+    const QRectF frame = toQt(w.frame);
+    QPainterPath shape;
+    shape.addRoundedRect(frame, 10, 10);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, w.active ? 70 : 40));
+    p.drawPath(shape.translated(0, w.active ? 8 : 4));
+    p.setBrush(QColor(250, 250, 250));
+    p.drawPath(shape);
+
+    p.save();
+    p.setClipPath(shape);
+    const QRectF bar(frame.left(), frame.top(), frame.width(), ScreenScene::titleBarHeight);
+    p.fillRect(bar, w.active ? QColor(232, 232, 232) : QColor(244, 244, 244));
+    p.setPen(QColor(0, 0, 0, 30));
+    p.drawLine(bar.bottomLeft(), bar.bottomRight());
+    // A few lines of content, so windows stacked on each other stay apart.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 14));
+    for (int i = 0; i < 6; ++i) {
+        const double y = bar.bottom() + 24 + i * 26;
+        if (y + 10 > frame.bottom()) break;
+        p.drawRoundedRect(QRectF(frame.left() + 24, y, (frame.width() - 48) * (i % 3 == 2 ? 0.6 : 0.9), 10), 4, 4);
+    }
+    p.restore();
+
+    const QColor lights[] = {{255, 95, 87}, {254, 188, 46}, {40, 200, 64}};
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(w.active ? lights[i] : QColor(205, 205, 205));
+        p.drawEllipse(QPointF(frame.left() + 16 + i * 20, bar.center().y()), 6, 6);
+    }
+    QFont font = p.font();
+    font.setPixelSize(13);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(w.active ? QColor(40, 40, 40) : QColor(150, 150, 150));
+    const QRectF titleRect = bar.adjusted(76, 0, -12, 0);
+    p.drawText(titleRect, Qt::AlignCenter,
+               p.fontMetrics().elidedText(QString::fromStdString(w.title), Qt::ElideRight,
+                                          static_cast<int>(titleRect.width())));
+}
+
+void paintDock(QPainter& p, const ScreenScene& s) {
+    const QRectF band = toQt(*s.dock);
+    const bool horizontal = band.width() > band.height();
+    const double icon = std::min(band.width(), band.height()) - 22;
+    const double step = icon + 8;
+    const double length = std::max<double>(1, static_cast<double>(s.dockApps.size())) * step + 12;
+    QRectF plate = horizontal ? QRectF(band.center().x() - length / 2, band.top() + 4, length, band.height() - 8)
+                              : QRectF(band.left() + 4, band.center().y() - length / 2, band.width() - 8, length);
+    p.setPen(QColor(255, 255, 255, 90));
+    p.setBrush(QColor(255, 255, 255, 70));
+    p.drawRoundedRect(plate, 16, 16);
+    QFont font = p.font();
+    font.setPixelSize(static_cast<int>(icon * 0.5));
+    font.setBold(true);
+    p.setFont(font);
+    for (size_t i = 0; i < s.dockApps.size(); ++i) {
+        const double offset = 10 + static_cast<double>(i) * step;
+        const QRectF r = horizontal ? QRectF(plate.left() + offset, plate.center().y() - icon / 2, icon, icon)
+                                    : QRectF(plate.center().x() - icon / 2, plate.top() + offset, icon, icon);
+        p.setPen(Qt::NoPen);
+        p.setBrush(iconColor(s.dockApps[i]));
+        p.drawRoundedRect(r, icon * 0.22, icon * 0.22);
+        p.setPen(Qt::white);
+        p.drawText(r, Qt::AlignCenter, QString::fromStdString(s.dockApps[i]).left(1));
+    }
+}
+
+void paintMenuBar(QPainter& p, const ScreenScene& s) {
+    const QRectF bar = toQt(*s.menuBar);
+    p.fillRect(bar, QColor(246, 246, 246, 200));
+    QFont font = p.font();
+    font.setPixelSize(static_cast<int>(std::clamp(bar.height() * 0.5, 11.0, 15.0)));
+    p.setFont(font);
+    p.setPen(QColor(30, 30, 30));
+    // The Apple menu stands in as a filled circle.
+    p.setBrush(QColor(30, 30, 30));
+    p.drawEllipse(QPointF(bar.left() + 20, bar.center().y()), 6, 6);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(bar.adjusted(40, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(s.menuTitle));
+}
+
+}  // namespace
+
+void paintScene(QPainter& painter, const ScreenScene& scene) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(0, 0, scene.frame.width(), scene.frame.height());
+    painter.setClipRect(bounds);
+    paintDesktop(painter, bounds);
+    for (const auto& w : scene.windows) paintWindow(painter, w);
+    if (scene.dock) paintDock(painter, scene);
+    if (scene.menuBar) paintMenuBar(painter, scene);
+    painter.restore();
+}
+
+QImage renderScene(const ScreenScene& scene) {
+    QImage image(static_cast<int>(std::ceil(scene.frame.width())), static_cast<int>(std::ceil(scene.frame.height())),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    paintScene(painter, scene);
+    return image;
+}
+
+}  // namespace tamsel::sim

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/sim/view/ScreenScene.h"
+
+#include <QImage>
+
+class QPainter;
+
+namespace tamsel::sim {
+
+// Draws a display's scene with its top-left corner at the painter's origin: the desktop, the
+// windows from back to front, the Dock and the menu bar.
+void paintScene(QPainter& painter, const ScreenScene& scene);
+
+// The scene drawn on an image of the display's size (one pixel per point).
+QImage renderScene(const ScreenScene& scene);
+
+}  // namespace tamsel::sim

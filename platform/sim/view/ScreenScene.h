@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Geometry.h"
+#include "platform/WindowServer.h"
+#include "platform/sim/SimDesktop.h"
+
+namespace tamsel::sim {
+
+// One application window as the screen shows it.
+struct SceneWindow {
+    uint64_t serial = 0;
+    int32_t pid = 0;
+    std::string title;
+    Rect frame;  // in the display, top-left origin
+    bool active = false;  // the main window of the application in front
+
+    friend bool operator==(const SceneWindow&, const SceneWindow&) = default;
+};
+
+// What one simulated display shows, in the display's own top-left-origin coordinates: the
+// desktop, the menu bar with the name of the application in front, the Dock with the running
+// applications, and the windows on the active Space from back to front.
+struct ScreenScene {
+    static constexpr double titleBarHeight = 28;
+
+    platform::DisplayID display = 0;
+    std::string name;
+    Rect frame;  // global, top-left origin
+    std::optional<Rect> menuBar;
+    std::string menuTitle;
+    std::optional<Rect> dock;
+    std::vector<std::string> dockApps;
+    std::vector<SceneWindow> windows;  // back to front
+
+    // The window drawn at a point of the display, the front one first; none on the desktop.
+    std::optional<SceneWindow> windowAt(Point point) const;
+    static bool inTitleBar(const SceneWindow& window, Point point);
+
+    friend bool operator==(const ScreenScene&, const ScreenScene&) = default;
+};
+
+// The scene of one display; none when the desktop has no such display.
+std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayID display);
+
+}  // namespace tamsel::sim

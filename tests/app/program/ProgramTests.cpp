@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "app/program/Program.h"
+#include "app/program/QtMainMenu.h"
+#include "app/program/ScreenShot.h"
+#include "tests/platform/host/QtTestApp.h"
+
+#include <QWidget>
+
+namespace tamsel {
+namespace {
+
+namespace fs = std::filesystem;
+
+sim::Scenario builtin() { return *sim::Scenario::builtin().scenario; }
+
+struct ProgramHome : ::testing::Test {
+    fs::path root = fs::temp_directory_path() / ("tamsel-program-" + std::to_string(::getpid()));
+    void TearDown() override { fs::remove_all(root); }
+};
+
+TEST_F(ProgramHome, SettingsAndPinsLastFromOneRunToTheNext) {
+    {
+        Program run(ProgramMac::Presentation::offScreen, root, builtin());
+        auto& store = run.delegate.coordinator.store;
+        TaskbarSettings settings = store.settings();
+        settings.applyTheme(TaskbarTheme::windows7);
+        settings.edge = TaskbarEdge::left;
+        store.setSettings(settings);
+        store.setPinned({PinnedApp{"com.apple.Notes", "/System/Applications/Notes.app", "Notes"}});
+        // The system's own domains start from the scenario on every run.
+        run.mac.platform().defaults->domain(platform::DefaultsDomain::global).set("AppleInterfaceStyle", "Dark");
+    }
+    EXPECT_TRUE(fs::exists(root / "Users/tester/Library/Preferences/org.tamsel.Tamsel.json"));
+
+    Program again(ProgramMac::Presentation::offScreen, root, builtin());
+    const auto& store = again.delegate.coordinator.store;
+    EXPECT_EQ(store.settings().theme, TaskbarTheme::windows7);
+    EXPECT_EQ(store.settings().edge, TaskbarEdge::left);
+    ASSERT_EQ(store.pinned().size(), 1u);
+    EXPECT_EQ(store.pinned()[0].bundleID, "com.apple.Notes");
+    auto& defaults = *again.mac.platform().defaults;
+    EXPECT_FALSE(defaults.domain(platform::DefaultsDomain::global).object("AppleInterfaceStyle"));
+    EXPECT_EQ(&defaults.domain("org.tamsel.Tamsel"), &defaults.standard());
+}
+
+TEST_F(ProgramHome, WithoutAHomeNothingIsKept) {
+    fs::path kept;
+    {
+        Program run(ProgramMac::Presentation::offScreen, std::nullopt, builtin());
+        run.delegate.coordinator.store.setSafeModeForced(true);
+        kept = run.mac.mac().files.hostPath("/Users/tester");
+        EXPECT_TRUE(fs::exists(kept));
+    }
+    EXPECT_FALSE(fs::exists(kept));
+}
+
+TEST(ProgramStart, RunsAsAnAccessoryApplicationOnTheScenario) {
+    Program run(ProgramMac::Presentation::offScreen, std::nullopt, builtin());
+    auto& mac = run.mac.mac();
+    EXPECT_EQ(mac.application.activationPolicy, platform::ActivationPolicy::accessory);
+    EXPECT_EQ(mac.desktop.displays().size(), 2u);
+    EXPECT_EQ(mac.desktop.frontmostPID(), 601);
+    std::optional<MainMenu> menu;
+    run.onMainMenu = [&](const MainMenu& m) { menu = m; };
+    run.launch();
+    run.mac.advance(1);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->menus.size(), 3u);
+    run.delegate.applicationWillTerminate();
+}
+
+TEST(ScreenShot, PanelsAreCompositedAtTheirFramesOverTheDisplays) {
+    qtTestApp();
+    sim::SimMac mac;
+    sim::SimDisplay main;
+    main.id = 1;
+    main.frame = Rect(0, 0, 400, 300);
+    sim::SimDisplay left;
+    left.id = 2;
+    left.frame = Rect(-200, 0, 200, 100);
+    mac.desktop.reset({main, left});
+
+    QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    panel.setGeometry(10, 250, 100, 40);
+    panel.setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::red);
+    panel.setPalette(palette);
+
+    const QImage shot = shootScreen(mac.desktop, {&panel});
+    ASSERT_EQ(shot.size(), QSize(600, 300));
+    EXPECT_EQ(QColor(shot.pixel(200 + 50, 270)), QColor(Qt::red));
+    EXPECT_EQ(QColor(shot.pixel(100, 200)), QColor(Qt::black));  // below the left display: no screen
+    EXPECT_NE(QColor(shot.pixel(100, 50)), QColor(Qt::black));   // the left display's desktop
+    EXPECT_NE(QColor(shot.pixel(200 + 300, 150)), QColor(Qt::red));
+    EXPECT_FALSE(isBlank(shot));
+}
+
+TEST(ScreenShot, BlankMeansNoPixelsOrOneColour) {
+    QImage plain(8, 8, QImage::Format_RGB32);
+    plain.fill(Qt::white);
+    QImage dotted = plain;
+    dotted.setPixel(7, 7, qRgb(254, 255, 255));
+    EXPECT_TRUE(isBlank(QImage()));
+    EXPECT_TRUE(isBlank(plain));
+    EXPECT_FALSE(isBlank(dotted));
+}
+
+TEST(MainMenuKeys, KeyEquivalentsBecomeQtShortcuts) {
+    struct Case {
+        const char* key;
+        unsigned modifiers;
+        const char* sequence;
+    };
+    using namespace platform::KeyModifier;
+    const Case cases[] = {{",", command, "Ctrl+,"}, {"q", command, "Ctrl+Q"}, {"z", shift | command, "Ctrl+Shift+Z"},
+                          {"", command, ""}};
+    for (const auto& c : cases) {
+        MainMenuItem item;
+        item.keyEquivalent = c.key;
+        item.modifiers = c.modifiers;
+        EXPECT_EQ(keySequence(item).toString(QKeySequence::PortableText).toStdString(), c.sequence) << c.key;
+    }
+}
+
+}  // namespace
+}  // namespace tamsel

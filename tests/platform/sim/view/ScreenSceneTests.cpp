@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "platform/sim/SimMac.h"
+#include "platform/sim/view/ScreenPainter.h"
+#include "platform/sim/view/SimScreenView.h"
+#include "tests/platform/host/QtTestApp.h"
+
+#include <QMouseEvent>
+
+namespace tamsel::sim {
+namespace {
+
+// Two displays side by side; Alpha in front with one window shown and one minimized, Beta
+// with a window on each display and one on the second Space, Gamma hidden.
+struct ScreenFixture : ::testing::Test {
+    SimMac mac;
+    uint64_t a1 = 0, b1 = 0, b2 = 0;
+
+    void SetUp() override {
+        SimDisplay main;
+        main.id = 1;
+        main.name = "Main";
+        main.frame = Rect(0, 0, 1000, 800);
+        SimDisplay side;
+        side.id = 2;
+        side.name = "Side";
+        side.frame = Rect(1000, 0, 600, 400);
+        mac.desktop.reset({main, side}, DockPrefs{}, false, 2, 1);
+        mac.desktop.addRunning(app(10, "Alpha"), {window("A1", Rect(100, 100, 300, 200)),
+                                                  window("A2", Rect(120, 120, 300, 200), true)});
+        mac.desktop.addRunning(app(20, "Beta"), {window("B1", Rect(150, 150, 300, 200)),
+                                                 window("B2", Rect(1100, 50, 200, 100)),
+                                                 window("B3", Rect(50, 400, 200, 100), false, 2)});
+        auto gamma = app(30, "Gamma");
+        gamma.hidden = true;
+        mac.desktop.addRunning(gamma, {window("C1", Rect(0, 300, 200, 100))});
+        a1 = mac.desktop.windowTitled(10, "A1")->serial;
+        b1 = mac.desktop.windowTitled(20, "B1")->serial;
+        b2 = mac.desktop.windowTitled(20, "B2")->serial;
+        mac.desktop.raise(b1);
+        mac.desktop.raise(a1);
+        mac.desktop.startFrontmost(10);
+    }
+
+    static SimApp app(int32_t pid, std::string name) {
+        SimApp a;
+        a.pid = pid;
+        a.name = std::move(name);
+        a.bundleID = "test." + *a.name;
+        return a;
+    }
+    static SimWindow window(std::string title, Rect frame, bool minimized = false, int space = 1) {
+        SimWindow w;
+        w.title = std::move(title);
+        w.frame = frame;
+        w.minimized = minimized;
+        w.space = space;
+        return w;
+    }
+    static std::vector<std::string> titles(const ScreenScene& scene) {
+        std::vector<std::string> result;
+        for (const auto& w : scene.windows) result.push_back(w.title);
+        return result;
+    }
+};
+
+TEST_F(ScreenFixture, EachDisplayShowsItsWindowsOnTheActiveSpaceBackToFront) {
+    const auto main = sceneOf(mac.desktop, 1);
+    const auto side = sceneOf(mac.desktop, 2);
+    ASSERT_TRUE(main && side);
+    // Minimized, hidden, other-Space and other-display windows are not drawn.
+    EXPECT_EQ(titles(*main), (std::vector<std::string>{"B1", "A1"}));
+    EXPECT_EQ(titles(*side), (std::vector<std::string>{"B2"}));
+    EXPECT_EQ(side->windows[0].frame, Rect(100, 50, 200, 100));  // in the display's own coordinates
+    EXPECT_TRUE(main->windows[1].active);
+    EXPECT_FALSE(main->windows[0].active);
+    EXPECT_FALSE(sceneOf(mac.desktop, 3));
+
+    mac.desktop.setActiveSpace(2);
+    EXPECT_EQ(titles(*sceneOf(mac.desktop, 1)), (std::vector<std::string>{"B3"}));
+}
+
+TEST_F(ScreenFixture, MenuBarAndDockFollowTheDesktop) {
+    auto main = *sceneOf(mac.desktop, 1);
+    EXPECT_EQ(main.menuBar, Rect(0, 0, 1000, 24));
+    EXPECT_EQ(main.menuTitle, "Alpha");
+    EXPECT_EQ(main.dock, Rect(0, 730, 1000, 70));
+    // Running applications in launch order, the hidden one too, this program not.
+    EXPECT_EQ(main.dockApps, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(sceneOf(mac.desktop, 2)->dock, std::nullopt);
+
+    mac.desktop.setDock({DockOrientation::left, false, 60});
+    EXPECT_EQ(sceneOf(mac.desktop, 1)->dock, Rect(0, 0, 60, 800));
+    mac.desktop.setDock({DockOrientation::bottom, true, 70});
+    mac.setMenuBarAutohides(true);
+    main = *sceneOf(mac.desktop, 1);
+    EXPECT_EQ(main.dock, std::nullopt);
+    EXPECT_EQ(main.menuBar, std::nullopt);
+
+    // A full-screen window covers its display's menu bar and Dock.
+    mac.setMenuBarAutohides(false);
+    mac.desktop.setDock({DockOrientation::bottom, false, 70});
+    mac.desktop.setFullScreen(a1, true);
+    main = *sceneOf(mac.desktop, 1);
+    EXPECT_EQ(main.menuBar, std::nullopt);
+    EXPECT_EQ(main.dock, std::nullopt);
+}
+
+TEST_F(ScreenFixture, PointsFindTheFrontWindowButNotThroughTheBars) {
+    const auto main = *sceneOf(mac.desktop, 1);
+    struct Case {
+        Point at;
+        std::optional<std::string> window;
+    };
+    const Case cases[] = {
+        {{200, 160}, "A1"},           // where A1 covers B1
+        {{420, 320}, "B1"},           // only B1
+        {{600, 600}, std::nullopt},   // the desktop
+        {{200, 10}, std::nullopt},    // the menu bar
+        {{200, 760}, std::nullopt},   // the Dock
+    };
+    for (const auto& c : cases) {
+        const auto found = main.windowAt(c.at);
+        EXPECT_EQ(found ? std::optional(found->title) : std::nullopt, c.window) << c.at.x << "," << c.at.y;
+    }
+    const auto a = *main.windowAt({200, 160});
+    EXPECT_TRUE(ScreenScene::inTitleBar(a, {200, 110}));
+    EXPECT_FALSE(ScreenScene::inTitleBar(a, {200, 140}));
+}
+
+TEST_F(ScreenFixture, DraggingATitleBarMovesTheWindowAndAClickBringsItForward) {
+    qtTestApp();
+    SimScreenView view(mac.desktop, 1);
+    auto mouse = [&](QEvent::Type type, Point at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at.x, at.y), QPointF(at.x, at.y), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    };
+    // B1's title bar, outside A1.
+    mouse(QEvent::MouseButtonPress, {420, 160}, Qt::LeftButton);
+    EXPECT_EQ(mac.desktop.frontmostPID(), 20);
+    EXPECT_EQ(titles(*view.scene()).back(), "B1");
+    mouse(QEvent::MouseMove, {470, 190}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {470, 190}, Qt::NoButton);
+    EXPECT_EQ(mac.desktop.window(b1)->frame, Rect(200, 180, 300, 200));
+    EXPECT_EQ(view.scene()->windows.back().frame, Rect(200, 180, 300, 200));
+
+    // A press in a window's body brings it forward but does not move it.
+    mouse(QEvent::MouseButtonPress, {150, 250}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {250, 350}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {250, 350}, Qt::NoButton);
+    EXPECT_EQ(mac.desktop.frontmostPID(), 10);
+    EXPECT_EQ(mac.desktop.window(a1)->frame, Rect(100, 100, 300, 200));
+}
+
+TEST_F(ScreenFixture, ThePainterDrawsWindowsOverTheDesktopAndTheDockOverWindows) {
+    qtTestApp();
+    const QImage image = renderScene(*sceneOf(mac.desktop, 1));
+    ASSERT_EQ(image.size(), QSize(1000, 800));
+    EXPECT_EQ(QColor(image.pixel(250, 250)), QColor(250, 250, 250));  // A1's body
+    EXPECT_NE(QColor(image.pixel(700, 500)), QColor(250, 250, 250));  // the desktop
+    EXPECT_NE(image.pixel(700, 500), image.pixel(700, 10));           // the menu bar over it
+}
+
+}  // namespace
+}  // namespace tamsel::sim
