@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,12 +19,21 @@
 
 using namespace tamsel;
 
+namespace {
+
+// Set by an interrupt or termination signal; the next tick quits through the normal path, so
+// the coordinator stops and the launch is not counted as a crash.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int) { stopRequested = 1; }
+
+}  // namespace
+
 // The shell on the simulated Mac. Each display of the simulated Mac is a window at the
 // display's frame; the taskbars stand over them. The simulated clock follows real time.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tamsel");
-    QApplication::setOrganizationName("Tamsel");
 
     // The simulated platform chooses its scenario; the program itself reads no arguments.
     const auto chosen = sim::chooseScenario(std::getenv(sim::scenarioVariable));
@@ -60,7 +70,14 @@ int main(int argc, char** argv) {
     QElapsedTimer elapsed;
     elapsed.start();
     QTimer tick;
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
     QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (stopRequested) {
+            stopRequested = 0;
+            QCoreApplication::quit();
+            return;
+        }
         const double seconds = std::min(0.5, static_cast<double>(elapsed.restart()) / 1000.0);
         program.mac.advance(seconds, std::max(seconds, 0.001));
         for (auto& screen : screens) screen->refresh();
