@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +26,38 @@ std::string encode(const OrderedJson& value);
 std::optional<OrderedJson> decode(std::string_view text);
 OrderedJson date(Date value);
 std::optional<Date> date(const OrderedJson& value);
+
+// A list kept as one compact JSON array of its items' `toJson()`.
+template <class T>
+std::string encodeList(const std::vector<T>& list) {
+    OrderedJson array = OrderedJson::array();
+    for (const auto& item : list) array.push_back(item.toJson());
+    return encode(array);
+}
+
+// Reads the elements of a stored list into `items` with `read(element)` -> optional item; an
+// element it cannot read is skipped and the others are kept. A `read` that also takes a
+// `bool*` is told where to note an element it kept but read only in part. Returns false when
+// anything stored was passed over (the text is no array, or an element was lost or partly
+// read), so that the owner keeps the stored value aside before writing over it.
+template <class T, class Read>
+bool decodeList(std::string_view stored, std::vector<T>& items, Read&& read) {
+    const auto json = decode(stored);
+    if (!json || !json->is_array()) return false;
+    bool complete = true;
+    for (const auto& element : *json) {
+        std::optional<T> item;
+        if constexpr (std::is_invocable_v<Read&, const OrderedJson&, bool*>)
+            item = read(element, &complete);
+        else
+            item = read(element);
+        if (item)
+            items.push_back(std::move(*item));
+        else
+            complete = false;
+    }
+    return complete;
+}
 }  // namespace DefaultsJson
 
 // Pretty-printed JSON with sorted keys and ISO 8601 whole-second dates: the collection files.

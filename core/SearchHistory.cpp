@@ -21,26 +21,11 @@ std::vector<SearchHistoryEntry> remove(std::string_view id, const std::vector<Se
     return out;
 }
 
-std::string encode(const std::vector<SearchHistoryEntry>& list) {
-    OrderedJson array = OrderedJson::array();
-    for (const auto& entry : list) array.push_back(entry.toJson());
-    return DefaultsJson::encode(array);
-}
+std::string encode(const std::vector<SearchHistoryEntry>& list) { return DefaultsJson::encodeList(list); }
 
 Decoded decode(std::string_view stored) {
     Decoded out;
-    const auto json = DefaultsJson::decode(stored);
-    if (!json || !json->is_array()) {
-        out.complete = false;
-        return out;
-    }
-    for (const auto& element : *json) {
-        if (auto entry = SearchHistoryEntry::fromJson(element)) {
-            out.entries.push_back(std::move(*entry));
-        } else {
-            out.complete = false;
-        }
-    }
+    out.complete = DefaultsJson::decodeList(stored, out.entries, SearchHistoryEntry::fromJson);
     return out;
 }
 

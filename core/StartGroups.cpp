@@ -124,26 +124,12 @@ std::vector<StartGroup> refreshApps(const std::vector<RunningApp>& running, cons
     return result;
 }
 
-std::string encode(const std::vector<StartGroup>& groups) {
-    OrderedJson array = OrderedJson::array();
-    for (const auto& g : groups) array.push_back(g.toJson());
-    return DefaultsJson::encode(array);
-}
+std::string encode(const std::vector<StartGroup>& groups) { return DefaultsJson::encodeList(groups); }
 
 Decoded decode(std::string_view stored) {
     Decoded out;
-    const auto json = DefaultsJson::decode(stored);
-    if (!json || !json->is_array()) {
-        out.complete = false;
-        return out;
-    }
-    for (const auto& element : *json) {
-        if (auto group = StartGroup::fromJson(element, &out.complete)) {
-            out.groups.push_back(std::move(*group));
-        } else {
-            out.complete = false;
-        }
-    }
+    // A group kept with an unreadable name, list or flag counts as partly read.
+    out.complete = DefaultsJson::decodeList(stored, out.groups, StartGroup::fromJson);
     return out;
 }
 
