@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AppNames.h"
 #include "core/AppSearch.h"
 
 namespace {
@@ -15,26 +16,13 @@ struct Entry {
     int64_t launches = 0;
 };
 
-// 2,000 applications as an installed catalogue looks: mostly Latin names of one to three words,
-// some Korean names, each with its file name as the keyword.
+// 2,000 applications, each with its file name as the keyword.
 std::vector<Entry> catalogue() {
-    const char* latin[] = {"Safari", "Studio", "Code", "Photo", "Music", "Notes", "Mail", "Sales", "Pro",
-                           "Editor", "Viewer", "Desk", "Cloud", "Sync", "Maps", "Terminal", "Preview",
-                           "Capture", "Writer", "Sheets", "Slides", "Player", "Remote", "Backup"};
-    const char* korean[] = {"카카오톡", "네이버", "한글", "지도", "사진", "메모", "은행", "증권", "쇼핑", "번역기"};
+    tamsel::bench::AppNames names;
     std::vector<Entry> out;
-    uint32_t seed = 12345;
-    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     for (int i = 0; i < 2000; ++i) {
-        std::string name;
-        if (i % 7 == 0) {
-            name.append(korean[next() % 10]).append(" ").append(korean[next() % 10]);
-        } else {
-            const int words = 1 + static_cast<int>(next() % 3);
-            for (int w = 0; w < words; ++w) name.append(latin[next() % 24]).append(" ");
-        }
-        name.append(std::to_string(i));
-        out.push_back({name, name + ".app", static_cast<int64_t>(next() % 12)});
+        const std::string name = names.name(i);
+        out.push_back({name, name + ".app", static_cast<int64_t>(names.next() % 12)});
     }
     return out;
 }

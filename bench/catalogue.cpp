@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/tracking/AppCatalog.h"
+#include "bench/AppNames.h"
 #include "core/AppSearch.h"
 #include "platform/sim/SimMac.h"
 
@@ -23,23 +24,11 @@ struct Installed {
     std::vector<std::string> bundleIDs;
 
     Installed() {
-        const char* latin[] = {"Safari", "Studio", "Code", "Photo", "Music", "Notes", "Mail", "Sales", "Pro",
-                               "Editor", "Viewer", "Desk", "Cloud", "Sync", "Maps", "Terminal", "Preview",
-                               "Capture", "Writer", "Sheets", "Slides", "Player", "Remote", "Backup"};
-        const char* korean[] = {"카카오톡", "네이버", "한글", "지도", "사진", "메모", "은행", "증권", "쇼핑", "번역기"};
         const std::string folders[] = {"/Applications", "/Applications/Games", "/Applications/Office",
                                        "/System/Applications", mac.files.homeDirectory() + "/Applications"};
-        uint32_t seed = 12345;
-        auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+        tamsel::bench::AppNames names;
         for (int i = 0; i < 2000; ++i) {
-            std::string name;
-            if (i % 7 == 0) {
-                name.append(korean[next() % 10]).append(" ").append(korean[next() % 10]);
-            } else {
-                const int words = 1 + static_cast<int>(next() % 3);
-                for (int w = 0; w < words; ++w) name.append(latin[next() % 24]).append(" ");
-            }
-            name.append(std::to_string(i));
+            const std::string name = names.name(i);
             const std::string& folder = i % 10 < 6 ? folders[0] : folders[1 + i % 4];
             tamsel::platform::BundleInfo bundle;
             bundle.path = folder + "/" + name + ".app";
@@ -47,7 +36,7 @@ struct Installed {
             bundle.info["CFBundleIdentifier"] = bundleID;
             mac.files.addBundle(bundle);
             bundleIDs.push_back(bundleID);
-            if (next() % 2) launchCounts[bundleID] = next() % 15;
+            if (names.next() % 2) launchCounts[bundleID] = names.next() % 15;
         }
     }
 };
