@@ -118,48 +118,46 @@ void SimScreenCapture::shareableContent(bool excludingDesktopWindows, bool onScr
     });
 }
 
+std::optional<std::string> SimScreenCapture::recordCapture(const platform::CaptureConfiguration& configuration,
+                                                           std::optional<platform::WindowID> window) {
+    std::lock_guard lock(mutex_);
+    ++captureCalls_;
+    configurations_.push_back(configuration);
+    if (!allowed_) return notAllowed;
+    if (window && failing_.count(*window)) return "The capture failed.";
+    return std::nullopt;
+}
+
+void SimScreenCapture::answerCapture(uint32_t number, const platform::CaptureConfiguration& configuration,
+                                     std::optional<std::string> error, platform::CaptureCompletion completion) {
+    std::optional<platform::CapturedImage> img;
+    if (!error) img = image(number, configuration.width, configuration.height);
+    desktop_.mainLoop().post([completion = std::move(completion), img = std::move(img), error = std::move(error)] {
+        if (completion) completion(img, error);
+    });
+}
+
 void SimScreenCapture::captureWindow(platform::WindowID window, const platform::CaptureConfiguration& configuration,
                                      platform::CaptureCompletion completion) {
-    std::optional<std::string> error;
-    {
-        std::lock_guard lock(mutex_);
-        ++captureCalls_;
-        configurations_.push_back(configuration);
-        if (!allowed_) error = notAllowed;
-        else if (failing_.count(window)) error = "The capture failed.";
-    }
+    auto error = recordCapture(configuration, window);
     if (!error) {
         const auto all = desktop_.allWindows();
         if (std::none_of(all.begin(), all.end(), [&](const SimWindow& w) { return w.number == window; }))
             error = "The window is no longer available.";
     }
-    std::optional<platform::CapturedImage> img;
-    if (!error) img = image(window, configuration.width, configuration.height);
-    desktop_.mainLoop().post([completion = std::move(completion), img = std::move(img), error] {
-        if (completion) completion(img, error);
-    });
+    answerCapture(window, configuration, std::move(error), std::move(completion));
 }
 
 void SimScreenCapture::captureDisplay(platform::DisplayID display, const Rect&,
                                       const platform::CaptureConfiguration& configuration,
                                       platform::CaptureCompletion completion) {
-    std::optional<std::string> error;
-    {
-        std::lock_guard lock(mutex_);
-        ++captureCalls_;
-        configurations_.push_back(configuration);
-        if (!allowed_) error = notAllowed;
-    }
+    auto error = recordCapture(configuration, std::nullopt);
     if (!error) {
         const auto displays = desktop_.displays();
         if (std::none_of(displays.begin(), displays.end(), [&](const SimDisplay& d) { return d.id == display; }))
             error = "The display is no longer available.";
     }
-    std::optional<platform::CapturedImage> img;
-    if (!error) img = image(display, configuration.width, configuration.height);
-    desktop_.mainLoop().post([completion = std::move(completion), img = std::move(img), error] {
-        if (completion) completion(img, error);
-    });
+    answerCapture(display, configuration, std::move(error), std::move(completion));
 }
 
 }  // namespace tamsel::sim

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "platform/ScreenCapture.h"
 #include "platform/sim/SimDesktop.h"
@@ -48,6 +50,14 @@ public:
     static platform::CapturedImage image(uint32_t number, int width, int height);
 
 private:
+    // Counts and records a capture; the refusal or failure it meets before the target is looked
+    // up, if any.
+    std::optional<std::string> recordCapture(const platform::CaptureConfiguration& configuration,
+                                             std::optional<platform::WindowID> window);
+    // The image of `number`, or the error, on a later turn of the main run loop.
+    void answerCapture(uint32_t number, const platform::CaptureConfiguration& configuration,
+                       std::optional<std::string> error, platform::CaptureCompletion completion);
+
     SimDesktop& desktop_;
     mutable std::mutex mutex_;
     bool allowed_ = false;
