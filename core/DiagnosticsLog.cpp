@@ -16,11 +16,10 @@ std::string_view toString(DiagnosticsEntry::Level level) {
     return {};
 }
 
-std::optional<DiagnosticsEntry::Level> diagnosticsLevelFromString(std::string_view rawValue) {
+template <> std::span<const DiagnosticsEntry::Level> allCases<DiagnosticsEntry::Level>() {
     using Level = DiagnosticsEntry::Level;
-    for (const auto level : {Level::info, Level::warning, Level::error, Level::event})
-        if (toString(level) == rawValue) return level;
-    return std::nullopt;
+    static constexpr Level cases[] = {Level::info, Level::warning, Level::error, Level::event};
+    return cases;
 }
 
 OrderedJson DiagnosticsEntry::toJson() const {
@@ -38,7 +37,7 @@ std::optional<DiagnosticsEntry> DiagnosticsEntry::fromJson(const OrderedJson& js
     if (!date || !level || !message) return std::nullopt;
     const auto when = DefaultsJson::date(*date);
     const auto levelText = JsonRead::text(*level);
-    const auto decodedLevel = levelText ? diagnosticsLevelFromString(*levelText) : std::nullopt;
+    const auto decodedLevel = levelText ? fromString<DiagnosticsEntry::Level>(*levelText) : std::nullopt;
     auto text = JsonRead::text(*message);
     if (!when || !decodedLevel || !text) return std::nullopt;
     return DiagnosticsEntry{*when, *decodedLevel, std::move(*text)};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Date.h"
+#include "core/EnumText.h"
 #include "core/Json.h"
 
 namespace tamsel {
@@ -30,7 +31,7 @@ struct DiagnosticsEntry {
 
 // "info", "warning", "error" or "event".
 std::string_view toString(DiagnosticsEntry::Level level);
-std::optional<DiagnosticsEntry::Level> diagnosticsLevelFromString(std::string_view rawValue);
+template <> std::span<const DiagnosticsEntry::Level> allCases<DiagnosticsEntry::Level>();
 
 // The bounded in-memory log: it always holds the latest `limit` entries, oldest first.
 struct DiagnosticsLog {

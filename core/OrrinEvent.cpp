@@ -17,10 +17,6 @@ std::string_view toString(OrrinEvent event) {
     return {};
 }
 
-std::optional<OrrinEvent> orrinEventFromString(std::string_view rawValue) {
-    for (const auto event : allOrrinEvents)
-        if (toString(event) == rawValue) return event;
-    return std::nullopt;
-}
+template <> std::span<const OrrinEvent> allCases<OrrinEvent>() { return allOrrinEvents; }
 
 }  // namespace tamsel

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/EnumText.h"
+
 namespace tamsel {
 
 // The usage events that are counted under "diagnostics.eventCounts". The raw values are
@@ -31,7 +33,6 @@ inline constexpr std::array<OrrinEvent, 9> allOrrinEvents = {
 
 // The raw value, such as "orrin_pinned_app".
 std::string_view toString(OrrinEvent event);
-// The event whose raw value is exactly `rawValue`, or nothing.
-std::optional<OrrinEvent> orrinEventFromString(std::string_view rawValue);
+template <> std::span<const OrrinEvent> allCases<OrrinEvent>();
 
 }  // namespace tamsel

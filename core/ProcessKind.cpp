@@ -11,12 +11,7 @@ std::string toString(ProcessKind kind) {
     return "background";
 }
 
-std::optional<ProcessKind> processKindFromString(std::string_view text) {
-    for (const auto kind : allProcessKinds) {
-        if (toString(kind) == text) return kind;
-    }
-    return std::nullopt;
-}
+template <> std::span<const ProcessKind> allCases<ProcessKind>() { return allProcessKinds; }
 
 ProcessKind processKind(const ProcessSample& sample) {
     if (sample.isApp) return ProcessKind::app;

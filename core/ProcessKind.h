@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/EnumText.h"
 #include "core/ProcessSample.h"
 
 namespace tamsel {
@@ -15,7 +16,7 @@ inline constexpr std::array<ProcessKind, 3> allProcessKinds = {ProcessKind::app,
                                                                ProcessKind::system};
 
 std::string toString(ProcessKind kind);
-std::optional<ProcessKind> processKindFromString(std::string_view text);
+template <> std::span<const ProcessKind> allCases<ProcessKind>();
 
 // The kind of one sampled process.
 ProcessKind processKind(const ProcessSample& sample);

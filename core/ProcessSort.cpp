@@ -12,11 +12,6 @@ std::string toString(ProcessSortKey key) {
     return "name";
 }
 
-std::optional<ProcessSortKey> processSortKeyFromString(std::string_view text) {
-    for (const auto key : allProcessSortKeys) {
-        if (toString(key) == text) return key;
-    }
-    return std::nullopt;
-}
+template <> std::span<const ProcessSortKey> allCases<ProcessSortKey>() { return allProcessSortKeys; }
 
 }  // namespace tamsel

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/EnumText.h"
+
 namespace tamsel {
 
 enum class ProcessSortKey { name, cpu, memory, pid };
@@ -13,7 +15,7 @@ inline constexpr std::array<ProcessSortKey, 4> allProcessSortKeys = {ProcessSort
                                                                      ProcessSortKey::memory, ProcessSortKey::pid};
 
 std::string toString(ProcessSortKey key);
-std::optional<ProcessSortKey> processSortKeyFromString(std::string_view text);
+template <> std::span<const ProcessSortKey> allCases<ProcessSortKey>();
 
 struct ProcessSort {
     ProcessSortKey key = ProcessSortKey::name;

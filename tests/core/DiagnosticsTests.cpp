@@ -89,8 +89,8 @@ TEST(DiagnosticsEntry, CodedForm) {
                             R"({"date":1,"level":"info"})", R"({"date":1,"level":"debug","message":"m"})",
                             R"({"date":1,"level":"info","message":3})", R"(["info"])"})
         EXPECT_FALSE(DiagnosticsEntry::fromJson(OrderedJson::parse(bad))) << bad;
-    EXPECT_EQ(diagnosticsLevelFromString("event"), DiagnosticsEntry::Level::event);
-    EXPECT_FALSE(diagnosticsLevelFromString("Event"));
+    EXPECT_EQ(fromString<DiagnosticsEntry::Level>("event"), DiagnosticsEntry::Level::event);
+    EXPECT_FALSE(fromString<DiagnosticsEntry::Level>("Event"));
 }
 
 TEST(OrrinEvent, RawValues) {
@@ -99,9 +99,9 @@ TEST(OrrinEvent, RawValues) {
     EXPECT_EQ(allOrrinEvents.back(), OrrinEvent::profileSwitched);
     EXPECT_EQ(toString(OrrinEvent::firstWindowSwitchSuccess), "orrin_first_window_switch_success");
     EXPECT_EQ(toString(OrrinEvent::displayLayoutRestored), "orrin_display_layout_restored");
-    for (const auto event : allOrrinEvents) EXPECT_EQ(orrinEventFromString(toString(event)), event);
+    for (const auto event : allOrrinEvents) EXPECT_EQ(fromString<OrrinEvent>(toString(event)), event);
     for (const char* bad : {"", "permissionDenied", "orrin_permission_denied ", "ORRIN_PINNED_APP"})
-        EXPECT_FALSE(orrinEventFromString(bad)) << bad;
+        EXPECT_FALSE(fromString<OrrinEvent>(bad)) << bad;
 }
 
 TEST(LaunchGuard, CountsLaunchesThatNeverReachedReset) {

@@ -70,10 +70,10 @@ TEST(ProcessTable, StoredNamesOfKindsAndSortKeys) {
     for (const auto key : allProcessSortKeys) keys.push_back(toString(key));
     EXPECT_EQ(kinds, (std::vector<std::string>{"app", "background", "system"}));
     EXPECT_EQ(keys, (std::vector<std::string>{"name", "cpu", "memory", "pid"}));
-    EXPECT_EQ(processKindFromString("system"), ProcessKind::system);
-    EXPECT_EQ(processSortKeyFromString("memory"), ProcessSortKey::memory);
-    EXPECT_EQ(processKindFromString("App"), std::nullopt);
-    EXPECT_EQ(processSortKeyFromString(""), std::nullopt);
+    EXPECT_EQ(fromString<ProcessKind>("system"), ProcessKind::system);
+    EXPECT_EQ(fromString<ProcessSortKey>("memory"), ProcessSortKey::memory);
+    EXPECT_EQ(fromString<ProcessKind>("App"), std::nullopt);
+    EXPECT_EQ(fromString<ProcessSortKey>(""), std::nullopt);
 }
 
 TEST(ProcessTable, ProtectionRule) {
