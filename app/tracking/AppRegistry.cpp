@@ -21,6 +21,13 @@ std::string bundleFileName(const std::string& path) {
     return std::string(name);
 }
 
+// The localized name, else the bundle's file name, else "?".
+std::string shownName(std::optional<std::string> localized, const std::optional<std::string>& bundlePath) {
+    if (localized) return std::move(*localized);
+    if (bundlePath) return bundleFileName(*bundlePath);
+    return "?";
+}
+
 }  // namespace
 
 AppRegistry::AppRegistry(const platform::Platform& platform)
@@ -116,13 +123,7 @@ std::optional<RunningApp> AppRegistry::record(int32_t pid, const std::map<int32_
     r.processID = app.processIdentifier();
     r.bundleID = app.bundleIdentifier();
     r.bundlePath = app.bundlePath();
-    if (auto name = app.localizedName()) {
-        r.name = std::move(*name);
-    } else if (r.bundlePath) {
-        r.name = bundleFileName(*r.bundlePath);
-    } else {
-        r.name = "?";
-    }
+    r.name = shownName(app.localizedName(), r.bundlePath);
     r.isActive = app.isActive();
     r.isHidden = app.isHidden();
     return r;

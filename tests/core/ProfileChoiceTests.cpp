@@ -33,7 +33,7 @@ ProfileTrigger onPower(PowerCondition power) {
 
 ProfileContext context(int displays, std::optional<bool> onBattery = std::nullopt) {
     ProfileContext c;
-    for (int i = 0; i < displays; ++i) c.displays.push_back({"D" + std::to_string(i), "Display", i == 0});
+    for (int i = 0; i < displays; ++i) c.displays.push_back({std::string("D").append(std::to_string(i)), "Display", i == 0});
     c.onBattery = onBattery;
     return c;
 }

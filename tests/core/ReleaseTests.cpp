@@ -42,7 +42,7 @@ TEST(ReleaseInfo, DecodesAnAcceptableFeed) {
 TEST(ReleaseInfo, RejectsDefectiveDocuments) {
     const std::string goodUrl = quoted(page);
     const std::string bodies[] = {
-        "[" + feed("\"1.0\"", goodUrl) + "]",
+        std::string("[").append(feed("\"1.0\"", goodUrl)).append("]"),
         "null",
         "\"1.0\"",
         "version: 1.0",

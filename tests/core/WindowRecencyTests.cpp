@@ -16,7 +16,7 @@ TEST(WindowMRU, TouchMovesToTheFrontAndKeepsTheNewest200) {
     EXPECT_EQ(mru.ids, (Ids{"b", "a", "c"}));
 
     WindowMRU many;
-    for (int n = 0; n < 201; ++n) many.touch("w" + std::to_string(n));
+    for (int n = 0; n < 201; ++n) many.touch(std::string("w").append(std::to_string(n)));
     ASSERT_EQ(many.ids.size(), 200u);
     EXPECT_EQ(many.ids.front(), "w200");
     EXPECT_EQ(many.ids.back(), "w1");
