@@ -139,6 +139,11 @@ void TaskbarHostingView::layoutNow() {
 }
 
 void TaskbarHostingView::updateElements() {
+    // The parts draw nothing of their own under the pointer, so the bar carries the tooltip of
+    // the hovered part (a menu-bar item's name).
+    const BarPart* hovered = model_.hovered.get() ? layout_.find(*model_.hovered.get()) : nullptr;
+    setToolTip(hovered ? QString::fromStdString(hovered->toolTip) : QString());
+
     size_t count = 0;
     for (const auto& part : layout_.parts) {
         if (!part.target) continue;

@@ -236,6 +236,12 @@ TEST_F(BarPointer, TheBarRedrawsWhenTheSharedObjectsPublish) {
     tray.changed.emit();
     EXPECT_EQ(frames().count(HitTarget::trayIcon("x")), 1u);
 
+    const Rect icon = frames().at(HitTarget::trayIcon("x"));
+    shared.pointerMoved({icon.midX(), icon.midY()});
+    EXPECT_EQ(shared.hostingView().toolTip().toStdString(), "X") << "a menu-bar item's name";
+    shared.pointerExited();
+    EXPECT_TRUE(shared.hostingView().toolTip().isEmpty());
+
     status.hasTamselApps.set(true);
     EXPECT_EQ(frames().count(HitTarget::plain(HK::hiddenIcons)), 1u);
 }
