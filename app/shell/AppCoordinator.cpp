@@ -464,6 +464,21 @@ double AppCoordinator::estimatedFixedLength(const TaskbarSettings& s, const Task
     return s.alignment == TaskbarAlignment::center ? start + search + 2 * tray : start + search + tray;
 }
 
+double AppCoordinator::fixedLength(const TaskbarSettings& s, const TaskbarMetrics& metrics, double length,
+                                   std::optional<double> startWidth, std::optional<double> trayWidth) {
+    if (!startWidth || !trayWidth) return estimatedFixedLength(s, metrics, length);
+    const double start = *startWidth + 12 + (s.separateQuickLaunch ? 14 : 0);
+    const double tray = *trayWidth + 16;
+    // Centred buttons need both sides clear.
+    return !isVertical(s.edge) && s.alignment == TaskbarAlignment::center ? 2 * std::max(start, tray) : start + tray;
+}
+
+int64_t AppCoordinator::buttonCapacity(double room, double buttonWidth) {
+    const double count = std::floor(room / (buttonWidth + 2));
+    if (!(count >= 1)) return 1;
+    return count > 1e9 ? 1000000000 : static_cast<int64_t>(count);
+}
+
 void AppCoordinator::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, const std::vector<WindowRecord>& records,
                                 bool windowsAvailable, bool perDisplay) {
     // A dragged bar keeps its buttons until the drag's end refreshes again.
@@ -484,20 +499,8 @@ void AppCoordinator::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, c
     const bool labels = !vertical && s.showLabels;
     const Rect frame = bar.barFrame();
     const double length = vertical ? frame.height() : frame.width();
-    double fixed = 0;
-    const auto startWidth = bar.measuredStartWidth();
-    const auto trayWidth = bar.measuredTrayWidth();
-    if (startWidth && trayWidth) {
-        const double start = *startWidth + 12 + (s.separateQuickLaunch ? 14 : 0);
-        const double tray = *trayWidth + 16;
-        // Centred buttons need both sides clear.
-        fixed = !vertical && s.alignment == TaskbarAlignment::center ? 2 * std::max(start, tray) : start + tray;
-    } else {
-        fixed = estimatedFixedLength(s, metrics, length);
-    }
-    const double buttonWidth = labels ? metrics.labeledButtonWidth : metrics.buttonWidth;
-    const double room = std::floor((length - fixed) / (buttonWidth + 2));
-    const int64_t capacity = std::isfinite(room) && room >= 1 ? static_cast<int64_t>(std::min(room, 1e9)) : 1;
+    const double fixed = fixedLength(s, metrics, length, bar.measuredStartWidth(), bar.measuredTrayWidth());
+    const int64_t capacity = buttonCapacity(length - fixed, labels ? metrics.labeledButtonWidth : metrics.buttonWidth);
 
     std::vector<TaskbarItem> items = TaskbarLayout::items(input, s.grouping, order, capacity);
     if (quickLookPanel) {

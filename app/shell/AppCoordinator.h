@@ -87,6 +87,12 @@ public:
     // Room the start group, the search and the tray of a bar of that length are expected to
     // take before the bar measured them.
     static double estimatedFixedLength(const TaskbarSettings& settings, const TaskbarMetrics& metrics, double length);
+    // The room a bar keeps for its start group, search and tray: from the measured widths when
+    // the bar has both, else estimated.
+    static double fixedLength(const TaskbarSettings& settings, const TaskbarMetrics& metrics, double length,
+                              std::optional<double> startWidth, std::optional<double> trayWidth);
+    // How many buttons of that width fit the room, 2 pt apart; at least one.
+    static int64_t buttonCapacity(double room, double buttonWidth);
     void runningAppsChanged();
     void appDidActivate(const AppRegistry::Handle& app);
     bool isAppHidden(int32_t pid) const;
