@@ -9,6 +9,9 @@ namespace tamsel {
 class ProgramServiceFactory : public ServiceFactory {
 public:
     using ServiceFactory::ServiceFactory;
+
+    // The taskbars and the clock they share.
+    std::unique_ptr<BarFactory> makeBarFactory() override;
 };
 
 }  // namespace tamsel

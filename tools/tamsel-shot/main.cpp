@@ -19,12 +19,14 @@ using namespace tamsel;
 
 namespace {
 
-// One picture: a look of the bar on the simulated screen.
+// One picture: a look of the bar on the simulated screen. The themes are shown with the
+// settings as they come; the edges with a bar on every display.
 struct Shot {
     const char* file;
     TaskbarTheme theme;
     platform::ColorScheme scheme;
     TaskbarEdge edge;
+    DisplayMode displays = DisplayMode::mainOnly;
 };
 
 const Shot shots[] = {
@@ -33,10 +35,10 @@ const Shot shots[] = {
     {"windows10.png", TaskbarTheme::windows10, platform::ColorScheme::light, TaskbarEdge::bottom},
     {"windows7.png", TaskbarTheme::windows7, platform::ColorScheme::light, TaskbarEdge::bottom},
     {"windowsXP.png", TaskbarTheme::windowsXP, platform::ColorScheme::light, TaskbarEdge::bottom},
-    {"edge-bottom.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom},
-    {"edge-top.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::top},
-    {"edge-left.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::left},
-    {"edge-right.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::right},
+    {"edge-bottom.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom, DisplayMode::allDisplays},
+    {"edge-top.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::top, DisplayMode::allDisplays},
+    {"edge-left.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::left, DisplayMode::allDisplays},
+    {"edge-right.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::right, DisplayMode::allDisplays},
 };
 
 int fail(const std::string& message) {
@@ -62,12 +64,15 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     Program program(ProgramMac::Presentation::offScreen, std::nullopt, scenario);
     auto& mac = program.mac.mac();
     mac.appearance.scheme = shot.scheme;
+    // A picture catches no motion: buttons and panels stand where they end up at once.
+    mac.appearance.motionReduced = true;
     // A finished first run: the pictures show the desktop, not the welcome window.
     program.mac.platform().defaults->standard().set(AppCoordinator::onboardingCompletedKey, true);
     auto& store = program.delegate.coordinator.store;
     TaskbarSettings settings = store.settings();
     settings.applyTheme(shot.theme);
     settings.edge = shot.edge;
+    settings.displayMode = shot.displays;
     store.setSettings(settings);
 
     program.launch();

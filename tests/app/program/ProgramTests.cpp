@@ -7,9 +7,14 @@
 #include "app/program/Program.h"
 #include "app/program/QtMainMenu.h"
 #include "app/program/ScreenShot.h"
+#include "app/taskbar/TaskbarBarFactory.h"
+#include "app/taskbar/TaskbarHostingView.h"
 #include "tests/platform/host/QtTestApp.h"
 
+#include <QMouseEvent>
 #include <QWidget>
+
+#include <set>
 
 namespace tamsel {
 namespace {
@@ -60,6 +65,7 @@ TEST_F(ProgramHome, WithoutAHomeNothingIsKept) {
 }
 
 TEST(ProgramStart, RunsAsAnAccessoryApplicationOnTheScenario) {
+    qtTestApp();
     Program run(ProgramMac::Presentation::offScreen, std::nullopt, builtin());
     auto& mac = run.mac.mac();
     EXPECT_EQ(mac.application.activationPolicy, platform::ActivationPolicy::accessory);
@@ -126,6 +132,94 @@ TEST(MainMenuKeys, KeyEquivalentsBecomeQtShortcuts) {
         item.modifiers = c.modifiers;
         EXPECT_EQ(keySequence(item).toString(QKeySequence::PortableText).toStdString(), c.sequence) << c.key;
     }
+}
+
+}  // namespace
+}  // namespace tamsel
+
+namespace tamsel {
+namespace {
+
+// The program on the built-in scenario, launched with the given settings and let run.
+struct LaunchedProgram : ::testing::Test {
+    Program run{ProgramMac::Presentation::offScreen, std::nullopt, builtin()};
+    sim::SimDesktop& desktop = run.mac.mac().desktop;
+
+    void launch(const std::function<void(TaskbarSettings&)>& change = {}) {
+        qtTestApp();
+        run.mac.mac().appearance.motionReduced = true;
+        auto& store = run.delegate.coordinator.store;
+        TaskbarSettings settings = store.settings();
+        if (change) change(settings);
+        store.setSettings(settings);
+        run.launch();
+        run.mac.advance(3);
+    }
+    void TearDown() override { run.delegate.applicationWillTerminate(); }
+
+    TaskbarBar& mainBar() {
+        const auto& bars = run.delegate.coordinator.bars();
+        EXPECT_EQ(bars.size(), 1u);
+        return dynamic_cast<TaskbarBar&>(*bars.begin()->second);
+    }
+    std::optional<TaskbarItem> itemNamed(const std::string& text) {
+        for (const auto& item : mainBar().items())
+            if (item.appName == text || item.title == text) return item;
+        return std::nullopt;
+    }
+    // A left click at the centre of the button, as the pointer gives it to the bar.
+    void click(const TaskbarItem& item) {
+        auto& controller = mainBar().controller();
+        const Rect r = controller.model.frames.at(HitTarget::item(item.id));
+        const QPointF at(r.midX(), r.midY());
+        auto& view = controller.hostingView();
+        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&view, &event);
+        }
+        run.mac.advance(1);
+    }
+};
+
+TEST_F(LaunchedProgram, TheBarStandsAtTheBottomOfTheMainDisplayWithTheApplicationsGroupedAndPinned) {
+    run.delegate.coordinator.store.setPinned({PinnedApp{"com.apple.calculator", "/System/Applications/Calculator.app", "Calculator"}});
+    launch();
+    auto& bar = mainBar();
+    // Above the Dock, across the whole primary display (bottom-left coordinates).
+    const Rect frame = bar.barFrame();
+    EXPECT_EQ(frame.minX(), 0);
+    EXPECT_EQ(frame.width(), 1512);
+    EXPECT_EQ(frame.minY(), 70);
+
+    std::multiset<std::string> names;
+    for (const auto& item : bar.items()) names.insert(item.appName);
+    EXPECT_EQ(names, (std::multiset<std::string>{"Calculator", "Finder", "Safari", "Mail", "Notes", "Terminal", "Music",
+                                                 "Messages"}));
+    const auto calculator = itemNamed("Calculator");
+    ASSERT_TRUE(calculator);
+    EXPECT_TRUE(calculator->isPinned);
+    EXPECT_FALSE(calculator->isRunning);
+    EXPECT_TRUE(itemNamed("Safari")->isActive);
+}
+
+TEST_F(LaunchedProgram, AClickOnAButtonChangesTheSimulatedWindowAndTheBar) {
+    launch();
+    click(*itemNamed("Messages"));
+    EXPECT_EQ(desktop.frontmostPID(), 733);
+    EXPECT_TRUE(itemNamed("Messages")->isActive);
+    EXPECT_FALSE(itemNamed("Safari")->isActive);
+}
+
+TEST_F(LaunchedProgram, AClickOnAMinimizedWindowsButtonBringsItBack) {
+    launch([](TaskbarSettings& s) { s.applyTheme(TaskbarTheme::windowsXP); });
+    const auto wikipedia = itemNamed("Wikipedia");
+    ASSERT_TRUE(wikipedia);
+    EXPECT_EQ(wikipedia->kind, TaskbarItem::Kind::window);
+    click(*wikipedia);
+    const auto window = desktop.windowTitled(601, "Wikipedia");
+    EXPECT_FALSE(window->minimized);
+    EXPECT_EQ(desktop.allWindows().front().title, "Wikipedia");
 }
 
 }  // namespace
