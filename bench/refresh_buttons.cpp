@@ -1,0 +1,172 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/AppCoordinator.h"
+#include "app/tracking/WindowRegistry.h"
+#include "platform/sim/SimMac.h"
+
+namespace {
+
+using namespace tamsel;
+
+constexpr int applications = 60;
+constexpr int windowsPerApplication = 5;
+
+// A bar without views: it keeps what is published and counts the changes, as the bar model
+// publishes only changed values.
+class BenchBar final : public TaskbarBarSeam {
+public:
+    explicit BenchBar(DisplayInfo display) : display_(std::move(display)) {}
+
+    const DisplayInfo& display() const override { return display_; }
+    void update(const DisplayInfo& display, bool) override { display_ = display; }
+    void orderFront() override {}
+    void orderOut() override {}
+    void startAutoHide() override {}
+    void stopAutoHide() override {}
+    void applyFrame(bool) override {}
+    void applyMenuBarOffset(double) override {}
+    bool isHiddenForFullScreen() const override { return false; }
+    void setHiddenForFullScreen(bool) override {}
+    bool isOnActiveSpace() const override { return true; }
+    Rect barFrame() const override { return {display_.area.frame.minX(), 0, display_.area.frame.width(), 48}; }
+    Rect panelFrame() const override { return barFrame(); }
+    std::optional<Rect> screenFrame(const HitTarget&) const override { return std::nullopt; }
+    bool isMainBar() const override { return display_.area.isMain; }
+    std::optional<std::string> draggingID() const override { return std::nullopt; }
+    std::optional<double> measuredStartWidth() const override { return 300; }
+    std::optional<double> measuredTrayWidth() const override { return 320; }
+    const std::vector<TaskbarItem>& items() const override { return items_; }
+    const std::vector<TaskbarItem>& overflow() const override { return overflow_; }
+    double labeledWidth() const override { return labeledWidth_; }
+    std::optional<TaskbarItem> item(const std::string& id) const override {
+        for (const auto* list : {&items_, &overflow_})
+            for (const TaskbarItem& i : *list)
+                if (i.id == id) return i;
+        return std::nullopt;
+    }
+    void publish(const TaskbarFit& fit) override {
+        if (items_ != fit.shown) {
+            items_ = fit.shown;
+            ++changes;
+        }
+        if (overflow_ != fit.overflow) {
+            overflow_ = fit.overflow;
+            ++changes;
+        }
+        labeledWidth_ = fit.labeledWidth;
+    }
+
+    int changes = 0;
+
+private:
+    DisplayInfo display_;
+    std::vector<TaskbarItem> items_, overflow_;
+    double labeledWidth_ = 0;
+};
+
+struct BenchBars : BarFactory {
+    std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo& display, bool, SettingsStore&,
+                                            AccessibilityPermissionSeam&, TaskbarBarOwner&) override {
+        return std::make_unique<BenchBar>(display);
+    }
+    void startClock() override {}
+};
+
+struct Services : ServiceFactory {
+    using ServiceFactory::ServiceFactory;
+    std::unique_ptr<BarFactory> makeBarFactory() override { return std::make_unique<BenchBars>(); }
+};
+
+// Two displays, 60 applications with 5 windows each spread over both, one bar per display
+// with windows shown on their own display, and a registry that has read everything.
+struct BusyDesktop {
+    sim::SimMac mac;
+    DiagnosticsCenter diagnostics{mac.platform()};
+    Services services{mac.platform(), diagnostics};
+    std::unique_ptr<AppCoordinator> coordinator;
+    std::vector<uint64_t> serials;
+
+    BusyDesktop() {
+        sim::SimDisplay first;
+        first.id = 1;
+        first.uuid = "U1";
+        first.frame = Rect(0, 0, 2560, 1440);
+        sim::SimDisplay second = first;
+        second.id = 2;
+        second.uuid = "U2";
+        second.frame = Rect(2560, 0, 2560, 1440);
+        mac.desktop.reset({first, second});
+        for (int a = 0; a < applications; ++a) {
+            sim::SimApp app;
+            app.pid = 1000 + a;
+            app.bundleID = "com.example.busy" + std::to_string(a);
+            app.name = "Busy " + std::to_string(a);
+            app.bundlePath = "/Applications/Busy " + std::to_string(a) + ".app";
+            std::vector<sim::SimWindow> windows;
+            for (int w = 0; w < windowsPerApplication; ++w) {
+                sim::SimWindow window;
+                window.title = "Document " + std::to_string(w) + " of " + std::to_string(a);
+                window.frame = Rect(2560.0 * ((a + w) % 2) + 20.0 * w + a, 30.0 + 12 * w + a, 600, 400);
+                windows.push_back(window);
+            }
+            mac.desktop.addRunning(app, windows);
+            for (const auto& window : mac.desktop.windows(app.pid)) serials.push_back(window.serial);
+        }
+        coordinator = std::make_unique<AppCoordinator>(mac.platform(), diagnostics, services);
+        TaskbarSettings s = coordinator->store.settings();
+        s.displayMode = DisplayMode::allDisplays;
+        s.multiDisplayWindows = MultiDisplayWindows::thatDisplay;
+        s.grouping = GroupingMode::groupWhenFull;
+        coordinator->store.setSettings(s);
+        coordinator->start();
+        settle();
+    }
+
+    // The registry's pending read applied and the debounced refresh run.
+    void settle() {
+        mac.loop.runUntilIdle();
+        mac.loop.advance(WindowRegistry::coalescingDelay);
+        mac.queues.runAll();
+        mac.loop.runUntilIdle();
+        mac.loop.advance(AppCoordinator::rebuildDelay);
+    }
+    int changes() const {
+        int n = 0;
+        for (const auto& [id, bar] : coordinator->bars()) n += static_cast<const BenchBar&>(*bar).changes;
+        return n;
+    }
+};
+
+// The common case of a debounced window event: nothing the bars show changed.
+void BM_refreshButtonsUnchanged(benchmark::State& state) {
+    BusyDesktop desk;
+    for (auto _ : state) desk.coordinator->refreshButtons();
+    state.counters["bars"] = static_cast<double>(desk.coordinator->bars().size());
+    state.counters["windows"] = static_cast<double>(desk.coordinator->windows->allWindows().size());
+}
+BENCHMARK(BM_refreshButtonsUnchanged)->Unit(benchmark::kMicrosecond);
+
+// One window's title changed: the registry has read it, and the refresh republishes its bar.
+void BM_refreshButtonsAfterTitleChange(benchmark::State& state) {
+    BusyDesktop desk;
+    const uint64_t serial = desk.serials[desk.serials.size() / 2];
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        desk.mac.desktop.setTitle(serial, "Renamed " + std::to_string(++round));
+        desk.mac.loop.runUntilIdle();
+        desk.mac.loop.advance(WindowRegistry::coalescingDelay);
+        desk.mac.queues.runAll();
+        desk.mac.loop.runUntilIdle();
+        state.ResumeTiming();
+        desk.coordinator->refreshButtons();
+    }
+    state.counters["published"] = static_cast<double>(desk.changes());
+}
+BENCHMARK(BM_refreshButtonsAfterTitleChange)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
