@@ -325,6 +325,13 @@ void AppCoordinator::wireServices() {
         return std::set<std::string>(ids.begin(), ids.end());
     };
     fullScreen->onChange = weakly(alive_, [this] { applyFullScreenState(); });
+    titleBarMenu->excludedApps = [this, token] {
+        if (token.expired()) return std::set<std::string>{};
+        const auto& ids = store.settings().windowMenuExcludedApps;
+        return std::set<std::string>(ids.begin(), ids.end());
+    };
+    titleBarMenu->isBusy = [this, token] { return !token.expired() && adjuster->isAdjusting(); };
+    adjuster->onEnd = weakly(alive_, [this](const platform::AXUIElement& element) { windowAdjusted(element); });
     auto workAreaOf = [this, token](const DisplayArea& area) { return token.expired() ? area.visibleFrame : workArea(area); };
     rules().workArea = workAreaOf;
     displayRestore().workArea = workAreaOf;
@@ -550,6 +557,7 @@ void AppCoordinator::runningAppsChanged() {
     if (pins != store.pinned()) store.setPinned(std::move(pins));
     auto groups = StartGroups::refreshApps(apps.apps(), store.startGroups());
     if (groups != store.startGroups()) store.setStartGroups(std::move(groups));
+    profiles().scheduleEvaluation();
     scheduleRebuild();
 }
 
@@ -589,6 +597,19 @@ void AppCoordinator::windowListDidChange() {
     for (const LiveWindow& window : windows->allWindows()) live.insert(window.record.id);
     mru.prune(live);
     rules().windowsChanged();
+
+    // Open documents feed the jump lists, except those of applications kept private.
+    const TaskbarSettings& s = store.settings();
+    if (!s.jumpListRecentFiles) return;
+    const std::set<std::string> privateIDs(s.privateBundleIDs.begin(), s.privateBundleIDs.end());
+    std::vector<std::pair<std::string, std::string>> documents;
+    for (const LiveWindow& window : windows->allWindows()) {
+        if (!window.record.documentPath) continue;
+        const auto app = apps.instance(window.record.processID);
+        const auto bundleID = app ? app->bundleIdentifier() : std::nullopt;
+        if (bundleID && !privateIDs.contains(*bundleID)) documents.emplace_back(*bundleID, *window.record.documentPath);
+    }
+    jumpLists->noteOpenDocuments(documents);
 }
 
 void AppCoordinator::scheduleFit(int32_t pid, const platform::AXUIElement& element) {
@@ -632,6 +653,12 @@ void AppCoordinator::displaysDidChange() {
     rebuildBars();
     displayRestore().displaysChanged();
     rules().displaysChanged();
+    profiles().scheduleEvaluation();
+}
+
+void AppCoordinator::windowAdjusted(const platform::AXUIElement& element) {
+    const auto pid = platform_.accessibility->pid(element);
+    if (pid.ok()) windows->scheduleRefresh({pid.value});
 }
 
 void AppCoordinator::activeSpaceDidChange() { recheckAfterSpaceChange(); }

@@ -103,6 +103,8 @@ public:
     std::vector<TaskbarZone> taskbarZones() const;
     void applyFullScreenState();
     void displaysDidChange();
+    // A keyboard move or size ended: the window's process is read again.
+    void windowAdjusted(const platform::AXUIElement& element);
     void activeSpaceDidChange();
     void recheckAfterSpaceChange();
     void updateBarsForActiveSpace();

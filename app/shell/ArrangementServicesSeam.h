@@ -59,6 +59,8 @@ public:
     std::function<bool()> isActive;
     std::function<void(const std::string& workspaceID)> restoreWorkspace;
     virtual void start() = 0;
+    // Schedules the check of the automatic switches through the service's debouncer.
+    virtual void scheduleEvaluation() = 0;
 };
 
 class InertLayoutService : public LayoutServiceSeam {};
@@ -102,6 +104,7 @@ class InertProfileService : public ProfileServiceSeam {
 public:
     explicit InertProfileService(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "taskbar profiles") {}
     void start() override { notice_(); }
+    void scheduleEvaluation() override {}
 
 private:
     InertNotice notice_;

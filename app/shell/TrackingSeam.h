@@ -98,6 +98,8 @@ public:
     virtual ~JumpListServiceSeam() = default;
     // Writes the lists at once.
     virtual void save() = 0;
+    // The documents of the open windows, as (bundle identifier, path) pairs.
+    virtual void noteOpenDocuments(const std::vector<std::pair<std::string, std::string>>& documents) = 0;
 };
 
 // The installed-application catalogue.
@@ -174,6 +176,7 @@ class InertJumpListService : public JumpListServiceSeam {
 public:
     explicit InertJumpListService(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "jump lists") {}
     void save() override { notice_(); }
+    void noteOpenDocuments(const std::vector<std::pair<std::string, std::string>>&) override {}
 
 private:
     InertNotice notice_;

@@ -344,6 +344,39 @@ TEST(SwitcherItems, MostRecentlyUsedFirstThenFrontToBackWithoutTheProgramsOwnWin
     coordinator.stop();
 }
 
+TEST(WindowListChanges, FeedTheRecentWindowsTheJumpListsAndTheFitter) {
+    sim::SimMac mac{scenario()};
+    DiagnosticsCenter diagnostics{mac.platform()};
+    RecordingFactory factory{mac.platform(), diagnostics};
+    AppCoordinator coordinator(mac.platform(), diagnostics, factory);
+    TaskbarSettings s = coordinator.store.settings();
+    s.privateBundleIDs = {"com.example.Notes"};
+    s.autoHide = false;
+    coordinator.store.setSettings(s);
+    coordinator.start();
+    mac.loop.runUntilIdle();
+    FakeRegistry& registry = *factory.registry;
+    auto& report = registry.add(501);
+    report.record.isFocused = true;
+    report.record.documentPath = "/Users/me/report.txt";
+    registry.add(502).record.documentPath = "/Users/me/secret.txt";
+    coordinator.mru.touch("gone:1");
+
+    registry.onChange();
+    EXPECT_EQ(coordinator.mru.ids, (std::vector<std::string>{"501:1"}));
+    EXPECT_EQ(factory.jumpLists->noted,
+              (std::vector<std::pair<std::string, std::string>>{{"com.example.Mail", "/Users/me/report.txt"}}));
+
+    factory.calls.clear();
+    const auto element = mac.accessibility.windowElement(mac.desktop.windowTitled(501, "Inbox")->serial);
+    registry.onWindowGeometryEvent(501, element);
+    EXPECT_EQ(factory.calls.log, (std::vector<std::string>{"fit " + windowKey(501, element) + " after 600 ms"}));
+    factory.calls.clear();
+    factory.adjuster->onEnd(element);
+    EXPECT_EQ(factory.calls.log, (std::vector<std::string>{"refresh 501"}));
+    coordinator.stop();
+}
+
 TEST(ButtonRoom, FixedPartsAreMeasuredOrEstimated) {
     struct Case {
         const char* name;

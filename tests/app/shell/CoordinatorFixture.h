@@ -55,7 +55,9 @@ struct FakeRegistry : WindowRegistrySeam {
     bool isRunning() const override { return running; }
     bool hasLoaded() const override { return loaded; }
     void track(const std::vector<int32_t>&) override {}
-    void scheduleRefresh(const std::vector<int32_t>&) override {}
+    void scheduleRefresh(const std::vector<int32_t>& pids) override {
+        for (int32_t pid : pids) calls("refresh " + std::to_string(pid));
+    }
     const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const override { return byPID; }
 
     // A window of the process; its id is "<pid>:<n>".
@@ -486,6 +488,10 @@ struct RecordingFactory : ServiceFactory {
         Calls& calls;
         explicit JumpLists(Calls& c) : calls(c) {}
         void save() override { calls("jump lists saved"); }
+        std::vector<std::pair<std::string, std::string>> noted;
+        void noteOpenDocuments(const std::vector<std::pair<std::string, std::string>>& documents) override {
+            noted = documents;
+        }
     };
     Onboarding* onboarding = nullptr;
     std::unique_ptr<UpdateCheckerSeam> makeUpdateChecker() override { return std::make_unique<Updates>(calls); }
@@ -496,7 +502,8 @@ struct RecordingFactory : ServiceFactory {
     std::unique_ptr<FullScreenWatcherSeam> makeFullScreenWatcher() override { return keep(fullScreen, calls); }
     std::unique_ptr<TaskbarWeatherSeam> makeWeather() override { return std::make_unique<Weather>(calls); }
     std::unique_ptr<SettingsWindowSeam> makeSettingsWindow() override { return std::make_unique<Settings>(calls); }
-    std::unique_ptr<JumpListServiceSeam> makeJumpListService() override { return std::make_unique<JumpLists>(calls); }
+    JumpLists* jumpLists = nullptr;
+    std::unique_ptr<JumpListServiceSeam> makeJumpListService() override { return keep(jumpLists, calls); }
 };
 
 }  // namespace tamsel::test
