@@ -41,14 +41,6 @@ auto weakly(const std::shared_ptr<int>& alive, F body) {
     };
 }
 
-// Menus are measured by the presenter as they open; before that a line of text is about 22 pt
-// high and 7 pt per character wide.
-Size estimatedMenuSize(const platform::Menu& menu) {
-    size_t longest = 0;
-    for (const auto& item : menu.items) longest = std::max(longest, item.title.size());
-    return {std::max(120.0, 7.0 * static_cast<double>(longest) + 60), 22.0 * static_cast<double>(menu.items.size()) + 10};
-}
-
 bool weatherChanged(const TaskbarSettings& a, const TaskbarSettings& b) {
     return a.weatherEnabled != b.weatherEnabled || a.weatherPlace != b.weatherPlace ||
            a.weatherUsesCurrentLocation != b.weatherUsesCurrentLocation;
@@ -916,7 +908,7 @@ void AppCoordinator::showOverflowMenu(TaskbarBarSeam& bar) {
     const TaskbarSettings& s = store.settings();
     const Rect anchor = bar.screenFrame(HitTarget::plain(HitTarget::Kind::overflow)).value_or(bar.panelFrame());
     const Rect screen = bar.display().screen.visibleFrame;
-    const Rect frame = ScreenGeometry::popupFrame(estimatedMenuSize(menu), anchor, PopupAlignment::center(), s.edge,
+    const Rect frame = ScreenGeometry::popupFrame(platform_.menus->size(menu), anchor, PopupAlignment::center(), s.edge,
                                                   bar.panelFrame(), screen, 4, 4);
     platform_.menus->popUp(menu, {frame.minX(), frame.maxY()});
 }

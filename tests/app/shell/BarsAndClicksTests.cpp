@@ -162,6 +162,22 @@ TEST_F(Bars, AButtonWithSeveralWindowsTogglesItsWindowListWhichHidesWhenTheButto
     EXPECT_EQ(factory.windowList->visibleItemID(), std::nullopt);
 }
 
+TEST_F(Bars, TheOverflowMenuListsTheButtonsThatDidNotFitAndClicksTheChosenOne) {
+    launch();
+    const auto shopping = bar().item(windowButton(502, "Shopping"));
+    ASSERT_TRUE(shopping);
+    bar().overflowed = {*shopping};
+    mac.menus.choose({"Shopping"});
+    activate(HitTarget::plain(HitTarget::Kind::overflow));
+    ASSERT_EQ(mac.menus.shown.size(), 1u);
+    const auto& shown = mac.menus.shown[0];
+    ASSERT_EQ(shown.menu.items.size(), 1u);
+    EXPECT_TRUE(shown.menu.items[0].icon.has_value());
+    // Centred over the bar without an overflow frame, 4 pt above it.
+    EXPECT_EQ(shown.location, (Point{720 - 100, 48 + 4 + 22 + 10}));
+    EXPECT_EQ(calls({"activate"}), (std::vector<std::string>{"activate window " + windowID(502, "Shopping")}));
+}
+
 TEST_F(Bars, StartOpensAndClosesButNotWithinAQuarterSecondOfHiding) {
     launch();
     const HitTarget start = HitTarget::plain(HitTarget::Kind::start);
@@ -211,6 +227,24 @@ TEST_F(Bars, AFullScreenWindowOrdersItsBarOutAndClosesThePopupsButNotTheStartMen
     factory.fullScreen->cover({});
     EXPECT_TRUE(bar("U2").front);
     EXPECT_FALSE(bar("U2").isHiddenForFullScreen());
+}
+
+TEST_F(Bars, ASpaceChangeChecksTwiceAndBringsABarKeptToOneDesktopAlong) {
+    launch([](TaskbarSettings& s) { s.pinToDesktops = true; });
+    bar().onActiveSpace = false;
+    coordinator->activeSpaceDidChange();
+    mac.loop.advance(0.119);
+    EXPECT_TRUE(calls().empty());
+    mac.loop.advance(0.001);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"full screen evaluate", "bar out U1", "bar front U1"}));
+    mac.loop.advance(0.23);
+    EXPECT_EQ(calls({"full screen"}), (std::vector<std::string>{"full screen evaluate"}));
+
+    change([](TaskbarSettings& s) { s.pinToDesktops = false; });
+    calls();
+    coordinator->activeSpaceDidChange();
+    mac.loop.advance(0.35);
+    EXPECT_EQ(calls({"bar"}), (std::vector<std::string>{}));
 }
 
 TEST_F(Bars, ADraggedBarKeepsItsButtonsWhileTheOthersUpdate) {
