@@ -125,6 +125,16 @@ const J* member(const J& object, std::string_view key) {
     return it == object.end() ? nullptr : &*it;
 }
 
+// An optional member: absent or null reads as none and leaves `out` alone; anything else must
+// decode. False when the member is there and `decode` gives nothing.
+template <class J, class T, class Decode>
+bool optionalMember(const J& object, std::string_view key, std::optional<T>& out, Decode decode) {
+    const J* value = member(object, key);
+    if (!value || value->is_null()) return true;
+    out = decode(*value);
+    return out.has_value();
+}
+
 }  // namespace JsonRead
 
 }  // namespace tamsel

@@ -83,15 +83,6 @@ Json ProfileTrigger::toJson() const {
 
 namespace {
 
-// A member that is present (and not null) must decode; one that is absent or null is none.
-template <class T, class Decode>
-bool readOptional(const Json& object, const char* key, std::optional<T>& out, Decode decode) {
-    const Json* member = JsonRead::member(object, key);
-    if (!member || member->is_null()) return true;
-    out = decode(*member);
-    return out.has_value();
-}
-
 std::optional<MinuteRange> hoursFromJson(const Json& json) {
     const Json* start = JsonRead::member(json, "start");
     const Json* end = JsonRead::member(json, "end");
@@ -112,12 +103,12 @@ std::optional<ProfileTrigger> ProfileTrigger::fromJson(const Json& json) {
     ProfileTrigger t;
     const auto text = [](const Json& v) { return JsonRead::text(v); };
     const bool readable =
-        readOptional(json, "displayCount", t.displayCount, caseFromJson<DisplayCountCondition, Json>) &&
-        readOptional(json, "display", t.display, DisplayHint::fromJson) &&
-        readOptional(json, "power", t.power, caseFromJson<PowerCondition, Json>) &&
-        readOptional(json, "runningApp", t.runningApp, text) &&
-        readOptional(json, "runningAppName", t.runningAppName, text) &&
-        readOptional(json, "hours", t.hours, hoursFromJson);
+        JsonRead::optionalMember(json, "displayCount", t.displayCount, caseFromJson<DisplayCountCondition, Json>) &&
+        JsonRead::optionalMember(json, "display", t.display, DisplayHint::fromJson) &&
+        JsonRead::optionalMember(json, "power", t.power, caseFromJson<PowerCondition, Json>) &&
+        JsonRead::optionalMember(json, "runningApp", t.runningApp, text) &&
+        JsonRead::optionalMember(json, "runningAppName", t.runningAppName, text) &&
+        JsonRead::optionalMember(json, "hours", t.hours, hoursFromJson);
     if (!readable) return std::nullopt;
     return t;
 }

@@ -14,19 +14,6 @@ Json WindowPlacement::toJson() const {
     return json;
 }
 
-namespace {
-
-// An optional member: absent or null is fine and gives none; anything else must decode.
-template <class T, class Decode>
-bool readOptional(const Json& object, const char* key, std::optional<T>& out, Decode decode) {
-    const Json* member = JsonRead::member(object, key);
-    if (!member || member->is_null()) return true;
-    out = decode(*member);
-    return out.has_value();
-}
-
-}  // namespace
-
 std::optional<WindowPlacement> WindowPlacement::fromJson(const Json& json) {
     const Json* bundleID = JsonRead::member(json, "bundleID");
     const Json* appName = JsonRead::member(json, "appName");
@@ -46,9 +33,9 @@ std::optional<WindowPlacement> WindowPlacement::fromJson(const Json& json) {
     p.minimized = *flag;
 
     const auto text = [](const Json& v) { return JsonRead::text(v); };
-    if (!readOptional(json, "appPath", p.appPath, text)) return std::nullopt;
-    if (!readOptional(json, "titleHint", p.titleHint, text)) return std::nullopt;
-    if (!readOptional(json, "display", p.display, DisplayHint::fromJson)) return std::nullopt;
+    if (!JsonRead::optionalMember(json, "appPath", p.appPath, text)) return std::nullopt;
+    if (!JsonRead::optionalMember(json, "titleHint", p.titleHint, text)) return std::nullopt;
+    if (!JsonRead::optionalMember(json, "display", p.display, DisplayHint::fromJson)) return std::nullopt;
     return p;
 }
 
