@@ -80,35 +80,22 @@ std::optional<DisplayLayout> layoutFromJson(const Json& json) {
     const Json* ids = JsonRead::member(json, "displayIDs");
     const Json* savedAt = JsonRead::member(json, "savedAt");
     const Json* windows = JsonRead::member(json, "windows");
-    if (!ids || !savedAt || !windows || !ids->is_array() || !windows->is_array()) return std::nullopt;
-    std::vector<std::string> displayIDs;
-    for (const auto& element : *ids) {
-        auto text = JsonRead::text(element);
-        if (!text) return std::nullopt;
-        displayIDs.push_back(std::move(*text));
-    }
+    if (!ids || !savedAt || !windows) return std::nullopt;
+    const auto displayIDs = JsonRead::list(*ids, JsonRead::text<Json>);
     const auto date = CollectionJson::date(*savedAt);
-    if (!date) return std::nullopt;
-    std::vector<RememberedWindow> remembered;
-    for (const auto& element : *windows) {
-        auto window = windowFromJson(element);
-        if (!window) return std::nullopt;
-        remembered.push_back(std::move(*window));
-    }
-    return DisplayLayout(displayIDs, *date, std::move(remembered));
+    auto remembered = JsonRead::list(*windows, windowFromJson);
+    if (!displayIDs || !date || !remembered) return std::nullopt;
+    return DisplayLayout(*displayIDs, *date, std::move(*remembered));
 }
 
 }  // namespace
 
 std::optional<DisplayLayoutMemory> DisplayLayoutMemory::fromJson(const Json& json) {
     const Json* layouts = JsonRead::member(json, "layouts");
-    if (!layouts || !layouts->is_array()) return std::nullopt;
+    auto list = layouts ? JsonRead::list(*layouts, layoutFromJson) : std::nullopt;
+    if (!list) return std::nullopt;
     DisplayLayoutMemory memory;
-    for (const auto& element : *layouts) {
-        auto layout = layoutFromJson(element);
-        if (!layout) return std::nullopt;
-        memory.layouts.push_back(std::move(*layout));
-    }
+    memory.layouts = std::move(*list);
     return memory;
 }
 

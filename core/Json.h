@@ -20,6 +20,14 @@ using Json = nlohmann::json;
 // Keys in the writer's own order: values kept in the user defaults.
 using OrderedJson = nlohmann::ordered_json;
 
+// The array of the items' `toJson()`, in the flavour `J` they are written in.
+template <class J, class T>
+J toJsonArray(const std::vector<T>& items) {
+    J array = J::array();
+    for (const auto& item : items) array.push_back(item.toJson());
+    return array;
+}
+
 // Compact JSON as kept in the user defaults: dates are seconds since 2001, optionals omitted.
 namespace DefaultsJson {
 std::string encode(const OrderedJson& value);
@@ -30,9 +38,7 @@ std::optional<Date> date(const OrderedJson& value);
 // A list kept as one compact JSON array of its items' `toJson()`.
 template <class T>
 std::string encodeList(const std::vector<T>& list) {
-    OrderedJson array = OrderedJson::array();
-    for (const auto& item : list) array.push_back(item.toJson());
-    return encode(array);
+    return encode(toJsonArray<OrderedJson>(list));
 }
 
 // Reads the elements of a stored list into `items` with `read(element)` -> optional item; an
@@ -123,6 +129,22 @@ const J* member(const J& object, std::string_view key) {
     if (!object.is_object()) return nullptr;
     const auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
+}
+
+// An array read whole with `read` (element -> optional item): no array, or one element that
+// does not read, and there is no list.
+template <class J, class Read>
+auto list(const J& value, Read&& read)
+    -> std::optional<std::vector<typename std::invoke_result_t<Read&, const J&>::value_type>> {
+    if (!value.is_array()) return std::nullopt;
+    std::vector<typename std::invoke_result_t<Read&, const J&>::value_type> items;
+    items.reserve(value.size());
+    for (const auto& element : value) {
+        auto item = read(element);
+        if (!item) return std::nullopt;
+        items.push_back(std::move(*item));
+    }
+    return items;
 }
 
 // An optional member: absent or null reads as none and leaves `out` alone; anything else must

@@ -25,23 +25,11 @@ std::optional<PinnedApp> PinnedApp::fromJson(const J& value) {
     return PinnedApp{std::move(*bundleID), std::move(*path), std::move(*name)};
 }
 
-OrderedJson PinnedApp::listToJson(const std::vector<PinnedApp>& pins) {
-    OrderedJson array = OrderedJson::array();
-    for (const auto& pin : pins) array.push_back(pin.toJson());
-    return array;
-}
+OrderedJson PinnedApp::listToJson(const std::vector<PinnedApp>& pins) { return toJsonArray<OrderedJson>(pins); }
 
 template <class J>
 std::optional<std::vector<PinnedApp>> PinnedApp::listFromJson(const J& value) {
-    if (!value.is_array()) return std::nullopt;
-    std::vector<PinnedApp> pins;
-    pins.reserve(value.size());
-    for (const auto& element : value) {
-        auto pin = fromJson(element);
-        if (!pin) return std::nullopt;
-        pins.push_back(std::move(*pin));
-    }
-    return pins;
+    return JsonRead::list(value, fromJson<J>);
 }
 
 template std::optional<PinnedApp> PinnedApp::fromJson(const Json&);

@@ -17,9 +17,7 @@ bool ProfileConfig::hasAutomaticProfile() const {
 }
 
 Json ProfileConfig::toJson() const {
-    Json list = Json::array();
-    for (const auto& p : profiles) list.push_back(p.toJson());
-    Json json{{"profiles", std::move(list)}};
+    Json json{{"profiles", toJsonArray<Json>(profiles)}};
     if (fallbackID) json["fallbackID"] = fallbackID->string();
     if (activeID) json["activeID"] = activeID->string();
     return json;

@@ -62,20 +62,11 @@ std::optional<WindowRule> WindowRule::fromJson(const Json& json) {
 }
 
 Json WindowRule::listToJson(const std::vector<WindowRule>& rules) {
-    Json list = Json::array();
-    for (const auto& rule : rules) list.push_back(rule.toJson());
-    return list;
+    return toJsonArray<Json>(rules);
 }
 
 std::optional<std::vector<WindowRule>> WindowRule::listFromJson(const Json& json) {
-    if (!json.is_array()) return std::nullopt;
-    std::vector<WindowRule> rules;
-    for (const auto& element : json) {
-        auto rule = fromJson(element);
-        if (!rule) return std::nullopt;
-        rules.push_back(std::move(*rule));
-    }
-    return rules;
+    return JsonRead::list(json, fromJson);
 }
 
 std::string_view toString(WindowRule::DisplayChoice value) {

@@ -13,10 +13,8 @@ std::vector<WorkspaceSnapshot::App> WorkspaceSnapshot::apps() const {
 }
 
 Json WorkspaceSnapshot::toJson() const {
-    Json list = Json::array();
-    for (const auto& w : windows) list.push_back(w.toJson());
     return Json{{"id", id.string()}, {"name", name}, {"createdAt", CollectionJson::date(createdAt)},
-                {"windows", std::move(list)}};
+                {"windows", toJsonArray<Json>(windows)}};
 }
 
 std::optional<WorkspaceSnapshot> WorkspaceSnapshot::fromJson(const Json& json) {
@@ -31,33 +29,21 @@ std::optional<WorkspaceSnapshot> WorkspaceSnapshot::fromJson(const Json& json) {
     const auto uuid = Uuid::parse(id->get_ref<const std::string&>());
     auto nameText = JsonRead::text(*name);
     const auto date = CollectionJson::date(*createdAt);
-    if (!uuid || !nameText || !date) return std::nullopt;
+    auto placements = JsonRead::list(*windows, WindowPlacement::fromJson);
+    if (!uuid || !nameText || !date || !placements) return std::nullopt;
     s.id = *uuid;
     s.name = std::move(*nameText);
     s.createdAt = *date;
-    for (const auto& element : *windows) {
-        auto placement = WindowPlacement::fromJson(element);
-        if (!placement) return std::nullopt;
-        s.windows.push_back(std::move(*placement));
-    }
+    s.windows = std::move(*placements);
     return s;
 }
 
 Json WorkspaceSnapshot::listToJson(const std::vector<WorkspaceSnapshot>& snapshots) {
-    Json list = Json::array();
-    for (const auto& s : snapshots) list.push_back(s.toJson());
-    return list;
+    return toJsonArray<Json>(snapshots);
 }
 
 std::optional<std::vector<WorkspaceSnapshot>> WorkspaceSnapshot::listFromJson(const Json& json) {
-    if (!json.is_array()) return std::nullopt;
-    std::vector<WorkspaceSnapshot> list;
-    for (const auto& element : json) {
-        auto snapshot = fromJson(element);
-        if (!snapshot) return std::nullopt;
-        list.push_back(std::move(*snapshot));
-    }
-    return list;
+    return JsonRead::list(json, fromJson);
 }
 
 }  // namespace tamsel

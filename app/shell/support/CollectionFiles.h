@@ -37,9 +37,7 @@ void saveJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics, c
 template <class T>
 void saveJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics, const std::vector<T>& values,
                   std::string_view fileName) {
-    Json array = Json::array();
-    for (const auto& value : values) array.push_back(value.toJson());
-    saveJSONFile(files, diagnostics, array, fileName);
+    saveJSONFile(files, diagnostics, toJsonArray<Json>(values), fileName);
 }
 
 namespace detail {
@@ -54,15 +52,7 @@ template <class T>
 struct CollectionDecoder<std::vector<T>> {
     // One element that cannot be read discards the whole file.
     static std::optional<std::vector<T>> decode(const Json& json) {
-        if (!json.is_array()) return std::nullopt;
-        std::vector<T> values;
-        values.reserve(json.size());
-        for (const auto& element : json) {
-            auto value = T::fromJson(element);
-            if (!value) return std::nullopt;
-            values.push_back(std::move(*value));
-        }
-        return values;
+        return JsonRead::list(json, [](const Json& element) { return T::fromJson(element); });
     }
 };
 }  // namespace detail
