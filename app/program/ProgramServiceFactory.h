@@ -10,6 +10,9 @@ class ProgramServiceFactory : public ServiceFactory {
 public:
     using ServiceFactory::ServiceFactory;
 
+    std::unique_ptr<WindowFitterSeam> makeWindowFitter() override;
+    std::unique_ptr<JumpListServiceSeam> makeJumpListService() override;
+    std::unique_ptr<AppCatalogSeam> makeAppCatalog() override;
     // The taskbars and the clock they share.
     std::unique_ptr<BarFactory> makeBarFactory() override;
 };

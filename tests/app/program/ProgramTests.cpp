@@ -222,5 +222,16 @@ TEST_F(LaunchedProgram, AClickOnAMinimizedWindowsButtonBringsItBack) {
     EXPECT_EQ(desktop.allWindows().front().title, "Wikipedia");
 }
 
+TEST_F(LaunchedProgram, AWindowZoomedIntoTheBarsBandIsFittedAboveIt) {
+    launch();
+    const auto messages = *desktop.windowTitled(733, "Messages");
+    // The zoom button fills the visible frame, which the bar does not take from the Mac.
+    desktop.zoom(messages.serial);
+    ASSERT_EQ(desktop.window(messages.serial)->frame.maxY(), 982 - 70);
+    run.mac.advance(2);
+    const Rect bar = mainBar().barFrame();
+    EXPECT_EQ(desktop.window(messages.serial)->frame.maxY(), 982 - bar.maxY());
+}
+
 }  // namespace
 }  // namespace tamsel
