@@ -696,9 +696,8 @@ std::vector<TaskbarBarSeam*> AppCoordinator::barControllers() const {
 double AppCoordinator::uptime() const { return platform_.clock->uptime(); }
 
 void AppCoordinator::closeQuickSettings() {
-    if (!quickSettings().isVisible()) return;
-    quickSettingsHiddenAt_ = uptime();
-    quickSettings().close();
+    // The popup records when it was ordered out, for its own re-open guard.
+    if (quickSettings().isVisible()) quickSettings().close();
 }
 
 void AppCoordinator::activate(TaskbarBarSeam& bar, const HitTarget& target, uint64_t modifierFlags) {

@@ -234,8 +234,6 @@ private:
     std::unique_ptr<TaskManagerControllerSeam> taskManager_;
 
     std::map<std::string, std::unique_ptr<TaskbarBarSeam>> bars_;
-    // When the quick-settings popup was last ordered out here, as uptime.
-    std::optional<double> quickSettingsHiddenAt_;
     std::optional<std::set<HotkeyAction>> registeredHotkeys_;
     SettingsNavigation settingsNavigation_;
     bool safeMode_ = false;
