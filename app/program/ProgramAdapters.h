@@ -36,6 +36,9 @@ public:
     JumpListServiceAdapter(const platform::Platform& platform, DiagnosticsCenter& diagnostics)
         : service(platform, diagnostics) {}
     void save() override { service.save(); }
+    void noteOpenDocuments(const std::vector<std::pair<std::string, std::string>>& documents) override {
+        service.noteOpenDocuments(documents);
+    }
 
     JumpListService service;
 };
