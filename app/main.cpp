@@ -32,15 +32,15 @@ void requestStop(int) { stopRequested = 1; }
 // The shell on the simulated Mac. Each display of the simulated Mac is a window at the
 // display's frame; the taskbars stand over them. The simulated clock follows real time.
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Tamsel");
-
     // The simulated platform chooses its scenario; the program itself reads no arguments.
     const auto chosen = sim::chooseScenario(std::getenv(sim::scenarioVariable));
     if (!chosen.scenario) {
         std::fprintf(stderr, "tamsel: %s\n", chosen.error.c_str());
         return 1;
     }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Tamsel");
     const std::filesystem::path data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
     if (data.empty()) {
         std::fprintf(stderr, "tamsel: this machine gives no data folder for the simulated Mac's home\n");
