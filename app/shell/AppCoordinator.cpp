@@ -92,6 +92,7 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
 
 AppCoordinator::~AppCoordinator() {
     for (auto& item : pending_) item->cancel();
+    if (quickLookTimer) quickLookTimer->invalidate();
     if (spaceObserver) platform_.workspaceNotifications->removeObserver(*spaceObserver);
 }
 
