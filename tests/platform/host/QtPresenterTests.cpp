@@ -20,7 +20,7 @@ TEST(QtMenus, BuildsTheModelAndRemembersTheChosenItem) {
     platform::MenuItem pin;
     pin.title = "Pin to taskbar";
     pin.state = platform::MenuItemState::on;
-    pin.keyEquivalent = "p";
+    pin.keyEquivalent.assign(1, 'p');
     platform::MenuItem off;
     off.title = "Close window";
     off.enabled = false;

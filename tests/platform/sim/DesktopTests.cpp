@@ -60,7 +60,8 @@ std::vector<ListedWindow> onScreen(sim::SimMac& mac) {
 }
 
 std::string text(const platform::AXResult<AXAttributeValue>& r) {
-    return r.ok() && r.value.textValue() ? *r.value.textValue() : "<" + std::to_string(static_cast<int>(r.error)) + ">";
+    if (r.ok() && r.value.textValue()) return *r.value.textValue();
+    return std::string("<").append(std::to_string(static_cast<int>(r.error))).append(">");
 }
 
 std::vector<AXUIElement> elements(platform::Accessibility& ax, const AXUIElement& e, const char* attribute) {
