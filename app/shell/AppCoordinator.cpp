@@ -576,7 +576,8 @@ void AppCoordinator::windowsChanged() {
     windowListDidChange();
 }
 
-void AppCoordinator::windowListDidChange() {
+// The front application's focused window is the most recently used one.
+void AppCoordinator::touchFocusedWindow() {
     if (auto front = frontmostPID()) {
         const auto& byPID = windows->windowsByPID();
         if (auto it = byPID.find(*front); it != byPID.end())
@@ -586,6 +587,10 @@ void AppCoordinator::windowListDidChange() {
                     break;
                 }
     }
+}
+
+void AppCoordinator::windowListDidChange() {
+    touchFocusedWindow();
     std::unordered_set<std::string> live;
     for (const LiveWindow& window : windows->allWindows()) live.insert(window.record.id);
     mru.prune(live);
@@ -957,15 +962,7 @@ void AppCoordinator::quickLookTick() {
 // MARK: window switcher
 
 std::vector<SwitcherItem> AppCoordinator::switcherItems() {
-    if (auto front = frontmostPID()) {
-        const auto& byPID = windows->windowsByPID();
-        if (auto it = byPID.find(*front); it != byPID.end())
-            for (const LiveWindow& window : it->second)
-                if (window.record.isFocused && !window.record.minimized) {
-                    mru.touch(window.record.id);
-                    break;
-                }
-    }
+    touchFocusedWindow();
     const TaskbarSettings& s = store.settings();
     const std::set<std::string> privateIDs(s.privateBundleIDs.begin(), s.privateBundleIDs.end());
     std::vector<LiveWindow> candidates;

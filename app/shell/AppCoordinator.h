@@ -99,6 +99,7 @@ public:
     std::optional<int32_t> frontmostPID() const;
     void windowsChanged();
     void windowListDidChange();
+    void touchFocusedWindow();
     void scheduleFit(int32_t pid, const platform::AXUIElement& element);
     std::vector<TaskbarZone> taskbarZones() const;
     void applyFullScreenState();
