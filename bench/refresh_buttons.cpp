@@ -7,6 +7,7 @@
 #include "app/shell/AppCoordinator.h"
 #include "app/tracking/WindowRegistry.h"
 #include "platform/sim/SimMac.h"
+#include "tests/app/tracking/RegistrySettle.h"
 
 namespace {
 
@@ -128,10 +129,7 @@ struct BusyDesktop {
 
     // The registry's pending read applied and the debounced refresh run.
     void settle() {
-        mac.loop.runUntilIdle();
-        mac.loop.advance(WindowRegistry::coalescingDelay);
-        mac.queues.runAll();
-        mac.loop.runUntilIdle();
+        test::settleRegistry(mac);
         mac.loop.advance(AppCoordinator::rebuildDelay);
     }
     int changes() const {
@@ -158,10 +156,7 @@ void BM_refreshButtonsAfterTitleChange(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         desk.mac.desktop.setTitle(serial, "Renamed " + std::to_string(++round));
-        desk.mac.loop.runUntilIdle();
-        desk.mac.loop.advance(WindowRegistry::coalescingDelay);
-        desk.mac.queues.runAll();
-        desk.mac.loop.runUntilIdle();
+        test::settleRegistry(desk.mac);
         state.ResumeTiming();
         desk.coordinator->refreshButtons();
     }

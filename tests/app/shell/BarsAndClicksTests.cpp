@@ -9,6 +9,7 @@
 #include "app/tracking/AXHelpers.h"
 #include "app/tracking/WindowRegistry.h"
 #include "tests/app/shell/CoordinatorFixture.h"
+#include "tests/app/tracking/RegistrySettle.h"
 
 namespace tamsel::test {
 namespace {
@@ -72,10 +73,7 @@ public:
     }
     // Lets a pending registry read run and apply, then the button refresh after it.
     void settle() {
-        mac.loop.runUntilIdle();
-        mac.loop.advance(WindowRegistry::coalescingDelay);
-        mac.queues.runAll();
-        mac.loop.runUntilIdle();
+        test::settleRegistry(mac);
         mac.loop.advance(AppCoordinator::rebuildDelay);
     }
     FakeBar& bar(const std::string& id = "U1") { return dynamic_cast<FakeBar&>(*coordinator->bars().at(id)); }

@@ -13,6 +13,7 @@
 #include "app/tracking/AXHelpers.h"
 #include "app/tracking/WindowRegistry.h"
 #include "tests/app/taskbar/QtTestApp.h"
+#include "tests/app/tracking/RegistrySettle.h"
 
 namespace tamsel {
 namespace {
@@ -74,10 +75,7 @@ protected:
     }
     // Lets a pending registry read run and apply, then the button refresh after it.
     void settle() {
-        mac.loop.runUntilIdle();
-        mac.loop.advance(WindowRegistry::coalescingDelay);
-        mac.queues.runAll();
-        mac.loop.runUntilIdle();
+        test::settleRegistry(mac);
         mac.loop.advance(AppCoordinator::rebuildDelay);
     }
     TaskbarBar& bar(const std::string& displayID) {

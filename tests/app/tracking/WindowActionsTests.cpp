@@ -10,6 +10,7 @@
 #include "app/tracking/WindowActions.h"
 #include "app/tracking/WindowRegistry.h"
 #include "platform/sim/SimMac.h"
+#include "tests/app/tracking/RegistrySettle.h"
 
 using namespace tamsel;
 using platform::AXAttributeValue;
@@ -70,10 +71,7 @@ struct Desk {
 
     // Delivers what is posted now and lets a pending registry read run and apply.
     void settle() {
-        mac.loop.runUntilIdle();
-        mac.loop.advance(WindowRegistry::coalescingDelay);
-        mac.queues.runAll();
-        mac.loop.runUntilIdle();
+        test::settleRegistry(mac);
     }
     uint64_t serial(int32_t pid, const std::string& title) const { return mac.desktop.windowTitled(pid, title)->serial; }
     std::string id(int32_t pid, const std::string& title) const {

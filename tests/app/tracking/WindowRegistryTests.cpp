@@ -5,6 +5,7 @@
 #include "app/tracking/AXHelpers.h"
 #include "app/tracking/WindowRegistry.h"
 #include "platform/sim/SimMac.h"
+#include "tests/app/tracking/RegistrySettle.h"
 
 using namespace tamsel;
 using platform::AXError;
@@ -92,10 +93,7 @@ struct Desk {
 
     // Delivers what is posted now, lets the pending flush fall due and applies its reads.
     void settle() {
-        mac.loop.runUntilIdle();
-        mac.loop.advance(WindowRegistry::coalescingDelay);
-        mac.queues.runAll();
-        mac.loop.runUntilIdle();
+        test::settleRegistry(mac);
     }
     size_t readsWaiting() const { return mac.queues.pendingCount("org.tamsel.Tamsel.accessibility"); }
 };
