@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/shell/AppCoordinator.h"
+#include "app/shell/factory/ServiceFactory.h"
 #include "app/tracking/WindowRegistry.h"
 #include "platform/sim/SimMac.h"
 #include "tests/app/tracking/RegistrySettle.h"
@@ -70,8 +71,7 @@ private:
 };
 
 struct BenchBars : BarFactory {
-    std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo& display, bool, SettingsStore&,
-                                            AccessibilityPermissionSeam&, TaskbarBarOwner&) override {
+    std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo& display, bool, SettingsStore&, TaskbarBarOwner&) override {
         return std::make_unique<BenchBar>(display);
     }
     void startClock() override {}

@@ -49,7 +49,7 @@ bool weatherChanged(const TaskbarSettings& a, const TaskbarSettings& b) {
 }  // namespace
 
 AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCenter& diagnostics,
-                               ServiceFactory& factory)
+                               ServiceFactorySeam& factory)
     : platform_(platform),
       diagnostics_(diagnostics),
       factory_(factory),
@@ -59,9 +59,9 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
       barFactory_(factory.makeBarFactory()),
       store(platform, diagnostics),
       permission(factory.makePermission()),
-      displays(platform, diagnostics),
-      apps(platform),
-      windows(factory.makeWindowRegistry(*permission)),
+      displays(factory.displayCoordinator()),
+      apps(factory.appRegistry()),
+      windows(factory.makeWindowRegistry()),
       hotkeys(factory.makeHotkeyCenter()),
       startKey(factory.makeStartKeyMonitor()),
       layouts(factory.makeLayoutService()),
@@ -100,10 +100,10 @@ AppCoordinator::~AppCoordinator() {
 
 WindowActionsSeam& AppCoordinator::actions() {
     if (!actions_)
-        actions_ = factory_.makeWindowActions(*windows, apps, [this, token = std::weak_ptr<int>(alive_)](
-                                                                   const std::string& bundleID) {
-            if (!token.expired()) store.recordLaunch(bundleID);
-        });
+        actions_ = factory_.makeWindowActions(
+            [this, token = std::weak_ptr<int>(alive_)](const std::string& bundleID) {
+                if (!token.expired()) store.recordLaunch(bundleID);
+            });
     return *actions_;
 }
 
@@ -157,12 +157,12 @@ StartMenuControllerSeam& AppCoordinator::startMenu() {
 }
 
 TrayPopupSeam& AppCoordinator::calendar() {
-    if (!calendar_) calendar_ = factory_.makePopup(ServiceFactory::Popup::calendar);
+    if (!calendar_) calendar_ = factory_.makePopup(ServiceFactorySeam::Popup::calendar);
     return *calendar_;
 }
 
 TrayPopupSeam& AppCoordinator::quickSettings() {
-    if (!quickSettings_) quickSettings_ = factory_.makePopup(ServiceFactory::Popup::quickSettings);
+    if (!quickSettings_) quickSettings_ = factory_.makePopup(ServiceFactorySeam::Popup::quickSettings);
     return *quickSettings_;
 }
 
@@ -172,12 +172,12 @@ SearchControllerSeam& AppCoordinator::search() {
 }
 
 TrayPopupSeam& AppCoordinator::weatherPopup() {
-    if (!weatherPopup_) weatherPopup_ = factory_.makePopup(ServiceFactory::Popup::weather);
+    if (!weatherPopup_) weatherPopup_ = factory_.makePopup(ServiceFactorySeam::Popup::weather);
     return *weatherPopup_;
 }
 
 TrayPopupSeam& AppCoordinator::hiddenIcons() {
-    if (!hiddenIcons_) hiddenIcons_ = factory_.makePopup(ServiceFactory::Popup::hiddenIcons);
+    if (!hiddenIcons_) hiddenIcons_ = factory_.makePopup(ServiceFactorySeam::Popup::hiddenIcons);
     return *hiddenIcons_;
 }
 
@@ -435,7 +435,7 @@ void AppCoordinator::rebuildBars() {
             found->second->update(display, isMainBar);
             continue;
         }
-        auto made = barFactory_->makeBar(display, isMainBar, store, *permission, *this);
+        auto made = barFactory_->makeBar(display, isMainBar, store, *this);
         if (!made) continue;
         TaskbarBarSeam& bar = *bars_.emplace(display.area.id, std::move(made)).first->second;
         bar.applyFrame(false);
@@ -444,7 +444,7 @@ void AppCoordinator::rebuildBars() {
     }
     refreshButtons();
     applyFullScreenState();
-    if (fitter->isEnabled) {
+    if (fitter->isEnabled()) {
         fitter->reset();
         for (const LiveWindow& window : windows->allWindows())
             if (!window.record.minimized && window.onCurrentSpace)
@@ -611,7 +611,7 @@ void AppCoordinator::windowListDidChange() {
 }
 
 void AppCoordinator::scheduleFit(int32_t pid, const platform::AXUIElement& element) {
-    if (fitter->isEnabled) fitter->schedule(windowKey(pid, element), element, fitAfterGeometryEvent);
+    if (fitter->isEnabled()) fitter->schedule(windowKey(pid, element), element, fitAfterGeometryEvent);
 }
 
 std::vector<TaskbarZone> AppCoordinator::taskbarZones() const {
@@ -1021,9 +1021,9 @@ void AppCoordinator::settingsDidChange(const SettingsStore::Change& change) {
 }
 
 void AppCoordinator::setFitter(bool on) {
-    if (on == fitter->isEnabled) return;
+    if (on == fitter->isEnabled()) return;
     fitter->reset();
-    fitter->isEnabled = on;
+    fitter->setEnabled(on);
     if (!on) return;
     for (const LiveWindow& window : windows->allWindows())
         if (!window.record.minimized && window.onCurrentSpace) fitter->schedule(window.record.id, window.element, fitDelay);

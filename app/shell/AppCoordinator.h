@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/shell/HotkeyAction.h"
-#include "app/shell/ServiceFactory.h"
+#include "app/shell/ServiceFactorySeam.h"
 #include "app/shell/SettingsNavigation.h"
 #include "app/shell/SettingsStore.h"
 #include "app/shell/support/Debouncer.h"
@@ -53,7 +53,7 @@ public:
 
     // Creates every eager service in order; shows and starts nothing. The diagnostics centre
     // and the factory outlive the coordinator.
-    AppCoordinator(const platform::Platform& platform, DiagnosticsCenter& diagnostics, ServiceFactory& factory);
+    AppCoordinator(const platform::Platform& platform, DiagnosticsCenter& diagnostics, ServiceFactorySeam& factory);
     ~AppCoordinator() override;
     AppCoordinator(const AppCoordinator&) = delete;
     AppCoordinator& operator=(const AppCoordinator&) = delete;
@@ -171,7 +171,7 @@ private:
 
     platform::Platform platform_;
     DiagnosticsCenter& diagnostics_;
-    ServiceFactory& factory_;
+    ServiceFactorySeam& factory_;
     MemoryTrim memoryTrim_;
     IconCache icons_;
     std::unique_ptr<DockControlSeam> dock_;
@@ -181,8 +181,8 @@ public:
     // Fields in the order they are created.
     SettingsStore store;
     std::unique_ptr<AccessibilityPermissionSeam> permission;
-    DisplayCoordinator displays;
-    AppRegistry apps;
+    DisplayCoordinator& displays;
+    AppRegistry& apps;
     std::unique_ptr<WindowRegistrySeam> windows;
     std::unique_ptr<HotkeyCenterSeam> hotkeys;
     std::unique_ptr<StartKeyMonitorSeam> startKey;

@@ -4,7 +4,7 @@
 
 namespace tamsel {
 
-AppDelegate::AppDelegate(const platform::Platform& platform, DiagnosticsCenter& diagnostics, ServiceFactory& factory,
+AppDelegate::AppDelegate(const platform::Platform& platform, DiagnosticsCenter& diagnostics, ServiceFactorySeam& factory,
                          std::function<void(MainMenu)> setMainMenu)
     : coordinator(platform, diagnostics, factory), platform_(platform), setMainMenu_(std::move(setMainMenu)) {}
 

@@ -13,7 +13,7 @@ namespace tamsel {
 class AppDelegate {
 public:
     // `setMainMenu` installs the application's main menu.
-    AppDelegate(const platform::Platform& platform, DiagnosticsCenter& diagnostics, ServiceFactory& factory,
+    AppDelegate(const platform::Platform& platform, DiagnosticsCenter& diagnostics, ServiceFactorySeam& factory,
                 std::function<void(MainMenu)> setMainMenu);
 
     // Installs the main menu, then starts the coordinator.

@@ -17,7 +17,6 @@
 
 namespace tamsel {
 
-class AccessibilityPermissionSeam;
 class SettingsStore;
 
 // One taskbar as the coordinator holds it: its display, its panel and its published model. The
@@ -99,17 +98,16 @@ class BarFactory {
 public:
     virtual ~BarFactory() = default;
     // A new bar on the display, not yet ordered front and reporting to `owner`; null when no
-    // bar can be made. The bar shows the permission's state.
+    // bar can be made.
     virtual std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo& display, bool isMainBar, SettingsStore& store,
-                                                    AccessibilityPermissionSeam& permission, TaskbarBarOwner& owner) = 0;
+                                                    TaskbarBarOwner& owner) = 0;
     virtual void startClock() = 0;
 };
 
 class InertBarFactory : public BarFactory {
 public:
     explicit InertBarFactory(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "taskbar bars") {}
-    std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo&, bool, SettingsStore&, AccessibilityPermissionSeam&,
-                                            TaskbarBarOwner&) override {
+    std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo&, bool, SettingsStore&, TaskbarBarOwner&) override {
         notice_();
         return nullptr;
     }

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell/InertNotice.h"
 #include "app/tracking/LiveWindow.h"
 #include "app/tracking/QuickLookPanel.h"
 #include "app/tracking/TaskbarZone.h"
@@ -20,8 +19,8 @@
 namespace tamsel {
 
 // How the coordinator reaches the window and app tracking services it holds through an
-// interface: the permission and the window registry through adapters (TrackingAdapters.h), the
-// others through inert stand-ins until they are built. The stand-ins do no tracking.
+// interface. The built services stand behind adapters (app/shell/factory/TrackingAdapters.h);
+// the inert stand-ins below do no tracking.
 
 // The accessibility trust state and its poll.
 class AccessibilityPermissionSeam {
@@ -65,8 +64,11 @@ public:
 class WindowFitterSeam {
 public:
     virtual ~WindowFitterSeam() = default;
-    bool isEnabled = false;
     std::function<std::vector<TaskbarZone>()> zones;
+    // Fits are carried out only while enabled.
+    virtual bool isEnabled() const = 0;
+    virtual void setEnabled(bool on) = 0;
+    // Cancels every waiting fit and forgets every refusal.
     virtual void reset() = 0;
     virtual void schedule(const std::string& windowID, const platform::AXUIElement& element, double delay) = 0;
 };
@@ -129,81 +131,9 @@ public:
 };
 
 // Stand-ins.
-class InertWindowRegistry : public WindowRegistrySeam {
-public:
-    explicit InertWindowRegistry(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "window registry") {}
-    void start(const std::vector<int32_t>&) override { notice_(); }
-    void stop() override {}
-    bool isRunning() const override { return false; }
-    bool hasLoaded() const override { return false; }
-    void track(const std::vector<int32_t>&) override {}
-    void scheduleRefresh(const std::vector<int32_t>&) override {}
-    const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const override { return none_; }
-
-private:
-    InertNotice notice_;
-    std::map<int32_t, std::vector<LiveWindow>> none_;
-};
-
-class InertWindowFitter : public WindowFitterSeam {
-public:
-    explicit InertWindowFitter(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "window fitter") {}
-    void reset() override {}
-    void schedule(const std::string&, const platform::AXUIElement&, double) override { notice_(); }
-
-private:
-    InertNotice notice_;
-};
-
-class InertFullScreenWatcher : public FullScreenWatcherSeam {
-public:
-    explicit InertFullScreenWatcher(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "full-screen watcher") {}
-    std::set<std::string> coveredDisplayIDs() const override { return {}; }
-    void start() override { notice_(); }
-    void stop() override {}
-    void evaluate() override { notice_(); }
-
-private:
-    InertNotice notice_;
-};
-
 class InertPreviewService : public PreviewServiceSeam {
 public:
     void clearCaches() override {}  // nothing is ever captured
-};
-
-class InertJumpListService : public JumpListServiceSeam {
-public:
-    explicit InertJumpListService(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "jump lists") {}
-    void save() override { notice_(); }
-    void noteOpenDocuments(const std::vector<std::pair<std::string, std::string>>&) override {}
-
-private:
-    InertNotice notice_;
-};
-
-class InertAppCatalog : public AppCatalogSeam {
-public:
-    explicit InertAppCatalog(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "application catalogue") {}
-    void refresh(bool) override { notice_(); }
-
-private:
-    InertNotice notice_;
-};
-
-class InertWindowActions : public WindowActionsSeam {
-public:
-    explicit InertWindowActions(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "window actions") {}
-    bool activate(const std::string&) override {
-        notice_();
-        return false;
-    }
-    void minimize(const std::string&) override { notice_(); }
-    void activateApp(int32_t) override { notice_(); }
-    void launchApp(const std::optional<std::string>&, const std::optional<std::string>&, bool) override { notice_(); }
-
-private:
-    InertNotice notice_;
 };
 
 }  // namespace tamsel

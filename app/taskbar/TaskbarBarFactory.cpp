@@ -1,7 +1,5 @@
 #include "app/taskbar/TaskbarBarFactory.h"
 
-#include "app/shell/TrackingAdapters.h"
-
 namespace tamsel {
 
 // Passes the controller's reports on to the coordinator, naming the bar as the coordinator
@@ -86,15 +84,13 @@ void TaskbarBar::publish(const TaskbarFit& fit) {
     model.labeledWidth.set(fit.labeledWidth);
 }
 
-TaskbarBarFactory::TaskbarBarFactory(const platform::Platform& platform, TraySources* tray)
-    : status(platform), platform_(platform), tray_(tray) {}
+TaskbarBarFactory::TaskbarBarFactory(const platform::Platform& platform, AccessibilityPermission& permission,
+                                     TraySources* tray)
+    : status(platform), platform_(platform), permission_(permission), tray_(tray) {}
 
 std::unique_ptr<TaskbarBarSeam> TaskbarBarFactory::makeBar(const DisplayInfo& display, bool isMainBar,
-                                                           SettingsStore& store, AccessibilityPermissionSeam& permission,
-                                                           TaskbarBarOwner& owner) {
-    // The bar observes the real permission; a stand-in has nothing to observe.
-    auto* real = dynamic_cast<PermissionAdapter*>(&permission);
-    BarSources sources{&status, real ? &real->service : nullptr, tray_};
+                                                           SettingsStore& store, TaskbarBarOwner& owner) {
+    BarSources sources{&status, &permission_, tray_};
     return std::make_unique<TaskbarBar>(platform_, display, isMainBar, store, sources, owner);
 }
 

@@ -57,19 +57,20 @@ private:
 // Makes the bars of the running program and owns the clock they share.
 class TaskbarBarFactory final : public BarFactory {
 public:
-    explicit TaskbarBarFactory(const platform::Platform& platform) : TaskbarBarFactory(platform, nullptr) {}
-
-    // `tray` is the tray's shared sources, when the program has them; they outlive the bars.
-    TaskbarBarFactory(const platform::Platform& platform, TraySources* tray);
+    // The bars show the permission's state; `tray` is the tray's shared sources, when the
+    // program has them. Both outlive the bars.
+    TaskbarBarFactory(const platform::Platform& platform, AccessibilityPermission& permission,
+                      TraySources* tray = nullptr);
 
     std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo& display, bool isMainBar, SettingsStore& store,
-                                            AccessibilityPermissionSeam& permission, TaskbarBarOwner& owner) override;
+                                            TaskbarBarOwner& owner) override;
     void startClock() override { status.startClock(); }
 
     TaskbarStatus status;
 
 private:
     platform::Platform platform_;
+    AccessibilityPermission& permission_;
     TraySources* tray_ = nullptr;
 };
 

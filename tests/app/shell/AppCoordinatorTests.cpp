@@ -142,27 +142,27 @@ TEST_F(Coordinator, SafeModeAlertPutsTheDockBackAndCanShowTheTaskbar) {
     EXPECT_EQ(coordinator->bars().size(), 1u);
 }
 
-TEST_F(Coordinator, DockAnswerDecidesWhatLaunchAndStopPutBack) {
+TEST(CoordinatorDock, AnswerDecidesWhatLaunchAndStopPutBack) {
     struct Case {
         std::optional<bool> answer;
         bool reapplied;
     };
     for (Case c : {Case{std::nullopt, false}, Case{false, false}, Case{true, true}}) {
         SCOPED_TRACE(c.answer ? (*c.answer ? "true" : "false") : "absent");
-        factory.calls.clear();
-        if (c.answer)
-            defaults().set(StoredDefaults::dockRestoreOnQuitKey, platform::PropertyValue(*c.answer));
-        else
-            defaults().remove(StoredDefaults::dockRestoreOnQuitKey);
-        make();
+        sim::SimMac mac;
+        DiagnosticsCenter diagnostics{mac.platform()};
+        RecordingFactory factory{mac.platform(), diagnostics};
+        if (c.answer) mac.defaults.standard().set(StoredDefaults::dockRestoreOnQuitKey, platform::PropertyValue(*c.answer));
+        AppCoordinator coordinator(mac.platform(), diagnostics, factory);
         factory.dock->menuBarOriginal = false;
-        coordinator->start();
-        coordinator->stop();
+        coordinator.start();
+        coordinator.stop();
         EXPECT_EQ(factory.calls.count("dock reapply"), c.reapplied ? 1u : 0u);
         EXPECT_EQ(factory.calls.count("dock restore keeping choice"), c.reapplied ? 1u : 0u);
         EXPECT_EQ(factory.calls.count("menu bar shown"), c.reapplied ? 1u : 0u);
-        EXPECT_EQ(logged("menu bar restored"), c.reapplied);
-        coordinator.reset();
+        const bool restored = std::any_of(diagnostics.log.entries.begin(), diagnostics.log.entries.end(),
+                                          [](const DiagnosticsEntry& e) { return e.message == "menu bar restored"; });
+        EXPECT_EQ(restored, c.reapplied);
     }
 }
 
@@ -236,7 +236,7 @@ TEST_F(Coordinator, WithdrawnTrustStopsWindowFeaturesAndEndsAKeyboardMove) {
     factory.permission->change(false);
     EXPECT_EQ(factory.calls.count("registry stop"), 1u);
     EXPECT_EQ(factory.calls.count("adjuster end committed tap stopped"), 1u);
-    EXPECT_FALSE(coordinator->fitter->isEnabled);
+    EXPECT_FALSE(coordinator->fitter->isEnabled());
     EXPECT_FALSE(factory.titleBarMenu->isEnabled);
     EXPECT_FALSE(factory.extras->on);
     EXPECT_FALSE(factory.switcher->isEnabled);
@@ -306,7 +306,7 @@ TEST_F(Coordinator, ApplySettingsFollowsSafeModeTrustAndSettings) {
         mac.loop.runUntilIdle();
 
         const Expect& e = c.expect;
-        EXPECT_EQ(coordinator.fitter->isEnabled, e.fitter);
+        EXPECT_EQ(coordinator.fitter->isEnabled(), e.fitter);
         EXPECT_EQ(factory.titleBarMenu->isEnabled, e.titleBar);
         EXPECT_EQ(factory.extras->on, e.extras);
         EXPECT_EQ(factory.follower->on, e.follower);
@@ -357,10 +357,10 @@ TEST_F(Coordinator, TurningAutoHideOffFitsVisibleWindowsAfterAFifthOfASecond) {
     factory.registry->add(1).record.minimized = true;
     factory.registry->add(2).onCurrentSpace = false;
     coordinator->start();
-    EXPECT_FALSE(coordinator->fitter->isEnabled);
+    EXPECT_FALSE(coordinator->fitter->isEnabled());
     factory.calls.clear();
     change([](TaskbarSettings& s) { s.autoHide = false; });
-    EXPECT_TRUE(coordinator->fitter->isEnabled);
+    EXPECT_TRUE(coordinator->fitter->isEnabled());
     EXPECT_EQ(factory.calls.count("fitter reset"), 1u);
     EXPECT_EQ(factory.calls.count("fit 1:1 after 200 ms"), 1u);
     EXPECT_EQ(factory.calls.count("fit 1:2 after 200 ms") + factory.calls.count("fit 2:1 after 200 ms"), 0u);
@@ -419,7 +419,7 @@ TEST_F(Coordinator, TaskbarOffClosesPopupsAndPutsTheDockBackThenOnReappliesIt) {
     EXPECT_TRUE(coordinator->bars().empty());
     EXPECT_TRUE(factory.statusItem->on);
     EXPECT_EQ(coordinator->quickLookTimer, nullptr);
-    EXPECT_FALSE(coordinator->fitter->isEnabled);
+    EXPECT_FALSE(coordinator->fitter->isEnabled());
 
     change([](TaskbarSettings& s) { s.showTaskbar = true; });
     EXPECT_TRUE(logged("taskbar on"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/AppDelegate.h"
+#include "app/shell/factory/ServiceFactory.h"
 #include "app/shell/StoredDefaults.h"
 #include "platform/sim/SimMac.h"
 

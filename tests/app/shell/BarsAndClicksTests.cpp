@@ -44,9 +44,7 @@ sim::Scenario scenario() {
 struct LiveFactory : RecordingFactory {
     using RecordingFactory::RecordingFactory;
     std::unique_ptr<AccessibilityPermissionSeam> makePermission() override { return ServiceFactory::makePermission(); }
-    std::unique_ptr<WindowRegistrySeam> makeWindowRegistry(AccessibilityPermissionSeam& permission) override {
-        return ServiceFactory::makeWindowRegistry(permission);
-    }
+    std::unique_ptr<WindowRegistrySeam> makeWindowRegistry() override { return ServiceFactory::makeWindowRegistry(); }
 };
 
 class Bars : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/shell/AppCoordinator.h"
+#include "app/shell/factory/ServiceFactory.h"
 #include "app/shell/StoredDefaults.h"
 #include "platform/Events.h"
 #include "platform/sim/SimMac.h"
@@ -92,6 +93,9 @@ struct FakeActions : WindowActionsSeam {
 struct FakeFitter : WindowFitterSeam {
     explicit FakeFitter(Calls& calls) : calls(calls) {}
     Calls& calls;
+    bool enabled = false;
+    bool isEnabled() const override { return enabled; }
+    void setEnabled(bool on) override { enabled = on; }
     void reset() override { calls("fitter reset"); }
     void schedule(const std::string& id, const platform::AXUIElement&, double delay) override {
         calls("fit " + id + " after " + std::to_string(static_cast<int>(delay * 1000)) + " ms");
@@ -287,7 +291,7 @@ struct FakeBars : BarFactory {
     explicit FakeBars(Calls& calls) : calls(calls) {}
     Calls& calls;
     std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo& display, bool isMain, SettingsStore&,
-                                            AccessibilityPermissionSeam&, TaskbarBarOwner&) override {
+                                            TaskbarBarOwner&) override {
         calls("bar made " + display.area.id);
         return std::make_unique<FakeBar>(calls, display, isMain);
     }
@@ -389,9 +393,7 @@ struct RecordingFactory : ServiceFactory {
     }
 
     std::unique_ptr<AccessibilityPermissionSeam> makePermission() override { return keep(permission); }
-    std::unique_ptr<WindowRegistrySeam> makeWindowRegistry(AccessibilityPermissionSeam&) override {
-        return keep(registry, calls);
-    }
+    std::unique_ptr<WindowRegistrySeam> makeWindowRegistry() override { return keep(registry, calls); }
     std::unique_ptr<WindowFitterSeam> makeWindowFitter() override { return std::make_unique<FakeFitter>(calls); }
     std::unique_ptr<DockControlSeam> makeDockControl() override { return keep(dock, calls); }
     std::unique_ptr<HotkeyCenterSeam> makeHotkeyCenter() override { return keep(hotkeys, calls); }
@@ -407,8 +409,7 @@ struct RecordingFactory : ServiceFactory {
     std::unique_ptr<WindowListControllerSeam> makeWindowList() override { return keep(windowList, calls); }
     std::unique_ptr<StartMenuControllerSeam> makeStartMenu() override { return keep(startMenu, calls, *platform.clock); }
     std::unique_ptr<SearchControllerSeam> makeSearch() override { return keep(search, calls); }
-    std::unique_ptr<WindowActionsSeam> makeWindowActions(WindowRegistrySeam&, AppRegistry&,
-                                                         std::function<void(const std::string&)>) override {
+    std::unique_ptr<WindowActionsSeam> makeWindowActions(std::function<void(const std::string&)>) override {
         return keep(actions, calls);
     }
     std::unique_ptr<StatusItemControllerSeam> makeStatusItem() override { return keep(statusItem); }

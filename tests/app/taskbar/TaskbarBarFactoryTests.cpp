@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/factory/ServiceFactory.h"
 #include "app/taskbar/TaskbarBarFactory.h"
 #include "app/tracking/AXHelpers.h"
 #include "app/tracking/WindowRegistry.h"
@@ -47,7 +48,9 @@ sim::Scenario scenario() {
 // The program's services with the real bars.
 struct BarServices : ServiceFactory {
     using ServiceFactory::ServiceFactory;
-    std::unique_ptr<BarFactory> makeBarFactory() override { return std::make_unique<TaskbarBarFactory>(platform); }
+    std::unique_ptr<BarFactory> makeBarFactory() override {
+        return std::make_unique<TaskbarBarFactory>(platform, tracking().permission());
+    }
 };
 
 class Bars : public ::testing::Test {

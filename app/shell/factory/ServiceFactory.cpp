@@ -1,36 +1,30 @@
-#include "app/shell/ServiceFactory.h"
+#include "app/shell/factory/ServiceFactory.h"
 
-#include "app/shell/TrackingAdapters.h"
+#include "app/shell/factory/TrackingAdapters.h"
 
 namespace tamsel {
 
 using std::make_unique;
 
 std::unique_ptr<AccessibilityPermissionSeam> ServiceFactory::makePermission() {
-    return make_unique<PermissionAdapter>(platform, diagnostics);
+    return make_unique<PermissionAdapter>(tracking_.permission());
 }
-std::unique_ptr<WindowRegistrySeam> ServiceFactory::makeWindowRegistry(AccessibilityPermissionSeam& permission) {
-    // The registry re-reads the trust it depends on; a permission that is not the real one
-    // has none to give it.
-    if (auto* real = dynamic_cast<PermissionAdapter*>(&permission))
-        return make_unique<WindowRegistryAdapter>(platform, real->service);
-    return make_unique<InertWindowRegistry>(diagnostics);
+std::unique_ptr<WindowRegistrySeam> ServiceFactory::makeWindowRegistry() {
+    return make_unique<WindowRegistryAdapter>(tracking_.windows());
 }
-std::unique_ptr<WindowFitterSeam> ServiceFactory::makeWindowFitter() { return make_unique<InertWindowFitter>(diagnostics); }
+std::unique_ptr<WindowFitterSeam> ServiceFactory::makeWindowFitter() {
+    return make_unique<WindowFitterAdapter>(platform, diagnostics);
+}
 std::unique_ptr<FullScreenWatcherSeam> ServiceFactory::makeFullScreenWatcher() {
     return make_unique<FullScreenWatcherAdapter>(platform, diagnostics);
 }
 std::unique_ptr<PreviewServiceSeam> ServiceFactory::makePreviewService() { return make_unique<InertPreviewService>(); }
 std::unique_ptr<JumpListServiceSeam> ServiceFactory::makeJumpListService() {
-    return make_unique<InertJumpListService>(diagnostics);
+    return make_unique<JumpListServiceAdapter>(platform, diagnostics);
 }
-std::unique_ptr<AppCatalogSeam> ServiceFactory::makeAppCatalog() { return make_unique<InertAppCatalog>(diagnostics); }
-std::unique_ptr<WindowActionsSeam> ServiceFactory::makeWindowActions(WindowRegistrySeam& windows, AppRegistry& apps,
-                                                                   std::function<void(const std::string&)> recordLaunch) {
-    // The actions look windows up in the real registry; without one there is nothing to act on.
-    if (auto* real = dynamic_cast<WindowRegistryAdapter*>(&windows))
-        return make_unique<WindowActionsAdapter>(platform, diagnostics, real->service, apps, std::move(recordLaunch));
-    return make_unique<InertWindowActions>(diagnostics);
+std::unique_ptr<AppCatalogSeam> ServiceFactory::makeAppCatalog() { return make_unique<AppCatalogAdapter>(platform); }
+std::unique_ptr<WindowActionsSeam> ServiceFactory::makeWindowActions(std::function<void(const std::string&)> recordLaunch) {
+    return make_unique<WindowActionsAdapter>(tracking_.actions(), std::move(recordLaunch));
 }
 std::unique_ptr<QuickLookPanelSeam> ServiceFactory::makeQuickLookPanel() {
     return make_unique<QuickLookPanelAdapter>(platform);

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/shell/ArrangementServicesSeam.h"
+#include "app/shell/BarFactory.h"
+#include "app/shell/OnboardingServicesSeam.h"
+#include "app/shell/SettingsWindowSeam.h"
+#include "app/shell/ShellServicesSeam.h"
+#include "app/shell/StartServicesSeam.h"
+#include "app/shell/TaskManagerServicesSeam.h"
+#include "app/shell/TrackingSeam.h"
+#include "app/shell/TrayServicesSeam.h"
+#include "app/shell/WindowServicesSeam.h"
+
+namespace tamsel {
+
+class AppRegistry;
+class DisplayCoordinator;
+
+// Where the coordinator gets its services. Each `make` is asked once, when the coordinator
+// creates the service in its fixed order (or on first use for the lazy ones), and the
+// coordinator owns what it gets. The displays and the running applications, which other
+// services are built on, stay with the factory and are lent to the coordinator.
+class ServiceFactorySeam {
+public:
+    virtual ~ServiceFactorySeam() = default;
+
+    // Window and app tracking.
+    virtual DisplayCoordinator& displayCoordinator() = 0;
+    virtual AppRegistry& appRegistry() = 0;
+    virtual std::unique_ptr<AccessibilityPermissionSeam> makePermission() = 0;
+    virtual std::unique_ptr<WindowRegistrySeam> makeWindowRegistry() = 0;
+    virtual std::unique_ptr<WindowFitterSeam> makeWindowFitter() = 0;
+    virtual std::unique_ptr<FullScreenWatcherSeam> makeFullScreenWatcher() = 0;
+    virtual std::unique_ptr<PreviewServiceSeam> makePreviewService() = 0;
+    virtual std::unique_ptr<JumpListServiceSeam> makeJumpListService() = 0;
+    virtual std::unique_ptr<AppCatalogSeam> makeAppCatalog() = 0;
+    // Launches by identifier are told to `recordLaunch`.
+    virtual std::unique_ptr<WindowActionsSeam> makeWindowActions(
+        std::function<void(const std::string&)> recordLaunch) = 0;
+    virtual std::unique_ptr<QuickLookPanelSeam> makeQuickLookPanel() = 0;
+
+    // The shell's own services.
+    virtual std::unique_ptr<HotkeyCenterSeam> makeHotkeyCenter() = 0;
+    virtual std::unique_ptr<StartKeyMonitorSeam> makeStartKeyMonitor() = 0;
+    virtual std::unique_ptr<StatusItemControllerSeam> makeStatusItem() = 0;
+
+    // Window list, switcher and window menu.
+    virtual std::unique_ptr<ShowDesktopSeam> makeShowDesktop() = 0;
+    virtual std::unique_ptr<TitleBarMenuWatcherSeam> makeTitleBarMenuWatcher() = 0;
+    virtual std::unique_ptr<WindowAdjusterSeam> makeWindowAdjuster() = 0;
+    virtual std::unique_ptr<WindowMenuKeysSeam> makeWindowMenuKeys() = 0;
+    virtual std::unique_ptr<WindowSwitcherSeam> makeWindowSwitcher() = 0;
+    virtual std::unique_ptr<WindowListControllerSeam> makeWindowList() = 0;
+
+    // Start menu and search.
+    virtual std::unique_ptr<StartMenuControllerSeam> makeStartMenu() = 0;
+    virtual std::unique_ptr<SearchControllerSeam> makeSearch() = 0;
+
+    // Tray, popups, Dock and menu bar.
+    virtual std::unique_ptr<DockControlSeam> makeDockControl() = 0;
+    virtual std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() = 0;
+    virtual std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras() = 0;
+    virtual std::unique_ptr<StartableSeam> makeDockBadges() = 0;
+    virtual std::unique_ptr<TrayStatusSeam> makeTrayStatus() = 0;
+    virtual std::unique_ptr<TaskbarWeatherSeam> makeWeather() = 0;
+    enum class Popup { calendar, quickSettings, weather, hiddenIcons };
+    virtual std::unique_ptr<TrayPopupSeam> makePopup(Popup popup) = 0;
+
+    // Window arrangement.
+    virtual std::unique_ptr<LayoutServiceSeam> makeLayoutService() = 0;
+    virtual std::unique_ptr<EdgeSnapWatcherSeam> makeEdgeSnapWatcher() = 0;
+    virtual std::unique_ptr<WorkspaceEngineSeam> makeWorkspaceEngine() = 0;
+    virtual std::unique_ptr<WindowRuleServiceSeam> makeWindowRuleService() = 0;
+    virtual std::unique_ptr<DisplayRestoreServiceSeam> makeDisplayRestoreService() = 0;
+    virtual std::unique_ptr<ProfileServiceSeam> makeProfileService() = 0;
+
+    // Task Manager and system sampling.
+    virtual std::unique_ptr<ResourceMeterSeam> makeResourceMeter() = 0;
+    virtual std::unique_ptr<TaskManagerControllerSeam> makeTaskManager() = 0;
+
+    // Settings window, onboarding, updates and What's New.
+    virtual std::unique_ptr<SettingsWindowSeam> makeSettingsWindow() = 0;
+    virtual std::unique_ptr<UpdateCheckerSeam> makeUpdateChecker() = 0;
+    virtual std::unique_ptr<WhatsNewControllerSeam> makeWhatsNew() = 0;
+    virtual std::unique_ptr<OnboardingWindowSeam> makeOnboardingWindow() = 0;
+
+    // The taskbars and the clock they share.
+    virtual std::unique_ptr<BarFactory> makeBarFactory() = 0;
+};
+
+}  // namespace tamsel

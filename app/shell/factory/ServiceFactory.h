@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/shell/ServiceFactorySeam.h"
+#include "app/shell/factory/TrackingServices.h"
+#include "platform/Platform.h"
+
+namespace tamsel {
+
+// Builds every service the coordinator asks for that needs no screen: the built ones over one
+// shared set of tracking services, the inert stand-ins for the rest. A service that gets built
+// later replaces its stand-in here, in its one `make`. The program's factory adds the bars;
+// tests replace single services with fakes.
+class ServiceFactory : public ServiceFactorySeam {
+public:
+    ServiceFactory(const platform::Platform& platform, DiagnosticsCenter& diagnostics)
+        : platform(platform), diagnostics(diagnostics), tracking_(platform, diagnostics) {}
+
+    TrackingServices& tracking() { return tracking_; }
+
+    DisplayCoordinator& displayCoordinator() override { return tracking_.displays(); }
+    AppRegistry& appRegistry() override { return tracking_.apps(); }
+    std::unique_ptr<AccessibilityPermissionSeam> makePermission() override;
+    std::unique_ptr<WindowRegistrySeam> makeWindowRegistry() override;
+    std::unique_ptr<WindowFitterSeam> makeWindowFitter() override;
+    std::unique_ptr<FullScreenWatcherSeam> makeFullScreenWatcher() override;
+    std::unique_ptr<PreviewServiceSeam> makePreviewService() override;
+    std::unique_ptr<JumpListServiceSeam> makeJumpListService() override;
+    std::unique_ptr<AppCatalogSeam> makeAppCatalog() override;
+    std::unique_ptr<WindowActionsSeam> makeWindowActions(std::function<void(const std::string&)> recordLaunch) override;
+    std::unique_ptr<QuickLookPanelSeam> makeQuickLookPanel() override;
+
+    std::unique_ptr<HotkeyCenterSeam> makeHotkeyCenter() override;
+    std::unique_ptr<StartKeyMonitorSeam> makeStartKeyMonitor() override;
+    std::unique_ptr<StatusItemControllerSeam> makeStatusItem() override;
+
+    std::unique_ptr<ShowDesktopSeam> makeShowDesktop() override;
+    std::unique_ptr<TitleBarMenuWatcherSeam> makeTitleBarMenuWatcher() override;
+    std::unique_ptr<WindowAdjusterSeam> makeWindowAdjuster() override;
+    std::unique_ptr<WindowMenuKeysSeam> makeWindowMenuKeys() override;
+    std::unique_ptr<WindowSwitcherSeam> makeWindowSwitcher() override;
+    std::unique_ptr<WindowListControllerSeam> makeWindowList() override;
+
+    std::unique_ptr<StartMenuControllerSeam> makeStartMenu() override;
+    std::unique_ptr<SearchControllerSeam> makeSearch() override;
+
+    std::unique_ptr<DockControlSeam> makeDockControl() override;
+    std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() override;
+    std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras() override;
+    std::unique_ptr<StartableSeam> makeDockBadges() override;
+    std::unique_ptr<TrayStatusSeam> makeTrayStatus() override;
+    std::unique_ptr<TaskbarWeatherSeam> makeWeather() override;
+    std::unique_ptr<TrayPopupSeam> makePopup(Popup popup) override;
+
+    std::unique_ptr<LayoutServiceSeam> makeLayoutService() override;
+    std::unique_ptr<EdgeSnapWatcherSeam> makeEdgeSnapWatcher() override;
+    std::unique_ptr<WorkspaceEngineSeam> makeWorkspaceEngine() override;
+    std::unique_ptr<WindowRuleServiceSeam> makeWindowRuleService() override;
+    std::unique_ptr<DisplayRestoreServiceSeam> makeDisplayRestoreService() override;
+    std::unique_ptr<ProfileServiceSeam> makeProfileService() override;
+
+    std::unique_ptr<ResourceMeterSeam> makeResourceMeter() override;
+    std::unique_ptr<TaskManagerControllerSeam> makeTaskManager() override;
+
+    std::unique_ptr<SettingsWindowSeam> makeSettingsWindow() override;
+    std::unique_ptr<UpdateCheckerSeam> makeUpdateChecker() override;
+    std::unique_ptr<WhatsNewControllerSeam> makeWhatsNew() override;
+    std::unique_ptr<OnboardingWindowSeam> makeOnboardingWindow() override;
+
+    // No bars without a screen.
+    std::unique_ptr<BarFactory> makeBarFactory() override;
+
+protected:
+    platform::Platform platform;
+    DiagnosticsCenter& diagnostics;
+
+private:
+    TrackingServices tracking_;
+};
+
+}  // namespace tamsel

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/shell/TrackingSeam.h"
+#include "app/tracking/AccessibilityPermission.h"
+#include "app/tracking/AppCatalog.h"
+#include "app/tracking/FullScreenWatcher.h"
+#include "app/tracking/JumpListService.h"
+#include "app/tracking/WindowActions.h"
+#include "app/tracking/WindowFitter.h"
+#include "app/tracking/WindowRegistry.h"
+
+namespace tamsel {
+
+// The built tracking services behind the coordinator's interfaces. An adapter over a shared
+// service (permission, registry, actions) lends it and passes its reports on only while the
+// adapter lives; an adapter over a service nobody else uses owns it.
+
+class PermissionAdapter final : public AccessibilityPermissionSeam {
+public:
+    explicit PermissionAdapter(AccessibilityPermission& service);
+    bool isTrusted() const override { return service_.isTrusted.get(); }
+    void startPolling() override { service_.startPolling(); }
+    void stopPolling() override;
+
+private:
+    AccessibilityPermission& service_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+class WindowRegistryAdapter final : public WindowRegistrySeam {
+public:
+    explicit WindowRegistryAdapter(WindowRegistry& service);
+    void start(const std::vector<int32_t>& pids) override { service_.start(pids); }
+    void stop() override { service_.stop(); }
+    bool isRunning() const override { return service_.isRunning(); }
+    bool hasLoaded() const override { return service_.hasLoaded(); }
+    void track(const std::vector<int32_t>& pids) override { service_.track(pids); }
+    void scheduleRefresh(const std::vector<int32_t>& pids) override { service_.scheduleRefresh(pids); }
+    const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const override { return service_.windowsByPID(); }
+
+private:
+    WindowRegistry& service_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+class WindowActionsAdapter final : public WindowActionsSeam {
+public:
+    // Launches by identifier are told to `recordLaunch` while the adapter lives.
+    WindowActionsAdapter(WindowActions& service, std::function<void(const std::string&)> recordLaunch);
+    bool activate(const std::string& windowID) override { return service_.activate(windowID); }
+    void minimize(const std::string& windowID) override { service_.minimize(windowID); }
+    void activateApp(int32_t pid) override { service_.activateApp(pid); }
+    void launchApp(const std::optional<std::string>& bundleID, const std::optional<std::string>& path,
+                   bool newInstance) override {
+        service_.launchApp(bundleID, path, newInstance);
+    }
+
+private:
+    WindowActions& service_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+class FullScreenWatcherAdapter final : public FullScreenWatcherSeam {
+public:
+    FullScreenWatcherAdapter(const platform::Platform& platform, DiagnosticsCenter& diagnostics);
+    std::set<std::string> coveredDisplayIDs() const override { return service_.coveredDisplayIDs; }
+    void start() override { service_.start(); }
+    void stop() override { service_.stop(); }
+    void evaluate() override { service_.evaluate(); }
+
+private:
+    FullScreenWatcher service_;
+};
+
+class WindowFitterAdapter final : public WindowFitterSeam {
+public:
+    WindowFitterAdapter(const platform::Platform& platform, DiagnosticsCenter& diagnostics);
+    bool isEnabled() const override { return service_.isEnabled; }
+    void setEnabled(bool on) override { service_.isEnabled = on; }
+    void reset() override { service_.reset(); }
+    void schedule(const std::string& windowID, const platform::AXUIElement& element, double delay) override {
+        service_.schedule(windowID, element, delay);
+    }
+
+private:
+    WindowFitter service_;
+};
+
+class AppCatalogAdapter final : public AppCatalogSeam {
+public:
+    explicit AppCatalogAdapter(const platform::Platform& platform) : service_(platform) {}
+    void refresh(bool force) override { service_.refresh(force); }
+
+private:
+    AppCatalog service_;
+};
+
+class JumpListServiceAdapter final : public JumpListServiceSeam {
+public:
+    JumpListServiceAdapter(const platform::Platform& platform, DiagnosticsCenter& diagnostics)
+        : service_(platform, diagnostics) {}
+    void save() override { service_.save(); }
+    void noteOpenDocuments(const std::vector<std::pair<std::string, std::string>>& documents) override {
+        service_.noteOpenDocuments(documents);
+    }
+
+private:
+    JumpListService service_;
+};
+
+class QuickLookPanelAdapter final : public QuickLookPanelSeam {
+public:
+    explicit QuickLookPanelAdapter(const platform::Platform& platform) : platform_(platform) {}
+    std::optional<QuickLookPanel> current() override { return QuickLookPanel::current(platform_); }
+
+private:
+    platform::Platform platform_;
+};
+
+}  // namespace tamsel
