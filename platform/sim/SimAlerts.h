@@ -12,8 +12,8 @@ namespace tamsel::sim {
 
 // Alerts answered by the test's script, in order. Each alert shown (error alerts too, as an
 // alert with the description as its message and one "OK" button) takes the next scripted
-// answer; one without a script goes to `onUnexpected`. The main loop is in `modalPanel` mode
-// while a script runs.
+// answer; one without a script goes to `onUnexpected` and is dismissed. The main loop is in
+// `modalPanel` mode while a script runs.
 class SimAlerts final : public platform::AlertPresenter {
 public:
     using Script = std::function<platform::AlertResponse(const platform::Alert&)>;
@@ -30,7 +30,7 @@ public:
         shown.push_back(alert);
         if (scripts_.empty()) {
             onUnexpected("alert \"" + alert.messageText + "\"");
-            return {};
+            return dismissal(alert);
         }
         auto answer = std::move(scripts_.front());
         scripts_.pop_front();
@@ -49,9 +49,17 @@ public:
 
     std::vector<platform::Alert> shown;
     std::vector<std::string> errors;
-    UnexpectedHandler onUnexpected = abortOnUnexpected();
+    UnexpectedHandler onUnexpected = &reportUnexpected;
 
 private:
+    // What Escape answers: the "Cancel" button, else the default one.
+    static platform::AlertResponse dismissal(const platform::Alert& alert) {
+        platform::AlertResponse response;
+        for (size_t i = 0; i < alert.buttons.size(); ++i)
+            if (alert.buttons[i] == "Cancel") response.button = i;
+        return response;
+    }
+
     platform::RunLoop& loop_;
     std::deque<Script> scripts_;
 };

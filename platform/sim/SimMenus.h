@@ -66,7 +66,7 @@ public:
     double menuPadding = 5;
 
     std::vector<Shown> shown;
-    UnexpectedHandler onUnexpected = abortOnUnexpected();
+    UnexpectedHandler onUnexpected = &reportUnexpected;
 
 private:
     platform::RunLoop& loop_;

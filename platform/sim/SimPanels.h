@@ -42,7 +42,7 @@ public:
 
     std::vector<platform::OpenPanelOptions> openShown;
     std::vector<platform::SavePanelOptions> saveShown;
-    UnexpectedHandler onUnexpected = abortOnUnexpected();
+    UnexpectedHandler onUnexpected = &reportUnexpected;
 
 private:
     std::deque<std::optional<std::vector<std::string>>> openAnswers_;

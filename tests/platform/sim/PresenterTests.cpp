@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "platform/sim/SimMac.h"
@@ -73,4 +74,30 @@ TEST(SimAlertsAndPanels, AnswerInScriptOrderAndReportTheUnscripted) {
     EXPECT_FALSE(mac.panels.runOpenPanel({}));
     EXPECT_EQ(unexpected, (std::vector<std::string>{"alert \"disk full\"", "open panel"}));
     EXPECT_EQ(mac.alerts.errors, (std::vector<std::string>{"disk full"}));
+}
+
+// The test program's reporter turns each unscripted presentation into a failure of the running
+// test; the presentation is answered as if the user only wanted it gone.
+TEST(SimPresenters, AnUnscriptedPresentationFailsTheRunningTestAndIsDismissed) {
+    sim::SimMac mac;
+    std::vector<std::string> log;
+    auto menu = menuOf(log);
+    platform::Alert quit;
+    quit.messageText = "Quit Tamsel?";
+    quit.buttons = {"Quit", "Cancel"};
+    platform::Alert note;
+    note.messageText = "Saved";
+    note.buttons = {"OK", "Show"};
+
+    platform::AlertResponse quitAnswer, noteAnswer;
+    EXPECT_NONFATAL_FAILURE(quitAnswer = mac.alerts.runModal(quit), "unexpected presentation: alert \"Quit Tamsel?\"");
+    EXPECT_NONFATAL_FAILURE(noteAnswer = mac.alerts.runModal(note), "alert \"Saved\"");
+    EXPECT_NONFATAL_FAILURE(mac.menus.popUp(menu, Point{0, 0}), "unexpected presentation: menu");
+    std::optional<std::string> saved = "unset";
+    EXPECT_NONFATAL_FAILURE(saved = mac.panels.runSavePanel({"a.txt", {}, {}}), "save panel \"a.txt\"");
+
+    EXPECT_EQ(quitAnswer.button, 1u);  // "Cancel"
+    EXPECT_EQ(noteAnswer.button, 0u);  // no "Cancel": the default button
+    EXPECT_EQ(log, (std::vector<std::string>{"will open", "did close"}));
+    EXPECT_EQ(saved, std::nullopt);
 }
