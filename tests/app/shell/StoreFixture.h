@@ -9,7 +9,7 @@
 #include "app/shell/SettingsStore.h"
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "core/Json.h"
-#include "platform/sim/SimMac.h"
+#include "tests/support/SimFixture.h"
 
 namespace tamsel::test {
 
@@ -79,8 +79,9 @@ inline std::vector<std::string> idsOf(const std::vector<PinnedApp>& apps) {
 }
 
 // The simulated Mac of the built-in scenario, and a store made on demand.
-struct StoreTest {
-    sim::SimMac mac{*sim::Scenario::builtin().scenario};
+struct StoreTest : SimFixture {
+    StoreTest() : SimFixture(*sim::Scenario::builtin().scenario) {}
+
     RecordingDefaults recording{mac.defaults};
     DiagnosticsCenter diagnostics{mac.platform()};
     platform::UserDefaults& defaults = mac.defaults.standard();

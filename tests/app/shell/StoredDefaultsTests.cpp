@@ -10,8 +10,7 @@ using Ids = std::vector<std::string>;
 
 namespace {
 
-struct DefaultsMac {
-    sim::SimMac mac;
+struct DefaultsMac : SimFixture {
     DiagnosticsCenter diagnostics{mac.platform()};
     platform::UserDefaults& defaults = mac.defaults.standard();
 

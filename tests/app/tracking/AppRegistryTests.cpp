@@ -4,24 +4,19 @@
 #include <vector>
 
 #include "app/tracking/AppRegistry.h"
-#include "platform/sim/SimMac.h"
+#include "tests/support/SimFixture.h"
 
 using namespace tamsel;
 
 namespace {
 
-sim::SimApp app(int32_t pid, std::string name, std::optional<double> launchedAtUnix = std::nullopt) {
-    sim::SimApp a;
-    a.pid = pid;
-    a.bundleID = "com.example." + name;
-    a.name = name;
-    a.bundlePath = "/Applications/" + name + ".app";
+sim::SimApp app(int32_t pid, const std::string& name, std::optional<double> launchedAtUnix = std::nullopt) {
+    auto a = test::app(pid, name);
     if (launchedAtUnix) a.launchDate = Date::fromUnix(*launchedAtUnix);
     return a;
 }
 
-struct RunningApps : ::testing::Test {
-    sim::SimMac mac;
+struct RunningApps : test::SimTest {
     AppRegistry registry{mac.platform()};
     int changes = 0;
     std::vector<int32_t> activated;
@@ -36,8 +31,6 @@ struct RunningApps : ::testing::Test {
         for (const auto& a : registry.apps()) result.push_back(a.name);
         return result;
     }
-    // Delivers the notifications and runs the refreshes they start.
-    void settle() { mac.loop.runUntilIdle(); }
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/tracking/DisplayCoordinator.h"
-#include "platform/sim/SimMac.h"
+#include "tests/support/SimFixture.h"
 
 using namespace tamsel;
 
@@ -22,12 +22,6 @@ const char* const stackedDisplays = R"({
   "dock": {"thickness": 60}
 })";
 
-sim::Scenario scenario(const char* json) {
-    auto parsed = sim::Scenario::parse(json);
-    EXPECT_TRUE(parsed.scenario) << parsed.error;
-    return parsed.scenario ? *parsed.scenario : sim::Scenario{};
-}
-
 sim::SimDisplay display(platform::DisplayID id, std::optional<std::string> uuid, Rect frame) {
     sim::SimDisplay d;
     d.id = id;
@@ -37,14 +31,13 @@ sim::SimDisplay display(platform::DisplayID id, std::optional<std::string> uuid,
     return d;
 }
 
-struct Displays : ::testing::Test {
-    sim::SimMac mac{scenario(stackedDisplays)};
+struct Displays : test::SimTest {
     DiagnosticsCenter diagnostics{mac.platform()};
     DisplayCoordinator coordinator{mac.platform(), diagnostics};
     int willChange = 0;
     int changed = 0;
 
-    Displays() {
+    Displays() : SimTest(stackedDisplays) {
         coordinator.onWillChange = [this] { ++willChange; };
         coordinator.onChange = [this] { ++changed; };
     }

@@ -6,9 +6,10 @@
 
 #include "app/tracking/DisplayCoordinator.h"
 #include "app/tracking/FullScreenWatcher.h"
-#include "platform/sim/SimMac.h"
+#include "tests/support/SimFixture.h"
 
 using namespace tamsel;
+using test::window;
 
 namespace {
 
@@ -34,34 +35,20 @@ const char* const desktop = R"({
 const Rect left(0, 0, 1440, 900);
 const Rect right(1440, -180, 1920, 1080);
 
-sim::Scenario scenario(const char* json) {
-    auto parsed = sim::Scenario::parse(json);
-    EXPECT_TRUE(parsed.scenario) << parsed.error;
-    return parsed.scenario ? *parsed.scenario : sim::Scenario{};
-}
-
-sim::SimWindow window(std::string title, const Rect& frame) {
-    sim::SimWindow w;
-    w.title = std::move(title);
-    w.frame = frame;
-    return w;
-}
-
-struct FullScreen : ::testing::Test {
-    sim::SimMac mac{scenario(desktop)};
+struct FullScreen : test::SimTest {
     DiagnosticsCenter diagnostics{mac.platform()};
     DisplayCoordinator coordinator{mac.platform(), diagnostics};
     FullScreenWatcher watcher{mac.platform(), diagnostics};
     std::vector<Ids> changes;  // the covered set at each `onChange`
 
-    FullScreen() {
+    FullScreen() : SimTest(desktop) {
         coordinator.refresh(false);
         watcher.displays = [this] { return coordinator.areas(); };
         watcher.onChange = [this] { changes.push_back(watcher.coveredDisplayIDs); };
     }
 
-    uint64_t playerWindow() const { return mac.desktop.windowTitled(101, "Movie")->serial; }
-    uint64_t editorWindow() const { return mac.desktop.windowTitled(102, "Notes")->serial; }
+    uint64_t playerWindow() const { return serial(101, "Movie"); }
+    uint64_t editorWindow() const { return serial(102, "Notes"); }
     void fill(uint64_t serial, const Rect& frame) {
         mac.desktop.moveWindow(serial, frame.origin);
         mac.desktop.resizeWindow(serial, frame.size);

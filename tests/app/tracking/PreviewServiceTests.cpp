@@ -5,22 +5,15 @@
 #include <vector>
 
 #include "app/tracking/PreviewService.h"
-#include "platform/sim/SimMac.h"
+#include "tests/support/SimFixture.h"
 
 using namespace tamsel;
+using test::window;
 
 namespace {
 
-sim::SimWindow window(std::string title, const Rect& frame) {
-    sim::SimWindow w;
-    w.title = std::move(title);
-    w.frame = frame;
-    return w;
-}
-
 // An editor with two windows on a 2x display; screen recording is allowed.
-struct Previews : ::testing::Test {
-    sim::SimMac mac;
+struct Previews : test::SimTest {
     DiagnosticsCenter diagnostics{mac.platform()};
     ScreenCaptureAccess access{mac.platform(), diagnostics};
     PreviewService service{mac.platform(), diagnostics, access};
@@ -29,13 +22,9 @@ struct Previews : ::testing::Test {
 
     Previews() {
         mac.screenCapture.setAllowed(true);
-        sim::SimApp app;
-        app.pid = 200;
-        app.bundleID = "com.example.editor";
-        app.name = "Editor";
-        mac.desktop.addRunning(app, {window("Wide", Rect(20, 40, 1000, 500)), window("Small", Rect(600, 300, 100, 50))});
-        wide = mac.desktop.windowTitled(200, "Wide")->serial;
-        small = mac.desktop.windowTitled(200, "Small")->serial;
+        addApp(200, "Editor", {window("Wide", Rect(20, 40, 1000, 500)), window("Small", Rect(600, 300, 100, 50))});
+        wide = serial(200, "Wide");
+        small = serial(200, "Small");
     }
 
     // The record the window registry would hold for the window now.
@@ -54,14 +43,14 @@ struct Previews : ::testing::Test {
     PreviewService::Images thumbnails(const std::vector<WindowRecord>& records) {
         std::optional<PreviewService::Images> result;
         service.thumbnails(records, [&](PreviewService::Images images) { result = std::move(images); });
-        mac.loop.runUntilIdle();
+        deliver();
         EXPECT_TRUE(result) << "the batch did not finish";
         return result.value_or(PreviewService::Images{});
     }
     void refresh(const WindowRecord& r) {
         bool done = false;
         service.refreshThumbnail(r, [&] { done = true; });
-        mac.loop.runUntilIdle();
+        deliver();
         EXPECT_TRUE(done);
     }
     int calls() const { return mac.screenCapture.contentCalls() + mac.screenCapture.captureCalls(); }
@@ -104,16 +93,14 @@ TEST_F(Previews, TheScaleIsTheMainScreensOrTwoWithoutOne) {
     mac.desktop.reset({display});
     const auto editor = mac.desktop.windows(200);
     ASSERT_TRUE(editor.empty());  // a reset starts over
-    sim::SimApp app;
-    app.pid = 200;
-    mac.desktop.addRunning(app, {window("Wide", Rect(20, 40, 1000, 500))});
-    wide = mac.desktop.windowTitled(200, "Wide")->serial;
+    addApp(200, "Editor", {window("Wide", Rect(20, 40, 1000, 500))});
+    wide = serial(200, "Wide");
     EXPECT_EQ(thumbnails({record(wide)}).at(id(wide)).size, Size(240, 120));
     EXPECT_EQ(mac.screenCapture.captureConfigurations().back().width, 240);
 
     mac.desktop.reset({});
-    mac.desktop.addRunning(app, {window("Wide", Rect(20, 40, 1000, 500))});
-    wide = mac.desktop.windowTitled(200, "Wide")->serial;
+    addApp(200, "Editor", {window("Wide", Rect(20, 40, 1000, 500))});
+    wide = serial(200, "Wide");
     ASSERT_EQ(mac.screens.mainScreen(), std::nullopt);
     EXPECT_EQ(thumbnails({record(wide)}).at(id(wide)).size, Size(240, 120));
     EXPECT_EQ(mac.screenCapture.captureConfigurations().back().width, 480);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/tracking/QuickLookPanel.h"
-#include "platform/sim/SimMac.h"
+#include "tests/support/SimFixture.h"
 
 using namespace tamsel;
 namespace Key = platform::WindowKey;
@@ -18,9 +18,7 @@ constexpr const char* servicePath =
     "/System/Library/Frameworks/QuickLookUI.framework/Versions/A/XPCServices/QuickLookUIService.xpc";
 
 sim::SimWindow window(std::string title, const Rect& frame, int layer = 0, std::string subrole = "AXStandardWindow") {
-    sim::SimWindow w;
-    w.title = std::move(title);
-    w.frame = frame;
+    auto w = test::window(std::move(title), frame);
     w.layer = layer;
     w.subrole = std::move(subrole);
     return w;
@@ -33,21 +31,16 @@ Dictionary entry(int32_t pid, std::string owner, const Rect& bounds, int layer =
 
 // The Finder runs with a document window; the Quick Look service runs in the background and
 // shows its floating panel when a test opens it.
-struct QuickLook : ::testing::Test {
-    sim::SimMac mac;
-
+struct QuickLook : test::SimTest {
     QuickLook() {
-        sim::SimApp app;
-        app.pid = finder;
+        auto app = test::app(finder, "Finder");
         app.bundleID = "com.apple.finder";
-        app.name = "Finder";
-        mac.desktop.addRunning(app, {window("Documents", Rect(100, 100, 900, 600))});
-        app.pid = service;
+        addApp(app, {window("Documents", Rect(100, 100, 900, 600))});
+        app = test::app(service, "QuickLookUIService");
         app.bundleID = "com.apple.quicklook.QuickLookUIService";
-        app.name = "QuickLookUIService";
         app.bundlePath = servicePath;
         app.policy = platform::ActivationPolicy::accessory;
-        mac.desktop.addRunning(app);
+        addApp(app);
         mac.desktop.startFrontmost(finder);
     }
 

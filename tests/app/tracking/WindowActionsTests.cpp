@@ -9,8 +9,7 @@
 #include "app/tracking/AppRegistry.h"
 #include "app/tracking/WindowActions.h"
 #include "app/tracking/WindowRegistry.h"
-#include "platform/sim/SimMac.h"
-#include "tests/app/tracking/RegistrySettle.h"
+#include "tests/support/SimFixture.h"
 
 using namespace tamsel;
 using platform::AXAttributeValue;
@@ -43,15 +42,8 @@ const char* const desk = R"({
   "frontmost": 501
 })";
 
-sim::Scenario scenario(const char* json) {
-    auto parsed = sim::Scenario::parse(json);
-    EXPECT_TRUE(parsed.scenario) << parsed.error;
-    return parsed.scenario ? *parsed.scenario : sim::Scenario{};
-}
-
 // A simulated Mac with both registries running and the actions on them.
-struct Desk {
-    sim::SimMac mac{scenario(desk)};
+struct Desk : test::SimFixture {
     platform::Platform platform = mac.platform();
     DiagnosticsCenter diagnostics{platform};
     AccessibilityPermission permission{platform, diagnostics};
@@ -60,7 +52,7 @@ struct Desk {
     WindowActions actions{platform, diagnostics, windows, apps};
     std::vector<std::string> launches;
 
-    Desk() {
+    Desk() : SimFixture(desk) {
         actions.recordLaunch = [this](const std::string& bundleID) { launches.push_back(bundleID); };
         apps.start();
         std::vector<int32_t> pids;
@@ -70,16 +62,8 @@ struct Desk {
     }
 
     // Delivers what is posted now and lets a pending registry read run and apply.
-    void settle() {
-        test::settleRegistry(mac);
-    }
-    uint64_t serial(int32_t pid, const std::string& title) const { return mac.desktop.windowTitled(pid, title)->serial; }
-    std::string id(int32_t pid, const std::string& title) const {
-        return windowKey(pid, mac.accessibility.windowElement(serial(pid, title)));
-    }
-    platform::AXUIElement element(int32_t pid, const std::string& title) const {
-        return mac.accessibility.windowElement(serial(pid, title));
-    }
+    void settle() { advance(WindowRegistry::coalescingDelay); }
+    std::string id(int32_t pid, const std::string& title) const { return windowKey(pid, element(pid, title)); }
     // The program's accessibility requests of one name on one window (0: the application).
     size_t requested(const std::string& name, int32_t pid, uint64_t window) const {
         size_t n = 0;
@@ -98,8 +82,7 @@ struct Desk {
     bool refreshRequested() {
         mac.loop.advance(WindowRegistry::coalescingDelay);
         const bool waiting = readsWaiting() > 0;
-        mac.queues.runAll();
-        mac.loop.runUntilIdle();
+        SimFixture::settle();
         return waiting;
     }
 };

@@ -8,7 +8,7 @@
 #include "app/tracking/DisplayCoordinator.h"
 #include "app/tracking/WindowFitter.h"
 #include "app/tracking/WindowRegistry.h"
-#include "platform/sim/SimMac.h"
+#include "tests/support/SimFixture.h"
 
 using namespace tamsel;
 
@@ -33,20 +33,13 @@ const char* const desk = R"({
 constexpr double bar = 48;
 const Rect zoomed(60, 24, 1380, 876);
 
-sim::Scenario scenario(const char* json) {
-    auto parsed = sim::Scenario::parse(json);
-    EXPECT_TRUE(parsed.scenario) << parsed.error;
-    return parsed.scenario ? *parsed.scenario : sim::Scenario{};
-}
-
-struct Fitter : ::testing::Test {
-    sim::SimMac mac{scenario(desk)};
+struct Fitter : test::SimTest {
     platform::Platform platform = mac.platform();
     DiagnosticsCenter diagnostics{platform};
     DisplayCoordinator displays{platform, diagnostics};
     WindowFitter fitter{platform, diagnostics};
 
-    Fitter() {
+    Fitter() : SimTest(desk) {
         displays.start();
         fitter.zones = [this] {
             return std::vector<TaskbarZone>{{displays.displays.at(0).area, TaskbarEdge::bottom, bar}};
@@ -54,10 +47,8 @@ struct Fitter : ::testing::Test {
         fitter.isEnabled = true;
     }
 
-    uint64_t serial(const std::string& title) const { return mac.desktop.windowTitled(501, title)->serial; }
-    platform::AXUIElement element(const std::string& title) const {
-        return mac.accessibility.windowElement(serial(title));
-    }
+    uint64_t serial(const std::string& title) const { return SimFixture::serial(501, title); }
+    platform::AXUIElement element(const std::string& title) const { return SimFixture::element(501, title); }
     std::string id(const std::string& title) const { return windowKey(501, element(title)); }
     Rect frame(const std::string& title) const { return mac.desktop.window(serial(title))->frame; }
     void schedule(const std::string& title, double delay = 0.6) { fitter.schedule(id(title), element(title), delay); }
@@ -91,9 +82,7 @@ TEST_F(Fitter, AZoomedWindowIsShortened06SecondsAfterItsLastGeometryEvent) {
         fitter.schedule(registry.windowID(pid, window).value_or(windowKey(pid, window)), window, 0.6);
     };
     registry.start({501});
-    mac.loop.advance(0.12);
-    mac.queues.runAll();
-    mac.loop.runUntilIdle();
+    advance(WindowRegistry::coalescingDelay);
 
     mac.desktop.zoom(serial("Document"));
     mac.loop.advance(0.3);

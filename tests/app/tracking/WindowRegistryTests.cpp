@@ -4,8 +4,7 @@
 
 #include "app/tracking/AXHelpers.h"
 #include "app/tracking/WindowRegistry.h"
-#include "platform/sim/SimMac.h"
-#include "tests/app/tracking/RegistrySettle.h"
+#include "tests/support/SimFixture.h"
 
 using namespace tamsel;
 using platform::AXError;
@@ -49,16 +48,10 @@ private:
     platform::Accessibility& inner_;
 };
 
-sim::SimWindow simWindow(std::string title, Rect frame) {
-    sim::SimWindow w;
-    w.title = std::move(title);
-    w.frame = frame;
-    return w;
-}
+sim::SimWindow simWindow(std::string title, Rect frame) { return test::window(std::move(title), frame); }
 
 // A simulated Mac with a registry on it; the applications are added by each test.
-struct Desk {
-    sim::SimMac mac;
+struct Desk : test::SimFixture {
     CountingAccessibility ax{mac.accessibility};
     platform::Platform platform = [this] {
         auto p = mac.platform();
@@ -77,24 +70,16 @@ struct Desk {
     }
 
     int32_t addApp(int32_t pid, std::vector<sim::SimWindow> windows, sim::AppBehaviour behaviour = {}) {
-        sim::SimApp app;
-        app.pid = pid;
+        auto app = test::app(pid, "App " + std::to_string(pid));
         app.bundleID = "com.example.app" + std::to_string(pid);
-        app.name = "App " + std::to_string(pid);
         app.behaviour = behaviour;
-        EXPECT_TRUE(mac.desktop.addRunning(app, std::move(windows)));
-        return pid;
+        return SimFixture::addApp(app, std::move(windows));
     }
-    uint64_t serial(int32_t pid, const std::string& title) const { return mac.desktop.windowTitled(pid, title)->serial; }
-    std::string id(int32_t pid, const std::string& title) const {
-        return windowKey(pid, mac.accessibility.windowElement(serial(pid, title)));
-    }
+    std::string id(int32_t pid, const std::string& title) const { return windowKey(pid, element(pid, title)); }
     LiveWindow live(int32_t pid, const std::string& title) const { return registry->window(id(pid, title)).value(); }
 
     // Delivers what is posted now, lets the pending flush fall due and applies its reads.
-    void settle() {
-        test::settleRegistry(mac);
-    }
+    void settle() { advance(WindowRegistry::coalescingDelay); }
     size_t readsWaiting() const { return mac.queues.pendingCount("org.tamsel.Tamsel.accessibility"); }
 };
 

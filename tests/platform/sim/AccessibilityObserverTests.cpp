@@ -3,33 +3,25 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/SimMac.h"
+#include "tests/support/SimFixture.h"
 
 using namespace tamsel;
 using platform::AXError;
 using platform::AXUIElement;
 
 namespace {
-struct Fixture {
-    sim::SimMac mac;
+struct Fixture : test::SimFixture {
     int32_t pid = 30;
     uint64_t first = 0, second = 0;
     std::vector<std::string> seen;
     std::shared_ptr<platform::AXObserver> observer;
 
     explicit Fixture(sim::AppBehaviour behaviour = {}) {
-        sim::SimApp app;
-        app.pid = pid;
-        app.name = "Editor";
+        auto app = test::app(pid, "Editor");
         app.behaviour = std::move(behaviour);
-        sim::SimWindow w;
-        w.title = "one";
-        w.frame = Rect(0, 40, 400, 300);
-        sim::SimWindow v = w;
-        v.title = "two";
-        mac.desktop.addRunning(app, {w, v});
-        first = mac.desktop.windows(pid)[0].serial;
-        second = mac.desktop.windows(pid)[1].serial;
+        addApp(app, {test::window("one", Rect(0, 40, 400, 300)), test::window("two", Rect(0, 40, 400, 300))});
+        first = serial(pid, "one");
+        second = serial(pid, "two");
         auto made = mac.accessibility.createObserver(pid, [this](const AXUIElement& e, const std::string& name) {
             const auto title = mac.accessibility.copyAttributeValue(e, "AXTitle");
             seen.push_back(name + (title.ok() && title.value.textValue() ? " " + *title.value.textValue() : ""));
@@ -57,7 +49,7 @@ TEST(SimAccessibilityObserver, ARegistrationOnTheApplicationCoversItsWindows) {
     f.mac.desktop.setTitle(f.first, "one!");  // not registered for this window
     f.mac.desktop.setTitle(f.second, "two!");
     f.mac.desktop.hide(f.pid);
-    f.mac.loop.runUntilIdle();
+    f.deliver();
     EXPECT_EQ(f.seen, (std::vector<std::string>{"AXWindowCreated three", "AXMainWindowChanged three",
                                                 "AXFocusedWindowChanged three", "AXTitleChanged two!",
                                                 "AXApplicationHidden Editor"}));
@@ -66,7 +58,7 @@ TEST(SimAccessibilityObserver, ARegistrationOnTheApplicationCoversItsWindows) {
     EXPECT_EQ(f.observer->removeNotification(f.app(), "AXApplicationShown"), AXError::success);
     EXPECT_EQ(f.observer->removeNotification(f.app(), "AXApplicationShown"), AXError::notificationNotRegistered);
     f.mac.desktop.unhide(f.pid);
-    f.mac.loop.runUntilIdle();
+    f.deliver();
     EXPECT_TRUE(f.seen.empty());
 }
 
@@ -74,16 +66,16 @@ TEST(SimAccessibilityObserver, DeliveriesNeedTheRunLoopSourceInTheRunningMode) {
     Fixture f;
     ASSERT_EQ(f.observer->addNotification(f.app(), "AXWindowMoved"), AXError::success);
     f.mac.desktop.moveWindow(f.first, {5, 50});
-    f.mac.loop.runUntilIdle();
+    f.deliver();
     EXPECT_TRUE(f.seen.empty());  // no source yet: nothing arrives
 
     f.observer->addRunLoopSource(platform::RunLoopMode::defaultMode);
     f.mac.loop.enterMode(platform::RunLoopMode::eventTracking);  // a menu tracks
     f.mac.desktop.moveWindow(f.first, {6, 50});
-    f.mac.loop.runUntilIdle();
+    f.deliver();
     EXPECT_TRUE(f.seen.empty());
     f.mac.loop.exitMode();
-    f.mac.loop.runUntilIdle();
+    f.deliver();
     EXPECT_EQ(f.seen, (std::vector<std::string>{"AXWindowMoved one"}));
 
     // A closed window's notification still names its element; the element reads as invalid.
@@ -91,14 +83,14 @@ TEST(SimAccessibilityObserver, DeliveriesNeedTheRunLoopSourceInTheRunningMode) {
     ASSERT_EQ(f.observer->addNotification(f.mac.accessibility.windowElement(f.second), "AXUIElementDestroyed"),
               AXError::success);
     f.mac.desktop.closeWindow(f.second);
-    f.mac.loop.runUntilIdle();
+    f.deliver();
     EXPECT_EQ(f.seen, (std::vector<std::string>{"AXUIElementDestroyed"}));
 
     // Released: nothing more.
     f.seen.clear();
     f.observer.reset();
     f.mac.desktop.moveWindow(f.first, {7, 50});
-    f.mac.loop.runUntilIdle();
+    f.deliver();
     EXPECT_TRUE(f.seen.empty());
     EXPECT_EQ(f.mac.accessibility.observerCount(), 0u);
 }

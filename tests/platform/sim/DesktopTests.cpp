@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/SimMac.h"
+#include "tests/support/SimFixture.h"
 
 using namespace tamsel;
 using platform::AXAttributeValue;
@@ -11,6 +11,7 @@ using platform::AXError;
 using platform::AXUIElement;
 using platform::AXValue;
 using platform::PropertyValue;
+using test::scenario;
 
 namespace {
 
@@ -30,12 +31,6 @@ const char* const twoWindowScenario = R"({
                "windows": [{"title": "Recents", "frame": {"x": 50, "y": 60, "width": 800, "height": 500}}]}],
   "frontmost": 300
 })";
-
-sim::Scenario scenario(const char* json) {
-    auto parsed = sim::Scenario::parse(json);
-    EXPECT_TRUE(parsed.scenario) << parsed.error;
-    return parsed.scenario ? *parsed.scenario : sim::Scenario{};
-}
 
 struct ListedWindow {
     int64_t pid;
