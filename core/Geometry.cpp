@@ -1,6 +1,7 @@
 #include "core/Geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tamsel {
 
@@ -54,6 +55,11 @@ Rect Rect::insetBy(double dx, double dy) const {
 
 Rect Rect::offsetBy(double dx, double dy) const {
     return {origin.x + dx, origin.y + dy, size.width, size.height};
+}
+
+bool Rect::nearlyEqual(const Rect& other, double tolerance) const {
+    return std::abs(minX() - other.minX()) <= tolerance && std::abs(minY() - other.minY()) <= tolerance &&
+           std::abs(width() - other.width()) <= tolerance && std::abs(height() - other.height()) <= tolerance;
 }
 
 Rect Rect::flipped(double primaryHeight) const {

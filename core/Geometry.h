@@ -51,6 +51,8 @@ struct Rect {
     Rect united(const Rect& other) const;
     Rect insetBy(double dx, double dy) const;
     Rect offsetBy(double dx, double dy) const;
+    // Whether the x, the y, the width and the height each differ by at most `tolerance`.
+    bool nearlyEqual(const Rect& other, double tolerance) const;
 
     // Converts between a top-left origin and a bottom-left origin on the primary display of
     // the given height; applying it twice gives the rectangle back.

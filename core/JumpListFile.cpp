@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/Hash.h"
+
 namespace tamsel {
 
 std::string JumpListFile::name() const {
@@ -13,10 +15,9 @@ std::string JumpListFile::name() const {
 }
 
 size_t JumpListFile::hash() const {
-    auto combine = [](size_t seed, size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); };
     size_t h = std::hash<std::string>{}(path);
-    h = combine(h, lastUsed ? 1 : 0);
-    if (lastUsed) h = combine(h, std::hash<double>{}(lastUsed->secondsSinceReferenceDate));
+    hashCombine(h, lastUsed.has_value());
+    if (lastUsed) hashCombine(h, lastUsed->secondsSinceReferenceDate);
     return h;
 }
 

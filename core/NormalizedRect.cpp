@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/Hash.h"
+
 namespace tamsel {
 
 NormalizedRect::NormalizedRect(const Rect& frame, const Rect& area) {
@@ -44,7 +46,6 @@ std::optional<NormalizedRect> NormalizedRect::fromJson(const Json& json) {
 
 std::size_t std::hash<tamsel::NormalizedRect>::operator()(const tamsel::NormalizedRect& r) const noexcept {
     std::size_t seed = 0;
-    for (double v : {r.x, r.y, r.width, r.height})
-        seed ^= std::hash<double>{}(v) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    for (double v : {r.x, r.y, r.width, r.height}) tamsel::hashCombine(seed, v);
     return seed;
 }

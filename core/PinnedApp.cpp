@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "core/Hash.h"
+
 namespace tamsel {
 
 OrderedJson PinnedApp::toJson() const {
@@ -40,9 +42,7 @@ template std::optional<std::vector<PinnedApp>> PinnedApp::listFromJson(const Ord
 }  // namespace tamsel
 
 size_t std::hash<tamsel::PinnedApp>::operator()(const tamsel::PinnedApp& app) const noexcept {
-    // Boost-style mixing over the fields in order.
     size_t seed = 0;
-    for (const std::string* field : {&app.bundleID, &app.path, &app.name})
-        seed ^= std::hash<std::string>{}(*field) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    for (const std::string* field : {&app.bundleID, &app.path, &app.name}) tamsel::hashCombine(seed, *field);
     return seed;
 }

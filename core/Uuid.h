@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Hash.h"
+
 namespace tamsel {
 
 // A 128-bit identifier written in upper case, 8-4-4-4-12 hexadecimal digits.
@@ -27,8 +29,8 @@ struct Uuid {
 template <>
 struct std::hash<tamsel::Uuid> {
     size_t operator()(const tamsel::Uuid& u) const noexcept {
-        size_t h = 1469598103934665603ull;
-        for (auto b : u.bytes) h = (h ^ b) * 1099511628211ull;
+        size_t h = 0;
+        for (auto b : u.bytes) tamsel::hashCombine(h, b);
         return h;
     }
 };

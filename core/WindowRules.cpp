@@ -1,7 +1,5 @@
 #include "core/WindowRules.h"
 
-#include <cmath>
-
 #include "core/WorkspaceMatcher.h"
 
 namespace tamsel::WindowRules {
@@ -43,10 +41,7 @@ std::optional<DisplayArea> targetDisplay(const WindowRule& rule, const std::opti
 
 bool needsMove(const std::optional<Rect>& current, const Rect& target, double tolerance) {
     if (!current) return true;
-    return std::abs(current->minX() - target.minX()) > tolerance ||
-           std::abs(current->minY() - target.minY()) > tolerance ||
-           std::abs(current->width() - target.width()) > tolerance ||
-           std::abs(current->height() - target.height()) > tolerance;
+    return !current->nearlyEqual(target, tolerance);
 }
 
 }  // namespace tamsel::WindowRules

@@ -1,6 +1,89 @@
 #include "platform/WindowServer.h"
 
+#include <limits>
+
 namespace tamsel::platform {
+
+namespace {
+
+// Reads the keys of one entry; `malformed` turns true at the first value of the wrong kind.
+struct EntryReader {
+    const PropertyValue::Dictionary& entry;
+    bool malformed = false;
+
+    const PropertyValue* member(const char* key) const {
+        const auto it = entry.find(key);
+        return it == entry.end() ? nullptr : &it->second;
+    }
+    template <class Int>
+    std::optional<Int> whole(const char* key) {
+        const auto* value = member(key);
+        const auto number = value ? value->asInteger() : std::nullopt;
+        if (value && (!number || *number < std::numeric_limits<Int>::min() || *number > std::numeric_limits<Int>::max()))
+            malformed = true;
+        if (!number || malformed) return std::nullopt;
+        return static_cast<Int>(*number);
+    }
+    std::optional<double> real(const char* key) {
+        const auto* value = member(key);
+        auto number = value ? value->asDouble() : std::nullopt;
+        if (value && !number) malformed = true;
+        return number;
+    }
+    std::optional<std::string> text(const char* key) {
+        const auto* value = member(key);
+        auto string = value ? value->asString() : std::nullopt;
+        if (value && !string) malformed = true;
+        return string;
+    }
+    std::optional<Rect> rect(const char* key) {
+        const auto* value = member(key);
+        const auto* dictionary = value ? value->asDictionary() : nullptr;
+        auto converted = dictionary ? rectFromDictionary(*dictionary) : std::nullopt;
+        if (value && !converted) malformed = true;
+        return converted;
+    }
+};
+
+}  // namespace
+
+std::optional<WindowListEntry> readWindowListEntry(const PropertyValue::Dictionary& entry) {
+    EntryReader reader{entry};
+    const auto pid = reader.whole<int32_t>(WindowKey::ownerPID);
+    const auto layer = reader.whole<int>(WindowKey::layer);
+    const auto bounds = reader.rect(WindowKey::bounds);
+    WindowListEntry read;
+    read.number = reader.whole<WindowID>(WindowKey::number);
+    read.alpha = reader.real(WindowKey::alpha);
+    read.ownerName = reader.text(WindowKey::ownerName);
+    read.name = reader.text(WindowKey::name);
+    if (reader.malformed || !pid || !layer || !bounds) return std::nullopt;
+    read.ownerPID = *pid;
+    read.layer = *layer;
+    read.bounds = *bounds;
+    return read;
+}
+
+std::optional<std::vector<WindowListEntry>> readWindowList(const PropertyValue::Array& list) {
+    std::vector<WindowListEntry> entries;
+    entries.reserve(list.size());
+    for (size_t position = 0; position < list.size(); ++position) {
+        const auto* dictionary = list[position].asDictionary();
+        if (!dictionary) return std::nullopt;
+        if (auto entry = readWindowListEntry(*dictionary)) {
+            entry->position = position;
+            entries.push_back(std::move(*entry));
+        }
+    }
+    return entries;
+}
+
+std::optional<std::vector<WindowListEntry>> onScreenWindowList(const WindowServer& windowServer) {
+    const auto list = windowServer.copyWindowInfo(
+        WindowListOption::onScreenOnly | WindowListOption::excludeDesktopElements, nullWindowID);
+    if (!list) return std::nullopt;
+    return readWindowList(*list);
+}
 
 std::optional<Rect> rectFromDictionary(const PropertyValue::Dictionary& dictionary) {
     const auto number = [&](const char* key) -> std::optional<double> {

@@ -60,6 +60,35 @@ std::optional<Rect> rectFromDictionary(const PropertyValue::Dictionary& dictiona
 // CGRectCreateDictionaryRepresentation.
 PropertyValue::Dictionary dictionaryFromRect(const Rect& rect);
 
+// One entry of the window list, as the program reads it. The window server gives every entry
+// its owner, layer and bounds, and whole numbers; an entry that lacks one of those three or
+// holds a value of the wrong kind under a key read here (a number that is not whole or out of
+// range, text where a number belongs, a number where text belongs) is malformed and refused
+// whole.
+struct WindowListEntry {
+    int32_t ownerPID = 0;
+    int layer = 0;
+    Rect bounds;
+    std::optional<WindowID> number;
+    std::optional<double> alpha;
+    std::optional<std::string> ownerName;
+    std::optional<std::string> name;
+    size_t position = 0;  // its place in the whole list, 0 = frontmost; refused entries count too
+
+    friend bool operator==(const WindowListEntry&, const WindowListEntry&) = default;
+};
+
+// The entry, or none when it is malformed.
+std::optional<WindowListEntry> readWindowListEntry(const PropertyValue::Dictionary& entry);
+// The well-formed entries of a list, front to back; none for a list that holds anything but
+// dictionaries, which is no window list at all.
+std::optional<std::vector<WindowListEntry>> readWindowList(const PropertyValue::Array& list);
+
+class WindowServer;
+// The on-screen list without desktop elements (the options 17), read as above; none when the
+// window server gives no answer or no list.
+std::optional<std::vector<WindowListEntry>> onScreenWindowList(const WindowServer& windowServer);
+
 // The window server (Quartz window services and display services). Bounds and positions are
 // in top-left-origin global coordinates. Any thread.
 class WindowServer {

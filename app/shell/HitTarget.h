@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "core/Hash.h"
+
 namespace tamsel {
 
 // A part of a bar that can be pointed at. `item` and `trayIcon` carry an id (a taskbar item's
@@ -51,7 +53,7 @@ template <>
 struct std::hash<tamsel::HitTarget> {
     size_t operator()(const tamsel::HitTarget& target) const noexcept {
         size_t seed = std::hash<int>{}(static_cast<int>(target.kind));
-        if (target.carriesID()) seed ^= std::hash<std::string>{}(target.id) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+        if (target.carriesID()) tamsel::hashCombine(seed, target.id);
         return seed;
     }
 };

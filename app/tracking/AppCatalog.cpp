@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/Hash.h"
 #include "core/Text.h"
 #include "platform/Clock.h"
 #include "platform/Queue.h"
@@ -49,13 +50,12 @@ int AppEntry::launchBoost(const std::map<std::string, int64_t>& launchCounts) co
 }
 
 size_t AppEntry::hash() const {
-    auto combine = [](size_t seed, size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); };
-    const std::hash<std::string> text;
-    size_t h = text(url);
-    h = combine(h, bundleID ? 1 : 0);
-    if (bundleID) h = combine(h, text(*bundleID));
-    h = combine(h, text(name));
-    return combine(h, text(fileName));
+    size_t h = std::hash<std::string>{}(url);
+    hashCombine(h, bundleID.has_value());
+    if (bundleID) hashCombine(h, *bundleID);
+    hashCombine(h, name);
+    hashCombine(h, fileName);
+    return h;
 }
 
 AppCatalog::AppCatalog(const platform::Platform& platform) : platform_(platform) {}

@@ -1,7 +1,5 @@
 #include "app/tracking/FullScreenWatcher.h"
 
-#include <limits>
-
 #include "app/tracking/AXHelpers.h"
 #include "core/ScreenGeometry.h"
 #include "platform/Accessibility.h"
@@ -19,20 +17,6 @@ using platform::PropertyValue;
 
 // Uptime is a double: two readings a whole grace period apart may differ by a hair less.
 constexpr double clockSlack = 1e-6;
-
-const PropertyValue* member(const PropertyValue::Dictionary& entry, const char* key) {
-    const auto it = entry.find(key);
-    return it == entry.end() ? nullptr : &it->second;
-}
-
-template <class Int>
-std::optional<Int> integer(const PropertyValue::Dictionary& entry, const char* key) {
-    const auto* value = member(entry, key);
-    const auto number = value ? value->asInteger() : std::nullopt;
-    if (!number || *number < std::numeric_limits<Int>::min() || *number > std::numeric_limits<Int>::max())
-        return std::nullopt;
-    return static_cast<Int>(*number);
-}
 
 }  // namespace
 
@@ -125,31 +109,11 @@ void FullScreenWatcher::evaluate() {
 }
 
 std::vector<FullScreenWatcher::ScreenWindow> FullScreenWatcher::sampleWindows() const {
-    const auto list = platform_.windowServer->copyWindowInfo(
-        platform::WindowListOption::onScreenOnly | platform::WindowListOption::excludeDesktopElements,
-        platform::nullWindowID);
     std::vector<ScreenWindow> windows;
+    const auto list = platform::onScreenWindowList(*platform_.windowServer);
     if (!list) return windows;
-    for (const auto& entry : *list) {
-        const auto* dictionary = entry.asDictionary();
-        // A list that is not one of dictionaries is no list at all.
-        if (!dictionary) return {};
-        if (auto window = screenWindow(*dictionary)) windows.push_back(*window);
-    }
+    for (const auto& entry : *list) windows.push_back({entry.ownerPID, entry.layer, entry.bounds, entry.alpha.value_or(1.0)});
     return windows;
-}
-
-std::optional<FullScreenWatcher::ScreenWindow> FullScreenWatcher::screenWindow(
-    const PropertyValue::Dictionary& entry) {
-    const auto pid = integer<int32_t>(entry, platform::WindowKey::ownerPID);
-    const auto layer = integer<int>(entry, platform::WindowKey::layer);
-    const auto* boundsValue = member(entry, platform::WindowKey::bounds);
-    const auto* boundsDictionary = boundsValue ? boundsValue->asDictionary() : nullptr;
-    const auto bounds = boundsDictionary ? platform::rectFromDictionary(*boundsDictionary) : std::nullopt;
-    if (!pid || !layer || !bounds) return std::nullopt;
-    const auto* alphaValue = member(entry, platform::WindowKey::alpha);
-    const auto alpha = alphaValue ? alphaValue->asDouble() : std::nullopt;
-    return ScreenWindow{*pid, *layer, *bounds, alpha.value_or(1.0)};
 }
 
 std::optional<std::string> FullScreenWatcher::nativeFullScreenDisplayID(const std::vector<DisplayArea>& areas) {

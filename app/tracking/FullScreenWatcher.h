@@ -64,7 +64,6 @@ private:
     void evaluateAndRecheck();
     void evaluateLater(double seconds);
     std::vector<ScreenWindow> sampleWindows() const;
-    static std::optional<ScreenWindow> screenWindow(const platform::PropertyValue::Dictionary& entry);
     std::optional<std::string> nativeFullScreenDisplayID(const std::vector<DisplayArea>& areas);
     std::optional<std::string> focusedWindowDisplayID(int32_t pid, const std::vector<DisplayArea>& areas,
                                                       bool fullScreenOnly = false);

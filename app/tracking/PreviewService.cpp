@@ -15,12 +15,8 @@ namespace {
 constexpr double clockSlack = 1e-6;
 
 bool matches(const platform::ShareableWindow& window, const WindowRecord& record) {
-    const auto& frame = *record.frame;
     return window.owningProcessID == record.processID &&
-           std::abs(window.frame.minX() - frame.minX()) <= PreviewService::frameTolerance &&
-           std::abs(window.frame.minY() - frame.minY()) <= PreviewService::frameTolerance &&
-           std::abs(window.frame.width() - frame.width()) <= PreviewService::frameTolerance &&
-           std::abs(window.frame.height() - frame.height()) <= PreviewService::frameTolerance;
+           window.frame.nearlyEqual(*record.frame, PreviewService::frameTolerance);
 }
 
 // At most 240 pt wide at the backing scale, the height in proportion, at least 2 pixels each way.

@@ -1,7 +1,7 @@
 #include "app/tracking/QuickLookPanel.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "app/tracking/AXHelpers.h"
 #include "platform/Accessibility.h"
@@ -13,53 +13,22 @@ namespace tamsel {
 
 namespace {
 
-using platform::PropertyValue;
-namespace Key = platform::WindowKey;
+using platform::WindowListEntry;
 
-const PropertyValue* member(const PropertyValue::Dictionary& entry, const char* key) {
-    const auto it = entry.find(key);
-    return it == entry.end() ? nullptr : &it->second;
+bool layerCounts(const WindowListEntry& entry) { return entry.layer >= 0 && entry.layer <= 999; }
+
+bool largeEnough(const WindowListEntry& entry) { return entry.bounds.width() >= 100 && entry.bounds.height() >= 100; }
+
+std::optional<std::string> listTitle(const WindowListEntry& entry) {
+    if (entry.name && entry.name->empty()) return std::nullopt;
+    return entry.name;
 }
 
-std::optional<int64_t> integer(const PropertyValue::Dictionary& entry, const char* key) {
-    const auto* value = member(entry, key);
-    return value ? value->asInteger() : std::nullopt;
+bool hostsPanel(const WindowListEntry& entry) {
+    return entry.ownerName && QuickLookPanel::ownerNames().count(*entry.ownerName) > 0;
 }
 
-bool layerCounts(const PropertyValue::Dictionary& entry) {
-    const auto layer = integer(entry, Key::layer);
-    return layer && *layer >= 0 && *layer <= 999;
-}
-
-std::optional<Rect> bounds(const PropertyValue::Dictionary& entry) {
-    const auto* value = member(entry, Key::bounds);
-    const auto* dictionary = value ? value->asDictionary() : nullptr;
-    return dictionary ? platform::rectFromDictionary(*dictionary) : std::nullopt;
-}
-
-bool largeEnough(const std::optional<Rect>& rect) { return rect && rect->width() >= 100 && rect->height() >= 100; }
-
-std::optional<std::string> text(const PropertyValue::Dictionary& entry, const char* key) {
-    const auto* value = member(entry, key);
-    return value ? value->asString() : std::nullopt;
-}
-
-// The owner's process id as a 32-bit number; 0 when absent or out of range.
-int32_t ownerPID(const PropertyValue::Dictionary& entry) {
-    const auto pid = integer(entry, Key::ownerPID);
-    if (!pid || *pid < std::numeric_limits<int32_t>::min() || *pid > std::numeric_limits<int32_t>::max()) return 0;
-    return static_cast<int32_t>(*pid);
-}
-
-std::optional<std::string> listTitle(const PropertyValue::Dictionary& entry) {
-    auto name = text(entry, Key::name);
-    if (name && name->empty()) return std::nullopt;
-    return name;
-}
-
-bool hostsPanel(const std::optional<std::string>& owner) {
-    return owner && QuickLookPanel::ownerNames().count(*owner) > 0;
-}
+int64_t listedNumber(const WindowListEntry& entry) { return entry.number.value_or(platform::nullWindowID); }
 
 }  // namespace
 
@@ -69,56 +38,35 @@ const std::set<std::string>& QuickLookPanel::ownerNames() {
 }
 
 std::optional<QuickLookPanel> QuickLookPanel::current(const platform::Platform& platform) {
-    const auto list = platform.windowServer->copyWindowInfo(
-        platform::WindowListOption::onScreenOnly | platform::WindowListOption::excludeDesktopElements,
-        platform::nullWindowID);
+    const auto list = platform::onScreenWindowList(*platform.windowServer);
     if (!list) return std::nullopt;
-    for (const auto& entry : *list)
-        if (!entry.asDictionary()) return std::nullopt;
 
     const int32_t ownPID = platform.processInfo->processIdentifier();
-    const PropertyValue::Dictionary* front = nullptr;
-    for (const auto& value : *list) {
-        const auto& entry = *value.asDictionary();
-        if (!layerCounts(entry)) continue;
-        const auto* alpha = member(entry, Key::alpha);
-        const auto opacity = alpha ? alpha->asDouble() : std::nullopt;
-        if (!opacity || *opacity <= 0.01) continue;
-        if (!largeEnough(bounds(entry))) continue;
-        if (!text(entry, Key::ownerName)) continue;
-        if (ownerPID(entry) == ownPID) continue;
-        front = &entry;
-        break;
-    }
-    if (!front) return std::nullopt;
+    const auto front = std::find_if(list->begin(), list->end(), [ownPID](const WindowListEntry& entry) {
+        return layerCounts(entry) && entry.alpha && *entry.alpha > 0.01 && largeEnough(entry) && entry.ownerName &&
+               entry.ownerPID != ownPID;
+    });
+    if (front == list->end()) return std::nullopt;
 
-    const auto owner = text(*front, Key::ownerName);
-    const int32_t pid = ownerPID(*front);
-    const int64_t number = integer(*front, Key::number).value_or(0);
     // An ordinary application's own panel floats at layer 3 and is told apart from its other
     // floating windows by accessibility.
-    if (integer(*front, Key::layer) == platform::WindowLevel::floating && !hostsPanel(owner)) {
-        const auto frame = *bounds(*front);
-        if (accessibilityConfirms(*platform.accessibility, pid, frame.width(), frame.height()))
-            return QuickLookPanel{pid, std::nullopt, true, number};
-    }
-    if (hostsPanel(owner)) return QuickLookPanel{pid, listTitle(*front), true, number};
+    if (front->layer == platform::WindowLevel::floating && !hostsPanel(*front) &&
+        accessibilityConfirms(*platform.accessibility, front->ownerPID, front->bounds.width(), front->bounds.height()))
+        return QuickLookPanel{front->ownerPID, std::nullopt, true, listedNumber(*front)};
+    if (hostsPanel(*front)) return QuickLookPanel{front->ownerPID, listTitle(*front), true, listedNumber(*front)};
     return panelBehind(*front, *list);
 }
 
-std::optional<QuickLookPanel> QuickLookPanel::panelBehind(const PropertyValue::Dictionary& front,
-                                                          const PropertyValue::Array& list) {
-    const auto frontNumber = integer(front, Key::number);
+std::optional<QuickLookPanel> QuickLookPanel::panelBehind(const WindowListEntry& front,
+                                                          const std::vector<WindowListEntry>& list) {
     bool passedFront = false;
-    for (const auto& value : list) {
-        const auto* entry = value.asDictionary();
-        if (!entry) continue;
+    for (const auto& entry : list) {
         if (!passedFront) {
-            passedFront = integer(*entry, Key::number) == frontNumber;
+            passedFront = entry.number == front.number;
             continue;
         }
-        if (!layerCounts(*entry) || !largeEnough(bounds(*entry)) || !hostsPanel(text(*entry, Key::ownerName))) continue;
-        return QuickLookPanel{ownerPID(*entry), listTitle(*entry), false, integer(*entry, Key::number).value_or(0)};
+        if (!layerCounts(entry) || !largeEnough(entry) || !hostsPanel(entry)) continue;
+        return QuickLookPanel{entry.ownerPID, listTitle(entry), false, listedNumber(entry)};
     }
     return std::nullopt;
 }

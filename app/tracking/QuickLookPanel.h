@@ -4,10 +4,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/TaskbarItem.h"
 #include "platform/Platform.h"
-#include "platform/PropertyValue.h"
+#include "platform/WindowServer.h"
 
 namespace tamsel {
 
@@ -22,7 +23,7 @@ struct QuickLookPanel {
     // The accessibility window must match the listed size to less than this, each way.
     static constexpr double sizeTolerance = 4.0;
 
-    // The process that owns the panel window; 0 when the list entry names none.
+    // The process that owns the panel window.
     int32_t processID = 0;
     // The title from the window list; none when empty, and always none for a panel confirmed
     // through accessibility.
@@ -49,8 +50,8 @@ struct QuickLookPanel {
     // less than 4 pt off). False without accessibility trust.
     static bool accessibilityConfirms(platform::Accessibility& ax, int32_t pid, double width, double height);
     // The first panel of the listed owners behind the list's entry `front`.
-    static std::optional<QuickLookPanel> panelBehind(const platform::PropertyValue::Dictionary& front,
-                                                     const platform::PropertyValue::Array& list);
+    static std::optional<QuickLookPanel> panelBehind(const platform::WindowListEntry& front,
+                                                     const std::vector<platform::WindowListEntry>& list);
 };
 
 }  // namespace tamsel

@@ -1,7 +1,5 @@
 #include "app/tracking/WindowFitter.h"
 
-#include <cmath>
-
 #include "app/tracking/AXHelpers.h"
 #include "core/ScreenGeometry.h"
 #include "core/TaskbarClearance.h"
@@ -35,8 +33,7 @@ WindowFitter::~WindowFitter() {
 }
 
 bool WindowFitter::framesNearlyEqual(const Rect& a, const Rect& b) {
-    return std::fabs(a.minX() - b.minX()) <= nearlyEqualSlack && std::fabs(a.minY() - b.minY()) <= nearlyEqualSlack &&
-           std::fabs(a.width() - b.width()) <= nearlyEqualSlack && std::fabs(a.height() - b.height()) <= nearlyEqualSlack;
+    return a.nearlyEqual(b, nearlyEqualSlack);
 }
 
 void WindowFitter::schedule(const std::string& windowID, const platform::AXUIElement& element, double delay) {

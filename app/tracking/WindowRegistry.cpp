@@ -1,6 +1,5 @@
 #include "app/tracking/WindowRegistry.h"
 
-#include <cmath>
 #include <unordered_map>
 
 #include "app/tracking/AXHelpers.h"
@@ -12,22 +11,6 @@ namespace tamsel {
 using platform::AXError;
 
 namespace {
-
-// The integer value of a window-list number, as the system's number type gives it (a double
-// is truncated); none for anything but a number.
-std::optional<int64_t> integerValue(const platform::PropertyValue& value) {
-    if (const auto* i = value.get<int64_t>()) return *i;
-    if (const auto* d = value.get<double>()) {
-        if (!std::isfinite(*d) || std::fabs(*d) > 9.2e18) return std::nullopt;
-        return static_cast<int64_t>(std::trunc(*d));
-    }
-    return std::nullopt;
-}
-
-const platform::PropertyValue* member(const platform::PropertyValue::Dictionary& entry, const char* key) {
-    const auto it = entry.find(key);
-    return it == entry.end() ? nullptr : &it->second;
-}
 
 bool sameRecords(const std::vector<LiveWindow>& a, const std::vector<LiveWindow>& b) {
     if (a.size() != b.size()) return false;
@@ -89,26 +72,11 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
 }
 
 std::vector<WindowRegistry::OnscreenWindow> WindowRegistry::onscreenWindows(const platform::WindowServer& windowServer) {
-    const auto list = windowServer.copyWindowInfo(
-        platform::WindowListOption::onScreenOnly | platform::WindowListOption::excludeDesktopElements,
-        platform::nullWindowID);
     std::vector<OnscreenWindow> windows;
+    const auto list = platform::onScreenWindowList(windowServer);
     if (!list) return windows;
     for (const auto& entry : *list) {
-        if (!entry.asDictionary()) return {};
-    }
-    for (size_t index = 0; index < list->size(); ++index) {
-        const auto& entry = *(*list)[index].asDictionary();
-        const auto* layer = member(entry, platform::WindowKey::layer);
-        if (!layer || integerValue(*layer) != 0) continue;
-        const auto* owner = member(entry, platform::WindowKey::ownerPID);
-        const auto pid = owner ? integerValue(*owner) : std::nullopt;
-        if (!pid) continue;
-        const auto* bounds = member(entry, platform::WindowKey::bounds);
-        const auto* dictionary = bounds ? bounds->asDictionary() : nullptr;
-        const auto frame = dictionary ? platform::rectFromDictionary(*dictionary) : std::nullopt;
-        if (!frame) continue;
-        windows.push_back({static_cast<int32_t>(*pid), *frame, static_cast<int>(index)});
+        if (entry.layer == 0) windows.push_back({entry.ownerPID, entry.bounds, static_cast<int>(entry.position)});
     }
     return windows;
 }
@@ -345,7 +313,6 @@ bool WindowRegistry::updateSpaceAndOrder(const std::vector<OnscreenWindow>& onsc
     std::unordered_map<int32_t, std::vector<const OnscreenWindow*>> byPID;
     for (const auto& entry : onscreen) byPID[entry.pid].push_back(&entry);
 
-    const auto near = [](double a, double b) { return std::fabs(a - b) <= onscreenTolerance; };
     bool changed = false;
     for (auto& [pid, windows] : windowsByPID_) {
         const auto entries = byPID.find(pid);
@@ -354,8 +321,7 @@ bool WindowRegistry::updateSpaceAndOrder(const std::vector<OnscreenWindow>& onsc
             const auto& frame = window.record.frame;
             if (frame && entries != byPID.end()) {
                 for (const auto* entry : entries->second) {
-                    if (near(entry->frame.minX(), frame->minX()) && near(entry->frame.minY(), frame->minY()) &&
-                        near(entry->frame.width(), frame->width()) && near(entry->frame.height(), frame->height())) {
+                    if (entry->frame.nearlyEqual(*frame, onscreenTolerance)) {
                         match = entry;
                         break;
                     }

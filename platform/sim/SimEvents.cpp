@@ -192,16 +192,9 @@ void SimEvents::disableTaps(EventType reason) {
 int32_t SimEvents::route(const Event& event) const {
     if (event.targetPID) return event.targetPID;
     if (isMouse(event.type)) {
-        for (const auto& entry : desktop_.windowList(platform::WindowListOption::onScreenOnly)) {
-            const auto* info = entry.asDictionary();
-            if (!info) continue;
-            const auto bounds = info->find(platform::WindowKey::bounds);
-            const auto owner = info->find(platform::WindowKey::ownerPID);
-            if (bounds == info->end() || owner == info->end() || !bounds->second.asDictionary()) continue;
-            const auto rect = platform::rectFromDictionary(*bounds->second.asDictionary());
-            const auto pid = owner->second.asInteger();
-            if (rect && pid && rect->contains(event.location)) return static_cast<int32_t>(*pid);
-        }
+        const auto list = platform::readWindowList(desktop_.windowList(platform::WindowListOption::onScreenOnly));
+        for (const auto& entry : list.value_or(std::vector<platform::WindowListEntry>{}))
+            if (entry.bounds.contains(event.location)) return entry.ownerPID;
     }
     return desktop_.frontmostPID();
 }

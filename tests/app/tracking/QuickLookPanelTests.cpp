@@ -29,6 +29,10 @@ Dictionary entry(int32_t pid, std::string owner, const Rect& bounds, int layer =
             {Key::bounds, platform::dictionaryFromRect(bounds)}, {Key::alpha, 1.0}};
 }
 
+std::vector<platform::WindowListEntry> read(const platform::PropertyValue::Array& list) {
+    return platform::readWindowList(list).value();
+}
+
 // The Finder runs with a document window; the Quick Look service runs in the background and
 // shows its floating panel when a test opens it.
 struct QuickLook : test::SimTest {
@@ -175,16 +179,15 @@ TEST_F(QuickLook, AnOrdinaryApplicationsFloatingPanelIsConfirmedThroughAccessibi
 }
 
 TEST_F(QuickLook, PanelsBehindAreReadFromTheirEntriesAsTheyStand) {
-    // The entry behind needs neither an alpha nor an owner process id, and a missing window
-    // number reads as 0; only the first entry after the front window that qualifies counts.
+    // The entry behind needs no alpha, and a missing window number reads as 0; only the first
+    // entry after the front window that qualifies counts.
     auto behind = entry(service, "qlmanage", Rect(0, 0, 400, 300));
-    behind.erase(Key::ownerPID);
     behind.erase(Key::alpha);
     behind[Key::name] = "";
     const auto front = entry(finder, "Finder", Rect(0, 0, 300, 300));
-    const platform::PropertyValue::Array list{front, entry(service, "qlmanage", Rect(0, 0, 99, 300)), behind,
-                                              entry(service, "qlmanage", Rect(0, 0, 500, 500))};
-    EXPECT_EQ(QuickLookPanel::panelBehind(front, list), (QuickLookPanel{0, std::nullopt, false, 0}));
+    const auto list = read({front, entry(service, "qlmanage", Rect(0, 0, 99, 300)), behind,
+                            entry(service, "qlmanage", Rect(0, 0, 500, 500))});
+    EXPECT_EQ(QuickLookPanel::panelBehind(list[0], list), (QuickLookPanel{service, std::nullopt, false, 0}));
 
     // Everything up to the entry with the front window's number is skipped.
     auto numbered = front;
@@ -193,6 +196,17 @@ TEST_F(QuickLook, PanelsBehindAreReadFromTheirEntriesAsTheyStand) {
     before[Key::number] = 1;
     auto after = before;
     after[Key::number] = 2;
-    EXPECT_EQ(QuickLookPanel::panelBehind(numbered, {before, before, numbered, after})->windowNumber, 2);
-    EXPECT_EQ(QuickLookPanel::panelBehind(numbered, {before, numbered}), std::nullopt);
+    const auto front7 = read({numbered})[0];
+    EXPECT_EQ(QuickLookPanel::panelBehind(front7, read({before, before, numbered, after}))->windowNumber, 2);
+    EXPECT_EQ(QuickLookPanel::panelBehind(front7, read({before, numbered})), std::nullopt);
+}
+
+TEST_F(QuickLook, AFrontEntryWithAnOwnerThatIsNotAWholeNumberIsNoPanel) {
+    // A panel entry in front of the service's own panel, owned by a process id of 500.5.
+    const auto panel = openPanel();
+    auto odd = entry(service, "QuickLookUIService", Rect(0, 0, 500, 500), 3);
+    odd[Key::ownerPID] = 500.5;
+    odd[Key::name] = "odd.pdf";
+    mac.desktop.injectWindowEntry({odd});
+    EXPECT_EQ(current(), (QuickLookPanel{service, "report.pdf", true, number(panel)}));
 }

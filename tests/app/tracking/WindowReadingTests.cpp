@@ -281,12 +281,14 @@ TEST(WindowReading, OnscreenListKeepsLayerZeroEntriesWithTheirPlaceInTheWholeLis
         entry("0", 43, bounds({0, 0, 100, 100})),                       // layer as text
         entry(0, "44", bounds({0, 0, 100, 100})),                       // owner as text
         PropertyValue::Dictionary{{"kCGWindowOwnerPID", 45}, {"kCGWindowBounds", bounds({0, 0, 9, 9})}},
-        entry(0, 40, bounds({900, 40, 300, 300})),                      // 7
+        entry(0, 46.5, bounds({0, 0, 100, 100})),                       // an owner that is not whole
+        entry(0.5, 47, bounds({0, 0, 100, 100})),                       // a layer that is not whole
+        entry(0, 40, bounds({900, 40, 300, 300})),                      // 9
     };
     const auto windows = WindowRegistry::onscreenWindows(server);
     EXPECT_EQ(server.askedOptions, 17u);
     const std::vector<WindowRegistry::OnscreenWindow> expected = {
-        {40, {10, 40, 800, 600}, 1}, {41, {0, 0, 100, 100}, 2}, {40, {900, 40, 300, 300}, 7}};
+        {40, {10, 40, 800, 600}, 1}, {41, {0, 0, 100, 100}, 2}, {40, {900, 40, 300, 300}, 9}};
     EXPECT_EQ(windows, expected);
 }
 
