@@ -26,6 +26,7 @@ class SystemLog;
 class Beeper;
 class Allocator;
 class Icons;
+class Identifiers;
 // What the program shows
 class AlertPresenter;
 class PanelPresenter;
@@ -72,6 +73,7 @@ struct Platform {
     Beeper* beeper = nullptr;
     Allocator* allocator = nullptr;
     Icons* icons = nullptr;
+    Identifiers* identifiers = nullptr;
 
     AlertPresenter* alerts = nullptr;
     PanelPresenter* panels = nullptr;

@@ -42,6 +42,7 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
 platform::Platform ProgramMac::platform() {
     platform::Platform p = mac_->platform();
     p.defaults = &defaults_;
+    p.identifiers = &identifiers_;
     if (presentation_ == Presentation::onScreen) {
         p.alerts = &alerts_;
         p.menus = &menus_;

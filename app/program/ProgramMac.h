@@ -6,6 +6,7 @@
 
 #include "app/program/ProgramDefaults.h"
 #include "platform/Beeper.h"
+#include "platform/Identifiers.h"
 #include "platform/Platform.h"
 #include "platform/host/MallocTrimAllocator.h"
 #include "platform/host/QtAlerts.h"
@@ -52,6 +53,8 @@ private:
     std::unique_ptr<platform::Beeper> beeper_;  // Qt's; its header would bring Qt's `emit` in
     host::StderrSystemLog log_;
     host::MallocTrimAllocator allocator_;
+    // The program's files outlive a run, so what it stores needs identifiers no earlier run made.
+    platform::RandomIdentifiers identifiers_;
 };
 
 }  // namespace tamsel

@@ -9,6 +9,7 @@
 #include "core/RecentList.h"
 #include "core/StartGroups.h"
 #include "core/Text.h"
+#include "platform/Identifiers.h"
 #include "platform/UserDefaults.h"
 
 namespace tamsel {
@@ -388,7 +389,7 @@ void SettingsStore::toggleStartPin(const PinnedApp& app) {
 std::optional<Uuid> SettingsStore::newStartGroup(const std::optional<PinnedApp>& app) {
     if (startGroups_.size() >= StartGroups::maxGroups) return std::nullopt;
     StartGroup group;
-    group.id = Uuid::random();
+    group.id = platform_.identifiers->makeUuid();
     group.name = StartGroups::uniqueName(tr("Group"), startGroups_);
     if (app) group.apps.push_back(*app);
     setStartGroups(StartGroups::addGroup(group, startGroups_));

@@ -81,6 +81,7 @@ platform::Platform SimMac::platform() {
     p.beeper = &beeper;
     p.allocator = &allocator;
     p.icons = &icons;
+    p.identifiers = &identifiers;
     p.appearance = &appearance;
     p.alerts = &alerts;
     p.panels = &panels;

@@ -16,6 +16,7 @@
 #include "platform/sim/SimEvents.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimIcons.h"
+#include "platform/sim/SimIdentifiers.h"
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimMenus.h"
 #include "platform/sim/SimNotificationCenter.h"
@@ -90,6 +91,7 @@ public:
     SimBeeper beeper;
     SimAllocator allocator;
     SimIcons icons;
+    SimIdentifiers identifiers;
     SimAppearance appearance;
 
     SimAlerts alerts{loop};

@@ -236,6 +236,9 @@ TEST_F(SettingsStoreTest, StartGroupsAreNamedInTurnMoveTheirMembersAndStopAtTwel
     EXPECT_TRUE(groups[1].apps.empty());
     EXPECT_EQ(idsOf(groups[2].apps), (Ids{"com.apple.Notes"}));
     EXPECT_EQ(groups[2].id, *third);
+    // The ids come from the platform, in its fixed sequence on the simulated Mac.
+    EXPECT_EQ(first->string(), "00000000-0000-4000-8000-000000000001");
+    EXPECT_EQ(third->string(), "00000000-0000-4000-8000-000000000003");
 
     store->renameStartGroup(*first, "  Work \n");
     store->moveStartGroup(*third, true);
