@@ -113,11 +113,10 @@ TEST(WindowArrangement, NamesAndEmptyResults) {
 TEST(WindowArrangement, CascadeStepsAndStartsAgain) {
     // 850 x 0.3 / 28 = 9.1: nine steps, the eleventh window back at the corner.
     const auto cascade = frames(WindowArrangement::cascade, 11, Rect{0, 25, 1440, 850});
-    ASSERT_EQ(cascade.size(), 11u);
-    for (std::size_t i = 0; i < cascade.size(); ++i) {
-        const double k = static_cast<double>(i % 10) * 28;
-        EXPECT_EQ(cascade[i], (Rect{k, 25 + k, 1008, 595})) << i;
-    }
+    const std::vector<Point> origins = {{0, 25},    {28, 53},   {56, 81},   {84, 109},  {112, 137}, {140, 165},
+                                        {168, 193}, {196, 221}, {224, 249}, {252, 277}, {0, 25}};
+    ASSERT_EQ(cascade.size(), origins.size());
+    for (std::size_t i = 0; i < cascade.size(); ++i) EXPECT_EQ(cascade[i], (Rect{origins[i], {1008, 595}})) << i;
     // A short side below 186.7 pt leaves one step: two origins, 28 pt apart.
     for (const Rect area : {Rect{10, 20, 400, 186}, Rect{10, 20, 60, 50}}) {
         const auto small = frames(WindowArrangement::cascade, 3, area);

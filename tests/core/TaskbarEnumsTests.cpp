@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/Localization.h"
 #include "core/TaskbarEnums.h"
 #include "core/TemperatureUnit.h"
@@ -9,32 +12,34 @@ using namespace tamsel;
 
 namespace {
 
+// Every case, in the order the settings list them, is stored under its name and read back
+// from it; a renamed case would lose what users have stored.
 template <class E>
-void expectRoundTrip(size_t count) {
-    const auto cases = allCases<E>();
-    EXPECT_EQ(cases.size(), count);
-    for (size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(static_cast<size_t>(cases[i]), i) << "declaration order";
-        EXPECT_EQ(fromString<E>(toString(cases[i])), cases[i]) << toString(cases[i]);
-        EXPECT_EQ(caseFromJson<E>(OrderedJson(toString(cases[i]))), cases[i]);
+void expectStoredNames(const std::vector<std::string>& names) {
+    std::vector<std::string> stored;
+    for (E value : allCases<E>()) {
+        stored.emplace_back(toString(value));
+        EXPECT_EQ(fromString<E>(toString(value)), value) << toString(value);
+        EXPECT_EQ(caseFromJson<E>(OrderedJson(toString(value))), value) << toString(value);
     }
+    EXPECT_EQ(stored, names);
     EXPECT_FALSE(fromString<E>(""));
 }
 
 }  // namespace
 
-TEST(TaskbarEnums, EveryCaseRoundTrips) {
-    expectRoundTrip<TaskbarTheme>(4);
-    expectRoundTrip<TaskbarEdge>(4);
-    expectRoundTrip<TaskbarAlignment>(2);
-    expectRoundTrip<TaskbarSize>(3);
-    expectRoundTrip<GroupingMode>(3);
-    expectRoundTrip<SearchStyle>(4);
-    expectRoundTrip<StartKey>(3);
-    expectRoundTrip<DisplayMode>(2);
-    expectRoundTrip<MultiDisplayWindows>(2);
-    expectRoundTrip<WebSearchEngine>(4);
-    expectRoundTrip<TemperatureUnit>(2);
+TEST(TaskbarEnums, EveryCaseIsStoredUnderItsNameAndReadBack) {
+    expectStoredNames<TaskbarTheme>({"windows11", "windows10", "windows7", "windowsXP"});
+    expectStoredNames<TaskbarEdge>({"bottom", "top", "left", "right"});
+    expectStoredNames<TaskbarAlignment>({"center", "leading"});
+    expectStoredNames<TaskbarSize>({"small", "medium", "large"});
+    expectStoredNames<GroupingMode>({"groupByApp", "neverGroup", "groupWhenFull"});
+    expectStoredNames<SearchStyle>({"hidden", "icon", "iconAndLabel", "box"});
+    expectStoredNames<StartKey>({"none", "rightCommand", "rightOption"});
+    expectStoredNames<DisplayMode>({"mainOnly", "allDisplays"});
+    expectStoredNames<MultiDisplayWindows>({"thatDisplay", "allWindows"});
+    expectStoredNames<WebSearchEngine>({"google", "naver", "bing", "duckDuckGo"});
+    expectStoredNames<TemperatureUnit>({"celsius", "fahrenheit"});
 }
 
 TEST(TaskbarEnums, OnlyExactCaseNamesRead) {

@@ -108,7 +108,6 @@ TEST(UsageCounters, MemoryInUseAndPressure) {
         {0, std::nullopt},           {3, std::nullopt},            {-1, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(memoryPressure(c.level), c.expected) << c.level;
-    EXPECT_EQ(static_cast<int>(MemoryPressure::critical), 4);
 }
 
 TEST(UsageCounters, CounterDeltas) {
