@@ -215,6 +215,11 @@ std::string trimmingWhitespaceAndNewlines(std::string_view text) {
     return trimmed(text, isWhitespaceOrNewline);
 }
 
+std::string withoutAppExtension(std::string_view name) {
+    if (name.ends_with(".app")) name.remove_suffix(4);
+    return std::string(name);
+}
+
 int localizedStandardCompare(std::string_view a, std::string_view b) {
     return compareWith(collator(true), a, b, true);
 }

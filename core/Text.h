@@ -48,6 +48,10 @@ std::string trimmingSpaces(std::string_view text);
 // Trims every white space and line break.
 std::string trimmingWhitespaceAndNewlines(std::string_view text);
 
+// An application's display name from its bundle's name: only a trailing ".app" goes, so
+// "Foo.apple Tool.app" shows as "Foo.apple Tool".
+std::string withoutAppExtension(std::string_view name);
+
 // Finder order: case-insensitive, runs of digits compared as numbers, ties broken so that
 // only identical texts compare equal. Negative, zero or positive, like strcmp.
 int localizedStandardCompare(std::string_view a, std::string_view b);

@@ -6,6 +6,7 @@
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "app/shell/support/KeepAside.h"
 #include "core/PinnedApps.h"
+#include "core/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/Workspace.h"
 
@@ -29,13 +30,8 @@ constexpr const char* startPinIDs[] = {
 // Before the list of known shortcuts was kept, these were the shortcuts there were.
 constexpr size_t shortcutsBeforeKnownList = 11;
 
-std::string withoutAppSuffix(std::string name) {
-    for (auto at = name.find(".app"); at != std::string::npos; at = name.find(".app", at)) name.erase(at, 4);
-    return name;
-}
-
 PinnedApp pinAt(const platform::Platform& platform, std::string bundleID, const std::string& path) {
-    return {std::move(bundleID), path, withoutAppSuffix(platform.files->displayName(path))};
+    return {std::move(bundleID), path, Text::withoutAppExtension(platform.files->displayName(path))};
 }
 
 std::optional<PinnedApp> installedPin(const platform::Platform& platform, const std::string& bundleID) {

@@ -116,9 +116,7 @@ AppEntry AppCatalog::makeEntry(const platform::FileSystem& files, const std::str
     AppEntry entry;
     entry.url = url;
     if (const auto bundle = files.bundleInfo(url)) entry.bundleID = bundle->identifier();
-    entry.name = files.displayName(url);
-    // Only a trailing ".app" goes: "Foo.apple Tool" keeps its name.
-    if (entry.name.ends_with(".app")) entry.name.resize(entry.name.size() - 4);
+    entry.name = Text::withoutAppExtension(files.displayName(url));
     const auto file = lastComponent(url);
     const auto dot = file.rfind('.');
     entry.fileName = std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));

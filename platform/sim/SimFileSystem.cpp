@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/Text.h"
+
 namespace fs = std::filesystem;
 
 namespace tamsel::sim {
@@ -174,9 +176,7 @@ platform::FileResult SimFileSystem::removeItem(const std::string& path) {
 }
 
 std::string SimFileSystem::displayName(const std::string& path) const {
-    std::string name = lastComponent(standardizedPath(path));
-    if (name.ends_with(".app")) name.resize(name.size() - 4);
-    return name;
+    return Text::withoutAppExtension(lastComponent(standardizedPath(path)));
 }
 
 std::string SimFileSystem::resolvingSymlinks(const std::string& path) const {

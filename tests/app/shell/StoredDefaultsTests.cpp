@@ -65,7 +65,7 @@ TEST_F(StoredDefaultsTest, APinTakesTheBundlePathAndTheDisplayNameWithoutApp) {
     EXPECT_EQ(StoredDefaults::defaultTaskbarPins(platform()),
               (std::vector<PinnedApp>{
                   {StoredDefaults::fileManagerBundleID, "/Applications/Tamsel Explorer.app", "Tamsel Explorer"},
-                  {"com.example.browser", "/Applications/My.apps Browser.app", "Mys Browser"}}));
+                  {"com.example.browser", "/Applications/My.apps Browser.app", "My.apps Browser"}}));
 }
 
 TEST_F(StoredDefaultsTest, StartPinsAreTheInstalledApplicationsOfTheListInItsOrder) {
