@@ -33,8 +33,8 @@ std::string Date::iso8601() const {
 }
 
 std::optional<Date> Date::parseIso8601(std::string_view text) {
-    // YYYY-MM-DDTHH:MM:SSZ, exactly 20 characters.
-    if (text.size() != 20) return std::nullopt;
+    // YYYY-MM-DDTHH:MM:SS, then Z or ±HH:MM.
+    if (text.size() != 20 && text.size() != 25) return std::nullopt;
     auto digits = [&](size_t at, size_t count) -> std::optional<int> {
         int value = 0;
         for (size_t i = at; i < at + count; ++i) {
@@ -43,16 +43,27 @@ std::optional<Date> Date::parseIso8601(std::string_view text) {
         }
         return value;
     };
-    if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-        text[16] != ':' || text[19] != 'Z')
-        return std::nullopt;
+    if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') return std::nullopt;
     const auto y = digits(0, 4), mo = digits(5, 2), d = digits(8, 2);
     const auto h = digits(11, 2), mi = digits(14, 2), s = digits(17, 2);
     if (!y || !mo || !d || !h || !mi || !s) return std::nullopt;
     const year_month_day ymd{year{*y}, month{static_cast<unsigned>(*mo)},
                              day{static_cast<unsigned>(*d)}};
     if (!ymd.ok() || *h > 23 || *mi > 59 || *s > 59) return std::nullopt;
-    const auto secs = sys_days{ymd}.time_since_epoch() + hours{*h} + minutes{*mi} + seconds{*s};
+
+    seconds east{0};
+    if (text.size() == 20) {
+        if (text[19] != 'Z') return std::nullopt;
+    } else {
+        const char sign = text[19];
+        const auto offsetHours = digits(20, 2), offsetMinutes = digits(23, 2);
+        if ((sign != '+' && sign != '-') || text[22] != ':' || !offsetHours || !offsetMinutes || *offsetHours > 23 ||
+            *offsetMinutes > 59)
+            return std::nullopt;
+        east = hours{*offsetHours} + minutes{*offsetMinutes};
+        if (sign == '-') east = -east;
+    }
+    const auto secs = sys_days{ymd}.time_since_epoch() + hours{*h} + minutes{*mi} + seconds{*s} - east;
     return fromUnix(static_cast<double>(duration_cast<seconds>(secs).count()));
 }
 

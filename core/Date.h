@@ -28,7 +28,9 @@ struct Date {
 
     // "2026-01-05T09:30:00Z": UTC, whole seconds (the fraction is dropped).
     std::string iso8601() const;
-    // Accepts only the form iso8601() writes: no fraction, no other zone than "Z".
+    // Reads an internet date and time as the system's ISO 8601 reader does: whole seconds, the
+    // zone "Z" or an offset such as "+09:00" ("2026-01-05T18:30:00+09:00" is 09:30 UTC); no
+    // fraction.
     static std::optional<Date> parseIso8601(std::string_view text);
 
     friend auto operator<=>(const Date&, const Date&) = default;

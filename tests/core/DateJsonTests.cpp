@@ -13,9 +13,15 @@ TEST(Date, Iso8601) {
     EXPECT_EQ(Date{0}.iso8601(), "2001-01-01T00:00:00Z");
     EXPECT_EQ(Date{59.9}.iso8601(), "2001-01-01T00:00:59Z");
     EXPECT_EQ(Date{-0.5}.iso8601(), "2000-12-31T23:59:59Z");
-    for (const char* bad : {"2026-01-05T09:30:00.5Z", "2026-01-05T09:30:00", "2026-01-05T09:30:00+00:00",
-                            "2026-02-30T09:30:00Z", "2026-01-05 09:30:00Z", "", "2026-1-05T09:30:00Z"})
+    for (const char* bad : {"2026-01-05T09:30:00.5Z", "2026-01-05T09:30:00", "2026-01-05T09:30:00+0900",
+                            "2026-01-05T09:30:00+24:00", "2026-01-05T09:30:00+09:60", "2026-01-05T09:30:00*09:00",
+                            "2026-01-05T09:30:00.5+09:00", "2026-01-05T09:30:00+09:00Z", "2026-02-30T09:30:00Z",
+                            "2026-01-05 09:30:00Z", "", "2026-1-05T09:30:00Z"})
         EXPECT_FALSE(Date::parseIso8601(bad)) << bad;
+    // A zone offset names the same moment in UTC.
+    for (const char* same : {"2026-01-05T18:30:00+09:00", "2026-01-05T09:30:00+00:00", "2026-01-05T04:00:00-05:30",
+                             "2026-01-04T23:30:00-10:00"})
+        EXPECT_EQ(Date::parseIso8601(same), d) << same;
     EXPECT_DOUBLE_EQ(Date::fromUnix(978307200).secondsSinceReferenceDate, 0);
     const Date now = Date::fromSystemTime(std::chrono::system_clock::now());
     EXPECT_NEAR(Date::fromSystemTime(now.systemTime()).secondsSinceReferenceDate, now.secondsSinceReferenceDate, 1e-6);

@@ -220,3 +220,18 @@ TEST(JumpListStoredForm, ABadEntryCostsOnlyThatEntry) {
     EXPECT_EQ(data->allClearedAt, std::nullopt);
     EXPECT_FALSE(data->toJson().contains("extra"));
 }
+
+TEST(JumpListStoredForm, DatesWithAZoneOffsetAreReadAsTheSameMoment) {
+    const auto data = JumpListData::fromJson(Json::parse(R"({
+        "seen": {"a": [{"path": "/tokyo", "lastUsed": "2026-01-05T18:30:00+09:00"}]},
+        "clearedAt": {"a": "2026-01-05T04:00:00-05:30"},
+        "allClearedAt": "2026-01-05T09:30:00+00:00"
+    })"));
+    ASSERT_TRUE(data);
+    const auto utc = Date::parseIso8601("2026-01-05T09:30:00Z");
+    EXPECT_EQ(data->seen.at("a"), std::vector{JumpListFile("/tokyo", utc)});
+    EXPECT_EQ(data->clearedAt.at("a"), *utc);
+    EXPECT_EQ(data->allClearedAt, utc);
+    // Written back, they are UTC with the letter Z.
+    EXPECT_EQ(data->toJson()["allClearedAt"], "2026-01-05T09:30:00Z");
+}
