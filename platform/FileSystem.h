@@ -26,7 +26,8 @@ struct DirectoryEntry {
     bool isPackage = false;  // a folder shown as one file (".app" bundles)
 };
 
-// Files and folders, by absolute POSIX path. Main thread unless a caller's Part says otherwise.
+// Files and folders, by absolute POSIX path. Main thread, except for services that say they
+// read files on a background queue (the application catalogue's scan does).
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
