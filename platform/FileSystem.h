@@ -60,6 +60,9 @@ public:
     virtual std::string standardizedPath(const std::string& path) const = 0;
     // The path with symbolic links resolved; the path itself when nothing resolves.
     virtual std::string resolvingSymlinks(const std::string& path) const = 0;
+    // What the Finder alias file at `path` points to, found without asking the user and
+    // without mounting volumes; the path itself when it is no alias or cannot be resolved.
+    virtual std::string resolvingAlias(const std::string& path) const = 0;
     // The information dictionary of the bundle at `path`; none when it is not a bundle.
     virtual std::optional<BundleInfo> bundleInfo(const std::string& path) const = 0;
 };

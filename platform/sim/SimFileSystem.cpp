@@ -26,6 +26,9 @@ std::string parentOf(const std::string& path) {
     return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The first bytes of a simulated alias file; its target's path follows.
+constexpr std::string_view aliasMagic = "tamsel-sim-alias\n";
+
 platform::FileResult permissionDenied(const std::string& path) {
     return platform::FileResult::failure("You don’t have permission to save the file “" + lastComponent(path) +
                                          "” in the folder “" + lastComponent(parentOf(path)) + "”.");
@@ -188,6 +191,21 @@ std::string SimFileSystem::resolvingSymlinks(const std::string& path) const {
     if (error || !text.starts_with(rootText)) return standardizedPath(path);
     const std::string inside = text.substr(rootText.size());
     return inside.empty() ? "/" : inside;
+}
+
+std::string SimFileSystem::resolvingAlias(const std::string& path) const {
+    const std::string standardized = standardizedPath(path);
+    if (isDirectory(standardized)) return standardized;
+    const auto bytes = read(standardized);
+    if (!bytes || !bytes->starts_with(aliasMagic)) return standardized;
+    const std::string target = standardizedPath(bytes->substr(aliasMagic.size()));
+    return exists(target) ? target : standardized;
+}
+
+void SimFileSystem::addAlias(const std::string& path, const std::string& target) {
+    std::error_code ignored;
+    fs::create_directories(hostPath(path).parent_path(), ignored);
+    writeAtomically(path, std::string(aliasMagic) + standardizedPath(target));
 }
 
 std::optional<platform::BundleInfo> SimFileSystem::bundleInfo(const std::string& path) const {

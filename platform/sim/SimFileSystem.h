@@ -41,6 +41,7 @@ public:
     std::string displayName(const std::string& path) const override;
     std::string standardizedPath(const std::string& path) const override;
     std::string resolvingSymlinks(const std::string& path) const override;
+    std::string resolvingAlias(const std::string& path) const override;
     std::optional<platform::BundleInfo> bundleInfo(const std::string& path) const override;
 
     // Knobs.
@@ -54,6 +55,9 @@ public:
     void makeUnreadable(const std::string& path) { unreadable_.insert(standardizedPath(path)); }
     // Creates the bundle folder with its information dictionary.
     void addBundle(const platform::BundleInfo& bundle);
+    // Writes an alias file at `path` that points to `target`; while nothing stands at the
+    // target the alias is broken and resolves to itself.
+    void addAlias(const std::string& path, const std::string& target);
 
     // Where a simulated path lives on this machine.
     std::filesystem::path hostPath(const std::string& path) const;

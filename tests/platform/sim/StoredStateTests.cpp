@@ -105,3 +105,15 @@ TEST(SimFileSystem, WritesReadsListsAndFailsWhereTold) {
     EXPECT_FALSE(files.read(folder + "/a.json"));
     EXPECT_TRUE(files.exists(folder + "/a.json"));
 }
+
+TEST(SimFileSystem, AliasFilesResolveToTheirTargetWhileItStands) {
+    sim::SimFileSystem files;
+    files.addBundle({"/Applications/Notes.app", {}});
+    files.addAlias("~/Desktop/Notes", "/Applications/Notes.app");
+    files.addAlias("~/Desktop/Gone", "/Applications/Gone.app");
+    EXPECT_TRUE(files.exists("~/Desktop/Notes"));
+    EXPECT_EQ(files.resolvingAlias("~/Desktop/Notes"), "/Applications/Notes.app");
+    EXPECT_EQ(files.resolvingAlias("~/Desktop/Gone"), "/Users/tester/Desktop/Gone") << "broken: itself";
+    EXPECT_EQ(files.resolvingAlias("/Applications/Notes.app"), "/Applications/Notes.app") << "no alias";
+    EXPECT_EQ(files.resolvingAlias("/nowhere"), "/nowhere");
+}
