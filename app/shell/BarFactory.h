@@ -35,6 +35,10 @@ public:
     virtual void startAutoHide() = 0;
     // Invalidates and clears the auto-hide poll.
     virtual void stopAutoHide() = 0;
+    // Slides an auto-hidden bar back in; the Start menu and the search do before they open.
+    virtual void revealFromAutoHide() {}
+    // Puts the bar into keyboard-focus mode (the focus-taskbar shortcut).
+    virtual void focusForKeyboard() {}
     virtual void applyFrame(bool animated) = 0;
     // How far the revealed menu bar pushes a top bar down.
     virtual void applyMenuBarOffset(double push) = 0;

@@ -32,6 +32,23 @@ Rect hiddenFrame(const Rect& shown, TaskbarEdge edge) {
     return shown;
 }
 
+bool revealsHiddenBar(TaskbarEdge edge, const Rect& shown, const Rect& screen, Point pointer) {
+    const bool alongScreen = screen.minX() <= pointer.x && pointer.x <= screen.maxX();
+    const bool alongBand = shown.minY() <= pointer.y && pointer.y <= shown.maxY();
+    switch (edge) {
+        case TaskbarEdge::bottom: return pointer.y <= shown.minY() + revealDistance && alongScreen;
+        case TaskbarEdge::top: return pointer.y >= shown.maxY() - revealDistance && alongScreen;
+        case TaskbarEdge::left: return pointer.x <= shown.minX() + revealDistance && alongBand;
+        case TaskbarEdge::right: return pointer.x >= shown.maxX() - revealDistance && alongBand;
+    }
+    return false;
+}
+
+bool keepsShownBar(TaskbarEdge edge, const Rect& shown, Point pointer) {
+    const Rect grown = isVertical(edge) ? shown.insetBy(-keepShownMargin, 0) : shown.insetBy(0, -keepShownMargin);
+    return grown.contains(pointer);
+}
+
 std::optional<double> nextPush(TaskbarEdge edge, double given, double current) {
     const double effective = edge == TaskbarEdge::top && given > 0 ? given : 0;
     if (!(std::abs(effective - current) > pushHysteresis)) return std::nullopt;

@@ -2,16 +2,24 @@
 
 #include <QWidget>
 
+#include <string>
+
 #include "core/Geometry.h"
 
 class QPropertyAnimation;
 
+namespace tamsel::platform {
+class NotificationCenter;
+}
+
 namespace tamsel {
 
 // The borderless panel of every bar and popup. It never takes the application's activation,
-// never becomes main and becomes key only while `allowsKey` is set. Its frame is kept in
-// AppKit's bottom-left-origin screen coordinates and turned into the widget's top-left
-// geometry with the primary display's height.
+// never becomes main and becomes key only while `allowsKey` is set: then the window system may
+// activate it, and the panel is key while it is the active window. When it stops being key it
+// posts "NSWindowDidResignKeyNotification" with its `windowNumber` as object to the default
+// centre it was given. Its frame is kept in AppKit's bottom-left-origin screen coordinates and
+// turned into the widget's top-left geometry with the primary display's height.
 class TamselPanel : public QWidget {
 public:
     // The floating window level.
@@ -24,13 +32,23 @@ public:
         ignoresCycle = 1u << 6,
     };
 
-    TamselPanel();
+    // `notifications` is the default centre, or none when nobody observes the panel.
+    explicit TamselPanel(platform::NotificationCenter* notifications = nullptr);
     TamselPanel(const TamselPanel&) = delete;
     TamselPanel& operator=(const TamselPanel&) = delete;
 
-    bool allowsKey = false;
-    bool canBecomeKeyWindow() const { return allowsKey; }
+    bool allowsKey() const { return allowsKey_; }
+    void setAllowsKey(bool allows);
+    bool canBecomeKeyWindow() const { return allowsKey_; }
     bool canBecomeMainWindow() const { return false; }
+    bool isKeyWindow() const { return allowsKey_ && isActiveWindow(); }
+    // Shows the panel and asks the window system to make it key; nothing while it may not be.
+    void makeKeyAndOrderFront();
+    // Shows the panel without activating it, or hides it.
+    void orderFrontRegardless() { show(); }
+    void orderOut() { hide(); }
+    // Names the panel as the object of its notifications.
+    std::string windowNumber() const { return windowNumber_; }
 
     // Configuration as the owner sets it; the widget honours what Qt can express.
     int level = 0;
@@ -50,7 +68,14 @@ public:
     void setFrame(const Rect& frame, double primaryHeight, double duration = 0);
     bool isAnimating() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    bool allowsKey_ = false;
+    bool wasKey_ = false;
+    platform::NotificationCenter* notifications_ = nullptr;
+    std::string windowNumber_;
     Rect frame_;
     unsigned collectionBehavior_ = 0;
     QPropertyAnimation* animation_ = nullptr;

@@ -62,9 +62,9 @@ void TaskbarBar::update(const DisplayInfo& display, bool isMainBar) {
     startAutoHide();
 }
 
-void TaskbarBar::orderFront() { controller_->panel().show(); }
+void TaskbarBar::orderFront() { controller_->panel().orderFrontRegardless(); }
 
-void TaskbarBar::orderOut() { controller_->panel().hide(); }
+void TaskbarBar::orderOut() { controller_->panel().orderOut(); }
 
 void TaskbarBar::stopAutoHide() {
     if (controller_->autoHideTimer) controller_->autoHideTimer->invalidate();

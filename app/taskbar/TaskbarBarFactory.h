@@ -24,8 +24,10 @@ public:
     void update(const DisplayInfo& display, bool isMainBar) override;
     void orderFront() override;
     void orderOut() override;
-    void startAutoHide() override {}  // the bar has no auto-hide poll of its own yet
+    void startAutoHide() override { controller_->startAutoHide(); }
     void stopAutoHide() override;
+    void revealFromAutoHide() override { controller_->revealFromAutoHide(); }
+    void focusForKeyboard() override { controller_->focusForKeyboard(); }
     void applyFrame(bool animated) override { controller_->applyFrame(animated); }
     void applyMenuBarOffset(double push) override { controller_->applyMenuBarOffset(push); }
     bool isHiddenForFullScreen() const override { return controller_->isHiddenForFullScreen; }

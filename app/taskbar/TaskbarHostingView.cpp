@@ -11,6 +11,7 @@
 #include "platform/Icons.h"
 
 #include <QEasingCurve>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -59,6 +60,8 @@ TaskbarHostingView::TaskbarHostingView(BarModel& model, SettingsStore& store, co
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
+    // Drags go to the drop view behind.
+    setAcceptDrops(false);
     // The bar is one element for assistive technologies, named after what it is.
     setAccessibleName(QString::fromStdString(tamsel::tr("Taskbar")));
 
@@ -251,5 +254,35 @@ void TaskbarHostingView::wheelEvent(QWheelEvent* event) {
     const double dy = precise ? event->pixelDelta().y() : event->angleDelta().y() / 120.0;
     c->scrollVolume(dy, precise, pointOf(event->position()));
 }
+
+uint16_t TaskbarHostingView::keyCode(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return BarKey::tab;
+        case Qt::Key_Left: return BarKey::left;
+        case Qt::Key_Right: return BarKey::right;
+        case Qt::Key_Down: return BarKey::down;
+        case Qt::Key_Up: return BarKey::up;
+        case Qt::Key_Home: return BarKey::home;
+        case Qt::Key_End: return BarKey::end;
+        case Qt::Key_Return: return BarKey::returnKey;
+        case Qt::Key_Enter: return BarKey::enter;
+        case Qt::Key_Space: return BarKey::space;
+        case Qt::Key_Escape: return BarKey::escape;
+        case Qt::Key_F10: return BarKey::f10;
+        default: return BarKey::other;
+    }
+}
+
+void TaskbarHostingView::keyPressEvent(QKeyEvent* event) {
+    TaskbarBarController* c = bar();
+    if (c && c->handleKey(keyCode(event->key()), eventFlags(event->modifiers()))) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TaskbarHostingView::focusNextPrevChild(bool) { return false; }
 
 }  // namespace tamsel

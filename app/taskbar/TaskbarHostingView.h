@@ -46,6 +46,8 @@ public:
 
     // Modifier flags of the platform's events (EventFlag bits) for Qt's modifiers.
     static uint64_t eventFlags(Qt::KeyboardModifiers modifiers);
+    // The virtual key code of a Qt key as a focused bar knows it; `BarKey::other` for the rest.
+    static uint16_t keyCode(int qtKey);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,6 +58,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Keys reach the bar only while it is focused for the keyboard; Tab moves the bar's focus,
+    // never Qt's.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     TaskbarBarController* bar() const;
