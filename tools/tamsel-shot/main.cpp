@@ -3,6 +3,7 @@
 #include "platform/sim/ScenarioChoice.h"
 
 #include "app/program/ScreenShot.h"
+#include "app/taskbar/TaskbarBarFactory.h"
 #include "app/taskbar/TamselPanel.h"
 
 #include <QApplication>
@@ -19,6 +20,14 @@ using namespace tamsel;
 
 namespace {
 
+// What the main bar is doing when the picture is taken.
+enum class Pose {
+    still,
+    autoHidden,     // slid off its edge, the pointer elsewhere
+    keyboardFocus,  // focused for the keyboard, the focus on the second button
+    buttonDrag,     // a running button dragged over the quick-launch strip
+};
+
 // One picture: a look of the bar on the simulated screen. The themes are shown with the
 // settings as they come; the edges with a bar on every display.
 struct Shot {
@@ -27,6 +36,7 @@ struct Shot {
     platform::ColorScheme scheme;
     TaskbarEdge edge;
     DisplayMode displays = DisplayMode::mainOnly;
+    Pose pose = Pose::still;
 };
 
 const Shot shots[] = {
@@ -39,6 +49,12 @@ const Shot shots[] = {
     {"edge-top.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::top, DisplayMode::allDisplays},
     {"edge-left.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::left, DisplayMode::allDisplays},
     {"edge-right.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::right, DisplayMode::allDisplays},
+    {"autohide.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom, DisplayMode::mainOnly,
+     Pose::autoHidden},
+    {"keyboard-focus.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::keyboardFocus},
+    {"button-drag.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::buttonDrag},
 };
 
 int fail(const std::string& message) {
@@ -60,6 +76,52 @@ void settle() {
     } while (animating() && waited.elapsed() < 2000);
 }
 
+// Puts the main bar into the shot's pose; false when it cannot.
+bool pose(Program& program, Pose pose) {
+    auto* seam = program.delegate.coordinator.primaryBar();
+    auto* bar = dynamic_cast<TaskbarBar*>(seam);
+    if (!bar) return pose == Pose::still;
+    TaskbarBarController& c = bar->controller();
+    auto centre = [&](const HitTarget& target) -> std::optional<Point> {
+        const auto it = c.model.frames.find(target);
+        if (it == c.model.frames.end()) return std::nullopt;
+        return Point{it->second.midX(), it->second.midY()};
+    };
+    switch (pose) {
+        case Pose::still: return true;
+        case Pose::autoHidden: {
+            // The pointer rests in the middle of the display, away from the bar.
+            const Rect screen = c.display.screen.frame;
+            program.mac.mac().events.setPointer({screen.midX(), 100});
+            program.mac.advance(1.5);
+            return c.isHiddenByAutoHide;
+        }
+        case Pose::keyboardFocus:
+            c.focusForKeyboard();
+            c.handleKey(BarKey::right, 0);
+            return c.isKeyboardFocused && c.model.hovered.get() && c.model.hovered.get()->kind == HitTarget::Kind::item;
+        case Pose::buttonDrag: {
+            const auto& items = c.model.items.get();
+            std::vector<const TaskbarItem*> launchers;
+            const TaskbarItem* running = nullptr;
+            for (const auto& item : items) {
+                if (item.kind == TaskbarItem::Kind::launcher) launchers.push_back(&item);
+                else if (!running) running = &item;
+            }
+            if (!running || launchers.size() < 2) return false;
+            const auto from = centre(HitTarget::item(running->id));
+            const auto first = centre(HitTarget::item(launchers[0]->id));
+            const auto second = centre(HitTarget::item(launchers[1]->id));
+            if (!from || !first || !second) return false;
+            // Between the first two quick-launch buttons.
+            c.pointerDown(*from);
+            c.pointerDragged({(first->x + second->x) / 2, from->y});
+            return c.model.quickLaunchDropIndex.get() == 1;
+        }
+    }
+    return false;
+}
+
 QImage take(const sim::Scenario& scenario, const Shot& shot) {
     Program program(ProgramMac::Presentation::offScreen, std::nullopt, scenario);
     auto& mac = program.mac.mac();
@@ -73,12 +135,24 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     settings.applyTheme(shot.theme);
     settings.edge = shot.edge;
     settings.displayMode = shot.displays;
+    settings.autoHide = shot.pose == Pose::autoHidden;
+    settings.separateQuickLaunch = settings.separateQuickLaunch || shot.pose == Pose::buttonDrag;
     store.setSettings(settings);
+
+    // Over a Dock the hidden bar would slide behind it; a hidden Dock leaves the screen's edge
+    // to the bar's strip.
+    if (shot.pose == Pose::autoHidden) {
+        auto dock = mac.desktop.dock();
+        dock.autohide = true;
+        mac.desktop.setDock(dock, 0);
+    }
 
     program.launch();
     program.mac.advance(3);
     settle();
-    QImage image = shootScreen(mac.desktop, shownPanels());
+    const bool posed = pose(program, shot.pose);
+    settle();
+    QImage image = posed ? shootScreen(mac.desktop, shownPanels()) : QImage();
     program.delegate.applicationWillTerminate();
     return image;
 }
@@ -122,6 +196,7 @@ int main(int argc, char** argv) {
 
     for (const Shot& shot : shots) {
         const QImage image = take(*chosen.scenario, shot);
+        if (image.isNull()) return fail(std::string(shot.file) + ": the bar could not be posed for the picture");
         if (isBlank(image)) return fail(std::string(shot.file) + ": the simulated screen drew nothing");
         const auto path = (folder / shot.file).string();
         if (!image.save(QString::fromStdString(path), "PNG")) return fail("cannot write \"" + path + "\"");
