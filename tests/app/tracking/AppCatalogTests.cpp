@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "app/tracking/AppCatalog.h"
-#include "platform/sim/SimMac.h"
+#include "tests/support/SimFixture.h"
 
 using namespace tamsel;
 
 namespace {
 
-struct Catalogue : ::testing::Test {
-    sim::SimMac mac;
+struct Catalogue : test::SimTest {
     platform::Platform platform = mac.platform();
     const std::string home = mac.files.homeDirectory();
 
@@ -30,10 +29,7 @@ struct Catalogue : ::testing::Test {
         return result;
     }
     // Lets the scan run and its result come back.
-    void finishScan() {
-        mac.queues.runAll();
-        mac.loop.runUntilIdle();
-    }
+    void finishScan() { settle(); }
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "app/tracking/JumpListService.h"
-#include "platform/sim/SimMac.h"
+#include "tests/support/SimFixture.h"
 
 using namespace tamsel;
 
@@ -39,8 +39,7 @@ sim::Scenario scenario(const sim::SimMac& mac) {
     return s;
 }
 
-struct JumpLists : ::testing::Test {
-    sim::SimMac mac;
+struct JumpLists : test::SimTest {
     platform::Platform platform = mac.platform();
     DiagnosticsCenter diagnostics{platform};
     const std::string home = mac.files.homeDirectory();
