@@ -2,17 +2,84 @@
 
 namespace tamsel {
 
+namespace {
+
+// Accepts every value and notes where the parser gave up, for the message.
+template <class J>
+class ErrorLocator final : public nlohmann::json_sax<J> {
+public:
+    using Base = nlohmann::json_sax<J>;
+    std::size_t position = 0;
+    std::size_t tokenLength = 0;
+    bool numberOutOfRange = false;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(typename Base::number_integer_t) override { return true; }
+    bool number_unsigned(typename Base::number_unsigned_t) override { return true; }
+    bool number_float(typename Base::number_float_t, const typename Base::string_t&) override { return true; }
+    bool string(typename Base::string_t&) override { return true; }
+    bool binary(typename Base::binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(typename Base::string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& error) override {
+        position = at;
+        tokenLength = token.size();
+        numberOutOfRange = error.id == 406;
+        return false;
+    }
+};
+
+std::string lineAndColumn(std::string_view text, std::size_t byte) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+template <class J>
+ParsedJson<J> parseText(std::string_view text) {
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {std::nullopt, "empty file"};
+    try {
+        // Without exceptions a syntax error or a number out of range gives a discarded value;
+        // only then is the text read again to find the place.
+        auto parsed = J::parse(text, nullptr, false);
+        if (!parsed.is_discarded()) return {std::move(parsed), {}};
+        ErrorLocator<J> locator;
+        J::sax_parse(text, &locator);
+        // A number out of range is pointed at where it starts, any other fault where it is.
+        const std::size_t at = locator.numberOutOfRange && locator.position >= locator.tokenLength
+                                   ? locator.position - locator.tokenLength
+                                   : locator.position > 0 ? locator.position - 1 : 0;
+        return {std::nullopt, "not valid JSON (" + lineAndColumn(text, at) + ")"};
+    } catch (const nlohmann::json::exception&) {
+        return {std::nullopt, "not valid JSON"};
+    }
+}
+
+}  // namespace
+
+namespace JsonText {
+ParsedJson<Json> parse(std::string_view text) { return parseText<Json>(text); }
+ParsedJson<OrderedJson> parseOrdered(std::string_view text) { return parseText<OrderedJson>(text); }
+}  // namespace JsonText
+
 namespace DefaultsJson {
 
 std::string encode(const OrderedJson& value) {
     return value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
-std::optional<OrderedJson> decode(std::string_view text) {
-    auto parsed = OrderedJson::parse(text, nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
-    return parsed;
-}
+std::optional<OrderedJson> decode(std::string_view text) { return JsonText::parseOrdered(text).value; }
 
 OrderedJson date(Date value) { return value.secondsSinceReferenceDate; }
 
@@ -30,11 +97,7 @@ std::string encode(const Json& value) {
     return value.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<Json> decode(std::string_view text) {
-    auto parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
-    return parsed;
-}
+std::optional<Json> decode(std::string_view text) { return JsonText::parse(text).value; }
 
 Json date(Date value) { return value.iso8601(); }
 

@@ -28,6 +28,20 @@ J toJsonArray(const std::vector<T>& items) {
     return array;
 }
 
+// Outside JSON (files, feeds) is parsed in one place: the value, or the message every reader
+// gives for text that is no JSON value: "empty file", or "not valid JSON (line L, column C)".
+// Nothing the JSON library throws gets out, whatever the text holds.
+template <class J>
+struct ParsedJson {
+    std::optional<J> value;
+    std::string error;
+};
+
+namespace JsonText {
+ParsedJson<Json> parse(std::string_view text);
+ParsedJson<OrderedJson> parseOrdered(std::string_view text);
+}  // namespace JsonText
+
 // Compact JSON as kept in the user defaults: dates are seconds since 2001, optionals omitted.
 namespace DefaultsJson {
 std::string encode(const OrderedJson& value);

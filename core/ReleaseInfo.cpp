@@ -72,8 +72,9 @@ std::optional<UrlParts> parseUrl(std::string_view url) {
 }  // namespace
 
 std::optional<ReleaseInfo> ReleaseInfo::fromJson(std::string_view json) {
-    const auto document = Json::parse(json, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) return std::nullopt;
+    const auto parsed = JsonText::parse(json);
+    if (!parsed.value || !parsed.value->is_object()) return std::nullopt;
+    const Json& document = *parsed.value;
 
     const auto* versionValue = JsonRead::member(document, "version");
     const auto versionText = versionValue ? JsonRead::text(*versionValue) : std::nullopt;

@@ -347,19 +347,6 @@ Scenario::Running readRunning(const Node& n, const Scenario& s) {
     return r;
 }
 
-std::string where(std::string_view text, size_t byte) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 Scenario read(const Json& root) {
     const Node n(root, "");
     n.object({"displays", "dock", "menuBarAutohides", "spaces", "activeSpace", "permissions", "pointer", "installed",
@@ -453,15 +440,13 @@ Scenario read(const Json& root) {
 
 ParsedScenario Scenario::parse(std::string_view json) {
     ParsedScenario result;
-    Json root;
-    try {
-        root = Json::parse(json);
-    } catch (const Json::parse_error& e) {
-        result.error = "not valid JSON (" + where(json, e.byte > 0 ? e.byte - 1 : 0) + ")";
+    auto root = JsonText::parse(json);
+    if (!root.value) {
+        result.error = std::move(root.error);
         return result;
     }
     try {
-        result.scenario = read(root);
+        result.scenario = read(*root.value);
     } catch (const Problem& p) {
         result.error = p.what();
     } catch (const Json::exception& e) {

@@ -77,6 +77,33 @@ TEST(Json, TolerantScalarRule) {
     EXPECT_EQ(JsonRead::member(Json::array(), "a"), nullptr);
 }
 
+TEST(Json, OutsideTextThatIsNoValueGivesOneMessageAndNeverThrows) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", "empty file"},
+        {" \n\t ", "empty file"},
+        {"{\"a\": [", "not valid JSON (line 1, column 8)"},
+        {"{\"width\": 1e400}", "not valid JSON (line 1, column 11)"},
+        {"[1,\n -1e999]", "not valid JSON (line 2, column 2)"},
+        {"{\"a\": 1} x", "not valid JSON (line 1, column 10)"},
+        {"\"\xff\"", "not valid JSON (line 1, column 2)"},
+    };
+    for (const auto& c : cases) {
+        const auto plain = JsonText::parse(c.text);
+        EXPECT_FALSE(plain.value) << c.text;
+        EXPECT_EQ(plain.error, c.error) << c.text;
+        EXPECT_EQ(JsonText::parseOrdered(c.text).error, c.error) << c.text;
+        EXPECT_FALSE(DefaultsJson::decode(c.text)) << c.text;
+        EXPECT_FALSE(CollectionJson::decode(c.text)) << c.text;
+    }
+    const auto good = JsonText::parse(" {\"n\": 1e300} ");
+    ASSERT_TRUE(good.value) << good.error;
+    EXPECT_TRUE(good.error.empty());
+}
+
 TEST(Uuid, ParseAndFormat) {
     const auto u = Uuid::parse("6ba7b810-9dad-11d1-80b4-00c04fd430c8");
     ASSERT_TRUE(u);

@@ -51,6 +51,9 @@ TEST_F(ScenarioChoiceTest, AFileThatCannotBeUsedIsRefusedWithItsName) {
         {"missing", (folder / "absent.json").string(), "cannot be read (No such file or directory)"},
         {"folder", folder.string(), "is a folder"},
         {"not JSON", write("broken.json", "{\"displays\": ["), "not valid JSON"},
+        {"empty", write("empty.json", ""), "empty file"},
+        {"number out of range", write("huge.json", R"({"displays": [{"id": 1, "frame": {"width": 1e400}}]})"),
+         "not valid JSON (line 1, column"},
         {"bad value", write("bad.json", R"({"displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": "wide", "height": 1}}]})"),
          "displays[0].frame"},
     };

@@ -15,6 +15,9 @@ TEST(Scenario, RefusesMalformedFilesWithAMessageThatNamesTheProblem) {
     };
     const Case cases[] = {
         {"{\"displays\": [", "not valid JSON (line 1, column 15)"},
+        {"", "empty file"},
+        {R"({"displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": 1e400, "height": 900}}]})",
+         "not valid JSON (line 1, column 60)"},
         {"[]", "must be an object"},
         {"{}", "missing \"displays\""},
         {"{\"displays\": []}", "displays: at least one display is needed"},
