@@ -44,24 +44,35 @@ std::optional<DisplayArea> display(const Rect& rect, const std::vector<DisplayAr
     return std::nullopt;
 }
 
+Rect keptInside(const Rect& rect, const Rect& bounds) {
+    const double w = std::max(0.0, std::min(rect.width(), bounds.width()));
+    const double h = std::max(0.0, std::min(rect.height(), bounds.height()));
+    const double x = std::max(bounds.minX(), std::min(rect.minX(), bounds.maxX() - w));
+    const double y = std::max(bounds.minY(), std::min(rect.minY(), bounds.maxY() - h));
+    return {x, y, w, h};
+}
+
 Rect taskbarFrame(TaskbarEdge edge, double thickness, const Rect& screen, const Rect& visible) {
     const Rect& s = screen;
     const Rect& v = visible;
     const double bottom = bottomLine(s, v);
     const double sideHeight = std::max(0.0, bottom - v.minY());
-    switch (edge) {
-        case TaskbarEdge::bottom: return {s.minX(), bottom - thickness, s.width(), thickness};
-        case TaskbarEdge::top: return {s.minX(), v.minY(), s.width(), thickness};
-        case TaskbarEdge::left: {
-            const double x = v.minX() - s.minX() >= reservedEdgeThreshold ? v.minX() : s.minX();
-            return {x, v.minY(), thickness, sideHeight};
+    const Rect band = [&]() -> Rect {
+        switch (edge) {
+            case TaskbarEdge::bottom: return {s.minX(), bottom - thickness, s.width(), thickness};
+            case TaskbarEdge::top: return {s.minX(), v.minY(), s.width(), thickness};
+            case TaskbarEdge::left: {
+                const double x = v.minX() - s.minX() >= reservedEdgeThreshold ? v.minX() : s.minX();
+                return {x, v.minY(), thickness, sideHeight};
+            }
+            case TaskbarEdge::right: {
+                const double right = s.maxX() - v.maxX() >= reservedEdgeThreshold ? v.maxX() : s.maxX();
+                return {right - thickness, v.minY(), thickness, sideHeight};
+            }
         }
-        case TaskbarEdge::right: {
-            const double right = s.maxX() - v.maxX() >= reservedEdgeThreshold ? v.maxX() : s.maxX();
-            return {right - thickness, v.minY(), thickness, sideHeight};
-        }
-    }
-    return {};
+        return {};
+    }();
+    return keptInside(band, s);
 }
 
 TaskbarEdge nearestEdge(Point to, const Rect& in) {

@@ -31,9 +31,14 @@ double intersectionArea(const Rect& a, const Rect& b);
 // display on equal overlaps; without any overlap the display with the nearest centre.
 std::optional<DisplayArea> display(const Rect& rect, const std::vector<DisplayArea>& displays);
 
+// The rectangle moved the least to lie inside `bounds`, cut to the bounds' size when larger
+// (either origin).
+Rect keptInside(const Rect& rect, const Rect& bounds);
+
 // The bar's band on a display (top-left origin): a horizontal bar spans the full width at the
 // bottom, or above a Dock that reserves the bottom, or below the menu bar at the top; a side
-// bar runs from the top of the visible frame down to the same bottom line.
+// bar runs from the top of the visible frame down to the same bottom line. However little
+// room the Dock and the menu bar leave, the band stays inside the display.
 Rect taskbarFrame(TaskbarEdge edge, double thickness, const Rect& screen, const Rect& visible);
 
 // The screen edge a point is nearest to, relative to the frame's half sizes (bottom-left

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -107,28 +108,33 @@ private:
     std::string path_;
 };
 
+// Coordinates and sizes beyond this are no desktop's: they only overflow whoever draws them.
+constexpr double coordinateLimit = 1e6;
+
+double coordinate(const Node& n, std::string_view key) {
+    n.require(key);
+    const double v = n.number(key);
+    if (std::abs(v) > coordinateLimit) n.fail(inQuotes(key) + " must lie within ±1000000");
+    return v;
+}
+
 Rect readRect(const Node& n) {
     n.object({"x", "y", "width", "height"});
-    for (auto key : {"x", "y", "width", "height"}) n.require(key);
-    const Rect r(n.number("x"), n.number("y"), n.number("width"), n.number("height"));
+    const Rect r(coordinate(n, "x"), coordinate(n, "y"), coordinate(n, "width"), coordinate(n, "height"));
     if (r.size.width < 0 || r.size.height < 0) n.fail("width and height must not be negative");
     return r;
 }
 
 Size readSize(const Node& n) {
     n.object({"width", "height"});
-    n.require("width");
-    n.require("height");
-    const Size s{n.number("width"), n.number("height")};
+    const Size s{coordinate(n, "width"), coordinate(n, "height")};
     if (s.width < 0 || s.height < 0) n.fail("width and height must not be negative");
     return s;
 }
 
 Point readPoint(const Node& n) {
     n.object({"x", "y"});
-    n.require("x");
-    n.require("y");
-    return {n.number("x"), n.number("y")};
+    return {coordinate(n, "x"), coordinate(n, "y")};
 }
 
 platform::ActivationPolicy readPolicy(const Node& n, std::string_view key, platform::ActivationPolicy fallback) {
@@ -181,7 +187,12 @@ SimWindow readWindow(const Node& n, int spaces, int activeSpace) {
     w.minimized = n.flag("minimized", false);
     w.fullScreen = n.flag("fullScreen", false);
     w.subrole = n.text("subrole", w.subrole);
-    if (n.has("layer")) w.layer = static_cast<int>(n.integer("layer"));
+    if (n.has("layer")) {
+        const auto layer = n.integer("layer");
+        if (layer < std::numeric_limits<int32_t>::min() || layer > std::numeric_limits<int32_t>::max())
+            n.fail("\"layer\" must be a 32-bit window level");
+        w.layer = static_cast<int>(layer);
+    }
     w.alpha = n.number("alpha", 1);
     if (w.alpha < 0 || w.alpha > 1) n.fail("\"alpha\" must lie between 0 and 1");
     w.space = activeSpace;
@@ -239,18 +250,30 @@ platform::PropertyValue toProperty(const Node& n) {
     n.fail("null has no place in a window entry");
 }
 
+constexpr double minDisplaySide = 200;
+constexpr double maxDisplaySide = 16384;
+constexpr double maxDisplayReach = 32000;
+
 SimDisplay readDisplay(const Node& n) {
     n.object({"id", "uuid", "name", "frame", "scale", "menuBarHeight", "screenNumber"});
     n.require("id");
     n.require("frame");
     SimDisplay d;
     const auto id = n.integer("id");
-    if (id <= 0 || id > 0xFFFFFFFF) n.fail("\"id\" must be a positive display number");
+    if (id <= 0 || id > 0xFFFFFFFF) n.fail("\"id\" must be a display number from 1 to 4294967295");
     d.id = static_cast<platform::DisplayID>(id);
     d.uuid = n.optionalText("uuid");
     d.name = n.text("name", "Display " + std::to_string(id));
-    d.frame = readRect(n.at("frame"));
-    if (d.frame.isEmpty()) n.at("frame").fail("a display must have an area");
+    const Node frame = n.at("frame");
+    d.frame = readRect(frame);
+    // Each display is a window of this machine, whose window system counts in 16 bits.
+    for (const auto& [key, size] : {std::pair{"width", d.frame.width()}, std::pair{"height", d.frame.height()}})
+        if (size < minDisplaySide || size > maxDisplaySide)
+            frame.fail(inQuotes(key) + " of a display must be " + std::to_string(int(minDisplaySide)) + " to " +
+                       std::to_string(int(maxDisplaySide)));
+    if (std::abs(d.frame.minX()) > maxDisplayReach || std::abs(d.frame.maxX()) > maxDisplayReach ||
+        std::abs(d.frame.minY()) > maxDisplayReach || std::abs(d.frame.maxY()) > maxDisplayReach)
+        frame.fail("a display must lie within " + std::to_string(int(maxDisplayReach)) + " points of the origin");
     d.scale = n.number("scale", 2);
     if (d.scale <= 0) n.fail("\"scale\" must be positive");
     d.menuBarHeight = n.number("menuBarHeight", 24);
@@ -312,7 +335,8 @@ Scenario::Running readRunning(const Node& n, const Scenario& s) {
     n.require("pid");
     Scenario::Running r;
     const auto pid = n.integer("pid");
-    if (pid <= 0 || pid > 0x7FFFFFFF) n.fail("\"pid\" must be a positive process id");
+    if (pid <= 0 || pid > std::numeric_limits<int32_t>::max())
+        n.fail("\"pid\" must be a process id from 1 to " + std::to_string(std::numeric_limits<int32_t>::max()));
     r.app.pid = static_cast<int32_t>(pid);
     r.app.bundleID = n.optionalText("bundleID");
     const InstalledApp* installed = nullptr;
@@ -377,6 +401,16 @@ Scenario read(const Json& root) {
         s.dock.autohide = dock.flag("autohide", false);
         s.dock.thickness = dock.number("thickness", s.dock.thickness);
         if (s.dock.thickness < 0) dock.fail("\"thickness\" must not be negative");
+        // The Dock stands on the primary display and leaves room for the windows above it.
+        const SimDisplay& primary = s.displays.front();
+        const double room = s.dock.orientation == DockOrientation::bottom
+                                ? primary.frame.height() - primary.menuBarHeight
+                                : primary.frame.width();
+        if (s.dock.thickness >= room)
+            dock.fail("\"thickness\" must be less than the " + std::string(s.dock.orientation == DockOrientation::bottom
+                                                                        ? "height below the menu bar"
+                                                                        : "width") +
+                      " of the primary display (" + std::to_string(static_cast<int>(room)) + ")");
     }
     s.menuBarAutohides = n.flag("menuBarAutohides", false);
 

@@ -69,7 +69,12 @@ TEST(ScreenGeometry, TaskbarBand) {
         {"left, above a bottom Dock", TaskbarEdge::left, screen, {0, 25, 1440, 805}, {0, 25, 48, 805}},
         {"right, screen edge", TaskbarEdge::right, screen, visible, {1392, 25, 48, 875}},
         {"right, beside a right Dock", TaskbarEdge::right, screen, {0, 25, 1380, 875}, {1332, 25, 48, 875}},
-        {"right, never a negative height", TaskbarEdge::right, screen, {0, 950, 1440, 5}, {1392, 950, 48, 0}},
+        {"right, never a negative height", TaskbarEdge::right, screen, {0, 950, 1440, 5}, {1392, 900, 48, 0}},
+        // A Dock that leaves no room: the band still lies inside the display, never over its top.
+        {"bottom, no room above the Dock", TaskbarEdge::bottom, screen, {0, 25, 1440, 0}, {0, 0, 1440, 48}},
+        {"top, visible frame below the display", TaskbarEdge::top, screen, {0, 890, 1440, 0}, {0, 852, 1440, 48}},
+        {"bottom, display thinner than the bar", TaskbarEdge::bottom, {0, 0, 1440, 30}, {0, 25, 1440, 0},
+         {0, 0, 1440, 30}},
         {"second display", TaskbarEdge::bottom, {1440, -200, 1920, 1080}, {1440, -200, 1920, 1080},
          {1440, 832, 1920, 48}},
     };
@@ -182,7 +187,7 @@ TEST(TaskbarClearance, AvailableFrame) {
         {"bottom, 11.9 pt unreserved gap", {0, 25, 1440, 863.1}, screen, TaskbarEdge::bottom, 48, {0, 25, 1440, 827}},
         {"beside a left Dock", {60, 25, 1380, 875}, screen, TaskbarEdge::left, 48, {108, 25, 1332, 875}},
         {"bottom, thicker than the visible frame", visible, screen, TaskbarEdge::bottom, 1000, {0, 25, 1440, 0}},
-        {"top, thicker than the visible frame", visible, screen, TaskbarEdge::top, 1000, {0, 1025, 1440, 0}},
+        {"top, thicker than the display", visible, screen, TaskbarEdge::top, 1000, {0, 900, 1440, 0}},
         {"no screen: bottom", visible, std::nullopt, TaskbarEdge::bottom, 48, {0, 25, 1440, 827}},
         {"no screen: top", visible, std::nullopt, TaskbarEdge::top, 48, {0, 73, 1440, 827}},
         {"no screen: left", visible, std::nullopt, TaskbarEdge::left, 48, {48, 25, 1392, 875}},

@@ -42,6 +42,26 @@ TEST(Scenario, RefusesMalformedFilesWithAMessageThatNamesTheProblem) {
         {with(R"(, "defaultBrowser": "com.example.none")"), "\"defaultBrowser\" \"com.example.none\" is not installed"},
         {with(R"(, "windowEntries": [{"kCGWindowLayer": null}])"), "windowEntries[0].kCGWindowLayer: null has no place"},
         {with(R"(, "dock": {"orientation": "top"})"), "dock: \"orientation\" must be \"bottom\", \"left\" or \"right\""},
+        // Values that only a broken screen could show.
+        {R"({"displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": 1e9, "height": 900}}]})",
+         "displays[0].frame: \"width\" must lie within ±1000000"},
+        {R"({"displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": 20000, "height": 900}}]})",
+         "displays[0].frame: \"width\" of a display must be 200 to 16384"},
+        {R"({"displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": 1440, "height": 90}}]})",
+         "displays[0].frame: \"height\" of a display must be 200 to 16384"},
+        {"{\"displays\": [" + display + R"(, {"id": 2, "frame": {"x": 40000, "y": 0, "width": 800, "height": 600}}]})",
+         "displays[1].frame: a display must lie within 32000 points of the origin"},
+        {with(R"(, "dock": {"thickness": 877})"),
+         "dock: \"thickness\" must be less than the height below the menu bar of the primary display (876)"},
+        {with(R"(, "dock": {"orientation": "left", "thickness": 5000})"),
+         "dock: \"thickness\" must be less than the width of the primary display (1440)"},
+        {with(R"(, "running": [{"pid": 4294967296}])"), "running[0]: \"pid\" must be a process id from 1 to 2147483647"},
+        {with(R"(, "running": [{"pid": 0}])"), "running[0]: \"pid\" must be a process id from 1 to 2147483647"},
+        {with(R"(, "running": [{"pid": 7, "windows": [{"frame": {"x": 0, "y": 0, "width": 10, "height": 10}, "layer": 3000000000}]}])"),
+         "running[0].windows[0]: \"layer\" must be a 32-bit window level"},
+        {with(R"(, "pointer": {"x": -1e300, "y": 0})"), "pointer: \"x\" must lie within ±1000000"},
+        {R"({"displays": [{"id": 4294967296, "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}}]})",
+         "displays[0]: \"id\" must be a display number from 1 to 4294967295"},
     };
     for (const auto& c : cases) {
         const auto parsed = sim::Scenario::parse(c.json);
