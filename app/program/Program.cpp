@@ -1,6 +1,9 @@
 #include "app/program/Program.h"
 
+#include <cstdio>
+
 #include "platform/Application.h"
+#include "platform/FileSystem.h"
 
 namespace tamsel {
 
@@ -11,16 +14,36 @@ ProgramMac& loaded(ProgramMac& mac, const sim::Scenario& scenario) {
     return mac;
 }
 
+// Errors reach standard error through the system log; warnings are shown there too, so that
+// whoever runs the program sees what was set aside or not saved.
+void echoWarning(const DiagnosticsEntry& entry) {
+    if (entry.level == DiagnosticsEntry::Level::warning)
+        std::fprintf(stderr, "Tamsel: warning: %s\n", entry.message.c_str());
+}
+
+// The folders the program keeps its files in; one that cannot be made is said at once, so a
+// run that saves nothing does not go unnoticed until something is saved.
+void checkKeptFolders(platform::FileSystem& files) {
+    const std::string library = files.homeDirectory() + "/Library";
+    for (const std::string& folder : {library + "/Preferences",
+                                      files.applicationSupportDirectory().value_or(library + "/Application Support") +
+                                          "/Tamsel"})
+        if (const auto made = files.createDirectory(folder); !made)
+            std::fprintf(stderr, "Tamsel: warning: nothing can be kept in %s this run: %s\n", folder.c_str(),
+                         made.error.c_str());
+}
+
 }  // namespace
 
 Program::Program(ProgramMac::Presentation presentation, std::optional<std::filesystem::path> home,
                  const sim::Scenario& scenario)
     : mac(presentation, std::move(home)),
-      diagnostics(loaded(mac, scenario).platform()),
+      diagnostics(loaded(mac, scenario).platform(), echoWarning),
       factory(mac.platform(), diagnostics),
       delegate(mac.platform(), diagnostics, factory, [this](MainMenu menu) {
           if (onMainMenu) onMainMenu(menu);
       }) {
+    checkKeptFolders(*mac.platform().files);
     // An accessory application: no Dock icon of its own.
     mac.platform().application->setActivationPolicy(platform::ActivationPolicy::accessory);
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -28,6 +29,12 @@ std::string parentOf(const std::string& path) {
 
 // The first bytes of a simulated alias file; its target's path follows.
 constexpr std::string_view aliasMagic = "tamsel-sim-alias\n";
+
+// A failure of this machine's file system: what could not be done, where on this machine and
+// why, so that whoever reads it can find the file and mend the cause.
+platform::FileResult hostFailure(const std::string& what, const fs::path& where, const std::error_code& error) {
+    return platform::FileResult::failure(what + " \"" + where.string() + "\": " + error.message());
+}
 
 platform::FileResult permissionDenied(const std::string& path) {
     return platform::FileResult::failure("You don’t have permission to save the file “" + lastComponent(path) +
@@ -56,13 +63,15 @@ SimFileSystem::~SimFileSystem() {
 // files are never touched costs nothing on disk.
 const fs::path& SimFileSystem::root() const {
     if (!rootReady_) {
+        std::error_code ignored;
         if (root_.empty()) {
-            std::string pattern = (fs::temp_directory_path() / "tamsel-sim-XXXXXX").string();
-            root_ = mkdtemp(pattern.data()) ? fs::path(pattern)
-                                            : fs::temp_directory_path() / ("tamsel-sim-" + std::to_string(getpid()));
+            fs::path temporary = fs::temp_directory_path(ignored);
+            if (temporary.empty()) temporary = "/tmp";
+            std::string pattern = (temporary / "tamsel-sim-XXXXXX").string();
+            root_ = mkdtemp(pattern.data()) ? fs::path(pattern) : temporary / ("tamsel-sim-" + std::to_string(getpid()));
         }
         rootReady_ = true;
-        std::error_code ignored;
+        // A home that cannot be made shows as failed calls later; nothing is thrown.
         fs::create_directories(root_ / home_.substr(1), ignored);
     }
     return root_;
@@ -94,27 +103,37 @@ platform::FileResult SimFileSystem::createDirectory(const std::string& path) {
     if (isRefused(path)) return permissionDenied(path);
     std::error_code error;
     fs::create_directories(hostPath(path), error);
-    if (error) return platform::FileResult::failure(error.message());
+    if (error) return hostFailure("cannot make the folder", hostPath(path), error);
     return platform::FileResult::success();
 }
 
 platform::FileResult SimFileSystem::writeAtomically(const std::string& path, std::string_view bytes) {
     if (isRefused(path)) return permissionDenied(path);
     const fs::path target = hostPath(path);
-    if (!fs::is_directory(target.parent_path()))
+    std::error_code error;
+    if (!fs::is_directory(target.parent_path(), error)) {
+        if (error && error != std::errc::no_such_file_or_directory)
+            return hostFailure("cannot save", target, error);
         return platform::FileResult::failure("The folder “" + lastComponent(parentOf(standardizedPath(path))) +
                                              "” doesn’t exist.");
+    }
     const fs::path temporary = target.parent_path() / (".tamsel-write-" + target.filename().string());
     {
+        errno = 0;
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return platform::FileResult::failure("The file couldn’t be saved.");
+        if (!out) {
+            const std::error_code cause(errno ? errno : EIO, std::generic_category());
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return hostFailure("cannot save", target, cause);
+        }
     }
-    std::error_code error;
     fs::rename(temporary, target, error);
     if (error) {
-        fs::remove(temporary, error);
-        return platform::FileResult::failure("The file couldn’t be saved.");
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return hostFailure("cannot save", target, error);
     }
     return platform::FileResult::success();
 }
@@ -122,7 +141,8 @@ platform::FileResult SimFileSystem::writeAtomically(const std::string& path, std
 std::optional<std::string> SimFileSystem::read(const std::string& path) const {
     if (unreadable_.count(standardizedPath(path))) return std::nullopt;
     const fs::path source = hostPath(path);
-    if (!fs::is_regular_file(source)) return std::nullopt;
+    std::error_code error;
+    if (!fs::is_regular_file(source, error)) return std::nullopt;
     std::ifstream in(source, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream bytes;
@@ -145,13 +165,14 @@ std::optional<std::vector<platform::DirectoryEntry>> SimFileSystem::contents(con
     std::vector<platform::DirectoryEntry> entries;
     const std::string folder = standardizedPath(path);
     std::error_code error;
-    for (const auto& item : fs::directory_iterator(hostPath(path), error)) {
-        const std::string name = item.path().filename().string();
+    for (fs::directory_iterator it(hostPath(path), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
         if (name.starts_with(".")) continue;
         platform::DirectoryEntry entry;
         entry.name = name;
         entry.path = (folder == "/" ? "" : folder) + "/" + name;
-        entry.isDirectory = item.is_directory();
+        std::error_code unknown;
+        entry.isDirectory = it->is_directory(unknown);
         entry.isPackage = entry.isDirectory && (name.ends_with(".app") || bundles_.count(entry.path));
         entries.push_back(std::move(entry));
     }
@@ -163,9 +184,12 @@ std::optional<std::vector<platform::DirectoryEntry>> SimFileSystem::contents(con
 platform::FileResult SimFileSystem::moveItem(const std::string& from, const std::string& to) {
     if (isRefused(from) || isRefused(to)) return permissionDenied(to);
     std::error_code error;
-    if (fs::is_directory(hostPath(to))) fs::remove_all(hostPath(to), error);
+    if (fs::is_directory(hostPath(to), error)) fs::remove_all(hostPath(to), error);
+    error.clear();
     fs::rename(hostPath(from), hostPath(to), error);
-    if (error) return platform::FileResult::failure(error.message());
+    if (error)
+        return platform::FileResult::failure("cannot move \"" + hostPath(from).string() + "\" to \"" +
+                                             hostPath(to).string() + "\": " + error.message());
     return platform::FileResult::success();
 }
 

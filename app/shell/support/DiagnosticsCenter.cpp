@@ -37,10 +37,13 @@ StoredCounts readCounts(const platform::UserDefaults& defaults) {
 
 }  // namespace
 
-DiagnosticsCenter::DiagnosticsCenter(const platform::Platform& platform) : platform_(platform) {}
+DiagnosticsCenter::DiagnosticsCenter(const platform::Platform& platform, Echo echo)
+    : platform_(platform), echo_(std::move(echo)) {}
 
 void DiagnosticsCenter::append(DiagnosticsEntry::Level level, std::string message) {
-    log.append(DiagnosticsEntry{platform_.clock->now(), level, std::move(message)});
+    DiagnosticsEntry entry{platform_.clock->now(), level, std::move(message)};
+    if (echo_) echo_(entry);
+    log.append(std::move(entry));
 }
 
 void DiagnosticsCenter::logError(std::string_view message) {

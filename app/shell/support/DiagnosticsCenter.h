@@ -21,9 +21,12 @@ public:
     static constexpr const char* eventCountsKey = "diagnostics.eventCounts";
     static constexpr const char* reportFileName = "Tamsel-diagnostics.txt";
 
+    // Told each entry as it is appended.
+    using Echo = std::function<void(const DiagnosticsEntry&)>;
+
     // Uses the clock, the standard defaults, the system log, this process's bundle and the home
     // folder of `platform`.
-    explicit DiagnosticsCenter(const platform::Platform& platform);
+    explicit DiagnosticsCenter(const platform::Platform& platform, Echo echo = {});
 
     DiagnosticsLog log{logLimit};
 
@@ -56,6 +59,7 @@ private:
     void append(DiagnosticsEntry::Level level, std::string message);
 
     platform::Platform platform_;
+    Echo echo_;
 };
 
 }  // namespace tamsel

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <unistd.h>
 
@@ -62,6 +63,55 @@ TEST_F(ProgramHome, WithoutAHomeNothingIsKept) {
         EXPECT_TRUE(fs::exists(kept));
     }
     EXPECT_FALSE(fs::exists(kept));
+}
+
+// A folder of the simulated home that is a symbolic link to itself: the program starts, says
+// on standard error what it cannot save and runs on.
+TEST_F(ProgramHome, ALinkLoopInTheHomeIsAWarningNotACrash) {
+    qtTestApp();
+    const fs::path home = root / "Users/tester";
+    struct Case {
+        const char* what;
+        fs::path loop;
+    };
+    const Case cases[] = {
+        {"preferences", home / "Library/Preferences"},
+        {"application support", home / "Library/Application Support/Tamsel"},
+        {"the home itself", home},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root);
+        fs::create_directories(c.loop.parent_path());
+        fs::create_directory_symlink(c.loop.filename(), c.loop);
+        testing::internal::CaptureStderr();
+        {
+            Program run(ProgramMac::Presentation::offScreen, root, builtin());
+            run.launch();
+            run.delegate.coordinator.store.setSafeModeForced(true);
+            run.mac.advance(2);
+            EXPECT_TRUE(run.delegate.coordinator.store.safeModeForced());
+            run.delegate.applicationWillTerminate();
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("Tamsel: "), std::string::npos) << said;
+        EXPECT_NE(said.find("symbolic links"), std::string::npos) << said;
+        EXPECT_NE(said.find(root.string()), std::string::npos) << said;  // where on this machine
+    }
+}
+
+TEST_F(ProgramHome, DiagnosticsWarningsGoToStandardErrorToo) {
+    fs::create_directories(root / "Users/tester/Library/Preferences");
+    std::ofstream(root / "Users/tester/Library/Preferences/org.tamsel.Tamsel.json") << "{\"dictionary\": {\"taskbar.pinned.v1\": {\"data\": \"WzE=\"}}}";
+    testing::internal::CaptureStderr();
+    {
+        Program run(ProgramMac::Presentation::offScreen, root, builtin());
+        run.delegate.coordinator.store.unpin("com.apple.finder");
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Tamsel: warning: unreadable value of taskbar.pinned.v1 kept as taskbar.pinned.v1.unreadable"),
+              std::string::npos)
+        << said;
 }
 
 TEST(ProgramStart, RunsAsAnAccessoryApplicationOnTheScenario) {

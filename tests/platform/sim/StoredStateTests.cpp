@@ -117,3 +117,26 @@ TEST(SimFileSystem, AliasFilesResolveToTheirTargetWhileItStands) {
     EXPECT_EQ(files.resolvingAlias("/Applications/Notes.app"), "/Applications/Notes.app") << "no alias";
     EXPECT_EQ(files.resolvingAlias("/nowhere"), "/nowhere");
 }
+
+// A folder of the home that is a symbolic link to itself: every call fails as a value and the
+// failure says where on this machine and why.
+TEST(SimFileSystem, ALinkLoopInPlaceOfAFolderFailsEveryCallWithoutThrowing) {
+    sim::SimFileSystem files;
+    ASSERT_TRUE(files.createDirectory("~/Library"));
+    const std::string loop = "~/Library/Preferences";
+    std::filesystem::create_directory_symlink("Preferences", files.hostPath(loop));
+    const std::string file = loop + "/domain.json";
+
+    const auto written = files.writeAtomically(file, "{}");
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.error.find(files.hostPath(file).string()), std::string::npos) << written.error;
+    EXPECT_NE(written.error.find("symbolic links"), std::string::npos) << written.error;
+    EXPECT_FALSE(files.createDirectory(loop + "/Sub"));
+    EXPECT_FALSE(files.read(file));
+    EXPECT_FALSE(files.exists(file));
+    EXPECT_FALSE(files.isDirectory(loop));
+    EXPECT_FALSE(files.contents(loop));
+    EXPECT_FALSE(files.moveItem(file, file + ".unreadable"));
+    EXPECT_FALSE(files.removeItem(file));
+    EXPECT_EQ(files.resolvingSymlinks(file), "/Users/tester/Library/Preferences/domain.json");
+}
