@@ -14,8 +14,9 @@ namespace tamsel {
 // scenario on every run.
 class ProgramDefaults final : public platform::UserDefaultsSystem {
 public:
-    ProgramDefaults(platform::FileSystem& files, std::string ownDomain, platform::UserDefaultsSystem& system)
-        : own_(files, ownDomain), ownName_(std::move(ownDomain)), system_(system) {}
+    ProgramDefaults(platform::FileSystem& files, std::string ownDomain, platform::UserDefaultsSystem& system,
+                    host::FileDefaults::PathDescriber describe = {})
+        : own_(files, ownDomain, std::move(describe)), ownName_(std::move(ownDomain)), system_(system) {}
 
     platform::UserDefaults& standard() override { return own_.standard(); }
     platform::UserDefaults& domain(std::string_view name) override {

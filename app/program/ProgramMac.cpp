@@ -19,7 +19,8 @@ std::unique_ptr<sim::SimMac> makeMac(const std::optional<std::filesystem::path>&
 ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem::path> filesRoot)
     : presentation_(presentation),
       mac_(makeMac(filesRoot)),
-      defaults_(mac_->files, *mac_->processInfo.mainBundle().identifier(), mac_->defaults),
+      defaults_(mac_->files, *mac_->processInfo.mainBundle().identifier(), mac_->defaults,
+                [files = &mac_->files](const std::string& path) { return files->hostPath(path).string(); }),
       alerts_(mac_->loop),
       menus_(mac_->loop),
       panels_(mac_->loop),

@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include "core/Json.h"
+#include "core/SetAside.h"
 
 namespace tamsel::host {
 
@@ -78,7 +79,7 @@ std::optional<PropertyValue> decode(const OrderedJson& json) {
 
 class FileDefaults::Domain final : public platform::UserDefaults {
 public:
-    Domain(platform::FileSystem& files, std::string path) : files_(files), path_(std::move(path)) { load(); }
+    Domain(FileDefaults& owner, std::string path) : owner_(owner), files_(owner.files_), path_(std::move(path)) { load(); }
 
     std::optional<PropertyValue> object(std::string_view key) const override {
         const auto it = values_.find(key);
@@ -94,10 +95,14 @@ public:
         synchronize();
     }
     bool synchronize() override {
+        // The unreadable file still stands where the domain would be written.
+        if (keptBack_) return false;
         const auto slash = path_.rfind('/');
         (void)files_.createDirectory(path_.substr(0, slash));
         const auto written = files_.writeAtomically(path_, DefaultsJson::encode(encode(PropertyValue(dictionary()))));
-        if (!written) std::fprintf(stderr, "Tamsel: defaults not saved: %s\n", written.error.c_str());
+        // One warning for a run of saves failing the same way.
+        if (!written && written.error != lastFailure_) owner_.warn("defaults not saved: " + written.error);
+        lastFailure_ = written.ok ? std::string() : written.error;
         return written.ok;
     }
 
@@ -114,25 +119,45 @@ private:
             return;
         }
         // Keep what cannot be read before the domain is written again.
-        files_.moveItem(path_, path_ + ".unreadable");
-        std::fprintf(stderr, "Tamsel: unreadable defaults kept as %s.unreadable\n", path_.c_str());
+        const auto aside = SetAside::name(path_, [&](const std::string& name) { return files_.exists(name); });
+        const auto moved = aside ? files_.moveItem(path_, *aside)
+                                 : platform::FileResult::failure("every set-aside name is taken");
+        if (moved) {
+            owner_.warn("unreadable defaults " + owner_.describe(path_) + " kept as " + owner_.describe(*aside));
+            return;
+        }
+        keptBack_ = true;
+        owner_.warn("unreadable defaults " + owner_.describe(path_) +
+                    " could not be set aside, so changes to them are not saved this run: " + moved.error);
     }
 
+    FileDefaults& owner_;
     platform::FileSystem& files_;
     std::string path_;
     std::map<std::string, PropertyValue, std::less<>> values_;
+    bool keptBack_ = false;
+    std::string lastFailure_;
 };
 
-FileDefaults::FileDefaults(platform::FileSystem& files, std::string standardDomain)
-    : files_(files), standardName_(std::move(standardDomain)) {}
+FileDefaults::FileDefaults(platform::FileSystem& files, std::string standardDomain, PathDescriber describe, Warn warn)
+    : files_(files), describe_(std::move(describe)), warn_(std::move(warn)), standardName_(std::move(standardDomain)) {}
 
 FileDefaults::~FileDefaults() = default;
+
+std::string FileDefaults::describe(const std::string& path) const {
+    return "\"" + (describe_ ? describe_(path) : path) + "\"";
+}
+
+void FileDefaults::warn(const std::string& message) const {
+    if (warn_) warn_(message);
+    else std::fprintf(stderr, "Tamsel: %s\n", message.c_str());
+}
 
 platform::UserDefaults& FileDefaults::domain(std::string_view name) {
     auto it = domains_.find(name);
     if (it == domains_.end()) {
         const std::string path = files_.homeDirectory() + "/Library/Preferences/" + std::string(name) + ".json";
-        it = domains_.emplace(std::string(name), std::make_unique<Domain>(files_, path)).first;
+        it = domains_.emplace(std::string(name), std::make_unique<Domain>(*this, path)).first;
     }
     return *it->second;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,11 +14,18 @@ namespace tamsel::host {
 // given file system (the simulated home folder), read when the domain is first used and
 // written whole, atomically, on every change. Each value is stored with its type
 // ({"integer": 3}, {"date": 7.5}, {"data": "<base64>"}, ...), so it reads back as the same type.
-// A domain file that cannot be read is moved aside as "<domain>.json.unreadable" before the
-// domain is written again.
+// A domain file that cannot be read is moved aside under the shared set-aside name before the
+// domain is written again; when it cannot be moved, the domain is not written this run.
 class FileDefaults final : public platform::UserDefaultsSystem {
 public:
-    FileDefaults(platform::FileSystem& files, std::string standardDomain);
+    // Where a path of the file system lies on this machine, for messages.
+    using PathDescriber = std::function<std::string(const std::string&)>;
+    // Takes each warning: a file set aside, a failed save.
+    using Warn = std::function<void(const std::string&)>;
+
+    // Without a describer messages name the path itself; without `warn` they go to standard
+    // error.
+    FileDefaults(platform::FileSystem& files, std::string standardDomain, PathDescriber describe = {}, Warn warn = {});
     ~FileDefaults() override;
 
     platform::UserDefaults& standard() override { return domain(standardName_); }
@@ -25,7 +33,12 @@ public:
 
 private:
     class Domain;
+    std::string describe(const std::string& path) const;
+    void warn(const std::string& message) const;
+
     platform::FileSystem& files_;
+    PathDescriber describe_;
+    Warn warn_;
     std::string standardName_;
     std::map<std::string, std::unique_ptr<Domain>, std::less<>> domains_;
 };

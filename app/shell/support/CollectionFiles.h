@@ -21,7 +21,7 @@ void saveJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics, c
                   std::string_view fileName);
 
 // The file's value; none when it is missing, cannot be read or is not JSON. A file that
-// exists but cannot be used is set aside as `fileName` + ".unreadable" (with a warning), so
+// exists but cannot be used is set aside under the shared set-aside name (with a warning), so
 // the next save does not destroy it.
 std::optional<Json> loadJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics,
                                  std::string_view fileName);

@@ -14,18 +14,28 @@ std::string fileName(const std::string& path) {
 void defaultsValue(platform::UserDefaults& defaults, const std::string& key, DiagnosticsCenter& diagnostics) {
     const auto stored = defaults.object(key);
     if (!stored) return;
-    defaults.set(key + suffix, *stored);
-    diagnostics.warning("unreadable value of " + key + " kept as " + key + suffix);
+    const auto aside = SetAside::name(key, [&](const std::string& name) { return defaults.object(name).has_value(); });
+    if (!aside) {
+        diagnostics.warning("unreadable value of " + key + " could not be kept aside: every name is taken");
+        return;
+    }
+    defaults.set(*aside, *stored);
+    diagnostics.warning("unreadable value of " + key + " kept as " + *aside);
 }
 
 void file(platform::FileSystem& files, const std::string& path, DiagnosticsCenter& diagnostics) {
     if (!files.exists(path)) return;
     const std::string name = fileName(path);
-    if (const auto moved = files.moveItem(path, path + suffix); !moved) {
+    const auto aside = SetAside::name(path, [&](const std::string& candidate) { return files.exists(candidate); });
+    if (!aside) {
+        diagnostics.warning("unreadable " + name + " could not be kept aside: every name is taken");
+        return;
+    }
+    if (const auto moved = files.moveItem(path, *aside); !moved) {
         diagnostics.warning("unreadable " + name + " could not be kept aside: " + moved.error);
         return;
     }
-    diagnostics.warning("unreadable " + name + " kept as " + name + suffix);
+    diagnostics.warning("unreadable " + name + " kept as " + fileName(*aside));
 }
 
 }  // namespace tamsel::KeepAside

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/SetAside.h"
 #include "platform/FileSystem.h"
 #include "platform/UserDefaults.h"
 
@@ -10,16 +11,14 @@ namespace tamsel {
 class DiagnosticsCenter;
 
 // Nothing stored is lost silently: a stored value or file that cannot be read is copied or
-// moved to its name + ".unreadable" (replacing an older one) before anything is written over
-// it, and a warning is logged.
+// moved aside under the shared set-aside name (an earlier one is never replaced) before
+// anything is written over it, and a warning is logged.
 namespace KeepAside {
 
-inline constexpr const char* suffix = ".unreadable";
-
-// Copies the value under `key` to `key` + ".unreadable"; nothing when the key is absent.
+// Copies the value under `key` aside; nothing when the key is absent.
 void defaultsValue(platform::UserDefaults& defaults, const std::string& key, DiagnosticsCenter& diagnostics);
 
-// Moves the file at `path` to `path` + ".unreadable"; nothing when there is no file.
+// Moves the file at `path` aside; nothing when there is no file.
 void file(platform::FileSystem& files, const std::string& path, DiagnosticsCenter& diagnostics);
 
 }  // namespace KeepAside

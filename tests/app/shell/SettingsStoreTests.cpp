@@ -346,6 +346,19 @@ TEST_F(SettingsStoreTest, UnreadableValuesLoadAsDefaultsAndAreKeptAsideBeforeThe
     EXPECT_EQ(recording.writesOf("taskbar.pinned.v1.unreadable"), 1u);
 }
 
+TEST_F(SettingsStoreTest, AnUnreadableValueOfALaterRunIsKeptBesideTheOneKeptBefore) {
+    const PropertyValue first = jsonData("{\"theme\":");
+    const PropertyValue second = jsonData("[1");
+    TaskbarSettings changed;
+    changed.applyTheme(TaskbarTheme::windows7);
+    defaults.set("taskbar.settings.v1", first);
+    makeStore()->setSettings(changed);
+    defaults.set("taskbar.settings.v1", second);
+    makeStore()->setSettings(changed);
+    EXPECT_EQ(defaults.object("taskbar.settings.v1.unreadable"), first);
+    EXPECT_EQ(defaults.object("taskbar.settings.v1.unreadable.2"), second);
+}
+
 TEST_F(SettingsStoreTest, EveryShortcutAssignmentIsSavedAndSent) {
     const auto store = makeStore();
     store->setEnabledHotkeys(store->enabledHotkeys());

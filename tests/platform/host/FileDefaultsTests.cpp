@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/host/FileDefaults.h"
 #include "platform/sim/SimFileSystem.h"
 
@@ -52,4 +54,73 @@ TEST(FileDefaults, AnUnreadableDomainFileIsKeptAsideAndTheDomainStartsEmpty) {
     EXPECT_EQ(*files.read(path + ".unreadable"), R"({"dictionary": {"autohide": {"bool": "yes"}}})");
     dock.set("orientation", "left");
     EXPECT_EQ(*host::FileDefaults(files, "x").domain("com.apple.dock").string("orientation").value, "left");
+}
+
+namespace {
+
+struct Warned {
+    std::vector<std::string> messages;
+    host::FileDefaults::Warn sink() {
+        return [this](const std::string& m) { messages.push_back(m); };
+    }
+};
+
+// Messages name where the file lies on this machine.
+std::string onHost(const std::string& path) { return "/host" + path; }
+
+const std::string preferences = "/Users/tester/Library/Preferences";
+const std::string dockFile = preferences + "/com.apple.dock.json";
+
+}  // namespace
+
+TEST(FileDefaults, ASecondUnreadableFileIsKeptBesideTheFirst) {
+    sim::SimFileSystem files;
+    ASSERT_TRUE(files.createDirectory(preferences));
+    ASSERT_TRUE(files.writeAtomically(dockFile + ".unreadable", "the first, holding the real settings"));
+    ASSERT_TRUE(files.writeAtomically(dockFile, "{broken"));
+
+    Warned warned;
+    host::FileDefaults defaults(files, "x", onHost, warned.sink());
+    defaults.domain("com.apple.dock").set("autohide", true);
+    EXPECT_EQ(*files.read(dockFile + ".unreadable"), "the first, holding the real settings");
+    EXPECT_EQ(*files.read(dockFile + ".unreadable.2"), "{broken");
+    EXPECT_EQ(warned.messages, (std::vector<std::string>{"unreadable defaults \"/host" + dockFile + "\" kept as \"/host" +
+                                                         dockFile + ".unreadable.2\""}));
+}
+
+TEST(FileDefaults, AnUnreadableFileThatCannotBeMovedIsNeitherCalledKeptNorWrittenOver) {
+    sim::SimFileSystem files;
+    ASSERT_TRUE(files.createDirectory(preferences));
+    ASSERT_TRUE(files.writeAtomically(dockFile, "{broken"));
+    files.refuseWrites(preferences);
+
+    Warned warned;
+    host::FileDefaults defaults(files, "x", onHost, warned.sink());
+    auto& dock = defaults.domain("com.apple.dock");
+    ASSERT_EQ(warned.messages.size(), 1u);
+    const std::string& message = warned.messages[0];
+    EXPECT_EQ(message.find("kept as"), std::string::npos) << message;
+    EXPECT_EQ(message.rfind("unreadable defaults \"/host" + dockFile + "\" could not be set aside", 0), 0u) << message;
+    EXPECT_NE(message.find("permission"), std::string::npos) << message;  // the cause
+
+    files.allowWrites(preferences);
+    dock.set("autohide", true);
+    EXPECT_FALSE(dock.synchronize());
+    EXPECT_EQ(*files.read(dockFile), "{broken");
+    EXPECT_FALSE(files.exists(dockFile + ".unreadable"));
+}
+
+TEST(FileDefaults, APreferencesFolderThatIsALinkLoopFailsEachSaveWithOneWarning) {
+    sim::SimFileSystem files;
+    ASSERT_TRUE(files.createDirectory("/Users/tester/Library"));
+    std::filesystem::create_directory_symlink("Preferences", files.hostPath(preferences));
+
+    Warned warned;
+    host::FileDefaults defaults(files, "org.tamsel.Tamsel", onHost, warned.sink());
+    defaults.standard().set("a", 1);
+    defaults.standard().set("b", 2);
+    EXPECT_FALSE(defaults.standard().synchronize());
+    EXPECT_EQ(*defaults.standard().integer("b").value, 2);  // kept while the program runs
+    ASSERT_EQ(warned.messages.size(), 1u);
+    EXPECT_EQ(warned.messages[0].rfind("defaults not saved: ", 0), 0u) << warned.messages[0];
 }

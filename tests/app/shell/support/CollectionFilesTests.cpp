@@ -91,7 +91,10 @@ TEST_F(CollectionFiles, AnUnusableFileIsSetAsideBeforeTheNextSave) {
         {"fractional seconds", R"([{"title": "a", "when": "2025-03-01T08:00:00.5Z"}])"},
         {"wrong shape", R"({"title": "a"})"},
     };
-    for (const auto& c : cases) {
+    // Each set-aside keeps its own name: a later one never replaces an earlier one.
+    auto asideName = [](size_t i) { return "rules.json.unreadable" + (i == 0 ? "" : "." + std::to_string(i + 1)); };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
         SCOPED_TRACE(c.name);
         diagnostics.log.entries.clear();
         ASSERT_TRUE(mac.files.createDirectory(folder));
@@ -99,11 +102,12 @@ TEST_F(CollectionFiles, AnUnusableFileIsSetAsideBeforeTheNextSave) {
 
         EXPECT_FALSE(load());
         save({Note{"new", march}});
-        EXPECT_EQ(file("rules.json.unreadable"), c.content);
+        EXPECT_EQ(file(asideName(i)), c.content);
         EXPECT_EQ(load()->at(0).title, "new");
         ASSERT_EQ(diagnostics.log.entries.size(), 1u);
-        EXPECT_EQ(diagnostics.log.entries[0].message, "unreadable rules.json kept as rules.json.unreadable");
+        EXPECT_EQ(diagnostics.log.entries[0].message, "unreadable rules.json kept as " + asideName(i));
     }
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(file(asideName(i)), cases[i].content);
 }
 
 TEST_F(CollectionFiles, AFileThatCannotBeReadIsSetAsideToo) {
