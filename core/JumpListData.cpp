@@ -68,15 +68,24 @@ Json pathsToJson(const std::map<std::string, std::vector<std::string>>& map) {
 }
 
 // Paths per application; a value that is not a list, or an element that is not text, is
-// dropped on its own.
-std::map<std::string, std::vector<std::string>> pathsFromJson(const Json* json) {
+// dropped on its own and clears `complete`.
+std::map<std::string, std::vector<std::string>> pathsFromJson(const Json* json, bool& complete) {
     std::map<std::string, std::vector<std::string>> map;
-    if (!json || !json->is_object()) return map;
+    if (!json) return map;
+    if (!json->is_object()) {
+        complete = false;
+        return map;
+    }
     for (const auto& [bundleID, value] : json->items()) {
-        if (!value.is_array()) continue;
+        if (!value.is_array()) {
+            complete = false;
+            continue;
+        }
         auto& paths = map[bundleID];
-        for (const auto& element : value)
+        for (const auto& element : value) {
             if (auto path = JsonRead::text(element)) paths.push_back(std::move(*path));
+            else complete = false;
+        }
     }
     return map;
 }
@@ -117,24 +126,40 @@ Json JumpListData::toJson() const {
     return json;
 }
 
-std::optional<JumpListData> JumpListData::fromJson(const Json& json) {
+std::optional<JumpListData> JumpListData::fromJson(const Json& json, bool* complete) {
     if (!json.is_object()) return std::nullopt;
+    bool whole = true;
     JumpListData data;
-    data.pinned = pathsFromJson(JsonRead::member(json, "pinned"));
-    data.hidden = pathsFromJson(JsonRead::member(json, "hidden"));
-    if (const auto* seen = JsonRead::member(json, "seen"); seen && seen->is_object()) {
-        for (const auto& [bundleID, value] : seen->items()) {
-            if (!value.is_array()) continue;
-            auto& files = data.seen[bundleID];
-            for (const auto& element : value)
-                if (auto file = fileFromJson(element)) files.push_back(std::move(*file));
-        }
+    data.pinned = pathsFromJson(JsonRead::member(json, "pinned"), whole);
+    data.hidden = pathsFromJson(JsonRead::member(json, "hidden"), whole);
+    if (const auto* seen = JsonRead::member(json, "seen")) {
+        if (!seen->is_object()) whole = false;
+        else
+            for (const auto& [bundleID, value] : seen->items()) {
+                if (!value.is_array()) {
+                    whole = false;
+                    continue;
+                }
+                auto& files = data.seen[bundleID];
+                for (const auto& element : value) {
+                    if (auto file = fileFromJson(element)) files.push_back(std::move(*file));
+                    else whole = false;
+                }
+            }
     }
-    if (const auto* cleared = JsonRead::member(json, "clearedAt"); cleared && cleared->is_object()) {
-        for (const auto& [bundleID, value] : cleared->items())
-            if (const auto date = CollectionJson::date(value)) data.clearedAt[bundleID] = *date;
+    if (const auto* cleared = JsonRead::member(json, "clearedAt")) {
+        if (!cleared->is_object()) whole = false;
+        else
+            for (const auto& [bundleID, value] : cleared->items()) {
+                if (const auto date = CollectionJson::date(value)) data.clearedAt[bundleID] = *date;
+                else whole = false;
+            }
     }
-    if (const auto* all = JsonRead::member(json, "allClearedAt")) data.allClearedAt = CollectionJson::date(*all);
+    if (const auto* all = JsonRead::member(json, "allClearedAt"); all && !all->is_null()) {
+        data.allClearedAt = CollectionJson::date(*all);
+        if (!data.allClearedAt) whole = false;
+    }
+    if (complete) *complete = whole;
     return data;
 }
 

@@ -48,8 +48,9 @@ struct JumpListData {
     Json toJson() const;
     // None only when the top level is not an object. Each key is read on its own, and within a
     // key a bad entry (an application's value, a file entry, a path, a date) costs only that
-    // entry.
-    static std::optional<JumpListData> fromJson(const Json& json);
+    // entry; `complete`, when given, is set false when anything was passed over, so that the
+    // owner keeps the file aside before writing over it.
+    static std::optional<JumpListData> fromJson(const Json& json, bool* complete = nullptr);
 
     friend bool operator==(const JumpListData&, const JumpListData&) = default;
 };

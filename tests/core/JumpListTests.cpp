@@ -195,9 +195,17 @@ TEST(JumpListStoredForm, WritesSortedKeysAndWholeSecondDates) {
 }
 
 TEST(JumpListStoredForm, ABadEntryCostsOnlyThatEntry) {
-    const auto read = [](const char* text) { return JumpListData::fromJson(Json::parse(text)); };
+    bool complete = true;
+    const auto read = [&](const char* text) { return JumpListData::fromJson(Json::parse(text), &complete); };
     EXPECT_EQ(read("[]"), std::nullopt);
     EXPECT_EQ(read("{}"), JumpListData{});
+    EXPECT_TRUE(complete);
+    for (const char* passedOver : {R"({"pinned": 5})", R"({"seen": {"a": "/x"}})", R"({"hidden": {"a": [7]}})",
+                                   R"({"seen": {"a": [{"path": "/x", "lastUsed": 1}]}})", R"({"allClearedAt": 3})"}) {
+        complete = true;
+        EXPECT_TRUE(read(passedOver)) << passedOver;
+        EXPECT_FALSE(complete) << passedOver;
+    }
 
     const auto data = read(R"({
         "seen": {"a": [{"lastUsed": "2026-01-05T09:30:00Z"}, {"path": "/ok", "lastUsed": null},
@@ -210,6 +218,7 @@ TEST(JumpListStoredForm, ABadEntryCostsOnlyThatEntry) {
         "extra": true
     })");
     ASSERT_TRUE(data);
+    EXPECT_FALSE(complete);
     EXPECT_EQ(data->seen.at("a"), (std::vector{file("/ok", std::nullopt),
                                                JumpListFile("/dated", Date::parseIso8601("2026-01-05T09:30:00Z"))}));
     EXPECT_EQ(paths(data->seen.at("b")), std::vector<std::string>{"/b"});

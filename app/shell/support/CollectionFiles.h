@@ -44,14 +44,21 @@ namespace detail {
 // Sets the unusable file aside; the typed loads call it when decoding fails.
 void setAsideUndecodable(platform::FileSystem& files, DiagnosticsCenter& diagnostics, std::string_view fileName);
 
+// A value whose `fromJson` also takes a `bool*` may keep what it could read of a file and say
+// that it passed something over; the file is set aside all the same.
 template <class T>
 struct CollectionDecoder {
-    static std::optional<T> decode(const Json& json) { return T::fromJson(json); }
+    static std::optional<T> decode(const Json& json, bool& complete) {
+        if constexpr (requires { T::fromJson(json, &complete); })
+            return T::fromJson(json, &complete);
+        else
+            return T::fromJson(json);
+    }
 };
 template <class T>
 struct CollectionDecoder<std::vector<T>> {
     // One element that cannot be read discards the whole file.
-    static std::optional<std::vector<T>> decode(const Json& json) {
+    static std::optional<std::vector<T>> decode(const Json& json, bool&) {
         return JsonRead::list(json, [](const Json& element) { return T::fromJson(element); });
     }
 };
@@ -62,8 +69,9 @@ std::optional<T> loadJSONFile(platform::FileSystem& files, DiagnosticsCenter& di
                               std::string_view fileName) {
     const auto json = loadJSONFile(files, diagnostics, fileName);
     if (!json) return std::nullopt;
-    auto value = detail::CollectionDecoder<T>::decode(*json);
-    if (!value) detail::setAsideUndecodable(files, diagnostics, fileName);
+    bool complete = true;
+    auto value = detail::CollectionDecoder<T>::decode(*json, complete);
+    if (!value || !complete) detail::setAsideUndecodable(files, diagnostics, fileName);
     return value;
 }
 

@@ -63,7 +63,7 @@ struct JumpLists : test::SimTest {
 
 }  // namespace
 
-TEST_F(JumpLists, LoadingToleratesFaultsAndSetsAnUnreadableFileAside) {
+TEST_F(JumpLists, LoadingKeepsWhatReadsAndSetsAFileWithAnythingPassedOverAside) {
     const struct {
         const char* text;
         size_t seenApps;
@@ -73,21 +73,32 @@ TEST_F(JumpLists, LoadingToleratesFaultsAndSetsAnUnreadableFileAside) {
         {"[1, 2]", 0, 0},
         {R"({"seen": {"a": [{"path": "/x", "lastUsed": "bad"}, {"path": "/y"}], "b": [{"path": "/z"}]},
              "pinned": {"a": ["/p"]}})", 2, 1},
+        {R"({"pinned": 5, "seen": {"a": [{"path": "/y"}]}})", 1, 0},
+        {R"({"pinned": {"a": "/p", "b": ["/q", 7]}, "hidden": {}})", 0, 1},
+        {R"({"clearedAt": {"a": 3}, "allClearedAt": "soon"})", 0, 0},
     };
     ASSERT_TRUE(mac.files.createDirectory(file.substr(0, file.rfind('/'))));
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         mac.files.removeItem(file + ".unreadable");
+        diagnostics.log.entries.clear();
         ASSERT_TRUE(mac.files.writeAtomically(file, c.text));
         JumpListService service(platform, diagnostics);
-        EXPECT_EQ(service.data().seen.size(), c.seenApps) << c.text;
-        EXPECT_EQ(service.data().pinned.size(), c.pinnedApps) << c.text;
-        // A file that could not be read at all is kept aside before anything overwrites it.
-        const bool unusable = c.seenApps == 0;
-        EXPECT_EQ(mac.files.read(file + ".unreadable"), unusable ? std::optional<std::string>(c.text) : std::nullopt);
-        if (!unusable) {
-            EXPECT_EQ(service.data().seen.at("a").size(), 1u);
-        }
+        EXPECT_EQ(service.data().seen.size(), c.seenApps);
+        EXPECT_EQ(service.data().pinned.size(), c.pinnedApps);
+        // Kept aside, with a warning, before anything overwrites it.
+        EXPECT_EQ(mac.files.read(file + ".unreadable"), std::optional<std::string>(c.text));
+        ASSERT_FALSE(diagnostics.log.entries.empty());
+        EXPECT_EQ(diagnostics.log.entries.back().message, "unreadable jumplists.json kept as jumplists.json.unreadable");
     }
+    // A file read whole stays where it is.
+    const std::string whole = R"({"pinned": {"a": ["/p"]}, "seen": {"a": [{"path": "/y"}]}, "clearedAt": {}})";
+    mac.files.removeItem(file + ".unreadable");
+    ASSERT_TRUE(mac.files.writeAtomically(file, whole));
+    JumpListService service(platform, diagnostics);
+    EXPECT_EQ(service.data().pinned.size(), 1u);
+    EXPECT_FALSE(mac.files.exists(file + ".unreadable"));
+    EXPECT_EQ(mac.files.read(file), std::optional<std::string>(whole));
 }
 
 TEST_F(JumpLists, SavesArePrettySortedWholeSecondAndDebounced) {
