@@ -2,6 +2,7 @@
 #include "app/program/Program.h"
 #include "platform/sim/ScenarioChoice.h"
 
+#include "app/program/DataFolderLock.h"
 #include "app/program/QtMainMenu.h"
 #include "platform/sim/view/SimScreenView.h"
 
@@ -46,6 +47,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tamsel: this machine gives no data folder for the simulated Mac's home\n");
         return 1;
     }
+    const auto locked = DataFolderLock::acquire(data);
+    if (!locked.refusal.empty()) {
+        std::fprintf(stderr, "tamsel: %s\n", locked.refusal.c_str());
+        return 1;
+    }
+    if (!locked.warning.empty()) std::fprintf(stderr, "tamsel: warning: %s\n", locked.warning.c_str());
 
     Program program(ProgramMac::Presentation::onScreen, ProgramMac::homeIn(data), *chosen.scenario);
     QApplication::setQuitOnLastWindowClosed(program.delegate.applicationShouldTerminateAfterLastWindowClosed());

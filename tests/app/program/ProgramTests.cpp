@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "app/program/DataFolderLock.h"
 #include "app/program/Program.h"
 #include "app/program/QtMainMenu.h"
 #include "app/program/ScreenShot.h"
@@ -112,6 +113,30 @@ TEST_F(ProgramHome, DiagnosticsWarningsGoToStandardErrorToo) {
     EXPECT_NE(said.find("Tamsel: warning: unreadable value of taskbar.pinned.v1 kept as taskbar.pinned.v1.unreadable"),
               std::string::npos)
         << said;
+}
+
+// A second program on the same data folder is refused with the holder's process id; a folder
+// that cannot hold the lock is only a warning.
+TEST_F(ProgramHome, TheDataFolderIsOneProgramsAtATime) {
+    auto first = DataFolderLock::acquire(root);
+    ASSERT_TRUE(first.lock) << first.refusal << first.warning;
+    EXPECT_TRUE(fs::exists(root / DataFolderLock::fileName));
+
+    const auto second = DataFolderLock::acquire(root);
+    EXPECT_FALSE(second.lock);
+    EXPECT_NE(second.refusal.find("process " + std::to_string(::getpid())), std::string::npos) << second.refusal;
+    EXPECT_NE(second.refusal.find(root.string()), std::string::npos) << second.refusal;
+    EXPECT_TRUE(second.warning.empty());
+
+    first.lock.reset();
+    EXPECT_TRUE(DataFolderLock::acquire(root).lock);
+
+    fs::create_directories(root);
+    fs::create_directory_symlink("looped", root / "looped");
+    const auto looped = DataFolderLock::acquire(root / "looped");
+    EXPECT_FALSE(looped.lock);
+    EXPECT_TRUE(looped.refusal.empty());
+    EXPECT_NE(looped.warning.find("cannot lock the data folder"), std::string::npos) << looped.warning;
 }
 
 TEST(ProgramStart, RunsAsAnAccessoryApplicationOnTheScenario) {
