@@ -22,7 +22,7 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
       defaults_(mac_->files, *mac_->processInfo.mainBundle().identifier(), mac_->defaults,
                 [files = &mac_->files](const std::string& path) { return files->hostPath(path).string(); }),
       alerts_(mac_->loop),
-      menus_(mac_->loop),
+      menus_(mac_->loop, mac_->screens),
       panels_(mac_->loop),
       beeper_(std::make_unique<host::QtBeeper>()) {
     if (presentation_ == Presentation::onScreen) {

@@ -1,12 +1,14 @@
 #include "platform/host/QtMenus.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
-#include <QScreen>
+
+#include "core/ScreenGeometry.h"
 
 namespace tamsel::host {
 
@@ -63,15 +65,36 @@ QMenu* QtMenus::build(const platform::Menu& menu, const platform::MenuItem** cho
     return qmenu;
 }
 
+Rect QtMenus::placement(Size size, Point location, const std::vector<platform::Screen>& screens) {
+    // Asked with its top-left corner at the point, in bottom-left coordinates.
+    Rect frame(location.x, location.y - size.height, size.width, size.height);
+    const platform::Screen* holder = nullptr;
+    double nearest = 0;
+    for (const auto& screen : screens) {
+        const Rect& f = screen.frame;
+        const double dx = std::max({f.minX() - location.x, 0.0, location.x - f.maxX()});
+        const double dy = std::max({f.minY() - location.y, 0.0, location.y - f.maxY()});
+        const double distance = std::hypot(dx, dy);
+        if (!holder || distance < nearest) {
+            holder = &screen;
+            nearest = distance;
+        }
+    }
+    if (holder) frame = ScreenGeometry::keptInside(frame, holder->frame);
+    return ScreenGeometry::flip(frame, screens.empty() ? 0 : screens.front().frame.height());
+}
+
 void QtMenus::popUp(const platform::Menu& menu, Point location) {
     const platform::MenuItem* chosen = nullptr;
     std::unique_ptr<QMenu> qmenu(build(menu, &chosen));
-    const double height = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().height() : 0;
     if (menu.onWillOpen) menu.onWillOpen();
+    const QSize hint = qmenu->sizeHint();
+    const Rect frame = placement({static_cast<double>(hint.width()), static_cast<double>(hint.height())}, location,
+                                 screens_.screens());
     open_ = qmenu.get();
     {
         platform::RunLoopModeScope tracking(mainLoop_, platform::RunLoopMode::eventTracking);
-        qmenu->exec(QPoint(static_cast<int>(location.x), static_cast<int>(height - location.y)));
+        qmenu->exec(QPoint(static_cast<int>(std::lround(frame.minX())), static_cast<int>(std::lround(frame.minY()))));
     }
     open_ = nullptr;
     if (menu.onDidClose) menu.onDidClose();

@@ -1,18 +1,23 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/MenuPresenter.h"
 #include "platform/RunLoop.h"
+#include "platform/Screens.h"
 
 class QMenu;
 class QWidget;
 
 namespace tamsel::host {
 
-// Menu models shown as Qt menus. Screen points come in bottom-left coordinates and are
-// flipped with the primary screen's height.
+// Menu models shown as Qt menus on the screens of the platform (the simulated Mac's displays,
+// which stand at the same place on this machine's screen): a menu is kept inside the display
+// that holds its corner, and bottom-left points are flipped with that platform's primary
+// screen, not with this machine's.
 class QtMenus final : public platform::MenuPresenter {
 public:
-    explicit QtMenus(platform::RunLoop& mainLoop) : mainLoop_(mainLoop) {}
+    QtMenus(platform::RunLoop& mainLoop, const platform::Screens& screens) : mainLoop_(mainLoop), screens_(screens) {}
 
     void popUp(const platform::Menu& menu, Point location) override;
     void cancelTracking() override;
@@ -22,8 +27,14 @@ public:
     // after the menu has closed). Items point into `menu`, which must outlive the Qt menu.
     static QMenu* build(const platform::Menu& menu, const platform::MenuItem** chosen, QWidget* parent = nullptr);
 
+    // The frame, top-left origin, of a menu of `size` whose top-left corner is asked at `location`
+    // (bottom-left origin): moved the least to lie inside the screen that holds the point, else
+    // the nearest one.
+    static Rect placement(Size size, Point location, const std::vector<platform::Screen>& screens);
+
 private:
     platform::RunLoop& mainLoop_;
+    const platform::Screens& screens_;
     QMenu* open_ = nullptr;
 };
 

@@ -46,6 +46,32 @@ TEST(QtMenus, BuildsTheModelAndRemembersTheChosenItem) {
     EXPECT_EQ(chosen, &menu.items[4].submenu[0]);
 }
 
+// The platform's displays stand where this machine shows them, whatever this machine's own
+// screen is: a menu stays on the display that holds its corner.
+TEST(QtMenus, AMenuIsPlacedInsideThePlatformDisplayThatHoldsItsCorner) {
+    platform::Screen primary;
+    primary.frame = Rect(0, 0, 1512, 982);
+    platform::Screen side;
+    side.frame = Rect(1512, -200, 2560, 1440);
+    const std::vector<platform::Screen> screens = {primary, side};
+    struct Case {
+        const char* what;
+        Point location;  // bottom-left origin
+        Rect expected;   // top-left origin
+    };
+    const Case cases[] = {
+        {"room below the corner", {100, 600}, {100, 382, 200, 300}},
+        {"over a bottom bar: moved up, not past the bottom", {100, 60}, {100, 682, 200, 300}},
+        {"at the right edge: not onto the next display", {1450, 600}, {1312, 382, 200, 300}},
+        {"on the second display, flipped with the primary's height", {1600, 1200}, {1600, -218, 200, 300}},
+        {"below the second display's bottom", {3000, -150}, {3000, 882, 200, 300}},
+        {"off every display: the nearest one", {-50, 500}, {0, 482, 200, 300}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(host::QtMenus::placement({200, 300}, c.location, screens), c.expected) << c.what;
+    EXPECT_EQ(host::QtMenus::placement({200, 300}, {10, 20}, {}), Rect(10, -20, 200, 300));
+}
+
 TEST(QtAlerts, BuildsButtonsInOrderWithTheCheckboxAndTextField) {
     qtTestApp();
     platform::Alert alert;
