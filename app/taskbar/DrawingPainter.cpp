@@ -13,6 +13,7 @@
 
 #include "app/taskbar/QtMeasure.h"
 #include "app/taskbar/XPStartShape.h"
+#include "core/AppTile.h"
 
 namespace tamsel::DrawingPainter {
 
@@ -102,15 +103,14 @@ void paintText(QPainter& painter, const TextItem& item) {
 // A file's icon on this machine, where bundles carry no artwork: a tile in a colour of its
 // own with the first letter of the bundle's name.
 void paintFileIcon(QPainter& painter, const QRectF& frame, const std::string& path) {
-    const QString name = QFileInfo(QString::fromStdString(path)).completeBaseName();
-    const size_t hash = std::hash<std::string>{}(path);
-    const QColor tile = QColor::fromHsv(static_cast<int>(hash % 360), 150, 200);
+    const std::string name = QFileInfo(QString::fromStdString(path)).completeBaseName().toStdString();
+    const QColor tile = QColor::fromHsv(AppTile::hue(path), AppTile::saturation, AppTile::value);
     painter.fillPath(roundedRect(frame, frame.width() * 0.22), tile);
-    if (name.isEmpty()) return;
+    if (name.empty()) return;
     QFont font = QtMeasure::systemFont(FontSpec{frame.height() * 0.55, FontSpec::Weight::bold, false, false});
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(frame, Qt::AlignCenter, name.left(1).toUpper());
+    painter.drawText(frame, Qt::AlignCenter, QString::fromStdString(AppTile::letter(name)));
 }
 
 void paintImage(QPainter& painter, const ImageItem& item, SymbolRegistry& symbols) {

@@ -8,18 +8,15 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "core/AppTile.h"
+
 namespace tamsel::sim {
 
 namespace {
 
 QRectF toQt(const Rect& r) { return QRectF(r.minX(), r.minY(), r.width(), r.height()); }
 
-// A steady colour per application name, so an icon keeps its colour between frames.
-QColor iconColor(const std::string& name) {
-    uint32_t hash = 2166136261u;
-    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
-    return QColor::fromHsv(static_cast<int>(hash % 360), 150, 210);
-}
+QColor tileColor(const std::string& key) { return QColor::fromHsv(AppTile::hue(key), AppTile::saturation, AppTile::value); }
 
 void paintDesktop(QPainter& p, const QRectF& bounds) {
     QLinearGradient sky(bounds.topLeft(), bounds.bottomRight());
@@ -92,10 +89,10 @@ void paintDock(QPainter& p, const ScreenScene& s) {
         const QRectF r = horizontal ? QRectF(plate.left() + offset, plate.center().y() - icon / 2, icon, icon)
                                     : QRectF(plate.center().x() - icon / 2, plate.top() + offset, icon, icon);
         p.setPen(Qt::NoPen);
-        p.setBrush(iconColor(s.dockApps[i]));
+        p.setBrush(tileColor(s.dockApps[i].tileKey));
         p.drawRoundedRect(r, icon * 0.22, icon * 0.22);
         p.setPen(Qt::white);
-        p.drawText(r, Qt::AlignCenter, QString::fromStdString(s.dockApps[i]).left(1));
+        p.drawText(r, Qt::AlignCenter, QString::fromStdString(AppTile::letter(s.dockApps[i].name)));
     }
 }
 

@@ -67,8 +67,11 @@ std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayI
             case DockOrientation::right: scene.dock = Rect(local.width() - t, 0, t, local.height()); break;
         }
         for (const auto& app : desktop.apps())
-            if (app.pid != desktop.programPID() && app.policy == platform::ActivationPolicy::regular)
-                scene.dockApps.push_back(app.name.value_or(app.bundleID.value_or("?")));
+            if (app.pid != desktop.programPID() && app.policy == platform::ActivationPolicy::regular) {
+                std::string name = app.name.value_or(app.bundleID.value_or("?"));
+                std::string key = app.bundlePath.value_or(name);
+                scene.dockApps.push_back({std::move(name), std::move(key)});
+            }
     }
     return scene;
 }

@@ -22,6 +22,15 @@ struct SceneWindow {
     friend bool operator==(const SceneWindow&, const SceneWindow&) = default;
 };
 
+// An application in the Dock: its name and the key of its tile's colour (the bundle path, else
+// the name), the same key the bar's icon of it has.
+struct SceneDockApp {
+    std::string name;
+    std::string tileKey;
+
+    friend bool operator==(const SceneDockApp&, const SceneDockApp&) = default;
+};
+
 // What one simulated display shows, in the display's own top-left-origin coordinates: the
 // desktop, the menu bar with the name of the application in front, the Dock with the running
 // applications, and the windows on the active Space from back to front.
@@ -34,7 +43,7 @@ struct ScreenScene {
     std::optional<Rect> menuBar;
     std::string menuTitle;
     std::optional<Rect> dock;
-    std::vector<std::string> dockApps;
+    std::vector<SceneDockApp> dockApps;
     std::vector<SceneWindow> windows;  // back to front
 
     // The window drawn at a point of the display, the front one first; none on the desktop.

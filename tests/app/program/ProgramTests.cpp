@@ -10,10 +10,13 @@
 #include "app/program/QtMainMenu.h"
 #include "app/program/ScreenShot.h"
 #include "app/taskbar/TaskbarBarFactory.h"
+#include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/TaskbarHostingView.h"
+#include "platform/sim/view/ScreenPainter.h"
 #include "tests/platform/host/QtTestApp.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWidget>
 
 #include <set>
@@ -190,6 +193,32 @@ TEST(ScreenShot, BlankMeansNoPixelsOrOneColour) {
     EXPECT_TRUE(isBlank(QImage()));
     EXPECT_TRUE(isBlank(plain));
     EXPECT_FALSE(isBlank(dotted));
+}
+
+// One application has one colour: the Dock of the simulated Mac and the bar draw its tile alike.
+TEST(ScreenShot, TheDockAndTheBarGiveAnApplicationTheSameColour) {
+    qtTestApp();
+    const std::string path = "/System/Applications/Notes.app";
+    sim::ScreenScene scene;
+    scene.display = 1;
+    scene.frame = Rect(0, 0, 400, 300);
+    scene.dock = Rect(0, 230, 400, 70);
+    scene.dockApps = {{"Notes", path}};
+    const QImage screen = sim::renderScene(scene);
+    // The only tile: 48 points square, centred in the Dock.
+    const QColor dockTile = screen.pixelColor(180, 265);
+
+    QImage bar(48, 48, QImage::Format_ARGB32_Premultiplied);
+    bar.fill(Qt::transparent);
+    Drawing icon;
+    icon.size = {48, 48};
+    icon.items = {ImageItem{Rect(0, 0, 48, 48), platform::Image{platform::Image::Kind::fileIcon, path}, false,
+                            Color::clear(), 1, 1}};
+    {
+        QPainter painter(&bar);
+        DrawingPainter::paint(painter, icon, SymbolRegistry::shared());
+    }
+    EXPECT_EQ(bar.pixelColor(4, 24), dockTile);
 }
 
 TEST(MainMenuKeys, KeyEquivalentsBecomeQtShortcuts) {

@@ -33,6 +33,7 @@ struct ScreenFixture : ::testing::Test {
                                                  window("B3", Rect(50, 400, 200, 100), false, 2)});
         auto gamma = app(30, "Gamma");
         gamma.hidden = true;
+        gamma.bundlePath = "/Applications/Gamma.app";
         mac.desktop.addRunning(gamma, {window("C1", Rect(0, 300, 200, 100))});
         a1 = mac.desktop.windowTitled(10, "A1")->serial;
         b1 = mac.desktop.windowTitled(20, "B1")->serial;
@@ -86,7 +87,9 @@ TEST_F(ScreenFixture, MenuBarAndDockFollowTheDesktop) {
     EXPECT_EQ(main.menuTitle, "Alpha");
     EXPECT_EQ(main.dock, Rect(0, 730, 1000, 70));
     // Running applications in launch order, the hidden one too, this program not.
-    EXPECT_EQ(main.dockApps, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+    // Each tile takes its colour from what the bar's icon of it takes: the bundle path, else the name.
+    EXPECT_EQ(main.dockApps, (std::vector<SceneDockApp>{{"Alpha", "Alpha"}, {"Beta", "Beta"},
+                                                        {"Gamma", "/Applications/Gamma.app"}}));
     EXPECT_EQ(sceneOf(mac.desktop, 2)->dock, std::nullopt);
 
     mac.desktop.setDock({DockOrientation::left, false, 60});
