@@ -205,7 +205,11 @@ void paint(QPainter& painter, const Drawing& drawing, SymbolRegistry& symbols) {
         } else if (const auto* symbol = std::get_if<SymbolItem>(&item)) {
             symbols.draw(painter, symbol->name, qRect(symbol->frame), symbol->font, brush(symbol->fill, qRect(symbol->frame)));
         } else if (const auto* text = std::get_if<TextItem>(&item)) {
+            // Marks stacked above or below a line stay inside the view they label.
+            painter.save();
+            painter.setClipRect(QRectF(0, 0, drawing.size.width, drawing.size.height), Qt::IntersectClip);
             paintText(painter, *text);
+            painter.restore();
         } else {
             paintImage(painter, std::get<ImageItem>(item), symbols);
         }

@@ -8,6 +8,8 @@
 #include "tests/app/taskbar/FixedMeasure.h"
 #include "tests/app/taskbar/QtTestApp.h"
 
+#include <QPainter>
+
 using namespace tamsel;
 
 namespace {
@@ -292,4 +294,33 @@ TEST(TaskbarButtonView, ActiveWindows11PillOnTheRenderedPixels) {
     EXPECT_EQ(middle.rgb(), accent.rgb());
     // Below the pill only the active fill (white 11 %) remains.
     EXPECT_NEAR(image.pixelColor(20, 34).alpha(), 28, 2);
+}
+
+// A title with many combining marks: they pile up from the line but stay on the button.
+TEST(TaskbarButtonView, MarksStackedOnATitleStayInsideTheButton) {
+    qtTestApp();
+    std::string piled = "Za";
+    for (int i = 0; i < 12; ++i) piled += "\u0301\u0302";
+    auto item = makeItem(Kind::window, true, false);
+    item.title = piled;
+    TaskbarButtonView view = button(TaskbarTheme::windowsXP, item);
+    view.showLabel = true;
+    const Drawing drawing = view.drawing(QtMeasure(), platform::Image{});
+    ASSERT_FALSE(drawing.itemsOf<TextItem>().empty());
+
+    // The button drawn 40 points down a taller canvas: nothing may reach above or below it.
+    const int width = static_cast<int>(drawing.size.width), height = static_cast<int>(drawing.size.height);
+    QImage image = transparentCanvas(width, height + 80);
+    {
+        QPainter painter(&image);
+        painter.translate(0, 40);
+        Drawing textOnly = drawing;
+        textOnly.items.clear();
+        for (const auto& text : drawing.itemsOf<TextItem>()) textOnly.items.push_back(text);
+        DrawingPainter::paint(painter, textOnly, SymbolRegistry::shared());
+    }
+    const QRect ink = boundingBox(image, [](const QColor& c) { return c.alpha() > 0; });
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.top(), 40);
+    EXPECT_LE(ink.bottom(), 40 + height - 1);
 }
