@@ -58,8 +58,9 @@ public:
 
     // The name of the current keyboard input source.
     virtual std::string inputName() const { return {}; }
-    // The default output device's volume, 0...1.
-    virtual double volume() const { return 0; }
+    // The default output device's volume, 0...1. Nothing read answers as a read that failed:
+    // full volume, so that an unmuted speaker is not drawn as a muted one.
+    virtual double volume() const { return 1; }
     virtual bool muted() const { return false; }
     virtual bool volumeSettable() const { return false; }
     // Clamps to 0...1 and sets the output volume; nothing while it cannot be set.

@@ -428,6 +428,14 @@ TEST_F(RootView, PinnedMenuBarItemsGetIconsAndTheOthersHideBehindTheChevron) {
     EXPECT_EQ(std::get<IconButtonView>(view().trayArea().front().view).systemName, "chevron.right");
 }
 
+// No tray status has read the output yet: the speaker is not drawn as muted.
+TEST_F(RootView, AVolumeNothingHasReadShowsTheSpeakerWithWaves) {
+    const auto parts = view().trayArea();
+    const auto quick = std::find_if(parts.begin(), parts.end(), [](const BarPart& p) { return p.kind == PK::quickSettings; });
+    ASSERT_NE(quick, parts.end());
+    EXPECT_EQ(std::get<QuickSettingsButtonView>(quick->view).volumeSymbol, "speaker.wave.3.fill");
+}
+
 TEST_F(RootView, AudioShortcutOnlyWithoutQuickSettingsAndWithTheCompanionInstalled) {
     const struct {
         bool shortcut, quickSettings, installed, shown;
