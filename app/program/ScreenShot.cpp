@@ -1,6 +1,7 @@
 #include "app/program/ScreenShot.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <QApplication>
 #include <QPainter>
@@ -54,6 +55,29 @@ bool isBlank(const QImage& image) {
             if (line[x] != first) return false;
     }
     return true;
+}
+
+namespace {
+HeldQtMessages* holding = nullptr;
+}  // namespace
+
+HeldQtMessages::HeldQtMessages() {
+    holding = this;
+    previous_ = qInstallMessageHandler(&HeldQtMessages::hold);
+}
+
+HeldQtMessages::~HeldQtMessages() {
+    qInstallMessageHandler(previous_);
+    holding = nullptr;
+}
+
+void HeldQtMessages::hold(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (holding) holding->messages_.push_back(qFormatLogMessage(type, context, message).toStdString());
+}
+
+void HeldQtMessages::release() {
+    for (const auto& message : messages_) std::fprintf(stderr, "%s\n", message.c_str());
+    messages_.clear();
 }
 
 }  // namespace tamsel

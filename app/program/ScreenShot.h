@@ -1,10 +1,12 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/sim/SimDesktop.h"
 
 #include <QImage>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -19,5 +21,26 @@ QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& 
 
 // Whether an image shows nothing: no pixels, or every pixel the same colour.
 bool isBlank(const QImage& image);
+
+// Qt's own messages held back while it lives: the off-screen platform's notes (no runtime
+// folder, no raising of windows) say nothing when every picture is written, and are told with
+// the failure when one is not. One at a time; the previous handler comes back when it goes.
+class HeldQtMessages {
+public:
+    HeldQtMessages();
+    ~HeldQtMessages();
+    HeldQtMessages(const HeldQtMessages&) = delete;
+    HeldQtMessages& operator=(const HeldQtMessages&) = delete;
+
+    const std::vector<std::string>& messages() const { return messages_; }
+    // Writes the messages held so far to standard error and forgets them.
+    void release();
+
+private:
+    static void hold(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+    std::vector<std::string> messages_;
+    QtMessageHandler previous_ = nullptr;
+};
 
 }  // namespace tamsel

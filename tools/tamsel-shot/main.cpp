@@ -57,7 +57,11 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::buttonDrag},
 };
 
+// Qt's notes of this run, told only with a failure.
+HeldQtMessages* qtMessages = nullptr;
+
 int fail(const std::string& message) {
+    if (qtMessages) qtMessages->release();
     std::fprintf(stderr, "tamsel-shot: %s\n", message.c_str());
     return 1;
 }
@@ -174,6 +178,8 @@ int check(const std::vector<std::string>& files) {
 int main(int argc, char** argv) {
     // No display is needed: the panels draw off screen.
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    HeldQtMessages held;
+    qtMessages = &held;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tamsel");
 
@@ -188,7 +194,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = args.front();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder))
+    if (error || !std::filesystem::is_directory(folder, error))
         return fail("cannot make the folder \"" + folder.string() + "\"" + (error ? " (" + error.message() + ")" : ""));
 
     const auto chosen = sim::chooseScenario(std::getenv(sim::scenarioVariable));

@@ -221,6 +221,23 @@ TEST(ScreenShot, TheDockAndTheBarGiveAnApplicationTheSameColour) {
     EXPECT_EQ(bar.pixelColor(4, 24), dockTile);
 }
 
+TEST(ScreenShot, QtsNotesAreHeldUntilReleasedAndGoBackToQtAfter) {
+    testing::internal::CaptureStderr();
+    {
+        HeldQtMessages held;
+        qWarning("This plugin does not support raise()");
+        EXPECT_EQ(held.messages().size(), 1u);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        testing::internal::CaptureStderr();
+        held.release();
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("does not support raise()"), std::string::npos);
+        EXPECT_TRUE(held.messages().empty());
+        testing::internal::CaptureStderr();
+    }
+    qWarning("told");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("told"), std::string::npos);
+}
+
 TEST(MainMenuKeys, KeyEquivalentsBecomeQtShortcuts) {
     struct Case {
         const char* key;
