@@ -34,6 +34,7 @@ public:
     bool isHiddenForFullScreen() const override { return false; }
     void setHiddenForFullScreen(bool) override {}
     bool isOnActiveSpace() const override { return true; }
+    bool autoHides() const override { return false; }
     Rect barFrame() const override { return {display_.area.frame.minX(), 0, display_.area.frame.width(), 48}; }
     Rect panelFrame() const override { return barFrame(); }
     std::optional<Rect> screenFrame(const HitTarget&) const override { return std::nullopt; }
@@ -118,11 +119,11 @@ struct BusyDesktop {
             for (const auto& window : mac.desktop.windows(app.pid)) serials.push_back(window.serial);
         }
         coordinator = std::make_unique<AppCoordinator>(mac.platform(), diagnostics, services);
-        TaskbarSettings s = coordinator->store.settings();
+        TaskbarSettings s = coordinator->store().settings();
         s.displayMode = DisplayMode::allDisplays;
         s.multiDisplayWindows = MultiDisplayWindows::thatDisplay;
         s.grouping = GroupingMode::groupWhenFull;
-        coordinator->store.setSettings(s);
+        coordinator->store().setSettings(s);
         coordinator->start();
         settle();
     }
@@ -130,11 +131,11 @@ struct BusyDesktop {
     // The registry's pending read applied and the debounced refresh run.
     void settle() {
         test::settleRegistry(mac);
-        mac.loop.advance(AppCoordinator::rebuildDelay);
+        mac.loop.advance(ButtonRefresh::rebuildDelay);
     }
     int changes() const {
         int n = 0;
-        for (const auto& [id, bar] : coordinator->bars()) n += static_cast<const BenchBar&>(*bar).changes;
+        for (const auto& [id, bar] : coordinator->bars().byDisplay()) n += static_cast<const BenchBar&>(*bar).changes;
         return n;
     }
 };
@@ -142,9 +143,9 @@ struct BusyDesktop {
 // The common case of a debounced window event: nothing the bars show changed.
 void BM_refreshButtonsUnchanged(benchmark::State& state) {
     BusyDesktop desk;
-    for (auto _ : state) desk.coordinator->refreshButtons();
-    state.counters["bars"] = static_cast<double>(desk.coordinator->bars().size());
-    state.counters["windows"] = static_cast<double>(desk.coordinator->windows->allWindows().size());
+    for (auto _ : state) desk.coordinator->buttons().refreshButtons();
+    state.counters["bars"] = static_cast<double>(desk.coordinator->bars().byDisplay().size());
+    state.counters["windows"] = static_cast<double>(desk.coordinator->services().windows().allWindows().size());
 }
 BENCHMARK(BM_refreshButtonsUnchanged)->Unit(benchmark::kMicrosecond);
 
@@ -158,7 +159,7 @@ void BM_refreshButtonsAfterTitleChange(benchmark::State& state) {
         desk.mac.desktop.setTitle(serial, "Renamed " + std::to_string(++round));
         test::settleRegistry(desk.mac);
         state.ResumeTiming();
-        desk.coordinator->refreshButtons();
+        desk.coordinator->buttons().refreshButtons();
     }
     state.counters["published"] = static_cast<double>(desk.changes());
 }

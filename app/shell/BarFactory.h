@@ -46,6 +46,9 @@ public:
     virtual void setHiddenForFullScreen(bool hidden) = 0;
     // Whether the panel stands on the active desktop Space.
     virtual bool isOnActiveSpace() const = 0;
+    // Whether the bar hides itself now rather than keep its band of the display: then windows
+    // need not be kept clear of it.
+    virtual bool autoHides() const = 0;
 
     // The shown band in screen coordinates (bottom-left origin).
     virtual Rect barFrame() const = 0;

@@ -99,6 +99,17 @@ public:
     virtual void close() = 0;
 };
 
+// Puts the Dock back keeping the desired choice, and writes back the menu bar's hiding saved
+// before the first change.
+inline void putDockAndMenuBarBack(DockControlSeam& dock, DiagnosticsCenter& diagnostics) {
+    dock.dockRestore(true);
+    if (auto original = dock.menuBarReadOriginal()) {
+        dock.menuBarWriteAutoHide(*original);
+        dock.menuBarForgetOriginal();
+        diagnostics.info("menu bar restored");
+    }
+}
+
 class InertDockControl : public DockControlSeam {
 public:
     explicit InertDockControl(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "dock and menu bar control") {}

@@ -1,10 +1,12 @@
 #include "app/taskbar/ShowDesktopStrip.h"
 
+#include "core/TaskbarRoom.h"
+
 namespace tamsel {
 
 Drawing ShowDesktopStrip::drawing() const {
     const bool modern = style.theme == TaskbarTheme::windows11;
-    const double length = modern ? 10 : 8, lineInset = modern ? 12 : 0;
+    const double length = TaskbarRoom::showDesktopStripLength(style.theme), lineInset = modern ? 12 : 0;
     const Color line = style.foreground.withOpacity(0.3);
     const Fill area = hovered ? style.hoverFill : Color::clear();
     if (vertical) {

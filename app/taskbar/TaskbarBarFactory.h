@@ -33,6 +33,7 @@ public:
     bool isHiddenForFullScreen() const override { return controller_->isHiddenForFullScreen; }
     void setHiddenForFullScreen(bool hidden) override { controller_->isHiddenForFullScreen = hidden; }
     bool isOnActiveSpace() const override;
+    bool autoHides() const override { return false; }
 
     Rect barFrame() const override { return controller_->barFrame(); }
     Rect panelFrame() const override { return controller_->panel().frame(); }

@@ -6,6 +6,7 @@
 #include "app/taskbar/HitFramesKey.h"
 #include "app/taskbar/TaskbarAccessibility.h"
 #include "core/Localization.h"
+#include "core/TaskbarRoom.h"
 #include "core/TrayExtras.h"
 #include "core/TrayFormatting.h"
 #include "core/WeatherFormat.h"
@@ -16,7 +17,6 @@ namespace {
 
 using Kind = HitTarget::Kind;
 
-constexpr double boxMinimumLength = 900;
 constexpr double themeGap = 6;
 constexpr double traySpacing = 2;
 constexpr double weatherLeadingSpace = 6;
@@ -96,11 +96,7 @@ bool TaskbarRootView::vertical() const { return isVertical(in_.settings.edge); }
 double TaskbarRootView::thickness() const { return metrics().thickness(in_.settings.edge); }
 
 SearchStyle TaskbarRootView::effectiveSearchStyle() const {
-    const SearchStyle setting = in_.settings.searchStyle;
-    if (vertical() && setting != SearchStyle::hidden) return SearchStyle::icon;
-    const double width = bar_.width.get();
-    if (setting == SearchStyle::box && width > 0 && width < boxMinimumLength) return SearchStyle::icon;
-    return setting;
+    return TaskbarRoom::effectiveSearchStyle(in_.settings.searchStyle, vertical(), bar_.width.get());
 }
 
 double TaskbarRootView::stripSpacing() const { return in_.settings.theme == TaskbarTheme::windowsXP ? 3 : 2; }

@@ -82,7 +82,7 @@ void settle() {
 
 // Puts the main bar into the shot's pose; false when it cannot.
 bool pose(Program& program, Pose pose) {
-    auto* seam = program.delegate.coordinator.primaryBar();
+    auto* seam = program.delegate.coordinator.bars().primaryBar();
     auto* bar = dynamic_cast<TaskbarBar*>(seam);
     if (!bar) return pose == Pose::still;
     TaskbarBarController& c = bar->controller();
@@ -134,7 +134,7 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     mac.appearance.motionReduced = true;
     // A finished first run: the pictures show the desktop, not the welcome window.
     program.mac.platform().defaults->standard().set(AppCoordinator::onboardingCompletedKey, true);
-    auto& store = program.delegate.coordinator.store;
+    auto& store = program.delegate.coordinator.store();
     TaskbarSettings settings = store.settings();
     settings.applyTheme(shot.theme);
     settings.edge = shot.edge;

@@ -36,7 +36,7 @@ struct ProgramHome : ::testing::Test {
 TEST_F(ProgramHome, SettingsAndPinsLastFromOneRunToTheNext) {
     {
         Program run(ProgramMac::Presentation::offScreen, root, builtin());
-        auto& store = run.delegate.coordinator.store;
+        auto& store = run.delegate.coordinator.store();
         TaskbarSettings settings = store.settings();
         settings.applyTheme(TaskbarTheme::windows7);
         settings.edge = TaskbarEdge::left;
@@ -48,7 +48,7 @@ TEST_F(ProgramHome, SettingsAndPinsLastFromOneRunToTheNext) {
     EXPECT_TRUE(fs::exists(root / "Users/tester/Library/Preferences/org.tamsel.Tamsel.json"));
 
     Program again(ProgramMac::Presentation::offScreen, root, builtin());
-    const auto& store = again.delegate.coordinator.store;
+    const auto& store = again.delegate.coordinator.store();
     EXPECT_EQ(store.settings().theme, TaskbarTheme::windows7);
     EXPECT_EQ(store.settings().edge, TaskbarEdge::left);
     ASSERT_EQ(store.pinned().size(), 1u);
@@ -62,7 +62,7 @@ TEST_F(ProgramHome, WithoutAHomeNothingIsKept) {
     fs::path kept;
     {
         Program run(ProgramMac::Presentation::offScreen, std::nullopt, builtin());
-        run.delegate.coordinator.store.setSafeModeForced(true);
+        run.delegate.coordinator.store().setSafeModeForced(true);
         kept = run.mac.mac().files.hostPath("/Users/tester");
         EXPECT_TRUE(fs::exists(kept));
     }
@@ -92,9 +92,9 @@ TEST_F(ProgramHome, ALinkLoopInTheHomeIsAWarningNotACrash) {
         {
             Program run(ProgramMac::Presentation::offScreen, root, builtin());
             run.launch();
-            run.delegate.coordinator.store.setSafeModeForced(true);
+            run.delegate.coordinator.store().setSafeModeForced(true);
             run.mac.advance(2);
-            EXPECT_TRUE(run.delegate.coordinator.store.safeModeForced());
+            EXPECT_TRUE(run.delegate.coordinator.store().safeModeForced());
             run.delegate.applicationWillTerminate();
         }
         const std::string said = testing::internal::GetCapturedStderr();
@@ -110,7 +110,7 @@ TEST_F(ProgramHome, DiagnosticsWarningsGoToStandardErrorToo) {
     testing::internal::CaptureStderr();
     {
         Program run(ProgramMac::Presentation::offScreen, root, builtin());
-        run.delegate.coordinator.store.unpin("com.apple.finder");
+        run.delegate.coordinator.store().unpin("com.apple.finder");
     }
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("Tamsel: warning: unreadable value of taskbar.pinned.v1 kept as taskbar.pinned.v1.unreadable"),
@@ -269,7 +269,7 @@ struct LaunchedProgram : ::testing::Test {
     void launch(const std::function<void(TaskbarSettings&)>& change = {}) {
         qtTestApp();
         run.mac.mac().appearance.motionReduced = true;
-        auto& store = run.delegate.coordinator.store;
+        auto& store = run.delegate.coordinator.store();
         TaskbarSettings settings = store.settings();
         if (change) change(settings);
         store.setSettings(settings);
@@ -279,7 +279,7 @@ struct LaunchedProgram : ::testing::Test {
     void TearDown() override { run.delegate.applicationWillTerminate(); }
 
     TaskbarBar& mainBar() {
-        const auto& bars = run.delegate.coordinator.bars();
+        const auto& bars = run.delegate.coordinator.bars().byDisplay();
         EXPECT_EQ(bars.size(), 1u);
         return dynamic_cast<TaskbarBar&>(*bars.begin()->second);
     }
@@ -304,7 +304,7 @@ struct LaunchedProgram : ::testing::Test {
 };
 
 TEST_F(LaunchedProgram, TheBarStandsAtTheBottomOfTheMainDisplayWithTheApplicationsGroupedAndPinned) {
-    run.delegate.coordinator.store.setPinned({PinnedApp{"com.apple.calculator", "/System/Applications/Calculator.app", "Calculator"}});
+    run.delegate.coordinator.store().setPinned({PinnedApp{"com.apple.calculator", "/System/Applications/Calculator.app", "Calculator"}});
     launch();
     auto& bar = mainBar();
     // Above the Dock, across the whole primary display (bottom-left coordinates).
@@ -353,6 +353,7 @@ TEST_F(LaunchedProgram, AWindowZoomedIntoTheBarsBandIsFittedAboveIt) {
     const Rect bar = mainBar().barFrame();
     EXPECT_EQ(desktop.window(messages.serial)->frame.maxY(), 982 - bar.maxY());
 }
+
 
 }  // namespace
 }  // namespace tamsel

@@ -55,15 +55,15 @@ TEST_F(DelegateFixture, QuitTerminatesAndTerminationStopsOnce) {
 
 TEST_F(DelegateFixture, ReopenAndSettingsOpenTheGeneralPage) {
     delegate.applicationDidFinishLaunching();
-    delegate.coordinator.settingsNavigation().tab.set(SettingsTab::advanced);
+    delegate.coordinator.shellWindows().settingsNavigation().tab.set(SettingsTab::advanced);
     EXPECT_TRUE(delegate.applicationShouldHandleReopen(true));
-    EXPECT_EQ(delegate.coordinator.settingsNavigation().tab.get(), SettingsTab::advanced);
+    EXPECT_EQ(delegate.coordinator.shellWindows().settingsNavigation().tab.get(), SettingsTab::advanced);
     EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
-    EXPECT_EQ(delegate.coordinator.settingsNavigation().tab.get(), SettingsTab::general);
+    EXPECT_EQ(delegate.coordinator.shellWindows().settingsNavigation().tab.get(), SettingsTab::general);
 
-    delegate.coordinator.settingsNavigation().tab.set(SettingsTab::theme);
+    delegate.coordinator.shellWindows().settingsNavigation().tab.set(SettingsTab::theme);
     choose("Settings…");
-    EXPECT_EQ(delegate.coordinator.settingsNavigation().tab.get(), SettingsTab::general);
+    EXPECT_EQ(delegate.coordinator.shellWindows().settingsNavigation().tab.get(), SettingsTab::general);
 }
 
 }  // namespace

@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/shell/AppCoordinator.h"
-#include "app/shell/factory/ServiceFactory.h"
 #include "app/shell/StoredDefaults.h"
+#include "app/shell/factory/ServiceFactory.h"
 #include "platform/Events.h"
 #include "platform/sim/SimMac.h"
+#include "tests/support/SimFixture.h"
 
 namespace tamsel::test {
 
@@ -222,12 +225,15 @@ struct FakePopup : TrayPopupSeam {
     }
 };
 
-// A bar that keeps what it is given; its frame is the display's bottom band.
+// A bar that keeps what it is given; its frame is the display's bottom band. It hides itself
+// when told to, or while auto-hide is on when it follows a store's setting.
 struct FakeBar : TaskbarBarSeam {
     FakeBar(Calls& calls, DisplayInfo display, bool isMain) : calls(calls), info(std::move(display)), main(isMain) {}
     Calls& calls;
     DisplayInfo info;
     bool main = false;
+    bool hides = false;
+    const SettingsStore* followsAutoHide = nullptr;
     bool front = false;
     bool hiddenForFullScreen = false;
     bool onActiveSpace = true;
@@ -257,6 +263,7 @@ struct FakeBar : TaskbarBarSeam {
     bool isHiddenForFullScreen() const override { return hiddenForFullScreen; }
     void setHiddenForFullScreen(bool hidden) override { hiddenForFullScreen = hidden; }
     bool isOnActiveSpace() const override { return onActiveSpace; }
+    bool autoHides() const override { return hides || (followsAutoHide && followsAutoHide->settings().autoHide); }
     Rect barFrame() const override {
         const Rect& f = info.area.frame;
         return {f.minX(), 0, f.width(), 48};
@@ -288,12 +295,15 @@ struct FakeBar : TaskbarBarSeam {
 };
 
 struct FakeBars : BarFactory {
-    explicit FakeBars(Calls& calls) : calls(calls) {}
+    FakeBars(Calls& calls, const bool& followAutoHide) : calls(calls), followAutoHide(followAutoHide) {}
     Calls& calls;
-    std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo& display, bool isMain, SettingsStore&,
+    const bool& followAutoHide;
+    std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo& display, bool isMain, SettingsStore& store,
                                             TaskbarBarOwner&) override {
         calls("bar made " + display.area.id);
-        return std::make_unique<FakeBar>(calls, display, isMain);
+        auto bar = std::make_unique<FakeBar>(calls, display, isMain);
+        if (followAutoHide) bar->followsAutoHide = &store;
+        return bar;
     }
     void startClock() override { calls("clock start"); }
 };
@@ -361,6 +371,17 @@ struct FakeSearch : SearchControllerSeam {
     }
 };
 
+// A bar owner that ignores what bars report.
+struct QuietOwner : TaskbarBarOwner {
+    std::optional<platform::MenuAppearance> menuAppearance() const override { return std::nullopt; }
+    void activate(TaskbarBarSeam&, const HitTarget&, uint64_t) override {}
+    void openNewWindow(const TaskbarItem&) override {}
+    void closePopups() override {}
+    bool isAnyPopupVisible() override { return false; }
+    void hideWindowList() override {}
+    void scheduleRebuild() override {}
+};
+
 // Hands the coordinator recording stand-ins and keeps pointers to them.
 struct RecordingFactory : ServiceFactory {
     using ServiceFactory::ServiceFactory;
@@ -421,7 +442,11 @@ struct RecordingFactory : ServiceFactory {
         popups[popup] = made.get();
         return made;
     }
-    std::unique_ptr<BarFactory> makeBarFactory() override { return std::make_unique<FakeBars>(calls); }
+    // The bars hide themselves while auto-hide is on, as they will once they can.
+    bool barsFollowAutoHide = false;
+    std::unique_ptr<BarFactory> makeBarFactory() override {
+        return std::make_unique<FakeBars>(calls, barsFollowAutoHide);
+    }
     // Popups start visible so that closing them shows; a test sets what it needs.
     FakePopup& popup(Popup which) { return *popups.at(which); }
 
@@ -505,6 +530,39 @@ struct RecordingFactory : ServiceFactory {
     std::unique_ptr<SettingsWindowSeam> makeSettingsWindow() override { return std::make_unique<Settings>(calls); }
     JumpLists* jumpLists = nullptr;
     std::unique_ptr<JumpListServiceSeam> makeJumpListService() override { return keep(jumpLists, calls); }
+};
+
+// A coordinator over the recording stand-ins, made and started when a test says.
+class Coordinator : public ::testing::Test {
+protected:
+    sim::SimMac mac;
+    DiagnosticsCenter diagnostics{mac.platform()};
+    RecordingFactory factory{mac.platform(), diagnostics};
+    std::unique_ptr<AppCoordinator> coordinator;
+
+    platform::UserDefaults& defaults() { return mac.defaults.standard(); }
+    void storeGuard(int failures, bool inProgress) {
+        StoredDefaults::saveLaunchGuard({failures, inProgress}, defaults(), diagnostics);
+    }
+    LaunchGuard guard() { return StoredDefaults::loadLaunchGuard(defaults()); }
+    AppCoordinator& make() {
+        coordinator = std::make_unique<AppCoordinator>(mac.platform(), diagnostics, factory);
+        return *coordinator;
+    }
+    AppCoordinator& launch() {
+        make().start();
+        mac.loop.runUntilIdle();
+        return *coordinator;
+    }
+    bool logged(const std::string& message) const {
+        return std::any_of(diagnostics.log.entries.begin(), diagnostics.log.entries.end(),
+                           [&](const DiagnosticsEntry& e) { return e.message == message; });
+    }
+    void change(const std::function<void(TaskbarSettings&)>& edit) {
+        TaskbarSettings s = coordinator->store().settings();
+        edit(s);
+        coordinator->store().setSettings(s);
+    }
 };
 
 }  // namespace tamsel::test

@@ -15,6 +15,7 @@
 #include "app/tracking/WindowRegistry.h"
 #include "tests/app/taskbar/QtTestApp.h"
 #include "tests/app/tracking/RegistrySettle.h"
+#include "tests/support/SimFixture.h"
 
 namespace tamsel {
 namespace {
@@ -39,12 +40,6 @@ const char* const desk = R"({
   "frontmost": 501
 })";
 
-sim::Scenario scenario() {
-    auto parsed = sim::Scenario::parse(desk);
-    EXPECT_TRUE(parsed.scenario) << parsed.error;
-    return parsed.scenario ? *parsed.scenario : sim::Scenario{};
-}
-
 // The program's services with the real bars.
 struct BarServices : ServiceFactory {
     using ServiceFactory::ServiceFactory;
@@ -57,32 +52,32 @@ class Bars : public ::testing::Test {
 protected:
     Bars() { qtTestApp(); }
 
-    sim::SimMac mac{scenario()};
+    sim::SimMac mac{test::scenario(desk)};
     DiagnosticsCenter diagnostics{mac.platform()};
     BarServices services{mac.platform(), diagnostics};
     std::unique_ptr<AppCoordinator> coordinator;
 
     void launch(const std::function<void(TaskbarSettings&)>& edit = {}) {
         coordinator = std::make_unique<AppCoordinator>(mac.platform(), diagnostics, services);
-        TaskbarSettings s = coordinator->store.settings();
+        TaskbarSettings s = coordinator->store().settings();
         s.grouping = GroupingMode::neverGroup;
         if (edit) edit(s);
-        coordinator->store.setSettings(s);
+        coordinator->store().setSettings(s);
         coordinator->start();
         settle();
     }
     void change(const std::function<void(TaskbarSettings&)>& edit) {
-        TaskbarSettings s = coordinator->store.settings();
+        TaskbarSettings s = coordinator->store().settings();
         edit(s);
-        coordinator->store.setSettings(s);
+        coordinator->store().setSettings(s);
     }
     // Lets a pending registry read run and apply, then the button refresh after it.
     void settle() {
         test::settleRegistry(mac);
-        mac.loop.advance(AppCoordinator::rebuildDelay);
+        mac.loop.advance(ButtonRefresh::rebuildDelay);
     }
     TaskbarBar& bar(const std::string& displayID) {
-        return dynamic_cast<TaskbarBar&>(*coordinator->bars().at(displayID));
+        return dynamic_cast<TaskbarBar&>(*coordinator->bars().bar(displayID));
     }
     std::string windowID(int32_t pid, const std::string& title) const {
         return windowKey(pid, mac.accessibility.windowElement(mac.desktop.windowTitled(pid, title)->serial));
@@ -122,7 +117,7 @@ TEST_F(Bars, DisplayModeDecidesWhichDisplaysGetABarAndWhichBarIsMain) {
         SCOPED_TRACE(std::string(toString(c.mode)));
         launch([&](TaskbarSettings& s) { s.displayMode = c.mode; });
         std::vector<std::pair<std::string, bool>> bars;
-        for (const auto& [id, b] : coordinator->bars()) {
+        for (const auto& [id, b] : coordinator->bars().byDisplay()) {
             bars.emplace_back(id, b->isMainBar());
             EXPECT_TRUE(bar(id).controller().panel().isVisible());
         }
@@ -134,9 +129,9 @@ TEST_F(Bars, DisplayModeDecidesWhichDisplaysGetABarAndWhichBarIsMain) {
 TEST_F(Bars, TurningTheTaskbarOffRemovesEveryBarAndOnBringsThemBack) {
     launch([](TaskbarSettings& s) { s.displayMode = DisplayMode::allDisplays; });
     change([](TaskbarSettings& s) { s.showTaskbar = false; });
-    EXPECT_TRUE(coordinator->bars().empty());
+    EXPECT_TRUE(coordinator->bars().byDisplay().empty());
     change([](TaskbarSettings& s) { s.showTaskbar = true; });
-    EXPECT_EQ(coordinator->bars().size(), 2u);
+    EXPECT_EQ(coordinator->bars().byDisplay().size(), 2u);
 }
 
 TEST_F(Bars, ThatDisplayFiltersWindowsOnlyWithTwoOrMoreBars) {
@@ -169,7 +164,7 @@ TEST_F(Bars, AClickMinimizesTheActiveWindowAndTheButtonFollowsTheRegistry) {
     mac.queues.runAll();
     mac.loop.runUntilIdle();
     EXPECT_FALSE(button("U1", 501, "Inbox")->windows.at(0).minimized);
-    mac.loop.advance(AppCoordinator::rebuildDelay);
+    mac.loop.advance(ButtonRefresh::rebuildDelay);
     EXPECT_TRUE(button("U1", 501, "Inbox")->windows.at(0).minimized);
 
     // A click on the minimized window brings it back.
@@ -195,7 +190,7 @@ TEST_F(Bars, ShiftClickOpensANewWindowOrOnlyLaunchesWithoutAccessibility) {
     launch([](TaskbarSettings& s) { s.displayMode = DisplayMode::allDisplays; });
     click("U2", HitTarget::item(button("U2", 502, "Shopping")->id), platform::EventFlag::shift);
     EXPECT_TRUE(mac.events.posted().empty());
-    mac.loop.advance(AppCoordinator::newWindowDelay - 0.01);
+    mac.loop.advance(ClickRouter::newWindowDelay - 0.01);
     EXPECT_EQ(mac.desktop.frontmostPID(), 502);
     EXPECT_TRUE(mac.events.posted().empty());
     mac.loop.advance(0.01);
@@ -204,7 +199,7 @@ TEST_F(Bars, ShiftClickOpensANewWindowOrOnlyLaunchesWithoutAccessibility) {
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(posted[i].pid, 502);
         EXPECT_EQ(posted[i].event.type, i == 0 ? platform::EventType::keyDown : platform::EventType::keyUp);
-        EXPECT_EQ(posted[i].event.keyCode, AppCoordinator::newWindowKeyCode);
+        EXPECT_EQ(posted[i].event.keyCode, ClickRouter::newWindowKeyCode);
         EXPECT_EQ(posted[i].event.flags, platform::EventFlag::command);
     }
     coordinator->stop();
@@ -238,7 +233,7 @@ TEST_F(Bars, TheQuickLookPanelGetsTheLastButtonOfEveryBarAndIsTheOnlyActiveOne) 
     panel.subrole = "Quick Look";
     const auto serial = mac.desktop.openWindow(900, panel);
 
-    mac.loop.advance(AppCoordinator::quickLookInterval);
+    mac.loop.advance(QuickLookPoll::interval);
     for (const char* id : {"U1", "U2"}) {
         const auto& items = bar(id).items();
         ASSERT_FALSE(items.empty());
@@ -250,7 +245,7 @@ TEST_F(Bars, TheQuickLookPanelGetsTheLastButtonOfEveryBarAndIsTheOnlyActiveOne) 
     EXPECT_TRUE(bar("U1").items().back().isActive);
 
     mac.desktop.closeWindow(serial);
-    mac.loop.advance(AppCoordinator::quickLookInterval);
+    mac.loop.advance(QuickLookPoll::interval);
     EXPECT_NE(bar("U1").items().back().id, QuickLookPanel::itemID);
 }
 

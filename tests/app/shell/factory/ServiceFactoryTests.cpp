@@ -4,6 +4,7 @@
 #include "app/tracking/AXHelpers.h"
 #include "platform/sim/SimMac.h"
 #include "tests/app/tracking/RegistrySettle.h"
+#include "tests/support/SimFixture.h"
 
 namespace tamsel {
 namespace {
@@ -23,14 +24,8 @@ const char* const desk = R"({
   "frontmost": 502
 })";
 
-sim::Scenario scenario() {
-    auto parsed = sim::Scenario::parse(desk);
-    EXPECT_TRUE(parsed.scenario) << parsed.error;
-    return parsed.scenario ? *parsed.scenario : sim::Scenario{};
-}
-
 struct Factory : ::testing::Test {
-    sim::SimMac mac{scenario()};
+    sim::SimMac mac{test::scenario(desk)};
     DiagnosticsCenter diagnostics{mac.platform()};
     ServiceFactory factory{mac.platform(), diagnostics};
 

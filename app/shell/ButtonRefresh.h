@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "app/shell/BarSet.h"
+#include "app/shell/PopupSet.h"
+#include "app/shell/QuickLookPoll.h"
+#include "app/shell/SettingsStore.h"
+#include "app/shell/TrackingSeam.h"
+#include "app/shell/support/Debouncer.h"
+#include "app/tracking/AppRegistry.h"
+#include "app/tracking/DisplayCoordinator.h"
+#include "core/OrderTracker.h"
+#include "core/TaskbarSettings.h"
+#include "platform/Platform.h"
+
+namespace tamsel {
+
+// Recomputes the buttons of every bar from the running applications, their windows and the
+// pins, fits them to each bar's room and publishes them; keeps the user's button order and the
+// window-list popup in step with them. Bursts of changes are gathered into one refresh 0.05 s
+// after the last. Main thread.
+class ButtonRefresh {
+public:
+    static constexpr double rebuildDelay = 0.05;
+
+    struct Services {
+        SettingsStore& store;
+        AccessibilityPermissionSeam& permission;
+        WindowRegistrySeam& windows;
+        AppRegistry& apps;
+        DisplayCoordinator& displays;
+    };
+    ButtonRefresh(const platform::Platform& platform, Services services, BarSet& bars, QuickLookPoll& quickLook,
+                  PopupSet& popups);
+    ButtonRefresh(const ButtonRefresh&) = delete;
+    ButtonRefresh& operator=(const ButtonRefresh&) = delete;
+
+    // Recomputes and publishes every bar's buttons now.
+    void refreshButtons();
+    // Refreshes through the debouncer.
+    void scheduleRebuild();
+    // Drops a refresh still waiting.
+    void cancel();
+
+    // The user's order of the buttons.
+    OrderTracker& order() { return order_; }
+
+private:
+    void refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& settings, const std::vector<WindowRecord>& windows,
+                    bool windowsAvailable, bool perDisplay);
+
+    platform::Platform platform_;
+    Services services_;
+    BarSet& bars_;
+    QuickLookPoll& quickLook_;
+    PopupSet& popups_;
+    OrderTracker order_;
+    Debouncer rebuildDebounce_;
+};
+
+}  // namespace tamsel

@@ -1,0 +1,51 @@
+#include "app/shell/ShellServices.h"
+
+namespace tamsel {
+
+ShellServices::ShellServices(const platform::Platform& platform, DiagnosticsCenter& diagnostics,
+                             ServiceFactorySeam& factory)
+    : store_(platform, diagnostics),
+      permission_(factory.makePermission()),
+      displays_(factory.displayCoordinator()),
+      apps_(factory.appRegistry()),
+      windows_(factory.makeWindowRegistry()),
+      hotkeys_(factory.makeHotkeyCenter()),
+      startKey_(factory.makeStartKeyMonitor()),
+      layouts_(factory.makeLayoutService()),
+      fitter_(factory.makeWindowFitter()),
+      showDesktop_(factory.makeShowDesktop()),
+      fullScreen_(factory.makeFullScreenWatcher()),
+      menuBarFollower_(factory.makeMenuBarFollower()),
+      titleBarMenu_(factory.makeTitleBarMenuWatcher()),
+      updates_(factory.makeUpdateChecker()),
+      adjuster_(factory.makeWindowAdjuster()),
+      windowMenuKeys_(factory.makeWindowMenuKeys()),
+      previews_(factory.makePreviewService()),
+      jumpLists_(factory.makeJumpListService()),
+      whatsNew_(factory.makeWhatsNew()),
+      statusItem_(factory.makeStatusItem()),
+      switcher_(factory.makeWindowSwitcher()),
+      edgeSnap_(factory.makeEdgeSnapWatcher()),
+      quickLookPanel_(factory.makeQuickLookPanel()),
+      catalog_(factory.makeAppCatalog()),
+      menuBarExtras_(factory.makeMenuBarExtras()),
+      resourceMeter_(factory.makeResourceMeter()),
+      dockBadges_(factory.makeDockBadges()),
+      trayStatus_(factory.makeTrayStatus()),
+      weather_(factory.makeWeather()),
+      settingsWindow_(factory.makeSettingsWindow()),
+      onboardingWindow_(factory.makeOnboardingWindow()),
+      dock_(factory.makeDockControl()),
+      barFactory_(factory.makeBarFactory()),
+      memoryTrim_(*platform.mainLoop, *platform.allocator),
+      actions_([&factory, this] {
+          // The store outlives the actions: it was made first.
+          return factory.makeWindowActions([this](const std::string& bundleID) { store_.recordLaunch(bundleID); });
+      }),
+      workspaces_([&factory] { return factory.makeWorkspaceEngine(); }),
+      rules_([&factory] { return factory.makeWindowRuleService(); }),
+      displayRestore_([&factory] { return factory.makeDisplayRestoreService(); }),
+      profiles_([&factory] { return factory.makeProfileService(); }),
+      taskManager_([&factory] { return factory.makeTaskManager(); }) {}
+
+}  // namespace tamsel

@@ -1,0 +1,69 @@
+#include "app/shell/SwitcherItems.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_set>
+
+#include "app/shell/Frontmost.h"
+
+namespace tamsel {
+
+SwitcherItems::SwitcherItems(const platform::Platform& platform, SettingsStore& store, WindowRegistrySeam& windows,
+                             AppRegistry& apps)
+    : platform_(platform), store_(store), windows_(windows), apps_(apps) {}
+
+void SwitcherItems::touchFocusedWindow() {
+    const auto front = frontmostPID(*platform_.workspace);
+    if (!front) return;
+    const auto& byPID = windows_.windowsByPID();
+    const auto it = byPID.find(*front);
+    if (it == byPID.end()) return;
+    for (const LiveWindow& window : it->second)
+        if (window.record.isFocused && !window.record.minimized) {
+            mru_.touch(window.record.id);
+            return;
+        }
+}
+
+void SwitcherItems::windowListChanged() {
+    touchFocusedWindow();
+    std::unordered_set<std::string> live;
+    for (const LiveWindow& window : windows_.allWindows()) live.insert(window.record.id);
+    mru_.prune(live);
+}
+
+std::vector<SwitcherItem> SwitcherItems::switcherItems() {
+    touchFocusedWindow();
+    const TaskbarSettings& s = store_.settings();
+    const std::set<std::string> privateIDs(s.privateBundleIDs.begin(), s.privateBundleIDs.end());
+    std::vector<LiveWindow> candidates;
+    for (const LiveWindow& window : windows_.allWindows()) {
+        if (!window.record.isActionable || window.record.processID == apps_.ownPID()) continue;
+        if (s.currentSpaceOnly && !window.onCurrentSpace) continue;
+        candidates.push_back(window);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const LiveWindow& a, const LiveWindow& b) { return a.zOrder < b.zOrder; });
+    std::vector<std::string> ids;
+    for (const LiveWindow& window : candidates) ids.push_back(window.record.id);
+    std::vector<SwitcherItem> items;
+    for (const std::string& id : mru_.ordered(ids)) {
+        const auto window =
+            std::find_if(candidates.begin(), candidates.end(), [&](const LiveWindow& w) { return w.record.id == id; });
+        if (window == candidates.end()) continue;
+        SwitcherItem item;
+        item.id = id;
+        item.pid = window->record.processID;
+        item.title = window->record.title.value_or("");
+        item.minimized = window->record.minimized;
+        if (auto app = apps_.instance(item.pid)) {
+            item.appName = app->localizedName().value_or("");
+            const auto bundleID = app->bundleIdentifier();
+            item.isPrivate = bundleID && privateIDs.contains(*bundleID);
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+}  // namespace tamsel

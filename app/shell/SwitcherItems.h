@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include "app/shell/SettingsStore.h"
+#include "app/shell/TrackingSeam.h"
+#include "app/shell/WindowServicesSeam.h"
+#include "app/tracking/AppRegistry.h"
+#include "core/WindowMRU.h"
+#include "platform/Platform.h"
+
+namespace tamsel {
+
+// The windows the keyboard switcher offers, most recently used first, and the record of use
+// behind that order: the front application's focused window is noted whenever the window list
+// changes or the switcher opens. Main thread.
+class SwitcherItems {
+public:
+    SwitcherItems(const platform::Platform& platform, SettingsStore& store, WindowRegistrySeam& windows,
+                  AppRegistry& apps);
+
+    std::vector<SwitcherItem> switcherItems();
+    // The front application's focused, not minimized window becomes the most recent.
+    void touchFocusedWindow();
+    // After a window-list change: notes the focused window and forgets windows that went.
+    void windowListChanged();
+
+    WindowMRU& mru() { return mru_; }
+
+private:
+    platform::Platform platform_;
+    SettingsStore& store_;
+    WindowRegistrySeam& windows_;
+    AppRegistry& apps_;
+    WindowMRU mru_;
+};
+
+}  // namespace tamsel

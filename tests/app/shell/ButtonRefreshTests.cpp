@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/app/shell/LiveShellFixture.h"
+
+namespace tamsel::test {
+namespace {
+
+using Buttons = LiveShell;
+
+TEST_F(Buttons, ADraggedBarKeepsItsButtonsWhileTheOthersUpdate) {
+    launch([](TaskbarSettings& s) { s.displayMode = DisplayMode::allDisplays; });
+    bar("U2").dragging = "app:com.example.Mail";
+    coordinator->store().pin({"com.example.Notes", "/Applications/Notes.app", "Notes"});
+    mac.loop.advance(ButtonRefresh::rebuildDelay);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"buttons U1"}));
+}
+
+TEST_F(Buttons, GroupWhenFullGroupsOnlyWhenTheWindowsNoLongerFit) {
+    launch([](TaskbarSettings& s) { s.grouping = GroupingMode::groupWhenFull; });
+    auto mailButtons = [&] {
+        return std::count_if(bar().items().begin(), bar().items().end(),
+                             [](const TaskbarItem& i) { return i.appKey == "com.example.Mail"; });
+    };
+    EXPECT_EQ(mailButtons(), 2);
+    // Room for exactly three buttons of 48 pt on a leading bar.
+    bar().startWidth = 100;
+    bar().trayWidth = 1440 - 100 - 12 - 16 - 3 * 50;
+    change([](TaskbarSettings& s) { s.alignment = TaskbarAlignment::leading; });
+    EXPECT_EQ(mailButtons(), 2);
+    sim::SimWindow extra;
+    extra.title = "Drafts";
+    extra.frame = Rect(400, 200, 600, 400);
+    mac.desktop.openWindow(501, extra);
+    settle();
+    EXPECT_EQ(mailButtons(), 1);
+}
+
+TEST_F(Buttons, TheQuickLookButtonFollowsThePanelWhileTrackingRuns) {
+    sim::SimApp service;
+    service.pid = 900;
+    service.bundleID = "com.apple.quicklook.QuickLookUIService";
+    service.policy = platform::ActivationPolicy::accessory;
+    mac.desktop.addRunning(service);
+    launch();
+    auto last = [&] { return bar().items().back(); };
+    factory.quickLook->panel = QuickLookPanel{900, "report.pdf", true, 7};
+    mac.loop.advance(QuickLookPoll::interval);
+    EXPECT_EQ(last().id, QuickLookPanel::itemID);
+    EXPECT_EQ(last().title, "report.pdf");
+    EXPECT_EQ(std::count_if(bar().items().begin(), bar().items().end(), [](const TaskbarItem& i) { return i.isActive; }), 1);
+    EXPECT_TRUE(last().isActive);
+
+    factory.quickLook->panel->title = "notes.txt";
+    mac.loop.advance(QuickLookPoll::interval);
+    EXPECT_EQ(last().title, "notes.txt");
+
+    // A click raises the panel's windows and brings its process forward.
+    const size_t handled = mac.workspace.handleRequests().size();
+    activate(HitTarget::item(QuickLookPanel::itemID));
+    ASSERT_GT(mac.workspace.handleRequests().size(), handled);
+    EXPECT_EQ(mac.workspace.handleRequests().back().rfind("activate 900", 0), 0u);
+
+    change([](TaskbarSettings& s) { s.showTaskbar = false; });
+    EXPECT_FALSE(coordinator->quickLook().isRunning());
+    EXPECT_EQ(coordinator->quickLook().panel(), std::nullopt);
+    const int reads = factory.quickLook->reads;
+    mac.loop.advance(2.0);
+    EXPECT_EQ(factory.quickLook->reads, reads);
+    change([](TaskbarSettings& s) { s.showTaskbar = true; });
+    mac.loop.advance(QuickLookPoll::interval);
+    EXPECT_EQ(last().id, QuickLookPanel::itemID);
+
+    factory.quickLook->panel.reset();
+    mac.loop.advance(QuickLookPoll::interval);
+    EXPECT_NE(last().id, QuickLookPanel::itemID);
+}
+
+// A bar too short for one button still gets one; the rest goes to the overflow.
+TEST_F(Buttons, AShortBarStillShowsOneButton) {
+    launch([](TaskbarSettings& s) { s.alignment = TaskbarAlignment::leading; });
+    bar().startWidth = 700;
+    bar().trayWidth = 700;
+    coordinator->buttons().refreshButtons();
+    EXPECT_EQ(bar().items().size(), 1u);
+    EXPECT_FALSE(bar().overflow().empty());
+}
+
+// The user order forgets buttons that went only once the registry has read every process.
+TEST(ButtonOrder, IsPrunedOnlyAfterTheRegistryLoaded) {
+    sim::SimMac mac{liveScenario()};
+    DiagnosticsCenter diagnostics{mac.platform()};
+    RecordingFactory factory{mac.platform(), diagnostics};
+    AppCoordinator coordinator(mac.platform(), diagnostics, factory);
+    coordinator.start();
+    factory.registry->running = true;
+    factory.registry->loaded = false;
+    OrderTracker& order = coordinator.buttons().order();
+    order.rank("gone");
+    coordinator.buttons().refreshButtons();
+    EXPECT_TRUE(order.ranks().contains("gone"));
+    factory.registry->loaded = true;
+    coordinator.buttons().refreshButtons();
+    EXPECT_FALSE(order.ranks().contains("gone"));
+    coordinator.stop();
+}
+
+}  // namespace
+}  // namespace tamsel::test
