@@ -33,7 +33,8 @@ public:
     bool isHiddenForFullScreen() const override { return controller_->isHiddenForFullScreen; }
     void setHiddenForFullScreen(bool hidden) override { controller_->isHiddenForFullScreen = hidden; }
     bool isOnActiveSpace() const override;
-    bool autoHides() const override { return false; }
+    // While its auto-hide poll runs the bar slides off its band whenever the pointer leaves it.
+    bool autoHides() const override { return controller_->autoHideTimer != nullptr; }
 
     Rect barFrame() const override { return controller_->barFrame(); }
     Rect panelFrame() const override { return controller_->panel().frame(); }

@@ -354,6 +354,14 @@ TEST_F(LaunchedProgram, AWindowZoomedIntoTheBarsBandIsFittedAboveIt) {
     EXPECT_EQ(desktop.window(messages.serial)->frame.maxY(), 982 - bar.maxY());
 }
 
+// A bar that hides itself keeps no band: a window may reach under it.
+TEST_F(LaunchedProgram, AWindowZoomedUnderAnAutoHidingBarKeepsItsFrame) {
+    launch([](TaskbarSettings& s) { s.autoHide = true; });
+    const auto messages = *desktop.windowTitled(733, "Messages");
+    desktop.zoom(messages.serial);
+    run.mac.advance(2);
+    EXPECT_EQ(desktop.window(messages.serial)->frame.maxY(), 982 - 70);
+}
 
 }  // namespace
 }  // namespace tamsel

@@ -249,6 +249,23 @@ TEST_F(Bars, TheQuickLookPanelGetsTheLastButtonOfEveryBarAndIsTheOnlyActiveOne) 
     EXPECT_NE(bar("U1").items().back().id, QuickLookPanel::itemID);
 }
 
+// Whether a bar keeps its band is the bar's own answer: one that hides itself keeps none, so
+// windows are no longer fitted clear of it and the work area is the whole visible frame.
+TEST_F(Bars, AnAutoHidingBarKeepsNoBand) {
+    launch([](TaskbarSettings& s) { s.autoHide = true; });
+    const DisplayArea main = coordinator->services().displays().areas().at(0);
+    EXPECT_TRUE(bar("U1").autoHides());
+    EXPECT_TRUE(coordinator->bars().taskbarZones().empty());
+    EXPECT_EQ(coordinator->bars().workArea(main), main.visibleFrame);
+    EXPECT_FALSE(coordinator->services().fitter().isEnabled());
+
+    change([](TaskbarSettings& s) { s.autoHide = false; });
+    EXPECT_FALSE(bar("U1").autoHides());
+    EXPECT_EQ(coordinator->bars().taskbarZones().size(), 1u);
+    EXPECT_NE(coordinator->bars().workArea(main), main.visibleFrame);
+    EXPECT_TRUE(coordinator->services().fitter().isEnabled());
+}
+
 TEST_F(Bars, AFullScreenWindowOrdersItsDisplaysBarOut) {
     launch([](TaskbarSettings& s) { s.displayMode = DisplayMode::allDisplays; });
     const auto shopping = mac.desktop.windowTitled(502, "Shopping")->serial;
