@@ -13,6 +13,7 @@ namespace tamsel::platform {
 // Attribute names of metadata items.
 namespace MetadataAttribute {
 inline constexpr const char* path = "kMDItemPath";  // NSMetadataItemPathKey
+inline constexpr const char* displayName = "kMDItemDisplayName";
 inline constexpr const char* contentTypeTree = "kMDItemContentTypeTree";
 inline constexpr const char* lastUsedDate = "kMDItemLastUsedDate";
 }  // namespace MetadataAttribute
@@ -23,10 +24,13 @@ inline constexpr const char* userHome = "NSMetadataQueryUserHomeScope";
 }  // namespace MetadataScope
 
 // A query predicate: a comparison of one attribute with a text or a date ("%K == %@",
-// "%K >= %@"), or the AND / OR of other predicates. Equality with a list attribute (a content
-// type tree) holds when any element equals the text.
+// "%K >= %@", "%K LIKE[cd] %@"), or the AND / OR / NOT of other predicates. Equality with a
+// list attribute (a content type tree) holds when any element equals the text. LIKE[cd]
+// matches a text pattern in which "*" stands for any run of characters and "?" for one
+// character, ignoring case and diacritics. Values are always values: a text never becomes
+// predicate syntax.
 struct MetadataPredicate {
-    enum class Kind { equal, greaterOrEqual, conjunction, disjunction };
+    enum class Kind { equal, greaterOrEqual, likeInsensitive, conjunction, disjunction, negation };
     Kind kind = Kind::conjunction;
     std::string attribute;
     PropertyValue value;
@@ -38,11 +42,17 @@ struct MetadataPredicate {
     static MetadataPredicate greaterOrEqual(std::string attribute, PropertyValue value) {
         return {Kind::greaterOrEqual, std::move(attribute), std::move(value), {}};
     }
+    static MetadataPredicate likeInsensitive(std::string attribute, std::string pattern) {
+        return {Kind::likeInsensitive, std::move(attribute), PropertyValue(std::move(pattern)), {}};
+    }
     static MetadataPredicate andOf(std::vector<MetadataPredicate> predicates) {
         return {Kind::conjunction, {}, {}, std::move(predicates)};
     }
     static MetadataPredicate orOf(std::vector<MetadataPredicate> predicates) {
         return {Kind::disjunction, {}, {}, std::move(predicates)};
+    }
+    static MetadataPredicate notOf(MetadataPredicate predicate) {
+        return {Kind::negation, {}, {}, {std::move(predicate)}};
     }
 
     friend bool operator==(const MetadataPredicate&, const MetadataPredicate&) = default;

@@ -371,10 +371,25 @@ Scenario::Running readRunning(const Node& n, const Scenario& s) {
     return r;
 }
 
+Scenario::Document readDocument(const Node& n) {
+    n.object({"path", "contentTypes", "lastUsed"});
+    n.require("path");
+    Scenario::Document d;
+    d.path = n.text("path");
+    if (!(d.path.starts_with("/") || d.path.starts_with("~/")) || d.path.ends_with("/"))
+        n.fail("\"path\" must be a file's absolute path or start with \"~/\"");
+    d.contentTypes = n.texts("contentTypes");
+    if (n.has("lastUsed")) {
+        d.lastUsed = Date::parseIso8601(n.text("lastUsed"));
+        if (!d.lastUsed) n.fail("\"lastUsed\" must be an ISO 8601 date such as \"2025-01-06T08:30:00Z\"");
+    }
+    return d;
+}
+
 Scenario read(const Json& root) {
     const Node n(root, "");
     n.object({"displays", "dock", "menuBarAutohides", "spaces", "activeSpace", "permissions", "pointer", "installed",
-              "defaultBrowser", "running", "frontmost", "windowEntries"});
+              "defaultBrowser", "running", "frontmost", "windowEntries", "documents"});
     Scenario s;
 
     n.require("displays");
@@ -465,6 +480,14 @@ Scenario read(const Json& root) {
         for (const auto& item : n.at("windowEntries").array()) {
             if (!item.json().is_object()) item.fail("must be an object");
             s.windowEntries.push_back({*toProperty(item).asDictionary()});
+        }
+    }
+    if (n.has("documents")) {
+        std::set<std::string> paths;
+        for (const auto& item : n.at("documents").array()) {
+            auto d = readDocument(item);
+            if (!paths.insert(d.path).second) item.fail("path " + inQuotes(d.path) + " is listed twice");
+            s.documents.push_back(std::move(d));
         }
     }
     return s;

@@ -14,7 +14,7 @@ struct ParsedScenario;
 
 // A simulated Mac described in a JSON file: its displays, the Dock and the menu bar, Spaces,
 // permissions, the pointer, the installed applications, the running ones with their windows,
-// the frontmost one and raw window-server entries. README.md ("The simulated Mac") gives the
+// the frontmost one, raw window-server entries and the documents Spotlight finds. README.md ("The simulated Mac") gives the
 // format. Display frames are in AppKit's bottom-left-origin coordinates, as the screens give
 // them; window frames and the pointer in top-left-origin global coordinates, as accessibility
 // and the window list give them.
@@ -38,6 +38,14 @@ struct Scenario {
     std::vector<Running> running;  // their windows stack in this order, the first in front
     std::optional<int32_t> frontmost;
     std::vector<RawWindowEntry> windowEntries;  // front to back within their layer
+
+    // A file of the home folder that Spotlight knows.
+    struct Document {
+        std::string path;  // absolute, or "~/" for the home folder
+        std::vector<std::string> contentTypes;  // the content type tree, most specific first
+        std::optional<Date> lastUsed;
+    };
+    std::vector<Document> documents;
 
     // A scenario, or a message that names the problem and where it is.
     static ParsedScenario parse(std::string_view json);

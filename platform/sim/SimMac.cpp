@@ -49,6 +49,13 @@ void SimMac::load(const Scenario& scenario) {
     if (scenario.frontmost) desktop.startFrontmost(*scenario.frontmost);
     for (auto it = scenario.windowEntries.rbegin(); it != scenario.windowEntries.rend(); ++it)
         desktop.injectWindowEntry(*it);
+    for (const auto& document : scenario.documents) {
+        const std::string path = files.standardizedPath(document.path);
+        const std::string folder = path.substr(0, path.rfind('/'));
+        if (!folder.empty()) files.createDirectory(folder);
+        if (!files.exists(path)) files.writeAtomically(path, "");
+        spotlight.addDocument(path, document.contentTypes, document.lastUsed);
+    }
     accessibility.setTrusted(scenario.accessibilityTrusted);
     screenCapture.setAllowed(scenario.screenCaptureAllowed);
     events.setPointer(scenario.pointer);

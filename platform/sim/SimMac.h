@@ -62,8 +62,8 @@ public:
     platform::Platform platform();
 
     // Replaces the desktop with the scenario's (this program keeps running), sets the
-    // permissions and the pointer, and puts the installed application bundles into the file
-    // system. Posts nothing. Without a scenario the Mac has one 1440 × 900 display and runs
+    // permissions and the pointer, puts the installed application bundles into the file system
+    // and the documents into the home folder and Spotlight's index. Posts nothing. Without a scenario the Mac has one 1440 × 900 display and runs
     // only this program.
     void load(const Scenario& scenario);
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+
+#include "core/Text.h"
 
 namespace tamsel::sim {
 
@@ -40,6 +43,43 @@ std::optional<int> compare(const PropertyValue& a, const PropertyValue& b) {
     return std::nullopt;
 }
 
+// "*" matches any run of characters, "?" exactly one; the last "*" seen is where a failed
+// attempt resumes, which is enough for patterns without character classes.
+bool wildcardMatches(std::u32string_view text, std::u32string_view pattern) {
+    size_t t = 0, p = 0;
+    std::optional<size_t> star;
+    size_t resume = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern[p] == U'?' || (pattern[p] != U'*' && pattern[p] == text[t]))) {
+            ++t;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == U'*') {
+            star = p++;
+            resume = t;
+        } else if (star) {
+            p = *star + 1;
+            t = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == U'*') ++p;
+    return p == pattern.size();
+}
+
+// LIKE[cd]: both sides folded (case and diacritics removed) before matching.
+bool likeInsensitive(const PropertyValue& value, const PropertyValue& pattern) {
+    const auto* text = pattern.get<std::string>();
+    if (!text) return false;
+    const std::u32string folded = Text::codePoints(Text::folded(*text));
+    auto one = [&](const PropertyValue& v) {
+        const auto* s = v.get<std::string>();
+        return s && wildcardMatches(Text::codePoints(Text::folded(*s)), folded);
+    };
+    if (const auto* list = value.asArray()) return std::any_of(list->begin(), list->end(), one);
+    return one(value);
+}
+
 bool matches(const MetadataPredicate& predicate, const PropertyValue::Dictionary& attributes) {
     switch (predicate.kind) {
         case MetadataPredicate::Kind::conjunction:
@@ -60,6 +100,12 @@ bool matches(const MetadataPredicate& predicate, const PropertyValue::Dictionary
             const auto order = value ? compare(*value, predicate.value) : std::nullopt;
             return order && *order >= 0;
         }
+        case MetadataPredicate::Kind::likeInsensitive: {
+            const auto* value = attribute(attributes, predicate.attribute);
+            return value && likeInsensitive(*value, predicate.value);
+        }
+        case MetadataPredicate::Kind::negation:
+            return predicate.subpredicates.size() == 1 && !matches(predicate.subpredicates.front(), attributes);
     }
     return false;
 }
@@ -180,6 +226,7 @@ void SimSpotlight::addDocument(const std::string& path, std::vector<std::string>
                                std::optional<Date> lastUsed) {
     PropertyValue::Dictionary attributes{
         {platform::MetadataAttribute::path, path},
+        {platform::MetadataAttribute::displayName, path.substr(path.rfind('/') + 1)},
         {platform::MetadataAttribute::contentTypeTree, PropertyValue::Array(contentTypeTree.begin(), contentTypeTree.end())},
     };
     if (lastUsed) attributes[platform::MetadataAttribute::lastUsedDate] = *lastUsed;

@@ -12,8 +12,9 @@
 
 namespace tamsel::sim {
 
-// Spotlight of the simulated Mac: an index of items (documents with a path, a content type
-// tree and a last-used date, or any attributes at all) that queries match with their
+// Spotlight of the simulated Mac: an index of items (documents with a path, their file name as
+// the display name, a content type tree and a last-used date, or any attributes at all)
+// that queries match with their
 // predicate and scope and sort with their descriptors. A started query gathers for
 // `gatheringDelay` seconds of the virtual clock, showing `resultsBeforeGathered` results
 // meanwhile, then shows all and posts its gathering-finished notification on the default

@@ -62,6 +62,10 @@ TEST(Scenario, RefusesMalformedFilesWithAMessageThatNamesTheProblem) {
         {with(R"(, "pointer": {"x": -1e300, "y": 0})"), "pointer: \"x\" must lie within ±1000000"},
         {R"({"displays": [{"id": 4294967296, "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}}]})",
          "displays[0]: \"id\" must be a display number from 1 to 4294967295"},
+        {with(R"(, "documents": [{"path": "Documents/a.txt"}])"),
+         "documents[0]: \"path\" must be a file's absolute path or start with \"~/\""},
+        {with(R"(, "documents": [{"path": "~/a.txt"}, {"path": "~/a.txt"}])"), "documents[1]: path \"~/a.txt\" is listed twice"},
+        {with(R"(, "documents": [{"path": "~/a.txt", "lastUsed": 5}])"), "documents[0]: \"lastUsed\" must be a text"},
     };
     for (const auto& c : cases) {
         const auto parsed = sim::Scenario::parse(c.json);
@@ -138,4 +142,19 @@ TEST(Scenario, TheBuiltInMacLoads) {
     EXPECT_EQ(p.workspace->urlForApplicationToOpen("/Users/tester/archive.xyz"), std::nullopt);
     EXPECT_TRUE(p.accessibility->isProcessTrusted());
     EXPECT_TRUE(p.screenCapture->preflightAccess());
+
+    // Documents of the home folder: files on disk that Spotlight finds by name, newest first.
+    const std::string home = p.files->homeDirectory();
+    EXPECT_TRUE(p.files->exists(home + "/Documents/Quarterly Report.pdf"));
+    auto query = p.spotlight->makeQuery();
+    query->setPredicate(platform::MetadataPredicate::likeInsensitive(platform::MetadataAttribute::displayName, "*e*"));
+    query->setSearchScopes({platform::MetadataScope::userHome});
+    query->setSortDescriptors({{platform::MetadataAttribute::lastUsedDate, false}});
+    ASSERT_TRUE(query->start());
+    mac.loop.advance(1);
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < query->resultCount(); ++i)
+        paths.push_back(*query->result(i)->attributes.at(platform::MetadataAttribute::path).get<std::string>());
+    EXPECT_EQ(paths, (std::vector<std::string>{home + "/notes.md", home + "/Documents/Quarterly Report.pdf",
+                                               home + "/Documents/Résumé.rtf"}));
 }
