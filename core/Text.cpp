@@ -244,6 +244,24 @@ bool containsInsensitive(std::string_view haystack, std::string_view needle) {
     return folded(haystack).find(folded(needle)) != std::string::npos;
 }
 
+std::string fileURL(std::string_view path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                           std::string_view("/-._~!$&'()*+,;=:@").find(c) != std::string_view::npos;
+        if (plain) {
+            url.push_back(c);
+        } else {
+            url.push_back('%');
+            url.push_back(hex[u >> 4]);
+            url.push_back(hex[u & 15]);
+        }
+    }
+    return url;
+}
+
 std::string percentEncodeQueryValue(std::string_view text) {
     static constexpr std::string_view allowed = "-._~!$'()*,;:@/?";
     static constexpr char digits[] = "0123456789ABCDEF";

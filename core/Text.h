@@ -68,6 +68,8 @@ bool containsInsensitive(std::string_view haystack, std::string_view needle);
 std::string percentEncodeQueryValue(std::string_view text);
 // Decodes %XX escapes; malformed escapes stay as they are.
 std::string percentDecode(std::string_view text);
+// The "file://" URL of an absolute path, escaping what a URL path may not carry.
+std::string fileURL(std::string_view path);
 
 }  // namespace Text
 

@@ -21,23 +21,6 @@ namespace tamsel {
 
 namespace {
 
-// A file URL of an absolute path, escaping what a URL path may not hold.
-std::string fileURL(const std::string& path) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (const char c : path) {
-        const auto u = static_cast<unsigned char>(c);
-        if (std::isalnum(u) || std::string_view("/-._~!$&'()*+,;=:@").find(c) != std::string_view::npos) {
-            url.push_back(c);
-        } else {
-            url.push_back('%');
-            url.push_back(hex[u >> 4]);
-            url.push_back(hex[u & 15]);
-        }
-    }
-    return url;
-}
-
 // The extension of the last path component, lower-cased; empty when it has no dot.
 std::string lowercasedExtension(const std::string& path) {
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
@@ -193,7 +176,7 @@ bool JumpListService::isDefaultApp(const std::string& bundleID, const std::strin
     auto it = defaultApps_.find(extension);
     if (it == defaultApps_.end()) {
         std::string opener;
-        if (const auto app = platform_.workspace->urlForApplicationToOpen(fileURL(path)))
+        if (const auto app = platform_.workspace->urlForApplicationToOpen(Text::fileURL(path)))
             if (const auto bundle = platform_.files->bundleInfo(*app)) opener = bundle->identifier().value_or("");
         it = defaultApps_.emplace(extension, std::move(opener)).first;
     }
@@ -252,7 +235,7 @@ void JumpListService::open(const std::string& path, const std::string& bundleID,
     configuration.activates = true;
     if (const auto app = applicationURL(bundleID, appPath)) {
         std::weak_ptr<int> alive = alive_;
-        platform_.workspace->open({fileURL(path)}, *app, configuration,
+        platform_.workspace->open({Text::fileURL(path)}, *app, configuration,
                                   [this, alive](auto, std::optional<std::string> error) {
                                       if (!error) return;
                                       platform_.mainLoop->post([this, alive] {
@@ -260,7 +243,7 @@ void JumpListService::open(const std::string& path, const std::string& bundleID,
                                       });
                                   });
     } else {
-        platform_.workspace->openURL(fileURL(path));
+        platform_.workspace->openURL(Text::fileURL(path));
     }
     if (data_.recordUse(bundleID, path, platform_.clock->now())) dataDidChange(true);
 }

@@ -63,6 +63,8 @@ TEST(Text, PercentEncoding) {
     EXPECT_EQ(Text::percentEncodeQueryValue("한"), "%ED%95%9C");
     EXPECT_EQ(Text::percentDecode("a%20b%2"), "a b%2");
     EXPECT_EQ(Text::percentDecode(Text::percentEncodeQueryValue("Résumé & C++")), "Résumé & C++");
+    EXPECT_EQ(Text::fileURL("/Users/me/To Do #1%.txt"), "file:///Users/me/To%20Do%20%231%25.txt");
+    EXPECT_EQ(Text::percentDecode(Text::fileURL("/Users/me/회의록?.md")), "file:///Users/me/회의록?.md");
 }
 
 TEST(Text, HangulLeadingConsonantIndex) {
