@@ -155,7 +155,9 @@ int Query::bestScore(std::string_view name, const std::vector<std::string>& keyw
         }
     };
     consider(name);
-    for (const auto& keyword : keywords) consider(keyword);
+    // A keyword that repeats the name (an application's file name, mostly) scores the same.
+    for (const auto& keyword : keywords)
+        if (best < 100 && keyword != name) consider(keyword);
     return best;
 }
 
