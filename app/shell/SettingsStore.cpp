@@ -26,11 +26,13 @@ std::set<std::string> allHotkeys() {
 
 PropertyValue dataOf(const std::string& text) { return PropertyValue::Data(text.begin(), text.end()); }
 
-// The text of the data stored under `key`; none when nothing is stored or it is not data.
-std::optional<std::string> storedText(const platform::UserDefaults& defaults, const char* key) {
-    const auto data = defaults.data(key);
-    if (!data.value) return std::nullopt;
-    return std::string(data.value->begin(), data.value->end());
+// A decoder for `defaultsDecodeJSON` of a value read whole from its JSON with `read`.
+template <class Read>
+auto wholeJSON(Read read) {
+    return [read](std::string_view text, bool&) {
+        const auto json = DefaultsJson::decode(text);
+        return json ? read(*json) : std::nullopt;
+    };
 }
 
 // Foundation's string-array read: every element must be a string.
@@ -74,12 +76,6 @@ SettingsStore::SettingsStore(const platform::Platform& platform, DiagnosticsCent
 void SettingsStore::load() {
     // A value that is stored but cannot be read falls back to its default and is remembered, so
     // that it is kept aside before the store first writes over it.
-    auto json = [&](const char* key) -> std::optional<OrderedJson> {
-        const auto text = storedText(defaults_, key);
-        auto decoded = text ? DefaultsJson::decode(*text) : std::nullopt;
-        if (!decoded && defaults_.object(key)) unreadable_.insert(key);
-        return decoded;
-    };
     auto strings = [&](const char* key) -> std::optional<std::vector<std::string>> {
         const auto stored = defaults_.array(key);
         auto result = stored.value ? stringArray(*stored.value) : std::nullopt;
@@ -91,32 +87,26 @@ void SettingsStore::load() {
         if (stored.isWrongType()) unreadable_.insert(key);
         return stored.value.value_or(fallback);
     };
-    auto pins = [&](const char* key) -> std::optional<std::vector<PinnedApp>> {
-        const auto stored = json(key);
-        auto list = stored ? PinnedApp::listFromJson(*stored) : std::nullopt;
-        if (stored && !list) unreadable_.insert(key);
-        return list;
+    auto pins = [&](const char* key) {
+        return defaultsDecodeJSON<std::vector<PinnedApp>>(
+            key, wholeJSON([](const OrderedJson& json) { return PinnedApp::listFromJson(json); }));
     };
 
-    const auto storedSettings = json(settingsKey);
-    if (auto decoded = storedSettings ? TaskbarSettings::fromJson(*storedSettings) : std::nullopt) {
-        settings_ = std::move(*decoded);
-    } else if (storedSettings) {
-        unreadable_.insert(settingsKey);
-    }
+    if (auto stored = defaultsDecodeJSON<TaskbarSettings>(
+            settingsKey, wholeJSON([](const OrderedJson& json) { return TaskbarSettings::fromJson(json); })))
+        settings_ = std::move(*stored);
 
     auto storedPins = pins(pinnedKey);
     pinned_ = storedPins ? std::move(*storedPins) : StoredDefaults::defaultTaskbarPins(platform_);
     auto storedStartPins = pins(startPinsKey);
     startPins_ = storedStartPins ? std::move(*storedStartPins) : StoredDefaults::defaultStartPins(platform_);
 
-    if (const auto text = storedText(defaults_, startGroupsKey)) {
-        auto decoded = StartGroups::decode(*text);
-        startGroups_ = std::move(decoded.groups);
-        if (!decoded.complete) unreadable_.insert(startGroupsKey);
-    } else if (defaults_.object(startGroupsKey)) {
-        unreadable_.insert(startGroupsKey);
-    }
+    // Groups are read one by one: a group that cannot be read is left out, the others kept.
+    startGroups_ = defaultsDecodeJSON<std::vector<StartGroup>>(startGroupsKey, [](std::string_view text, bool& complete) {
+                       auto decoded = StartGroups::decode(text);
+                       complete = decoded.complete;
+                       return std::optional(std::move(decoded.groups));
+                   }).value_or(std::vector<StartGroup>{});
 
     startShowsDockApps_ = flag(startShowsDockAppsKey, true);
     hiddenDockApps_ = strings(hiddenDockAppsKey).value_or(std::vector<std::string>{});
@@ -181,6 +171,13 @@ void SettingsStore::keepAsideIfUnreadable(const std::string& key) {
     if (it == unreadable_.end()) return;
     unreadable_.erase(it);
     KeepAside::defaultsValue(defaults_, key, diagnostics_);
+}
+
+std::optional<std::string> SettingsStore::storedData(const std::string& key) {
+    const auto data = defaults_.data(key);
+    if (data.isWrongType()) unreadable_.insert(key);
+    if (!data.value) return std::nullopt;
+    return std::string(data.value->begin(), data.value->end());
 }
 
 void SettingsStore::saveJSON(const OrderedJson& value, const std::string& key) {

@@ -138,6 +138,21 @@ public:
     // value that could not be read under the key is kept aside first.
     void saveJSON(const OrderedJson& value, const std::string& key);
 
+    // Reads what `saveJSON` stored under the key: `decode(text, complete)` gives the value or
+    // none, and clears `complete` when it passed over part of the text. None when the key is
+    // absent, holds no data or does not decode; nothing is reported, the caller falls back to
+    // its default. A stored value that was not read whole is kept aside (key + ".unreadable")
+    // before the next `saveJSON` under the key writes over it.
+    template <class T, class Decode>
+    std::optional<T> defaultsDecodeJSON(const std::string& key, Decode&& decode) {
+        const auto text = storedData(key);
+        if (!text) return std::nullopt;
+        bool complete = true;
+        std::optional<T> value = decode(std::string_view(*text), complete);
+        if (!value || !complete) unreadable_.insert(key);
+        return value;
+    }
+
 private:
     void load();
     void runUpgrades();
@@ -146,6 +161,9 @@ private:
     void saveEnabledHotkeys();
     void saveFlag(bool value, const char* key);
     void keepAsideIfUnreadable(const std::string& key);
+    // The data stored under the key as text; none when there is none (a value of another type
+    // is remembered as unreadable).
+    std::optional<std::string> storedData(const std::string& key);
     void send(const Change& change);
 
     platform::Platform platform_;

@@ -359,6 +359,41 @@ TEST_F(SettingsStoreTest, AnUnreadableValueOfALaterRunIsKeptBesideTheOneKeptBefo
     EXPECT_EQ(defaults.object("taskbar.settings.v1.unreadable.2"), second);
 }
 
+TEST_F(SettingsStoreTest, TheJSONReaderGivesNothingForWhatItCannotReadAndLeavesItStored) {
+    const auto store = makeStore();
+    using Numbers = std::vector<int64_t>;
+    auto read = [&](const std::string& key) {
+        return store->defaultsDecodeJSON<Numbers>(key, [](std::string_view text, bool&) -> std::optional<Numbers> {
+            const auto json = DefaultsJson::decode(text);
+            return json ? JsonRead::list(*json, [](const OrderedJson& j) { return JsonRead::integer(j); }) : std::nullopt;
+        });
+    };
+    const struct {
+        std::string key;
+        std::optional<PropertyValue> stored;
+        std::optional<Numbers> value;
+    } cases[] = {
+        {"absent", std::nullopt, std::nullopt},
+        {"bytes", jsonData("\xff{"), std::nullopt},
+        {"text", PropertyValue("[1]"), std::nullopt},
+        {"other", jsonData(R"(["one"])"), std::nullopt},
+        {"empty", jsonData("[]"), Numbers{}},
+        {"list", jsonData("[1, 2]"), Numbers{1, 2}},
+    };
+    for (const auto& c : cases) {
+        if (c.stored) defaults.set(c.key, *c.stored);
+        recording.writes.clear();
+        EXPECT_EQ(read(c.key), c.value) << c.key;
+        EXPECT_TRUE(recording.writes.empty()) << c.key;
+        EXPECT_EQ(defaults.object(c.key), c.stored) << c.key;
+    }
+    // What could not be read is kept aside before the first write over it; nothing else is.
+    for (const auto& c : cases) {
+        store->saveJSON(OrderedJson::array(), c.key);
+        EXPECT_EQ(defaults.object(c.key + ".unreadable"), c.value ? std::nullopt : c.stored) << c.key;
+    }
+}
+
 TEST_F(SettingsStoreTest, EveryShortcutAssignmentIsSavedAndSent) {
     const auto store = makeStore();
     store->setEnabledHotkeys(store->enabledHotkeys());
