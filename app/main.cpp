@@ -4,6 +4,7 @@
 
 #include "app/program/DataFolderLock.h"
 #include "app/program/QtMainMenu.h"
+#include "platform/sim/view/PointerFollower.h"
 #include "platform/sim/view/SimScreenView.h"
 
 #include <QApplication>
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
         view->lower();
         screens.push_back(std::move(view));
     }
+    // What watches the pointer (an auto-hidden bar) sees this machine's pointer.
+    sim::PointerFollower pointer(mac.desktop, mac.events);
     program.onMainMenu = [&screens](const MainMenu& menu) {
         if (!screens.empty()) installMainMenu(menu, *screens.front());
     };
