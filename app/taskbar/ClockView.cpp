@@ -1,6 +1,8 @@
 #include "app/taskbar/ClockView.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include <unicode/datefmt.h>
@@ -15,10 +17,24 @@ namespace tamsel {
 
 namespace {
 
+// Making a formatter costs far more than formatting, and the bar lays out on every change; each
+// thread keeps the formatters it made, by locale and kind. ICU formatters are not shared
+// between threads.
+icu::DateFormat* formatter(const std::string& locale, const char* kind,
+                           const std::function<std::unique_ptr<icu::DateFormat>()>& make) {
+    thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<icu::DateFormat>> made;
+    auto key = std::make_pair(locale, std::string(kind));
+    auto it = made.find(key);
+    if (it == made.end()) it = made.emplace(std::move(key), make()).first;
+    return it->second.get();
+}
+
 // Formats `now` with a formatter of the locale in the time zone; empty when ICU refuses.
-std::string format(std::unique_ptr<icu::DateFormat> formatter, const ClockView& view) {
+std::string format(icu::DateFormat* formatter, const ClockView& view) {
     if (!formatter) return {};
-    formatter->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(view.timeZoneIdentifier)));
+    const icu::UnicodeString zone = icu::UnicodeString::fromUTF8(view.timeZoneIdentifier);
+    icu::UnicodeString current;
+    if (formatter->getTimeZone().getID(current) != zone) formatter->adoptTimeZone(icu::TimeZone::createTimeZone(zone));
     icu::UnicodeString text;
     formatter->format(view.now.unixSeconds() * 1000.0, text);
     std::string result;
@@ -52,12 +68,18 @@ std::string trimmedDate(const std::string& text) {
 
 std::vector<std::string> ClockView::lines() const {
     const icu::Locale locale(localeIdentifier.c_str());
-    std::vector<std::string> result{format(std::unique_ptr<icu::DateFormat>(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale)), *this)};
+    const auto time = formatter(localeIdentifier, "time", [&] {
+        return std::unique_ptr<icu::DateFormat>(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale));
+    });
+    std::vector<std::string> result{format(time, *this)};
     if (vertical) {
-        result.push_back(format(skeletonFormatter("EEE", locale), *this));
-        result.push_back(format(skeletonFormatter("Md", locale), *this));
+        result.push_back(format(formatter(localeIdentifier, "EEE", [&] { return skeletonFormatter("EEE", locale); }), *this));
+        result.push_back(format(formatter(localeIdentifier, "Md", [&] { return skeletonFormatter("Md", locale); }), *this));
     } else if (metrics.barHeight >= 40) {
-        result.push_back(trimmedDate(format(std::unique_ptr<icu::DateFormat>(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale)), *this)));
+        const auto date = formatter(localeIdentifier, "date", [&] {
+            return std::unique_ptr<icu::DateFormat>(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale));
+        });
+        result.push_back(trimmedDate(format(date, *this)));
     }
     return result;
 }

@@ -132,6 +132,8 @@ std::vector<BarPart> TaskbarRootView::leadingStrip() const {
     const bool vert = vertical();
     const std::optional<double> crossLength = vert ? std::optional<double>(thickness()) : std::nullopt;
     std::vector<BarPart> parts;
+    // The buttons and at most eight other parts (Start, search, gap, markers, divider, overflow).
+    parts.reserve(bar_.items.get().size() + 8);
 
     const HitTarget start = HitTarget::plain(Kind::start);
     parts.push_back(part(BarPart::Kind::start, start, tr("Start"), StartButtonView{st, m, isHovered(start), isPressed(start)}));
@@ -148,8 +150,8 @@ std::vector<BarPart> TaskbarRootView::leadingStrip() const {
     if (settings.theme == TaskbarTheme::windows7 || settings.theme == TaskbarTheme::windowsXP)
         parts.push_back(part(BarPart::Kind::themeGap, std::nullopt, {}, GapView{themeGap, vert}));
 
-    std::vector<TaskbarItem> quickLaunch, tasks;
-    for (const auto& item : bar_.items.get()) (isLauncher(item) ? quickLaunch : tasks).push_back(item);
+    std::vector<const TaskbarItem*> quickLaunch, tasks;
+    for (const auto& item : bar_.items.get()) (isLauncher(item) ? quickLaunch : tasks).push_back(&item);
     const std::optional<int> dropIndex = bar_.quickLaunchDropIndex.get();
     const DockBadgeTexts badges = tray_.badges();
     auto button = [&](const TaskbarItem& item, bool showLabel, double labeledWidth) {
@@ -167,7 +169,7 @@ std::vector<BarPart> TaskbarRootView::leadingStrip() const {
     };
 
     for (size_t offset = 0; offset < quickLaunch.size(); ++offset) {
-        const TaskbarItem& item = quickLaunch[offset];
+        const TaskbarItem& item = *quickLaunch[offset];
         if (dropIndex && *dropIndex >= 0 && static_cast<size_t>(*dropIndex) == offset)
             parts.push_back(part(BarPart::Kind::dropMarker, std::nullopt, {}, QuickLaunchDropMarker{st, m, vert}));
         parts.push_back(part(BarPart::Kind::quickLaunchButton, HitTarget::item(item.id),
@@ -181,7 +183,8 @@ std::vector<BarPart> TaskbarRootView::leadingStrip() const {
                              QuickLaunchDivider{st, m, quickLaunch.empty(), vert}));
     }
 
-    for (const auto& item : tasks) {
+    for (const TaskbarItem* task : tasks) {
+        const TaskbarItem& item = *task;
         const bool showLabel = settings.showLabels && item.isRunning && !vert;
         parts.push_back(part(BarPart::Kind::taskButton, HitTarget::item(item.id), taskButtonAccessibilityLabel(item),
                              button(item, showLabel, bar_.labeledWidth.get())));
@@ -334,6 +337,7 @@ BarLayout TaskbarRootView::layout(Size size, const Measure& measure, const IconS
         weather = std::move(one.front());
     }
 
+    result.parts.reserve(strip.size() + tray.size() + 1);
     for (auto& p : strip) result.parts.push_back(std::move(p));
     if (weather) result.parts.push_back(std::move(*weather));
     for (auto& p : tray) result.parts.push_back(std::move(p));
