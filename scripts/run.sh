@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds Tamsel and runs it on the simulated Mac. Without a display it runs under Xvfb, where
-# nothing can be seen; tools/tamsel-shot makes pictures instead.
+# nothing can be seen; tools/tamsel-shot makes pictures instead. Its build folder, build-run,
+# is its own: scripts/test.sh builds in build with another build type, and one folder shared
+# between the two would be built afresh at every switch.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$PWD"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)" --target tamsel
+cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build-run -j "$(nproc)" --target tamsel
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run.sh: no display; starting tamsel under Xvfb" >&2
-  exec xvfb-run -a -s "-screen 0 4096x1536x24" ./build/tamsel
+  exec xvfb-run -a -s "-screen 0 4096x1536x24" ./build-run/tamsel
 fi
-exec ./build/tamsel
+exec ./build-run/tamsel
