@@ -55,6 +55,17 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
     services_.whenMade([this](ProfileServiceSeam& profiles) {
         profiles.isActive = weaklyOr(alive_, false, [this] { return !safeMode(); });
     });
+    services_.whenMade([this](SearchModelSeam& search) {
+        search.onLaunchApp = weakly(alive_, [this](const std::string& target, const std::optional<std::string>& path) {
+            popups_.closeSearch();
+            services_.actions().launchApp(target, path, false);
+        });
+        search.onClose = weakly(alive_, [this] { popups_.closeSearch(); });
+        search.onOpenSettings = weakly(alive_, [this] {
+            popups_.closeSearch();
+            shellWindows_.openSettings(SettingsTab::startMenu);
+        });
+    });
 }
 
 AppCoordinator::~AppCoordinator() {

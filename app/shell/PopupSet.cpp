@@ -66,6 +66,11 @@ void PopupSet::closeOthers(Kind target) {
         if (r.closedByOtherParts && std::find(r.owners.begin(), r.owners.end(), target) == r.owners.end()) r.close();
 }
 
+void PopupSet::closeSearch() {
+    if (auto* search = search_.ifMade()) search->hide();
+    if (auto* startMenu = startMenu_.ifMade()) startMenu->hide();
+}
+
 void PopupSet::closeForFullScreen() {
     for (const Row& r : table_)
         if (r.closedForFullScreen) r.close();

@@ -35,6 +35,8 @@ public:
     // Before a bar part acts: closes the popups that do not belong to it. The window list is
     // left to the part's own action.
     void closeOthers(HitTarget::Kind target);
+    // The search is done with: the search and the Start menu, whichever shows it, are hidden.
+    void closeSearch();
     // A bar gave way to a full-screen window: the popups that stand against bars go; the Start
     // menu and the tray's other popups stay.
     void closeForFullScreen();

@@ -19,6 +19,7 @@ namespace tamsel {
 
 class AppRegistry;
 class DisplayCoordinator;
+class SettingsStore;
 
 // Where the coordinator gets its services. Each `make` is asked once, when the coordinator
 // creates the service in its fixed order (or on first use for the lazy ones), and the
@@ -59,6 +60,9 @@ public:
     // Start menu and search.
     virtual std::unique_ptr<StartMenuControllerSeam> makeStartMenu() = 0;
     virtual std::unique_ptr<SearchControllerSeam> makeSearch() = 0;
+    // The search model over the catalogue `makeAppCatalog` gave; it reads and records through
+    // the store.
+    virtual std::unique_ptr<SearchModelSeam> makeSearchModel(SettingsStore& store) = 0;
 
     // Tray, popups, Dock and menu bar.
     virtual std::unique_ptr<DockControlSeam> makeDockControl() = 0;

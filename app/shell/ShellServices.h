@@ -65,6 +65,8 @@ public:
     DisplayRestoreServiceSeam& displayRestore() { return displayRestore_.get(); }
     ProfileServiceSeam& profiles() { return profiles_.get(); }
     TaskManagerControllerSeam& taskManager() { return taskManager_.get(); }
+    // The one search model behind the search panels and the Start menu's search.
+    SearchModelSeam& searchModel() { return searchModel_.get(); }
 
     // Wiring run once on a lazy service right after it was made.
     void whenMade(std::function<void(WorkspaceEngineSeam&)> hook) { workspaces_.onMade = std::move(hook); }
@@ -72,6 +74,7 @@ public:
     void whenMade(std::function<void(DisplayRestoreServiceSeam&)> hook) { displayRestore_.onMade = std::move(hook); }
     void whenMade(std::function<void(ProfileServiceSeam&)> hook) { profiles_.onMade = std::move(hook); }
     void whenMade(std::function<void(TaskManagerControllerSeam&)> hook) { taskManager_.onMade = std::move(hook); }
+    void whenMade(std::function<void(SearchModelSeam&)> hook) { searchModel_.onMade = std::move(hook); }
 
 private:
     // In the order they are made.
@@ -115,6 +118,7 @@ private:
     Lazy<DisplayRestoreServiceSeam> displayRestore_;
     Lazy<ProfileServiceSeam> profiles_;
     Lazy<TaskManagerControllerSeam> taskManager_;
+    Lazy<SearchModelSeam> searchModel_;
 };
 
 }  // namespace tamsel

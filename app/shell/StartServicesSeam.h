@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,19 @@ public:
     virtual void hide() = 0;
     // Shows the search against the bar with the query.
     virtual void show(TaskbarBarSeam& bar, const std::string& query) = 0;
+};
+
+// The hooks of the search model behind both search surfaces, set once by the coordinator.
+class SearchModelSeam {
+public:
+    virtual ~SearchModelSeam() = default;
+    // Launches an application by its bundle identifier (its bundle path when it has none), with
+    // its bundle path when known.
+    std::function<void(const std::string& target, const std::optional<std::string>& path)> onLaunchApp;
+    // Closes the search surfaces.
+    std::function<void()> onClose;
+    // Opens the program's own settings at the Start menu page.
+    std::function<void()> onOpenSettings;
 };
 
 class InertStartMenuController : public StartMenuControllerSeam {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/shell/StartServicesSeam.h"
 #include "app/shell/support/Debouncer.h"
 #include "app/start/SearchResult.h"
 #include "core/SearchHistoryEntry.h"
@@ -27,8 +27,9 @@ class SettingsStore;
 // The one model behind every search surface: the typed text, the highlighted row, the ranked
 // rows for the text (applications, settings panes, documents, the web) and the history of what
 // was opened. Applications and panes are ranked at once on every change of the text; documents
-// come from a Spotlight query started once typing pauses. Main thread only.
-class SearchModel {
+// come from a Spotlight query started once typing pauses. The coordinator sets the hooks that
+// launch applications, close the search and open the settings. Main thread only.
+class SearchModel final : public SearchModelSeam {
 public:
     static constexpr double fileQueryDelay = 0.25;
     static constexpr int64_t appLimit = 6;
@@ -43,7 +44,7 @@ public:
 
     // Loads the history. The store, the catalogue and the icon cache outlive the model.
     SearchModel(const platform::Platform& platform, SettingsStore& store, const AppCatalog& catalog, IconCache& icons);
-    ~SearchModel();
+    ~SearchModel() override;
     SearchModel(const SearchModel&) = delete;
     SearchModel& operator=(const SearchModel&) = delete;
 
@@ -59,11 +60,6 @@ public:
     Published<int> focusToken{0};
     // Told after any published value changed.
     Signal<> published;
-
-    // Set by the coordinator.
-    std::function<void(const std::string& target, const std::optional<std::string>& path)> onLaunchApp;
-    std::function<void()> onClose;
-    std::function<void()> onOpenSettings;
 
     // The document rows of the last finished document query.
     const std::vector<SearchResult>& files() const { return files_; }

@@ -1,6 +1,7 @@
 #include "app/shell/factory/ServiceFactory.h"
 
 #include "app/shell/factory/TrackingAdapters.h"
+#include "app/start/SearchModel.h"
 
 namespace tamsel {
 
@@ -22,7 +23,7 @@ std::unique_ptr<PreviewServiceSeam> ServiceFactory::makePreviewService() { retur
 std::unique_ptr<JumpListServiceSeam> ServiceFactory::makeJumpListService() {
     return make_unique<JumpListServiceAdapter>(platform, diagnostics);
 }
-std::unique_ptr<AppCatalogSeam> ServiceFactory::makeAppCatalog() { return make_unique<AppCatalogAdapter>(platform); }
+std::unique_ptr<AppCatalogSeam> ServiceFactory::makeAppCatalog() { return make_unique<AppCatalogAdapter>(tracking_.catalog()); }
 std::unique_ptr<WindowActionsSeam> ServiceFactory::makeWindowActions(std::function<void(const std::string&)> recordLaunch) {
     return make_unique<WindowActionsAdapter>(tracking_.actions(), std::move(recordLaunch));
 }
@@ -57,6 +58,9 @@ std::unique_ptr<StartMenuControllerSeam> ServiceFactory::makeStartMenu() {
     return make_unique<InertStartMenuController>(diagnostics);
 }
 std::unique_ptr<SearchControllerSeam> ServiceFactory::makeSearch() { return make_unique<InertSearchController>(diagnostics); }
+std::unique_ptr<SearchModelSeam> ServiceFactory::makeSearchModel(SettingsStore& store) {
+    return make_unique<SearchModel>(platform, store, tracking_.catalog(), icons_);
+}
 
 std::unique_ptr<DockControlSeam> ServiceFactory::makeDockControl() { return make_unique<InertDockControl>(diagnostics); }
 std::unique_ptr<MenuBarFollowerSeam> ServiceFactory::makeMenuBarFollower() {

@@ -2,6 +2,7 @@
 
 #include "app/shell/ServiceFactorySeam.h"
 #include "app/shell/factory/TrackingServices.h"
+#include "app/shell/support/IconCache.h"
 #include "platform/Platform.h"
 
 namespace tamsel {
@@ -13,7 +14,7 @@ namespace tamsel {
 class ServiceFactory : public ServiceFactorySeam {
 public:
     ServiceFactory(const platform::Platform& platform, DiagnosticsCenter& diagnostics)
-        : platform(platform), diagnostics(diagnostics), tracking_(platform, diagnostics) {}
+        : platform(platform), diagnostics(diagnostics), tracking_(platform, diagnostics), icons_(*platform.icons) {}
 
     TrackingServices& tracking() { return tracking_; }
 
@@ -42,6 +43,7 @@ public:
 
     std::unique_ptr<StartMenuControllerSeam> makeStartMenu() override;
     std::unique_ptr<SearchControllerSeam> makeSearch() override;
+    std::unique_ptr<SearchModelSeam> makeSearchModel(SettingsStore& store) override;
 
     std::unique_ptr<DockControlSeam> makeDockControl() override;
     std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() override;
@@ -75,6 +77,8 @@ protected:
 
 private:
     TrackingServices tracking_;
+    // Application icons shared by the services built here.
+    IconCache icons_;
 };
 
 }  // namespace tamsel

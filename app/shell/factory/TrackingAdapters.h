@@ -92,11 +92,11 @@ private:
 
 class AppCatalogAdapter final : public AppCatalogSeam {
 public:
-    explicit AppCatalogAdapter(const platform::Platform& platform) : service_(platform) {}
+    explicit AppCatalogAdapter(AppCatalog& service) : service_(service) {}
     void refresh(bool force) override { service_.refresh(force); }
 
 private:
-    AppCatalog service_;
+    AppCatalog& service_;
 };
 
 class JumpListServiceAdapter final : public JumpListServiceSeam {

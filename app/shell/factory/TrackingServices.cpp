@@ -32,4 +32,9 @@ WindowActions& TrackingServices::actions() {
     return *actions_;
 }
 
+AppCatalog& TrackingServices::catalog() {
+    if (!catalog_) catalog_ = std::make_unique<AppCatalog>(platform_);
+    return *catalog_;
+}
+
 }  // namespace tamsel

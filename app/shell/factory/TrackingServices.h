@@ -4,6 +4,7 @@
 
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "app/tracking/AccessibilityPermission.h"
+#include "app/tracking/AppCatalog.h"
 #include "app/tracking/AppRegistry.h"
 #include "app/tracking/DisplayCoordinator.h"
 #include "app/tracking/WindowActions.h"
@@ -15,7 +16,7 @@ namespace tamsel {
 // The built tracking services that other services are built on, each made on first use and kept
 // for the life of the factory that owns this: the accessibility permission, the displays, the
 // running applications, the window registry that reads through the permission, and the window
-// actions on the registry. Whoever builds a service on one of them asks here, so there is one of
+// actions on the registry, and the catalogue of installed applications. Whoever builds a service on one of them asks here, so there is one of
 // each. Main thread.
 class TrackingServices {
 public:
@@ -29,6 +30,7 @@ public:
     AppRegistry& apps();
     WindowRegistry& windows();
     WindowActions& actions();
+    AppCatalog& catalog();
 
 private:
     platform::Platform platform_;
@@ -39,6 +41,7 @@ private:
     std::unique_ptr<AppRegistry> apps_;
     std::unique_ptr<WindowRegistry> windows_;
     std::unique_ptr<WindowActions> actions_;
+    std::unique_ptr<AppCatalog> catalog_;
 };
 
 }  // namespace tamsel

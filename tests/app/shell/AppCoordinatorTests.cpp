@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/start/SearchModel.h"
 #include "tests/app/shell/CoordinatorFixture.h"
 
 namespace tamsel::test {
@@ -245,6 +246,53 @@ TEST(CoordinatorOnTheSimulatedMac, GrantSeenByThePollStartsTheRegistryAndRelaunc
     EXPECT_FALSE(coordinator.services().windows().isRunning());
     mac.loop.runUntilIdle();
     EXPECT_EQ(mac.loop.pendingCount(), 0u);
+}
+
+// The search model the coordinator owns ranks the catalogue the coordinator scanned, and its
+// hooks put the search and the Start menu away before they act.
+TEST_F(Coordinator, SearchRowsOpenThroughTheCoordinatorAfterTheSearchAndStartMenuHide) {
+    sim::Scenario scenario;
+    scenario.displays = mac.desktop.displays();
+    sim::InstalledApp notesApp;
+    notesApp.bundleID = "com.example.Notes";
+    notesApp.name = "Notes";
+    notesApp.path = "/Applications/Notes.app";
+    scenario.installed = {notesApp};
+    mac.load(scenario);
+    auto& c = launch();
+    settle(mac);  // the catalogue's scan
+    auto& model = static_cast<SearchModel&>(c.services().searchModel());
+    model.setQuery("notes");
+    ASSERT_FALSE(model.results().empty());
+    const SearchResult notes = model.results().front();
+    ASSERT_EQ(notes.target, "com.example.Notes");
+    // A search never shown is not made to be hidden.
+    model.onClose();
+    EXPECT_EQ(factory.search, nullptr);
+
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"application row", [&] { model.open(notes); },
+         {"search hidden", "start menu hidden", "launch com.example.Notes"}},
+        {"close", [&] { model.onClose(); }, {"search hidden", "start menu hidden"}},
+        {"settings", [&] { model.onOpenSettings(); }, {"search hidden", "start menu hidden", "settings startMenu"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.popups().startMenu();
+        c.popups().search();
+        factory.startMenu->visible = factory.search->visible = true;
+        factory.calls.clear();
+        k.act();
+        EXPECT_EQ(factory.calls.log, k.calls);
+    }
+    // Hooks that find the popups already hidden only act.
+    factory.calls.clear();
+    model.onLaunchApp("/Applications/Notes.app", std::string("/Applications/Notes.app"));
+    EXPECT_EQ(factory.calls.log, (std::vector<std::string>{"launch /Applications/Notes.app"}));
 }
 
 }  // namespace
