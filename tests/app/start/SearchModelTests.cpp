@@ -149,6 +149,7 @@ TEST_F(Search, ResultsAreApplicationsThenPanesThenTheWebAndShortTextsQueryNoDocu
     }
     m.setQuery("sa");
     EXPECT_EQ(titles(m.results(), Kind::app), (Strings{"Safari", "SafeBox", "Sales Desk", "Sandbox"}));
+    EXPECT_EQ(titles(m.results(), Kind::setting), (Strings{"Lock Screen"}));  // "screen saver"
     m.setQuery("ㅋ");
     EXPECT_EQ(titles(m.results(), Kind::app), (Strings{"카카오톡"}));
 
@@ -444,7 +445,8 @@ TEST_F(Search, AStoredHistoryIsReadEntryByEntryAndKeptAsideBeforeItIsReplaced) {
     EXPECT_EQ(m.emptyStateRows().size(), 19u);
     EXPECT_FALSE(defaults.object(std::string(SearchModel::historyKey) + ".unreadable"));
 
-    m.addHistory({Kind::web, "new", "new", mac.loop.now()});
+    m.setQuery("new");
+    m.open(m.results().back());
     const auto aside = defaults.data(std::string(SearchModel::historyKey) + ".unreadable");
     ASSERT_TRUE(aside.value);
     EXPECT_EQ(std::string(aside.value->begin(), aside.value->end()), stored);
@@ -494,6 +496,7 @@ TEST_F(Search, TheEmptyStateShowsTheHistoryThatStillResolves) {
     EXPECT_EQ(rows[4].subtitle, "Web search · Safari");
     EXPECT_EQ(rows[4].symbol, "magnifyingglass");
     EXPECT_EQ(m.history(), history);  // hidden entries stay stored
+    EXPECT_EQ(storedHistory(), history);
 
     // A document that comes back shows again.
     ASSERT_TRUE(mac.files.writeAtomically(home + "/Deleted.txt", "x"));
