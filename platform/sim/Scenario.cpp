@@ -386,10 +386,126 @@ Scenario::Document readDocument(const Node& n) {
     return d;
 }
 
+constexpr double maxLoad = 1024;         // processors a process keeps busy
+constexpr double maxByteRate = 1e12;     // bytes per second
+constexpr double maxSeconds = 1e9;
+
+uint64_t readCount(const Node& n, std::string_view key, uint64_t fallback) {
+    if (!n.has(key)) return fallback;
+    const auto v = n.integer(key);
+    if (v < 0) n.fail(inQuotes(key) + " must not be negative");
+    return static_cast<uint64_t>(v);
+}
+
+// A rate or a share that no machine exceeds, so the counters built from it stay exact.
+double readRate(const Node& n, std::string_view key, double most) {
+    const double v = n.number(key, 0);
+    if (v < 0 || v > most) n.fail(inQuotes(key) + " must lie between 0 and " + std::to_string(static_cast<long long>(most)));
+    return v;
+}
+
+SimProcess readProcess(const Node& n, const Scenario& s) {
+    n.object({"pid", "parentPID", "uid", "name", "path", "load", "memory", "goneAfterListing", "noPath", "noName",
+              "invalidUTF8", "ignoresTerm", "signalRefused", "goneBeforeSignal", "reusedAfter"});
+    n.require("pid");
+    SimProcess p;
+    const auto pid = n.integer("pid");
+    if (pid < 0 || pid > std::numeric_limits<int32_t>::max())
+        n.fail("\"pid\" must be a process id from 0 to " + std::to_string(std::numeric_limits<int32_t>::max()));
+    p.pid = static_cast<int32_t>(pid);
+    if (n.has("parentPID")) {
+        const auto parent = n.integer("parentPID");
+        if (parent < 0 || parent > std::numeric_limits<int32_t>::max())
+            n.fail("\"parentPID\" must be a process id from 0 to " + std::to_string(std::numeric_limits<int32_t>::max()));
+        p.parentPID = static_cast<int32_t>(parent);
+    }
+    if (n.has("uid")) {
+        const auto uid = n.integer("uid");
+        if (uid < 0 || uid > std::numeric_limits<uint32_t>::max())
+            n.fail("\"uid\" must be a user id from 0 to " + std::to_string(std::numeric_limits<uint32_t>::max()));
+        p.uid = static_cast<uint32_t>(uid);
+    }
+    p.name = n.optionalText("name");
+    p.path = n.optionalText("path");
+    if (p.path && !p.path->starts_with("/")) n.fail("\"path\" must be an absolute path");
+    const bool isApp =
+        std::any_of(s.running.begin(), s.running.end(), [&](const Scenario::Running& r) { return r.app.pid == p.pid; });
+    if (!isApp && !p.name && !p.path) n.fail("needs \"name\" or \"path\" (only a running application's process has its own)");
+    if (n.has("load")) p.load = readRate(n, "load", maxLoad);
+    if (n.has("memory")) p.memory = readCount(n, "memory", 0);
+    p.goneAfterListing = n.flag("goneAfterListing", false);
+    p.noPath = n.flag("noPath", false);
+    p.noName = n.flag("noName", false);
+    p.invalidUTF8 = n.flag("invalidUTF8", false);
+    p.ignoresTerm = n.flag("ignoresTerm", false);
+    p.signalRefused = n.flag("signalRefused", false);
+    p.goneBeforeSignal = n.flag("goneBeforeSignal", false);
+    if (n.has("reusedAfter")) p.reusedAfter = readRate(n, "reusedAfter", maxSeconds);
+    return p;
+}
+
+SimMachine readMachine(const Node& n) {
+    n.object({"processors", "memory", "pressure", "pressureUnavailable", "interfaces", "disks"});
+    SimMachine m;
+    if (n.has("processors")) {
+        const auto processors = n.integer("processors");
+        if (processors < 1 || processors > 1024) n.fail("\"processors\" must be 1 to 1024");
+        m.processors = static_cast<int>(processors);
+    }
+    if (n.has("memory")) {
+        const Node memory = n.at("memory");
+        memory.object({"physical", "wired", "compressed", "purgeable"});
+        m.physicalMemory = readCount(memory, "physical", m.physicalMemory);
+        m.wiredMemory = readCount(memory, "wired", m.wiredMemory);
+        m.compressedMemory = readCount(memory, "compressed", m.compressedMemory);
+        m.purgeableMemory = readCount(memory, "purgeable", m.purgeableMemory);
+    }
+    if (n.has("pressure")) {
+        const auto level = n.integer("pressure");
+        if (level < 0 || level > std::numeric_limits<int32_t>::max())
+            n.fail("\"pressure\" must be a kernel level number from 0 to " +
+                   std::to_string(std::numeric_limits<int32_t>::max()));
+        m.pressure = static_cast<int>(level);
+    }
+    m.pressureUnavailable = n.flag("pressureUnavailable", false);
+    std::set<std::string> names;
+    if (n.has("interfaces")) {
+        for (const auto& item : n.at("interfaces").array()) {
+            item.object({"name", "receiveRate", "sendRate", "received", "sent"});
+            item.require("name");
+            SimInterface i;
+            i.name = item.text("name");
+            if (i.name.empty()) item.fail("\"name\" must not be empty");
+            if (!names.insert(i.name).second) item.fail("interface " + inQuotes(i.name) + " is listed twice");
+            i.receiveRate = readRate(item, "receiveRate", maxByteRate);
+            i.sendRate = readRate(item, "sendRate", maxByteRate);
+            i.received = readCount(item, "received", 0);
+            i.sent = readCount(item, "sent", 0);
+            m.interfaces.push_back(std::move(i));
+        }
+    }
+    if (n.has("disks")) {
+        for (const auto& item : n.at("disks").array()) {
+            item.object({"name", "readRate", "writeRate", "read", "written", "malformed"});
+            item.require("name");
+            SimDisk d;
+            d.name = item.text("name");
+            d.readRate = readRate(item, "readRate", maxByteRate);
+            d.writeRate = readRate(item, "writeRate", maxByteRate);
+            d.read = readCount(item, "read", 0);
+            d.written = readCount(item, "written", 0);
+            d.malformed = item.flag("malformed", false);
+            m.disks.push_back(std::move(d));
+        }
+    }
+    return m;
+}
+
 Scenario read(const Json& root) {
     const Node n(root, "");
     n.object({"displays", "dock", "menuBarAutohides", "spaces", "activeSpace", "permissions", "pointer", "installed",
-              "defaultBrowser", "running", "frontmost", "windowEntries", "documents"});
+              "defaultBrowser", "running", "frontmost", "windowEntries", "documents", "processes",
+              "machine"});
     Scenario s;
 
     n.require("displays");
@@ -490,6 +606,15 @@ Scenario read(const Json& root) {
             s.documents.push_back(std::move(d));
         }
     }
+    if (n.has("processes")) {
+        std::set<int32_t> pids;
+        for (const auto& item : n.at("processes").array()) {
+            auto p = readProcess(item, s);
+            if (!pids.insert(p.pid).second) item.fail("pid " + std::to_string(p.pid) + " is used twice");
+            s.processes.push_back(std::move(p));
+        }
+    }
+    if (n.has("machine")) s.machine = readMachine(n.at("machine"));
     return s;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/Geometry.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimKernel.h"
 
 namespace tamsel::sim {
 
@@ -14,7 +15,8 @@ struct ParsedScenario;
 
 // A simulated Mac described in a JSON file: its displays, the Dock and the menu bar, Spaces,
 // permissions, the pointer, the installed applications, the running ones with their windows,
-// the frontmost one, raw window-server entries and the documents Spotlight finds. README.md ("The simulated Mac") gives the
+// the frontmost one, raw window-server entries, the documents Spotlight finds and the kernel's
+// processes and machine. README.md ("The simulated Mac") gives the
 // format. Display frames are in AppKit's bottom-left-origin coordinates, as the screens give
 // them; window frames and the pointer in top-left-origin global coordinates, as accessibility
 // and the window list give them.
@@ -38,6 +40,8 @@ struct Scenario {
     std::vector<Running> running;  // their windows stack in this order, the first in front
     std::optional<int32_t> frontmost;
     std::vector<RawWindowEntry> windowEntries;  // front to back within their layer
+    std::vector<SimProcess> processes;  // besides the running applications' own
+    SimMachine machine;
 
     // A file of the home folder that Spotlight knows.
     struct Document {

@@ -47,6 +47,7 @@ void SimMac::load(const Scenario& scenario) {
     desktop.setDefaultBrowser(scenario.defaultBrowser);
     for (const auto& r : scenario.running) desktop.addRunning(r.app, r.windows, r.mainWindow);
     if (scenario.frontmost) desktop.startFrontmost(*scenario.frontmost);
+    kernel.load(scenario.processes, scenario.machine);
     for (auto it = scenario.windowEntries.rbegin(); it != scenario.windowEntries.rend(); ++it)
         desktop.injectWindowEntry(*it);
     for (const auto& document : scenario.documents) {
@@ -99,6 +100,7 @@ platform::Platform SimMac::platform() {
     p.screens = &screens;
     p.events = &events;
     p.screenCapture = &screenCapture;
+    p.kernel = &kernel;
     p.spotlight = &spotlight;
     p.uniformTypes = &uniformTypes;
     return p;

@@ -17,6 +17,7 @@
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimIcons.h"
 #include "platform/sim/SimIdentifiers.h"
+#include "platform/sim/SimKernel.h"
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimMenus.h"
 #include "platform/sim/SimNotificationCenter.h"
@@ -63,8 +64,9 @@ public:
 
     // Replaces the desktop with the scenario's (this program keeps running), sets the
     // permissions and the pointer, puts the installed application bundles into the file system
-    // and the documents into the home folder and Spotlight's index. Posts nothing. Without a scenario the Mac has one 1440 × 900 display and runs
-    // only this program.
+    // and the documents into the home folder and Spotlight's index, and gives the kernel the
+    // scenario's processes and machine. Posts nothing. Without a scenario the Mac has one
+    // 1440 × 900 display and runs only this program.
     void load(const Scenario& scenario);
 
     // The user turns the menu bar's automatic hiding on or off in System Settings: the global
@@ -106,6 +108,8 @@ public:
     SimScreens screens{desktop};
     SimEvents events{desktop, accessibility};
     SimScreenCapture screenCapture{desktop};
+    // The processes (one per running application and the scenario's) and the machine's counters.
+    SimKernel kernel{desktop, loop};
 
     // Documents and their types.
     SimSpotlight spotlight{loop, notifications, files.homeDirectory()};
