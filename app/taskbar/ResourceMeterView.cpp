@@ -7,11 +7,6 @@
 
 namespace tamsel {
 
-std::string ResourceMeterView::percentText(std::optional<double> fraction) {
-    if (!fraction || !std::isfinite(*fraction)) return "\u2014";
-    return std::to_string(static_cast<long>(std::round(std::clamp(*fraction, 0.0, 1.0) * 100))) + "%";
-}
-
 Drawing ResourceMeterView::drawing() const {
     const double barWidth = 5, gap = 3, height = metrics.iconSize * 0.8;
     const Rect frame(0, 0, vertical ? metrics.buttonWidth * 0.8 : 2 * barWidth + gap + 12, metrics.barHeight - 4);

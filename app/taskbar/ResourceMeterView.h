@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "app/taskbar/Drawing.h"
 #include "app/taskbar/ThemeStyle.h"
@@ -20,8 +19,6 @@ struct ResourceMeterView {
     bool hovered = false;
     bool vertical = false;
 
-    // A whole percentage followed by "%", or "—" without a sample.
-    static std::string percentText(std::optional<double> fraction);
     Drawing drawing() const;
 };
 

@@ -6,6 +6,7 @@
 #include "app/taskbar/HitFramesKey.h"
 #include "app/taskbar/TaskbarAccessibility.h"
 #include "core/Localization.h"
+#include "core/ResourceMeterText.h"
 #include "core/TaskbarRoom.h"
 #include "core/TrayExtras.h"
 #include "core/TrayFormatting.h"
@@ -246,7 +247,7 @@ std::vector<BarPart> TaskbarRootView::trayArea() const {
         const auto cpu = tray_.cpu(), memory = tray_.memory();
         parts.push_back(part(BarPart::Kind::resources, target,
                              trf("CPU %@, memory %@",
-                                 {ResourceMeterView::percentText(cpu), ResourceMeterView::percentText(memory)}),
+                                 {ResourceMeterText::percent(cpu), ResourceMeterText::percent(memory)}),
                              ResourceMeterView{cpu, memory, st, m, isHovered(target), vert}));
     }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "core/ResourceMeterText.h"
 #include "core/TrayExtras.h"
 #include "core/TrayFormatting.h"
 
@@ -121,4 +124,14 @@ TEST(TrayFormatting, MenuBarHidden) {
                       DisplayArea{"2", "Side", false, frame, Rect(1440, c.visibleTop, 1920, 1000)}),
                   c.hidden)
             << c.visibleTop;
+}
+
+TEST(ResourceMeterText, PercentOfAFraction) {
+    struct Case { std::optional<double> fraction; const char* text; };
+    for (const auto& c : {Case{std::nullopt, "\u2014"}, Case{0.0, "0%"}, Case{1.0, "100%"}, Case{0.456, "46%"},
+                          Case{0.005, "1%"}, Case{0.125, "13%"}, Case{0.0049, "0%"}, Case{1.234, "123%"},
+                          Case{-0.001, "0%"}, Case{std::nan(""), "\u2014"}})
+        EXPECT_EQ(ResourceMeterText::percent(c.fraction), c.text) << c.fraction.value_or(-1);
+    EXPECT_EQ(ResourceMeterText::cpuAndMemory(0.12, 0.456), "12% \u00B7 46%");
+    EXPECT_EQ(ResourceMeterText::cpuAndMemory(std::nullopt, 0.456), "\u2014 \u00B7 46%");
 }
