@@ -4,6 +4,7 @@
 
 #include "app/program/DataFolderLock.h"
 #include "app/program/QtMainMenu.h"
+#include "platform/host/StopSignals.h"
 #include "platform/sim/view/PointerFollower.h"
 #include "platform/sim/view/SimScreenView.h"
 
@@ -13,23 +14,12 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 using namespace tamsel;
-
-namespace {
-
-// Set by an interrupt or termination signal; the next tick quits through the normal path, so
-// the coordinator stops and the launch is not counted as a crash.
-volatile std::sig_atomic_t stopRequested = 0;
-
-void requestStop(int) { stopRequested = 1; }
-
-}  // namespace
 
 // The shell on the simulated Mac. Each display of the simulated Mac is a window at the
 // display's frame; the taskbars stand over them. The simulated clock follows real time.
@@ -43,6 +33,9 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tamsel");
+    // An interrupt or termination signal ends the event loops, a modal alert's too, and the
+    // program stops below as after Quit, so the launch is not counted as a crash.
+    host::StopSignals stopSignals;
     const std::filesystem::path data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
     if (data.empty()) {
         std::fprintf(stderr, "tamsel: this machine gives no data folder for the simulated Mac's home\n");
@@ -80,14 +73,7 @@ int main(int argc, char** argv) {
     QElapsedTimer elapsed;
     elapsed.start();
     QTimer tick;
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        if (stopRequested) {
-            stopRequested = 0;
-            QCoreApplication::quit();
-            return;
-        }
         const double seconds = std::min(0.5, static_cast<double>(elapsed.restart()) / 1000.0);
         program.mac.advance(seconds, std::max(seconds, 0.001));
         for (auto& screen : screens) screen->refresh();

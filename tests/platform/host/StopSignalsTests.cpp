@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <QTimer>
+#include <csignal>
+#include <optional>
+
+#include "platform/host/QtAlerts.h"
+#include "platform/host/StopSignals.h"
+#include "platform/sim/VirtualRunLoop.h"
+#include "QtTestApp.h"
+
+using namespace tamsel;
+
+namespace {
+
+// The safe-mode question as the program asks it: from inside a timer's handler, which is
+// where the program's tick runs the simulated Mac.
+struct ModalAtStart {
+    sim::VirtualRunLoop loop;
+    host::QtAlerts alerts{loop};
+    QTimer tick;
+    std::optional<platform::AlertResponse> answer;
+    bool stillUpAfterTheSignal = false;
+
+    explicit ModalAtStart(int signal) {
+        tick.setSingleShot(true);
+        QObject::connect(&tick, &QTimer::timeout, [this, signal] {
+            // Comes while the alert's own loop runs.
+            QTimer::singleShot(0, &tick, [signal] { std::raise(signal); });
+            // Nobody answers: only the stop can end the alert, else the guard gives up.
+            QTimer::singleShot(5000, &tick, [this] {
+                stillUpAfterTheSignal = true;
+                if (auto* box = QApplication::activeModalWidget()) box->close();
+                QCoreApplication::exit(1);
+            });
+            platform::Alert alert;
+            alert.messageText = "Tamsel quit unexpectedly several times";
+            alert.buttons = {"Show the Taskbar", "Not Now"};
+            answer = alerts.runModal(alert);
+        });
+        tick.start(0);
+    }
+};
+
+}  // namespace
+
+TEST(StopSignals, ASignalDuringAModalAlertEndsTheAlertAndTheApplicationsLoop) {
+    qtTestApp();
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        host::StopSignals stop;
+        ModalAtStart start(signal);
+        const int status = QApplication::exec();
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(stop.stopped());
+        EXPECT_FALSE(start.stillUpAfterTheSignal);
+        // Ended unanswered, the alert counts as its last button, never as its default one.
+        ASSERT_TRUE(start.answer.has_value());
+        EXPECT_EQ(start.answer->button, 1u);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST(StopSignals, GoneItPutsBackTheHandlerThatWasThere) {
+    qtTestApp();
+    static volatile std::sig_atomic_t seen = 0;
+    const auto before = std::signal(SIGTERM, [](int) { seen = 1; });
+    { host::StopSignals stop; }
+    std::raise(SIGTERM);
+    EXPECT_EQ(seen, 1);
+    std::signal(SIGTERM, before);
+}
