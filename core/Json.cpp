@@ -4,6 +4,9 @@ namespace tamsel {
 
 namespace {
 
+// More levels of arrays and objects than any file of ours has.
+constexpr int maxDepth = 256;
+
 // Accepts every value and notes where the parser gave up, for the message.
 template <class J>
 class ErrorLocator final : public nlohmann::json_sax<J> {
@@ -50,10 +53,24 @@ template <class J>
 ParsedJson<J> parseText(std::string_view text) {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {std::nullopt, "empty file"};
     try {
+        // Copying or printing a value recurses once per level, so a value nested deeper than
+        // any file of ours is never built: its deep part is dropped while it is read.
+        bool tooDeep = false;
+        const typename J::parser_callback_t depthLimit = [&tooDeep](int depth, nlohmann::json::parse_event_t event,
+                                                                    J&) {
+            if (depth < maxDepth || (event != nlohmann::json::parse_event_t::object_start &&
+                                               event != nlohmann::json::parse_event_t::array_start))
+                return true;
+            tooDeep = true;
+            return false;
+        };
         // Without exceptions a syntax error or a number out of range gives a discarded value;
         // only then is the text read again to find the place.
-        auto parsed = J::parse(text, nullptr, false);
-        if (!parsed.is_discarded()) return {std::move(parsed), {}};
+        auto parsed = J::parse(text, depthLimit, false);
+        if (!parsed.is_discarded()) {
+            if (tooDeep) return {std::nullopt, "nested more than " + std::to_string(maxDepth) + " levels deep"};
+            return {std::move(parsed), {}};
+        }
         ErrorLocator<J> locator;
         J::sax_parse(text, &locator);
         // A number out of range is pointed at where it starts, any other fault where it is.

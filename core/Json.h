@@ -29,7 +29,8 @@ J toJsonArray(const std::vector<T>& items) {
 }
 
 // Outside JSON (files, feeds) is parsed in one place: the value, or the message every reader
-// gives for text that is no JSON value: "empty file", or "not valid JSON (line L, column C)".
+// gives for text that is no JSON value: "empty file", or "not valid JSON (line L, column C)";
+// text nested more than 256 levels deep is refused too, as "nested more than 256 levels deep".
 // Nothing the JSON library throws gets out, whatever the text holds.
 template <class J>
 struct ParsedJson {

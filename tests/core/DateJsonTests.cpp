@@ -104,6 +104,41 @@ TEST(Json, OutsideTextThatIsNoValueGivesOneMessageAndNeverThrows) {
     EXPECT_TRUE(good.error.empty());
 }
 
+// A value nested far deeper than any file of ours is refused whole rather than built: copying
+// or printing it would recurse once per level and run out of stack.
+TEST(Json, OutsideTextNestedTooDeeplyIsRefused) {
+    const auto nested = [](int levels, const std::string& open, const std::string& close) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += open;
+        for (int i = 0; i < levels; ++i) text += close;
+        return text;
+    };
+    const std::string tooDeep = "nested more than 256 levels deep";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string error;  // empty: read
+    };
+    const Case cases[] = {
+        {"256 arrays", nested(256, "[", "]"), ""},
+        {"257 arrays", nested(257, "[", "]"), tooDeep},
+        {"100000 arrays", nested(100000, "[", "]"), tooDeep},
+        {"100000 objects", nested(100000, "{\"a\":", "}").replace(100000 * 5, 0, "1"), tooDeep},
+        {"deep inside a shallow file", "{\"displays\": [], \"x\": " + nested(5000, "[", "]") + "}", tooDeep},
+        {"deep and never closed", std::string(100000, '['), "not valid JSON (line 1, column 100001)"},
+    };
+    for (const auto& c : cases) {
+        const auto plain = JsonText::parse(c.text);
+        const auto ordered = JsonText::parseOrdered(c.text);
+        EXPECT_EQ(plain.error, c.error) << c.what;
+        EXPECT_EQ(ordered.error, c.error) << c.what;
+        EXPECT_EQ(plain.value.has_value(), c.error.empty()) << c.what;
+        if (plain.value) {
+            EXPECT_EQ(Json(*plain.value).dump().size(), c.text.size()) << c.what;
+        }
+    }
+}
+
 TEST(Uuid, ParseAndFormat) {
     const auto u = Uuid::parse("6ba7b810-9dad-11d1-80b4-00c04fd430c8");
     ASSERT_TRUE(u);
