@@ -54,6 +54,7 @@ TEST_F(ScenarioChoiceTest, AFileThatCannotBeUsedIsRefusedWithItsName) {
         {"empty", write("empty.json", ""), "empty file"},
         {"number out of range", write("huge.json", R"({"displays": [{"id": 1, "frame": {"width": 1e400}}]})"),
          "not valid JSON (line 1, column"},
+        {"endless device", "/dev/zero", "is larger than 64 MB"},
         {"bad value", write("bad.json", R"({"displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": "wide", "height": 1}}]})"),
          "displays[0].frame"},
     };
