@@ -19,14 +19,27 @@ std::vector<QWidget*> shownPanels() {
     return panels;
 }
 
+std::optional<QSize> pictureSize(const std::vector<Rect>& frames) {
+    if (frames.empty()) return std::nullopt;
+    Rect bounds = frames.front();
+    for (const auto& frame : frames) bounds = bounds.united(frame);
+    const double width = std::ceil(bounds.width()), height = std::ceil(bounds.height());
+    constexpr double longestSide = 32767, mostPixels = 16384.0 * 16384.0;
+    if (!(width >= 1 && height >= 1) || width > longestSide || height > longestSide || width * height > mostPixels)
+        return std::nullopt;
+    return QSize(static_cast<int>(width), static_cast<int>(height));
+}
+
 QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& panels) {
     const auto displays = desktop.displays();
-    if (displays.empty()) return {};
-    Rect bounds = displays.front().frame;
-    for (const auto& d : displays) bounds = bounds.united(d.frame);
+    std::vector<Rect> frames;
+    for (const auto& d : displays) frames.push_back(d.frame);
+    const auto size = pictureSize(frames);
+    if (!size) return {};
+    Rect bounds = frames.front();
+    for (const auto& frame : frames) bounds = bounds.united(frame);
 
-    QImage image(static_cast<int>(std::ceil(bounds.width())), static_cast<int>(std::ceil(bounds.height())),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(*size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.translate(-bounds.minX(), -bounds.minY());

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/sim/SimDesktop.h"
 
 #include <QImage>
+#include <QSize>
 #include <QtGlobal>
 
 class QWidget;
@@ -15,8 +17,14 @@ namespace tamsel {
 // The program's panels that show now (every visible taskbar and popup panel).
 std::vector<QWidget*> shownPanels();
 
+// The size of the one image that holds displays with these frames, a pixel a point; none when
+// no image can: a side longer than Qt's painter reaches (32767) or more pixels than a display
+// of the largest size has (16384 × 16384, a gigabyte of colour).
+std::optional<QSize> pictureSize(const std::vector<Rect>& frames);
+
 // The whole simulated screen on one image: the union of the displays, each display's scene at
 // its place, and each panel's picture at its frame on top. Areas no display covers are black.
+// A null image when `pictureSize` gives none.
 QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& panels);
 
 // Whether an image shows nothing: no pixels, or every pixel the same colour.

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -199,6 +200,15 @@ int main(int argc, char** argv) {
 
     const auto chosen = sim::chooseScenario(std::getenv(sim::scenarioVariable));
     if (!chosen.scenario) return fail(chosen.error);
+    std::vector<Rect> frames;
+    for (const auto& display : chosen.scenario->displays) frames.push_back(display.frame);
+    if (!pictureSize(frames)) {
+        Rect bounds = frames.front();
+        for (const auto& frame : frames) bounds = bounds.united(frame);
+        return fail("the displays span " + std::to_string(std::lround(bounds.width())) + " × " +
+                    std::to_string(std::lround(bounds.height())) +
+                    " points, more than one picture holds (sides of at most 32767, 16384 × 16384 in all)");
+    }
 
     for (const Shot& shot : shots) {
         const QImage image = take(*chosen.scenario, shot);

@@ -185,6 +185,25 @@ TEST(ScreenShot, PanelsAreCompositedAtTheirFramesOverTheDisplays) {
     EXPECT_FALSE(isBlank(shot));
 }
 
+// Displays spread as far as a scenario lets them would need tens of gigabytes on one image.
+TEST(ScreenShot, APictureHoldsOnlyWhatOneImageCan) {
+    struct Case {
+        const char* what;
+        std::vector<Rect> frames;
+        std::optional<QSize> size;
+    };
+    const Case cases[] = {
+        {"two side by side", {{0, 0, 1512, 982}, {1512, -458, 2560, 1440}}, QSize(4072, 1440)},
+        {"the largest display", {{0, 0, 16384, 16384}}, QSize(16384, 16384)},
+        {"fractions round up", {{0, 0, 100.5, 50.2}}, QSize(101, 51)},
+        {"largest displays far apart", {{0, 0, 16384, 16384}, {31000, 31000, 16384, 16384}}, std::nullopt},
+        {"a row longer than the painter reaches", {{0, 0, 16384, 200}, {16384, 0, 16384, 200}, {32768, 0, 200, 200}},
+         std::nullopt},
+        {"no display", {}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pictureSize(c.frames), c.size) << c.what;
+}
+
 TEST(ScreenShot, BlankMeansNoPixelsOrOneColour) {
     QImage plain(8, 8, QImage::Format_RGB32);
     plain.fill(Qt::white);
