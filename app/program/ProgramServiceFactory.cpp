@@ -4,8 +4,47 @@
 
 namespace tamsel {
 
+namespace {
+
+// The coordinator's side of the shared meter: it switches the meter and hears each sample.
+class ResourceMeterHandle final : public ResourceMeterSeam {
+public:
+    explicit ResourceMeterHandle(ResourceMeter& meter) : meter_(meter) {
+        meter_.onUpdate = [this] {
+            if (onUpdate) onUpdate();
+        };
+    }
+    ~ResourceMeterHandle() override { meter_.onUpdate = nullptr; }
+    ResourceMeterHandle(const ResourceMeterHandle&) = delete;
+    ResourceMeterHandle& operator=(const ResourceMeterHandle&) = delete;
+
+    bool isActive() const override { return meter_.isActive(); }
+    void setActive(bool active) override { meter_.setActive(active); }
+    std::optional<double> cpu() const override { return meter_.cpu(); }
+    std::optional<double> memory() const override { return meter_.memory(); }
+
+private:
+    ResourceMeter& meter_;
+};
+
+}  // namespace
+
 std::unique_ptr<BarFactory> ProgramServiceFactory::makeBarFactory() {
-    return std::make_unique<TaskbarBarFactory>(platform, tracking().permission());
+    return std::make_unique<TaskbarBarFactory>(platform, tracking().permission(), &tray());
+}
+
+std::unique_ptr<ResourceMeterSeam> ProgramServiceFactory::makeResourceMeter() {
+    return std::make_unique<ResourceMeterHandle>(resourceMeter());
+}
+
+ResourceMeter& ProgramServiceFactory::resourceMeter() {
+    if (!meter_) meter_ = std::make_unique<ResourceMeter>(platform);
+    return *meter_;
+}
+
+TraySources& ProgramServiceFactory::tray() {
+    if (!tray_) tray_ = std::make_unique<ProgramTraySources>(resourceMeter());
+    return *tray_;
 }
 
 }  // namespace tamsel

@@ -1,16 +1,32 @@
 #pragma once
 
+#include <memory>
+
+#include "app/program/ProgramTraySources.h"
 #include "app/shell/factory/ServiceFactory.h"
+#include "app/taskmanager/ResourceMeter.h"
 
 namespace tamsel {
 
-// The services of the running program: the base's, and what needs the screen.
+// The services of the running program: the base's, and what needs the screen or samples the
+// machine.
 class ProgramServiceFactory : public ServiceFactory {
 public:
     using ServiceFactory::ServiceFactory;
 
-    // The taskbars and the clock they share.
+    // The taskbars and the clock they share; the bars show the tray's sources.
     std::unique_ptr<BarFactory> makeBarFactory() override;
+    // The coordinator's handle on the one resource meter.
+    std::unique_ptr<ResourceMeterSeam> makeResourceMeter() override;
+
+    // The one resource meter, made on first use and kept while the factory lives, so it
+    // outlives the handles and the bars that read it.
+    ResourceMeter& resourceMeter();
+    TraySources& tray();
+
+private:
+    std::unique_ptr<ResourceMeter> meter_;
+    std::unique_ptr<ProgramTraySources> tray_;
 };
 
 }  // namespace tamsel

@@ -19,6 +19,9 @@ public:
     std::function<void()> onUpdate;
     virtual bool isActive() const = 0;
     virtual void setActive(bool active) = 0;
+    // Busy share of the machine and memory share, 0...1; none until sampled.
+    virtual std::optional<double> cpu() const = 0;
+    virtual std::optional<double> memory() const = 0;
 };
 
 class TaskManagerControllerSeam {
@@ -37,6 +40,8 @@ public:
     void setActive(bool active) override {
         if (active) notice_();
     }
+    std::optional<double> cpu() const override { return std::nullopt; }
+    std::optional<double> memory() const override { return std::nullopt; }
 
 private:
     InertNotice notice_;

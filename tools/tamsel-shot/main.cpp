@@ -38,6 +38,8 @@ struct Shot {
     TaskbarEdge edge;
     DisplayMode displays = DisplayMode::mainOnly;
     Pose pose = Pose::still;
+    // The tray's CPU and memory meter on, with two samples taken.
+    bool meter = false;
 };
 
 const Shot shots[] = {
@@ -56,6 +58,8 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::keyboardFocus},
     {"button-drag.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::buttonDrag},
+    {"tray-meter.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::still, true},
 };
 
 // Qt's notes of this run, told only with a failure.
@@ -142,6 +146,7 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     settings.displayMode = shot.displays;
     settings.autoHide = shot.pose == Pose::autoHidden;
     settings.separateQuickLaunch = settings.separateQuickLaunch || shot.pose == Pose::buttonDrag;
+    settings.showResourceMeter = settings.showResourceMeter || shot.meter;
     store.setSettings(settings);
 
     // Over a Dock the hidden bar would slide behind it; a hidden Dock leaves the screen's edge
@@ -153,9 +158,11 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     }
 
     program.launch();
+    // Long enough for the meter's second sample, which gives the CPU its value.
     program.mac.advance(3);
     settle();
-    const bool posed = pose(program, shot.pose);
+    const auto& meter = program.factory.resourceMeter();
+    const bool posed = pose(program, shot.pose) && (!shot.meter || (meter.cpu() && meter.memory()));
     settle();
     QImage image = posed ? shootScreen(mac.desktop, shownPanels()) : QImage();
     program.delegate.applicationWillTerminate();

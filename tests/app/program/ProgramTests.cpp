@@ -373,6 +373,44 @@ TEST_F(LaunchedProgram, AWindowZoomedIntoTheBarsBandIsFittedAboveIt) {
     EXPECT_EQ(desktop.window(messages.serial)->frame.maxY(), 982 - bar.maxY());
 }
 
+// The bar's meter shows what the program's one meter samples of the simulated Mac: memory at
+// once, the CPU with the second sample; switched off, the meter leaves the bar and forgets both.
+// The label is read from the bar's last layout, so each sample must have redrawn the bar.
+TEST_F(LaunchedProgram, TheBarsMeterShowsEachSampleOfTheSimulatedMac) {
+    launch();
+    auto meterLabel = [&] {
+        const BarPart* part = mainBar().controller().hostingView().lastLayout().find(BarPart::Kind::resources);
+        return part ? part->accessibilityLabel : std::string("no meter");
+    };
+    const auto& meter = run.factory.resourceMeter();
+    auto& store = run.delegate.coordinator.store();
+    auto switchMeter = [&](bool on) {
+        auto settings = store.settings();
+        settings.showResourceMeter = on;
+        store.setSettings(settings);
+        run.mac.advance(0.1);
+    };
+    EXPECT_EQ(meterLabel(), "no meter");
+
+    switchMeter(true);
+    ASSERT_TRUE(meter.memory());
+    EXPECT_GT(*meter.memory(), 0);
+    EXPECT_FALSE(meter.cpu());
+    EXPECT_EQ(meterLabel(), "CPU \u2014, memory " + ResourceMeter::percentText(meter.memory()));
+
+    run.mac.advance(ResourceMeter::interval);
+    ASSERT_TRUE(meter.cpu());
+    EXPECT_GT(*meter.cpu(), 0);
+    EXPECT_EQ(meterLabel(), "CPU " + ResourceMeter::percentText(meter.cpu()) + ", memory " +
+                                ResourceMeter::percentText(meter.memory()));
+
+    switchMeter(false);
+    EXPECT_FALSE(meter.isActive());
+    EXPECT_FALSE(meter.cpu());
+    EXPECT_FALSE(meter.memory());
+    EXPECT_EQ(meterLabel(), "no meter");
+}
+
 // A bar that hides itself keeps no band: a window may reach under it.
 TEST_F(LaunchedProgram, AWindowZoomedUnderAnAutoHidingBarKeepsItsFrame) {
     launch([](TaskbarSettings& s) { s.autoHide = true; });

@@ -174,6 +174,8 @@ struct FakeExtras : MenuBarExtrasSeam, FakeSwitch {
 struct FakeMeter : ResourceMeterSeam, FakeSwitch {
     bool isActive() const override { return on; }
     void setActive(bool active) override { on = active; }
+    std::optional<double> cpu() const override { return std::nullopt; }
+    std::optional<double> memory() const override { return std::nullopt; }
 };
 struct FakeQuickLook : QuickLookPanelSeam {
     std::optional<QuickLookPanel> panel;

@@ -1,0 +1,14 @@
+#include "app/program/ProgramTraySources.h"
+
+#include "app/taskmanager/ResourceMeter.h"
+
+namespace tamsel {
+
+ProgramTraySources::ProgramTraySources(ResourceMeter& meter)
+    : meter_(meter), published_(meter.published.connect([this] { changed.emit(); })) {}
+
+std::optional<double> ProgramTraySources::cpu() const { return meter_.cpu(); }
+
+std::optional<double> ProgramTraySources::memory() const { return meter_.memory(); }
+
+}  // namespace tamsel
