@@ -1,4 +1,3 @@
-// Include the simulated Mac before Qt: Qt's `emit` macro would clash with it.
 #include "app/program/Program.h"
 #include "platform/sim/ScenarioChoice.h"
 

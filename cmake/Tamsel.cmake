@@ -23,6 +23,15 @@ function(tamsel_library target folder)
   endif()
 endfunction()
 
+# tamsel_subsystem(<sub> SERVICES <deps...> [VIEWS <deps...>])
+# A subsystem's services in app/<sub>/ are `tamsel_<sub>` and build without Qt; its Qt views in
+# app/<sub>/views/ are `tamsel_<sub>_views`, on top of the services and Qt Widgets.
+function(tamsel_subsystem sub)
+  cmake_parse_arguments(ARG "" "" "SERVICES;VIEWS" ${ARGN})
+  tamsel_library(tamsel_${sub} app/${sub} PUBLIC ${ARG_SERVICES})
+  tamsel_library(tamsel_${sub}_views app/${sub}/views PUBLIC tamsel_${sub} Qt6::Widgets ${ARG_VIEWS})
+endfunction()
+
 # tamsel_tests(<target> <folder> <deps...>): one GoogleTest binary per folder, run by ctest.
 # Every one shares tests/support: its main and the simulated-Mac fixture.
 function(tamsel_tests target folder)

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/Json.h"
 #include "core/Text.h"
 
 namespace tamsel {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Json.h"
+#include "core/JsonFwd.h"
 
 namespace tamsel {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Json.h"
 #include "core/Text.h"
 
 namespace tamsel {

@@ -7,7 +7,7 @@
 
 #include "core/Date.h"
 #include "core/EnumText.h"
-#include "core/Json.h"
+#include "core/JsonFwd.h"
 
 namespace tamsel {
 

@@ -1,5 +1,7 @@
 #include "core/DisplayHint.h"
 
+#include "core/Json.h"
+
 namespace tamsel {
 
 Json DisplayHint::toJson() const { return Json{{"id", id}, {"isMain", isMain}, {"name", name}}; }

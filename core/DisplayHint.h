@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/Json.h"
+#include "core/JsonFwd.h"
 
 namespace tamsel {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Json.h"
+
 namespace tamsel {
 
 DisplayLayout::DisplayLayout(const std::vector<std::string>& displayIDs, Date savedAt,

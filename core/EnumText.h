@@ -2,9 +2,8 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
-
-#include "core/Json.h"
 
 namespace tamsel {
 

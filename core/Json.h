@@ -12,13 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Date.h"
+#include "core/JsonFwd.h"
 
 namespace tamsel {
-
-// Keys sorted at every depth: the collection files.
-using Json = nlohmann::json;
-// Keys in the writer's own order: values kept in the user defaults.
-using OrderedJson = nlohmann::ordered_json;
 
 // The array of the items' `toJson()`, in the flavour `J` they are written in.
 template <class J, class T>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Json.h"
+
 namespace tamsel {
 
 bool JumpListData::recordUse(const std::string& bundleID, const std::string& path, Date at) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Date.h"
-#include "core/Json.h"
+#include "core/JsonFwd.h"
 #include "core/JumpListFile.h"
 
 namespace tamsel {

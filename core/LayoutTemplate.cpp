@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/Json.h"
 #include "core/Localization.h"
 
 namespace tamsel {

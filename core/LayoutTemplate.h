@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Geometry.h"
-#include "core/Json.h"
+#include "core/JsonFwd.h"
 #include "core/NormalizedRect.h"
 
 namespace tamsel {

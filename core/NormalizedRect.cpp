@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Hash.h"
+#include "core/Json.h"
 
 namespace tamsel {
 

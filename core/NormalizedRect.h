@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/Geometry.h"
-#include "core/Json.h"
+#include "core/JsonFwd.h"
 
 namespace tamsel {
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/Hash.h"
+#include "core/Json.h"
 
 namespace tamsel {
 

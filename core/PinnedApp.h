@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Json.h"
+#include "core/JsonFwd.h"
 
 namespace tamsel {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Json.h"
+
 namespace tamsel {
 
 std::optional<TaskbarProfile> ProfileConfig::profile(const std::optional<Uuid>& id) const {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/Json.h"
+#include "core/JsonFwd.h"
 #include "core/TaskbarProfile.h"
 #include "core/Uuid.h"
 

@@ -1,5 +1,6 @@
 #include "core/ProfileSettings.h"
 
+#include "core/Json.h"
 #include "core/Localization.h"
 
 namespace tamsel {

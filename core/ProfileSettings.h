@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/Json.h"
+#include "core/JsonFwd.h"
 #include "core/TaskbarEnums.h"
 #include "core/TaskbarSettings.h"
 

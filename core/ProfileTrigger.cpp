@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Format.h"
+#include "core/Json.h"
 #include "core/Localization.h"
 
 namespace tamsel {

@@ -7,7 +7,7 @@
 
 #include "core/DisplayHint.h"
 #include "core/EnumText.h"
-#include "core/Json.h"
+#include "core/JsonFwd.h"
 #include "core/MinuteRange.h"
 #include "core/ProfileContext.h"
 

@@ -1,5 +1,7 @@
 #include "core/SearchHistory.h"
 
+#include "core/Json.h"
+
 #include <algorithm>
 
 namespace tamsel::SearchHistory {

@@ -1,5 +1,7 @@
 #include "core/SearchHistoryEntry.h"
 
+#include "core/Json.h"
+
 namespace tamsel {
 
 std::string_view toString(SearchHistoryEntry::Kind kind) {

@@ -1,5 +1,7 @@
 #include "core/StartGroup.h"
 
+#include "core/Json.h"
+
 namespace tamsel {
 
 OrderedJson StartGroup::toJson() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <unordered_set>
 
+#include "core/Json.h"
 #include "core/PinnedApps.h"
 #include "core/Text.h"
 

@@ -1,5 +1,6 @@
 #include "core/TaskbarProfile.h"
 
+#include "core/Json.h"
 #include "core/Localization.h"
 #include "core/Text.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Json.h"
+#include "core/JsonFwd.h"
 #include "core/PinnedApp.h"
 #include "core/ProfileSettings.h"
 #include "core/ProfileTrigger.h"

@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "core/Json.h"
+
 namespace tamsel {
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Json.h"
+#include "core/JsonFwd.h"
 #include "core/TaskbarEnums.h"
 #include "core/TemperatureUnit.h"
 #include "core/WeatherPlace.h"

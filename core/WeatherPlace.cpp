@@ -1,5 +1,7 @@
 #include "core/WeatherPlace.h"
 
+#include "core/Json.h"
+
 namespace tamsel {
 
 OrderedJson WeatherPlace::toJson() const {

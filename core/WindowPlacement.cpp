@@ -1,5 +1,7 @@
 #include "core/WindowPlacement.h"
 
+#include "core/Json.h"
+
 namespace tamsel {
 
 Json WindowPlacement::toJson() const {

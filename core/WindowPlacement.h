@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/DisplayHint.h"
-#include "core/Json.h"
+#include "core/JsonFwd.h"
 #include "core/NormalizedRect.h"
 
 namespace tamsel {

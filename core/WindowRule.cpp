@@ -1,5 +1,6 @@
 #include "core/WindowRule.h"
 
+#include "core/Json.h"
 #include "core/Text.h"
 
 namespace tamsel {

@@ -8,7 +8,7 @@
 
 #include "core/DisplayHint.h"
 #include "core/EnumText.h"
-#include "core/Json.h"
+#include "core/JsonFwd.h"
 #include "core/NormalizedRect.h"
 #include "core/Uuid.h"
 

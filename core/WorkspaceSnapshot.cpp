@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include "core/Json.h"
+
 namespace tamsel {
 
 std::vector<WorkspaceSnapshot::App> WorkspaceSnapshot::apps() const {

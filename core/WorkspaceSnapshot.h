@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Date.h"
-#include "core/Json.h"
+#include "core/JsonFwd.h"
 #include "core/Uuid.h"
 #include "core/WindowPlacement.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/host/QtBeeper.h"
 #include "platform/host/SystemClock.h"
 
 namespace tamsel {
@@ -23,8 +22,7 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
                 [files = &mac_->files](const std::string& path) { return files->hostPath(path).string(); }),
       alerts_(mac_->loop),
       menus_(mac_->loop, mac_->screens),
-      panels_(mac_->loop),
-      beeper_(std::make_unique<host::QtBeeper>()) {
+      panels_(mac_->loop) {
     if (presentation_ == Presentation::onScreen) {
         host::SystemClock real;
         const Date now = real.now();
@@ -48,7 +46,7 @@ platform::Platform ProgramMac::platform() {
         p.alerts = &alerts_;
         p.menus = &menus_;
         p.panels = &panels_;
-        p.beeper = beeper_.get();
+        p.beeper = &beeper_;
         p.systemLog = &log_;
         p.allocator = &allocator_;
     }

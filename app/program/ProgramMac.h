@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/program/ProgramDefaults.h"
-#include "platform/Beeper.h"
+#include "platform/host/QtBeeper.h"
 #include "platform/Identifiers.h"
 #include "platform/Platform.h"
 #include "platform/host/MallocTrimAllocator.h"
@@ -50,7 +50,7 @@ private:
     host::QtAlerts alerts_;
     host::QtMenus menus_;
     host::QtPanels panels_;
-    std::unique_ptr<platform::Beeper> beeper_;  // Qt's; its header would bring Qt's `emit` in
+    host::QtBeeper beeper_;
     host::StderrSystemLog log_;
     host::MallocTrimAllocator allocator_;
     // The program's files outlive a run, so what it stores needs identifiers no earlier run made.

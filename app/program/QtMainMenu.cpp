@@ -1,4 +1,3 @@
-// The simulated Mac comes before Qt: Qt's `emit` macro would clash with it.
 #include "platform/sim/view/SimScreenView.h"
 
 #include "app/program/QtMainMenu.h"

@@ -4,6 +4,7 @@
 #include "app/shell/StoredDefaults.h"
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "app/shell/support/KeepAside.h"
+#include "core/Json.h"
 #include "core/Localization.h"
 #include "core/PinnedApps.h"
 #include "core/RecentList.h"

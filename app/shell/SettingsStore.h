@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Json.h"
+#include "core/JsonFwd.h"
 #include "core/PinnedApp.h"
 #include "core/Signal.h"
 #include "core/StartGroup.h"

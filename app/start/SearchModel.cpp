@@ -8,6 +8,7 @@
 #include "app/start/OpenSettingsPane.h"
 #include "app/tracking/AppCatalog.h"
 #include "core/AppSearch.h"
+#include "core/Json.h"
 #include "core/Localization.h"
 #include "core/SearchHistory.h"
 #include "core/SettingsPane.h"

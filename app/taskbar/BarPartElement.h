@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-// The bar's own headers come before Qt's: Qt defines `emit` as a macro.
 #include "app/taskbar/HitTarget.h"
 
 #include <QWidget>

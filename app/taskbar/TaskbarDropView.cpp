@@ -1,4 +1,3 @@
-// The bar's own headers come before Qt's: Qt defines `emit` as a macro.
 #include "app/shell/SettingsStore.h"
 #include "app/taskbar/TaskbarBarController.h"
 #include "core/TaskbarDrops.h"

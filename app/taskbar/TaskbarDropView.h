@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-// The bar's own headers come before Qt's: Qt defines `emit` as a macro.
 #include "app/taskbar/DraggingInfo.h"
 #include "platform/Platform.h"
 #include "platform/RunLoop.h"

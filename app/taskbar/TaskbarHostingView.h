@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-// The bar's own headers come before Qt's: Qt defines `emit` as a macro.
 #include "app/shell/support/IconCache.h"
 #include "app/taskbar/BarSources.h"
 #include "app/taskbar/TaskbarRootView.h"

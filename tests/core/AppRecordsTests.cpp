@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "core/Json.h"
 #include "core/PinnedApp.h"
 #include "core/PinnedApps.h"
 #include "core/RecentList.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DiagnosticsLog.h"
+#include "core/Json.h"
 #include "core/LaunchGuard.h"
 #include "core/OrrinEvent.h"
 

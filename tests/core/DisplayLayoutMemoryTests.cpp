@@ -2,6 +2,7 @@
 
 #include "core/DisplayLayoutMemory.h"
 #include "core/DisplayReconnect.h"
+#include "core/Json.h"
 
 using namespace tamsel;
 using WorkspaceMatcher::Candidate;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/AppDocumentTypes.h"
+#include "core/Json.h"
 #include "core/JumpList.h"
 #include "core/JumpListData.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Json.h"
 #include "core/LayoutTemplate.h"
 #include "core/Localization.h"
 #include "core/WindowArrangement.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/EdgeSnap.h"
+#include "core/Json.h"
 #include "core/Localization.h"
 #include "core/NormalizedRect.h"
 #include "core/SnapTarget.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Json.h"
 #include "core/Localization.h"
 #include "core/TaskbarEnums.h"
 #include "core/TemperatureUnit.h"

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/Json.h"
 #include "core/TaskbarSettings.h"
 
 using namespace tamsel;

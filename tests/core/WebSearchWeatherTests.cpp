@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Json.h"
 #include "core/Text.h"
 #include "core/WeatherFormat.h"
 #include "core/WebSearchEngine.h"

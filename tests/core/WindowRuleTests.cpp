@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Json.h"
 #include "core/NewWindowTracker.h"
 #include "core/WindowRule.h"
 #include "core/WindowRules.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Json.h"
 #include "core/WorkspaceMatcher.h"
 #include "core/WorkspaceRestoreReport.h"
 #include "core/WorkspaceSnapshot.h"

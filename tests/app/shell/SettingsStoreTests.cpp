@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/HotkeyAction.h"
+#include "core/Json.h"
 #include "core/Localization.h"
 #include "tests/app/shell/StoreFixture.h"
 

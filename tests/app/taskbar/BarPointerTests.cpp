@@ -1,4 +1,3 @@
-// The simulated Mac comes before any Qt header: Qt defines `emit` as a macro.
 #include "platform/sim/SimMac.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +20,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
-// Qt's `emit` keyword would hide Signal::emit.
-#undef emit
 
 namespace tamsel {
 namespace {
