@@ -24,6 +24,7 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
               shellWindows_),
       applier_(platform, diagnostics, services_, launch_, bars_, buttons_, fitting_, quickLook_, popups_),
       clicks_(platform, services_, popups_, bars_, quickLook_, shellWindows_),
+      drops_(platform, diagnostics, services_, popups_, buttons_),
       events_(platform, services_, popups_, fitting_, switcherItems_) {
     // Collaborators tell each other through the coordinator; they are members, so plain
     // references do.

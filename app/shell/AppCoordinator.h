@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/shell/BarDrops.h"
 #include "app/shell/BarSet.h"
 #include "app/shell/ButtonRefresh.h"
 #include "app/shell/ClickRouter.h"
@@ -26,8 +27,9 @@ namespace tamsel {
 // the services and its collaborators in a fixed order, wires their callbacks to each other
 // (each holding the coordinator weakly), starts them in order behind the launch guard and stops
 // them on quit. The work itself is the collaborators': the launch sequence, the bar set, the
-// button refresh, the click router, the settings applier, the popup set, the Quick Look poll,
-// the switcher items, window fitting and the tracking events. Main thread only.
+// button refresh, the click router, the bars' drags and drops, the settings applier, the popup
+// set, the Quick Look poll, the switcher items, window fitting and the tracking events. Main
+// thread only.
 class AppCoordinator : public TaskbarBarOwner {
 public:
     static constexpr const char* onboardingCompletedKey = ShellWindows::onboardingCompletedKey;
@@ -57,6 +59,23 @@ public:
     bool isAnyPopupVisible() override { return popups_.isAnyPopupVisible(); }
     void hideWindowList() override { popups_.windowList().hide(); }
     void scheduleRebuild() override { buttons_.scheduleRebuild(); }
+    void pinDraggedButton(TaskbarBarSeam& bar, const std::string& id, int index) override {
+        drops_.pinDraggedButton(bar, id, index);
+    }
+    void commitButtonDrag(const std::string& id, const std::vector<TaskbarItem>& order) override {
+        drops_.commitButtonDrag(id, order);
+    }
+    void taskbarDraggedToEdge(TaskbarEdge edge) override { drops_.taskbarDraggedToEdge(edge); }
+    void dragHoverActivate(TaskbarBarSeam& bar, const std::string& itemID) override {
+        drops_.dragHoverActivate(bar, itemID);
+    }
+    void openDroppedFiles(TaskbarBarSeam& bar, const std::vector<std::string>& files,
+                          const std::string& itemID) override {
+        drops_.openDroppedFiles(bar, files, itemID);
+    }
+    void pinDroppedApps(const std::vector<std::string>& applications, int index) override {
+        drops_.pinDroppedApps(applications, index);
+    }
 
     ShellServices& services() { return services_; }
     SettingsStore& store() { return services_.store(); }
@@ -70,6 +89,7 @@ public:
     LaunchSequence& launch() { return launch_; }
     SettingsApplier& settingsApplier() { return applier_; }
     ClickRouter& clicks() { return clicks_; }
+    BarDrops& drops() { return drops_; }
     TrackingEvents& events() { return events_; }
 
 private:
@@ -88,6 +108,7 @@ private:
     LaunchSequence launch_;
     SettingsApplier applier_;
     ClickRouter clicks_;
+    BarDrops drops_;
     TrackingEvents events_;
     std::optional<platform::ObserverToken> spaceObserver_;
     bool started_ = false;

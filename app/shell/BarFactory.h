@@ -92,12 +92,18 @@ public:
     virtual std::optional<platform::Menu> contextMenu(TaskbarBarSeam&, const std::optional<HitTarget>&) {
         return std::nullopt;
     }
-    virtual void pinDraggedButton(TaskbarBarSeam&, const std::string&, int) {}
-    virtual void commitButtonDrag(const std::string&, const std::vector<TaskbarItem>&) {}
-    virtual void taskbarDraggedToEdge(TaskbarEdge) {}
-    virtual void dragHoverActivate(const std::string&) {}
-    virtual void openDroppedFiles(const std::vector<std::string>&, const std::string&) {}
-    virtual void pinDroppedApps(const std::vector<std::string>&, int) {}
+    // A running button released over the quick-launch strip at `index`.
+    virtual void pinDraggedButton(TaskbarBarSeam& bar, const std::string& id, int index) = 0;
+    // The end of any other button drag, with the bar's final order.
+    virtual void commitButtonDrag(const std::string& id, const std::vector<TaskbarItem>& order) = 0;
+    // A bar drag came nearest to another edge of its display.
+    virtual void taskbarDraggedToEdge(TaskbarEdge edge) = 0;
+    // A file drag rested on a button of the bar; files dropped on it; bundles dropped on the
+    // bar to be pinned from `index` on. Paths are file-system paths.
+    virtual void dragHoverActivate(TaskbarBarSeam& bar, const std::string& itemID) = 0;
+    virtual void openDroppedFiles(TaskbarBarSeam& bar, const std::vector<std::string>& files,
+                                  const std::string& itemID) = 0;
+    virtual void pinDroppedApps(const std::vector<std::string>& applications, int index) = 0;
 };
 
 // Makes the taskbars and keeps their shared clock.

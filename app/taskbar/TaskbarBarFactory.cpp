@@ -29,9 +29,9 @@ public:
         owner_.commitButtonDrag(id, order);
     }
     void taskbarDraggedToEdge(TaskbarEdge edge) override { owner_.taskbarDraggedToEdge(edge); }
-    void dragHoverActivate(const std::string& itemID) override { owner_.dragHoverActivate(itemID); }
+    void dragHoverActivate(const std::string& itemID) override { owner_.dragHoverActivate(bar_, itemID); }
     void openDroppedFiles(const std::vector<std::string>& files, const std::string& itemID) override {
-        owner_.openDroppedFiles(files, itemID);
+        owner_.openDroppedFiles(bar_, files, itemID);
     }
     void pinDroppedApps(const std::vector<std::string>& applications, int index) override {
         owner_.pinDroppedApps(applications, index);

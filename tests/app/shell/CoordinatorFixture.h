@@ -382,6 +382,12 @@ struct QuietOwner : TaskbarBarOwner {
     bool isAnyPopupVisible() override { return false; }
     void hideWindowList() override {}
     void scheduleRebuild() override {}
+    void pinDraggedButton(TaskbarBarSeam&, const std::string&, int) override {}
+    void commitButtonDrag(const std::string&, const std::vector<TaskbarItem>&) override {}
+    void taskbarDraggedToEdge(TaskbarEdge) override {}
+    void dragHoverActivate(TaskbarBarSeam&, const std::string&) override {}
+    void openDroppedFiles(TaskbarBarSeam&, const std::vector<std::string>&, const std::string&) override {}
+    void pinDroppedApps(const std::vector<std::string>&, int) override {}
 };
 
 // Hands the coordinator recording stand-ins and keeps pointers to them.
