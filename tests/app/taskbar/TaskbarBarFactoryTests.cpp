@@ -11,6 +11,7 @@
 
 #include "app/shell/factory/ServiceFactory.h"
 #include "app/taskbar/TaskbarBarFactory.h"
+#include "app/taskbar/TaskbarDropView.h"
 #include "app/tracking/AXHelpers.h"
 #include "app/tracking/WindowRegistry.h"
 #include "tests/app/taskbar/QtTestApp.h"
@@ -264,6 +265,114 @@ TEST_F(Bars, AnAutoHidingBarKeepsNoBand) {
     EXPECT_EQ(coordinator->bars().taskbarZones().size(), 1u);
     EXPECT_NE(coordinator->bars().workArea(main), main.visibleFrame);
     EXPECT_TRUE(coordinator->services().fitter().isEnabled());
+}
+
+// The Start menu, the search and the focus-taskbar shortcut reach a bar through the seam.
+TEST_F(Bars, TheSeamRevealsAnAutoHiddenBarAndFocusesItForTheKeyboard) {
+    launch([](TaskbarSettings& s) { s.autoHide = true; });
+    TaskbarBarSeam& primary = *coordinator->bars().primaryBar();
+    TaskbarBarController& c = bar("U1").controller();
+    mac.events.setPointer({700, 300});
+    mac.loop.advance(1.0);
+    ASSERT_TRUE(c.isHiddenByAutoHide);
+    primary.revealFromAutoHide();
+    EXPECT_FALSE(c.isHiddenByAutoHide);
+
+    mac.loop.advance(1.0);
+    ASSERT_TRUE(c.isHiddenByAutoHide);
+    primary.focusForKeyboard();
+    EXPECT_FALSE(c.isHiddenByAutoHide);
+    EXPECT_TRUE(c.isKeyboardFocused);
+    EXPECT_EQ(c.model.hovered.get(), HitTarget::item(bar("U1").items().at(0).id));
+}
+
+// What a bar's drags and drops commit reaches the store and comes back to the bar.
+TEST_F(Bars, APinDraggedAlongTheBarReordersTheStoredPins) {
+    launch();
+    coordinator->store().setPinned({{"com.example.Notes", "/Applications/Notes.app", "Notes"},
+                                    {"com.example.Maps", "/Applications/Maps.app", "Maps"}});
+    settle();
+    TaskbarBarController& c = bar("U1").controller();
+    const HitTarget maps = HitTarget::item(TaskbarItem::appItemID("com.example.Maps"));
+    const HitTarget shopping = HitTarget::item(TaskbarItem::windowItemID(windowID(502, "Shopping")));
+    ASSERT_EQ(bar("U1").items().at(1).id, maps.id);
+    const Rect from = c.model.frames.at(maps);
+    const Point press{from.midX(), from.midY()};
+    c.pointerDown(press);
+    const Point over{c.model.frames.at(shopping).minX() + 1, press.y};
+    c.pointerDragged(over);
+    EXPECT_EQ(bar("U1").items().at(0).id, maps.id) << "the working order";
+    c.pointerUp(over, 0);
+
+    std::vector<std::string> pins;
+    for (const PinnedApp& pin : coordinator->store().pinned()) pins.push_back(pin.bundleID);
+    EXPECT_EQ(pins, (std::vector<std::string>{"com.example.Maps", "com.example.Notes"}));
+    EXPECT_EQ(bar("U1").items().at(0).id, maps.id);
+    EXPECT_EQ(c.model.draggingID.get(), std::nullopt);
+}
+
+TEST_F(Bars, TheEmptyBarDraggedNearerTheLeftSideMovesTheTaskbarThere) {
+    launch();
+    TaskbarBarController& c = bar("U1").controller();
+    const Point empty{c.model.frames.at(HitTarget::plain(HitTarget::Kind::start)).minX() - 40, 24};
+    c.pointerDown(empty);
+    mac.events.setPointer({160, 450});
+    c.pointerDragged({empty.x - 10, empty.y});
+    c.pointerUp({empty.x - 10, empty.y}, 0);
+
+    EXPECT_EQ(coordinator->store().settings().edge, TaskbarEdge::left);
+    const auto& entries = diagnostics.log.entries;
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                            [](const auto& e) { return e.message == "taskbar dragged to left"; }));
+    const Rect band = bar("U1").barFrame();
+    EXPECT_EQ(band.minX(), 0);
+    EXPECT_GT(band.height(), band.width());
+}
+
+TEST_F(Bars, AnAliasDroppedOnTheBarPinsTheBundleAndARestingFileBringsTheApplicationForwardOnce) {
+    for (const char* name : {"Maps", "Books", "Calendar"})
+        mac.files.addBundle({std::string("/Applications/") + name + ".app",
+                             {{"CFBundleIdentifier", std::string("com.example.") + name}}});
+    mac.files.createDirectory("/Users/tester/Desktop");
+    mac.files.addAlias("/Users/tester/Desktop/Calendar alias", "/Applications/Calendar.app");
+    launch();
+    coordinator->store().setPinned({{"com.example.Maps", "/Applications/Maps.app", "Maps"},
+                                    {"com.example.Books", "/Applications/Books.app", "Books"},
+                                    {"com.example.Notes", "/Applications/Notes.app", "Notes"}});
+    settle();
+    TaskbarBarController& c = bar("U1").controller();
+    TaskbarDropView& view = c.dropView();
+    const HitTarget shopping = HitTarget::item(TaskbarItem::windowItemID(windowID(502, "Shopping")));
+    const Rect books = c.model.frames.at(HitTarget::item(TaskbarItem::appItemID("com.example.Books")));
+    const Rect notes = c.model.frames.at(shopping);
+    EXPECT_TRUE(view.performDrop({{"/Users/tester/Desktop/Calendar alias"}, {(books.midX() + notes.midX()) / 2, 20}}));
+    const std::vector<PinnedApp> pinned = coordinator->store().pinned();
+    ASSERT_EQ(pinned.size(), 4u);
+    EXPECT_EQ(pinned[2], (PinnedApp{"com.example.Calendar", "/Applications/Calendar.app", "Calendar"}));
+
+    mac.desktop.activate(501);
+    mac.loop.advance(1.0);
+    // The new pin moved the buttons.
+    const Rect moved = c.model.frames.at(shopping);
+    EXPECT_GT(moved.minX(), notes.minX());
+    const DraggingInfo resting{{"/Users/tester/report.txt"}, {moved.midX(), moved.midY()}};
+    view.updateDrag(resting);
+    mac.loop.advance(0.5);
+    view.updateDrag(resting);
+    mac.loop.advance(1.0);
+    EXPECT_EQ(mac.desktop.frontmostPID(), 501) << "0.5 s";
+
+    view.dragExited();
+    view.updateDrag(resting);
+    mac.loop.advance(0.7);
+    view.updateDrag(resting);
+    mac.loop.advance(1.0);
+    EXPECT_EQ(mac.desktop.frontmostPID(), 502) << "0.7 s";
+    mac.desktop.activate(501);
+    mac.loop.advance(0.7);
+    view.updateDrag(resting);
+    mac.loop.advance(1.0);
+    EXPECT_EQ(mac.desktop.frontmostPID(), 501) << "once per stay";
 }
 
 TEST_F(Bars, AFullScreenWindowOrdersItsDisplaysBarOut) {
