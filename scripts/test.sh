@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test, then builds again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them again. `--quick` skips the sanitizer pass.
+# The check CI makes: builds every test, tool and benchmark once, with AddressSanitizer and
+# UndefinedBehaviorSanitizer, in build-asan, and runs every test there. `--quick` builds a plain
+# Debug tree in build instead and runs the tests there: a faster check while working.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,13 +10,36 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 export CCACHE_BASEDIR="$PWD"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# configure <folder> <cmake options...>
+configure() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@"
+}
 
-if [ "${1:-}" != "--quick" ]; then
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMSEL_SANITIZE=ON -DTAMSEL_BENCH=OFF
-  cmake --build build-asan -j "$jobs"
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+# build <folder> [<cmake --build options>...]
+build() {
+  local dir=$1
+  shift
+  cmake --build "$dir" -j "$jobs" "$@"
+}
+
+# run_tests <folder> [<ctest options>...]: a hung test fails alone instead of taking the run.
+run_tests() {
+  local dir=$1
+  shift
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300 "$@"
+}
+
+if [ "${1:-}" = "--quick" ]; then
+  configure build
+  build build
+  run_tests build
+  exit 0
 fi
+
+# Line tables are enough for the sanitizers' reports and keep objects and links small. The
+# benchmarks are built so that they keep compiling; they are timed by hand, optimised.
+configure build-asan -DTAMSEL_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
+build build-asan
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan

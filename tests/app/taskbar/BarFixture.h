@@ -1,6 +1,5 @@
 #pragma once
 
-// The simulated Mac comes before any Qt header: Qt defines `emit` as a macro.
 #include "platform/sim/SimMac.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// The simulated Mac comes before any Qt header: Qt defines `emit` as a macro.
 #include "platform/sim/SimMac.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// The simulated Mac and the coordinator come before any Qt header: Qt defines `emit` as a macro.
 #include "platform/sim/SimMac.h"
 #include "app/shell/AppCoordinator.h"
 
