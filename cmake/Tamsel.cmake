@@ -1,3 +1,13 @@
+# Qt's widget headers, precompiled once for every library that draws with Qt. Those libraries
+# are all position-independent, as Qt asks, so one precompiled header fits them all.
+function(tamsel_qt_headers)
+  if(NOT TARGET tamsel_qt_headers)
+    add_library(tamsel_qt_headers STATIC "${CMAKE_SOURCE_DIR}/cmake/QtHeaders.cpp")
+    target_link_libraries(tamsel_qt_headers PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+    target_precompile_headers(tamsel_qt_headers PRIVATE <QApplication> <QPainter> <QWidget>)
+  endif()
+endfunction()
+
 # tamsel_library(<target> <folder> PUBLIC <deps...>)
 # Collects the folder's sources (not its sub-folders). A folder without sources yet becomes an
 # interface target so that later work only adds files.
@@ -8,6 +18,10 @@ function(tamsel_library target folder)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    if("Qt6::Widgets" IN_LIST ARG_PUBLIC)
+      tamsel_qt_headers()
+      target_precompile_headers(${target} REUSE_FROM tamsel_qt_headers)
+    endif()
     file(GLOB qobjects CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.h")
     foreach(header ${qobjects})
       file(STRINGS "${header}" has_qobject REGEX "Q_OBJECT")
@@ -43,8 +57,11 @@ function(tamsel_tests target folder)
     file(GLOB support CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/support/*.cpp")
     add_library(tamsel_test_support STATIC ${support})
     target_link_libraries(tamsel_test_support PUBLIC tamsel_sim GTest::gtest GTest::gmock)
+    # GoogleTest, GoogleMock and nlohmann-json parsed once for every test binary.
+    target_precompile_headers(tamsel_test_support PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>)
   endif()
   add_executable(${target} ${sources})
+  target_precompile_headers(${target} REUSE_FROM tamsel_test_support)
   target_link_libraries(${target} PRIVATE ${ARGN} tamsel_test_support)
   target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
   target_compile_definitions(${target} PRIVATE TAMSEL_TEST_DIR="${CMAKE_SOURCE_DIR}/${folder}")
