@@ -66,7 +66,8 @@ function(tamsel_tests target folder)
   target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
   target_compile_definitions(${target} PRIVATE TAMSEL_TEST_DIR="${CMAKE_SOURCE_DIR}/${folder}")
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT
+  # A hung test fails alone, whoever runs ctest, instead of taking the whole run.
+  set_tests_properties(${target} PROPERTIES TIMEOUT 300 ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-suppressions.txt")
 endfunction()
 
