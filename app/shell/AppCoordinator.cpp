@@ -10,7 +10,7 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
     : platform_(platform),
       services_(platform, diagnostics, factory),
       shellWindows_(platform, services_.settingsWindow(), services_.onboardingWindow()),
-      popups_(factory),
+      popups_(factory, services_.store()),
       quickLook_(*platform.mainLoop, services_.quickLookPanel()),
       bars_(*platform.mainLoop, services_.store(), services_.displays(), services_.barFactory(), services_.fullScreen(),
             *this),
@@ -25,7 +25,8 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
       applier_(platform, diagnostics, services_, launch_, bars_, buttons_, fitting_, quickLook_, popups_),
       clicks_(platform, services_, popups_, bars_, quickLook_, shellWindows_),
       drops_(platform, diagnostics, services_, popups_, buttons_),
-      events_(platform, services_, popups_, fitting_, switcherItems_) {
+      events_(platform, services_, popups_, fitting_, switcherItems_),
+      hover_(platform, diagnostics, services_, popups_, [this] { return safeMode(); }) {
     // Collaborators tell each other through the coordinator; they are members, so plain
     // references do.
     bars_.refreshButtons = [this] { buttons_.refreshButtons(); };
@@ -38,6 +39,10 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
     };
 
     // Lazy services are wired when they are made.
+    popups_.whenMade([this](WindowListControllerSeam& windowList) {
+        hover_.wire(windowList);
+        windowList.liveBars = weaklyOr(alive_, std::vector<TaskbarBarSeam*>{}, [this] { return bars_.barControllers(); });
+    });
     auto workArea = [this, token = std::weak_ptr<int>(alive_)](const DisplayArea& area) {
         return token.expired() ? area.visibleFrame : bars_.workArea(area);
     };
@@ -94,6 +99,7 @@ void AppCoordinator::wireServices() {
     windows.onChange = weakly(alive_, [this] {
         buttons_.scheduleRebuild();
         events_.windowListDidChange();
+        hover_.precaptureFocusedWindow();
     });
     windows.onWindowGeometryEvent =
         weakly(alive_, [this](int32_t pid, const platform::AXUIElement& element) { fitting_.scheduleFit(pid, element); });
@@ -175,6 +181,7 @@ void AppCoordinator::stop() {
     bars_.stop();
     buttons_.cancel();
     clicks_.stop();
+    hover_.stop();
     if (spaceObserver_) {
         platform_.workspaceNotifications->removeObserver(*spaceObserver_);
         spaceObserver_.reset();

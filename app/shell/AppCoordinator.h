@@ -7,6 +7,7 @@
 #include "app/shell/BarSet.h"
 #include "app/shell/ButtonRefresh.h"
 #include "app/shell/ClickRouter.h"
+#include "app/shell/HoverPreviews.h"
 #include "app/shell/LaunchSequence.h"
 #include "app/shell/PopupSet.h"
 #include "app/shell/QuickLookPoll.h"
@@ -28,8 +29,8 @@ namespace tamsel {
 // (each holding the coordinator weakly), starts them in order behind the launch guard and stops
 // them on quit. The work itself is the collaborators': the launch sequence, the bar set, the
 // button refresh, the click router, the bars' drags and drops, the settings applier, the popup
-// set, the Quick Look poll, the switcher items, window fitting and the tracking events. Main
-// thread only.
+// set, the Quick Look poll, the switcher items, window fitting, the tracking events and the hover
+// previews. Main thread only.
 class AppCoordinator : public TaskbarBarOwner {
 public:
     static constexpr const char* onboardingCompletedKey = ShellWindows::onboardingCompletedKey;
@@ -58,6 +59,9 @@ public:
     void closePopups() override { popups_.closePopups(); }
     bool isAnyPopupVisible() override { return popups_.isAnyPopupVisible(); }
     void hideWindowList() override { popups_.windowList().hide(); }
+    void hoverChanged(TaskbarBarSeam& bar, const std::optional<HitTarget>& target) override {
+        hover_.hoverChanged(bar, target);
+    }
     void scheduleRebuild() override { buttons_.scheduleRebuild(); }
     void pinDraggedButton(TaskbarBarSeam& bar, const std::string& id, int index) override {
         drops_.pinDraggedButton(bar, id, index);
@@ -91,6 +95,7 @@ public:
     ClickRouter& clicks() { return clicks_; }
     BarDrops& drops() { return drops_; }
     TrackingEvents& events() { return events_; }
+    HoverPreviews& hover() { return hover_; }
 
 private:
     void wireServices();
@@ -110,6 +115,7 @@ private:
     ClickRouter clicks_;
     BarDrops drops_;
     TrackingEvents events_;
+    HoverPreviews hover_;
     std::optional<platform::ObserverToken> spaceObserver_;
     bool started_ = false;
     // Closures handed out hold this weakly.

@@ -90,7 +90,7 @@ void ButtonRefresh::refreshButtons() {
         std::optional<TaskbarItem> rebuilt;
         for (const auto& [id, bar] : bars)
             if ((rebuilt = bar->item(*shown))) break;
-        windowList.toggle(rebuilt);
+        windowList.refresh(rebuilt);
     }
 }
 

@@ -32,8 +32,8 @@ PopupSet::Row PopupSet::row(Lazy<T>& popup, Close close, std::vector<Kind> owner
             std::move(owners), closedByOtherParts, closedForFullScreen};
 }
 
-PopupSet::PopupSet(ServiceFactorySeam& factory)
-    : windowList_([&factory] { return factory.makeWindowList(); }),
+PopupSet::PopupSet(ServiceFactorySeam& factory, SettingsStore& store)
+    : windowList_([&factory, &store] { return factory.makeWindowList(store); }),
       startMenu_([&factory] { return factory.makeStartMenu(); }),
       search_([&factory] { return factory.makeSearch(); }),
       calendar_([&factory] { return factory.makePopup(ServiceFactorySeam::Popup::calendar); }),

@@ -17,11 +17,14 @@ namespace tamsel {
 // thread.
 class PopupSet {
 public:
-    explicit PopupSet(ServiceFactorySeam& factory);
+    // The window list draws in the theme of the store's settings.
+    PopupSet(ServiceFactorySeam& factory, SettingsStore& store);
     PopupSet(const PopupSet&) = delete;
     PopupSet& operator=(const PopupSet&) = delete;
 
     WindowListControllerSeam& windowList() { return windowList_.get(); }
+    // Wiring run once on the window list right after it was made.
+    void whenMade(std::function<void(WindowListControllerSeam&)> hook) { windowList_.onMade = std::move(hook); }
     StartMenuControllerSeam& startMenu() { return startMenu_.get(); }
     SearchControllerSeam& search() { return search_.get(); }
     TrayPopupSeam& calendar() { return calendar_.get(); }

@@ -36,7 +36,8 @@ public:
     virtual std::unique_ptr<WindowRegistrySeam> makeWindowRegistry() = 0;
     virtual std::unique_ptr<WindowFitterSeam> makeWindowFitter() = 0;
     virtual std::unique_ptr<FullScreenWatcherSeam> makeFullScreenWatcher() = 0;
-    virtual std::unique_ptr<PreviewServiceSeam> makePreviewService() = 0;
+    // The thumbnails, checking capture through the coordinator's one screen-capture access.
+    virtual std::unique_ptr<PreviewServiceSeam> makePreviewService(const ScreenCaptureAccess& access) = 0;
     virtual std::unique_ptr<JumpListServiceSeam> makeJumpListService() = 0;
     virtual std::unique_ptr<AppCatalogSeam> makeAppCatalog() = 0;
     // Launches by identifier are told to `recordLaunch`.
@@ -55,7 +56,8 @@ public:
     virtual std::unique_ptr<WindowAdjusterSeam> makeWindowAdjuster() = 0;
     virtual std::unique_ptr<WindowMenuKeysSeam> makeWindowMenuKeys() = 0;
     virtual std::unique_ptr<WindowSwitcherSeam> makeWindowSwitcher() = 0;
-    virtual std::unique_ptr<WindowListControllerSeam> makeWindowList() = 0;
+    // The window-list popup, drawn in the theme of the store's settings.
+    virtual std::unique_ptr<WindowListControllerSeam> makeWindowList(SettingsStore& store) = 0;
 
     // Start menu and search.
     virtual std::unique_ptr<StartMenuControllerSeam> makeStartMenu() = 0;

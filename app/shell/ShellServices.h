@@ -8,6 +8,7 @@
 #include "app/shell/support/MemoryTrim.h"
 #include "app/tracking/AppRegistry.h"
 #include "app/tracking/DisplayCoordinator.h"
+#include "app/tracking/ScreenCaptureAccess.h"
 #include "platform/Platform.h"
 
 namespace tamsel {
@@ -38,6 +39,8 @@ public:
     UpdateCheckerSeam& updates() { return *updates_; }
     WindowAdjusterSeam& adjuster() { return *adjuster_; }
     WindowMenuKeysSeam& windowMenuKeys() { return *windowMenuKeys_; }
+    // The one screen-recording access every capture shares.
+    ScreenCaptureAccess& screenCapture() { return screenCapture_; }
     PreviewServiceSeam& previews() { return *previews_; }
     JumpListServiceSeam& jumpLists() { return *jumpLists_; }
     WhatsNewControllerSeam& whatsNew() { return *whatsNew_; }
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<UpdateCheckerSeam> updates_;
     std::unique_ptr<WindowAdjusterSeam> adjuster_;
     std::unique_ptr<WindowMenuKeysSeam> windowMenuKeys_;
+    ScreenCaptureAccess screenCapture_;
     std::unique_ptr<PreviewServiceSeam> previews_;
     std::unique_ptr<JumpListServiceSeam> jumpLists_;
     std::unique_ptr<WhatsNewControllerSeam> whatsNew_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/tracking/LiveWindow.h"
+#include "app/tracking/PreviewService.h"
 #include "app/tracking/QuickLookPanel.h"
 #include "app/tracking/TaskbarZone.h"
 #include "core/DisplayArea.h"
@@ -90,6 +91,13 @@ public:
 class PreviewServiceSeam {
 public:
     virtual ~PreviewServiceSeam() = default;
+    // The images of the windows, fresh ones from the cache; `completion` may run within the call.
+    virtual void thumbnails(const std::vector<WindowRecord>& records,
+                            std::function<void(PreviewService::Images)> completion) = 0;
+    // Captures one window again, whatever the cache holds.
+    virtual void refreshThumbnail(const WindowRecord& record) = 0;
+    // Forgets the windows not in `ids`.
+    virtual void prune(const std::set<std::string>& ids) = 0;
     // Empties the capture cache and the last images.
     virtual void clearCaches() = 0;
 };
@@ -102,6 +110,8 @@ public:
     virtual void save() = 0;
     // The documents of the open windows, as (bundle identifier, path) pairs.
     virtual void noteOpenDocuments(const std::vector<std::pair<std::string, std::string>>& documents) = 0;
+    // Looks for the application's recent documents, unless a fresh or running query has them.
+    virtual void startQuery(const std::string& bundleID, const std::optional<std::string>& appPath) = 0;
 };
 
 // The installed-application catalogue.
@@ -118,6 +128,8 @@ public:
     // Restores, raises and focuses the window; false when it is not known.
     virtual bool activate(const std::string& windowID) = 0;
     virtual void minimize(const std::string& windowID) = 0;
+    // Presses the window's close button.
+    virtual void close(const std::string& windowID) = 0;
     virtual void activateApp(int32_t pid) = 0;
     virtual void launchApp(const std::optional<std::string>& bundleID, const std::optional<std::string>& path,
                            bool newInstance) = 0;
@@ -128,12 +140,6 @@ class QuickLookPanelSeam {
 public:
     virtual ~QuickLookPanelSeam() = default;
     virtual std::optional<QuickLookPanel> current() = 0;
-};
-
-// Stand-ins.
-class InertPreviewService : public PreviewServiceSeam {
-public:
-    void clearCaches() override {}  // nothing is ever captured
 };
 
 }  // namespace tamsel

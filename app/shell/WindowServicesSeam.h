@@ -9,9 +9,11 @@
 
 #include "app/shell/BarFactory.h"
 #include "app/shell/InertNotice.h"
+#include "app/tracking/PreviewService.h"
 #include "core/Geometry.h"
 #include "core/TaskbarItem.h"
 #include "platform/Accessibility.h"
+#include "platform/Menu.h"
 
 namespace tamsel {
 
@@ -81,19 +83,52 @@ public:
     virtual void start() = 0;
 };
 
+// What the window-list popup of a taskbar button shows and where its choices go: the
+// coordinator fills it before each show, the popup's views draw it and write only
+// `hoveredWindowID`.
+struct WindowListModel {
+    enum class Mode { tooltip, list, thumbnails };
+    enum class ThumbnailHint { none, needsPermission, needsNewerMacOS };
+
+    std::optional<TaskbarItem> item;
+    Mode mode = Mode::list;
+    ThumbnailHint hint = ThumbnailHint::none;
+    // By window id.
+    PreviewService::Images thumbnails;
+    // Windows whose image must not be shown.
+    std::set<std::string> privateWindowIDs;
+    std::function<void(const std::string& windowID)> onSelect;
+    std::function<void(const std::string& windowID)> onClose;
+    std::function<void(ThumbnailHint hint)> onHint;
+    std::function<std::optional<platform::Menu>(const std::string& windowID)> windowMenu;
+    // The row or card under the pointer.
+    std::optional<std::string> hoveredWindowID;
+};
+
 // The window-list popup of a taskbar button.
 class WindowListControllerSeam {
 public:
     virtual ~WindowListControllerSeam() = default;
-    std::function<void(const std::string& windowID)> onSelect;
-    std::function<void(const std::string& windowID)> onClose;
+    // Fills the model for the item about to show.
+    std::function<void(const TaskbarItem& item)> prepare;
+    // The bars that live now; a bar the popup stood against that is not among them is gone.
+    std::function<std::vector<TaskbarBarSeam*>()> liveBars;
+
+    virtual WindowListModel& model() = 0;
     virtual std::optional<std::string> visibleItemID() const = 0;
+    // The pointer rests on a button: a popup showing in hover mode switches at once, else the
+    // item shows after a moment.
+    virtual void hover(const TaskbarItem& item, TaskbarBarSeam& bar, const Rect& anchor) = 0;
+    // Drops the show that `hover` has pending.
+    virtual void cancelPendingShow() = 0;
     // Opens the popup for the item against the bar, anchored at a screen frame; in click mode
     // it stays until dismissed.
     virtual void show(const TaskbarItem& item, TaskbarBarSeam& bar, bool clickMode, const Rect& anchor) = 0;
     // The rebuilt button of the shown item: none or another id hides the popup, an equal one
     // changes nothing, a changed one is taken and placed again.
-    virtual void toggle(const std::optional<TaskbarItem>& item) = 0;
+    virtual void refresh(const std::optional<TaskbarItem>& item) = 0;
+    // Sizes the popup to its content and puts it against its button.
+    virtual void place() = 0;
     virtual void hide() = 0;
 };
 
@@ -147,13 +182,18 @@ private:
 class InertWindowListController : public WindowListControllerSeam {
 public:
     explicit InertWindowListController(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "window list") {}
+    WindowListModel& model() override { return model_; }
     std::optional<std::string> visibleItemID() const override { return std::nullopt; }
+    void hover(const TaskbarItem&, TaskbarBarSeam&, const Rect&) override {}
+    void cancelPendingShow() override {}
     void show(const TaskbarItem&, TaskbarBarSeam&, bool, const Rect&) override { notice_(); }
-    void toggle(const std::optional<TaskbarItem>&) override {}  // never shown
+    void refresh(const std::optional<TaskbarItem>&) override {}  // never shown
+    void place() override {}
     void hide() override {}
 
 private:
     InertNotice notice_;
+    WindowListModel model_;
 };
 
 }  // namespace tamsel

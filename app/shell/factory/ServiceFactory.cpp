@@ -19,7 +19,9 @@ std::unique_ptr<WindowFitterSeam> ServiceFactory::makeWindowFitter() {
 std::unique_ptr<FullScreenWatcherSeam> ServiceFactory::makeFullScreenWatcher() {
     return make_unique<FullScreenWatcherAdapter>(platform, diagnostics);
 }
-std::unique_ptr<PreviewServiceSeam> ServiceFactory::makePreviewService() { return make_unique<InertPreviewService>(); }
+std::unique_ptr<PreviewServiceSeam> ServiceFactory::makePreviewService(const ScreenCaptureAccess& access) {
+    return make_unique<PreviewServiceAdapter>(platform, diagnostics, access);
+}
 std::unique_ptr<JumpListServiceSeam> ServiceFactory::makeJumpListService() {
     return make_unique<JumpListServiceAdapter>(platform, diagnostics);
 }
@@ -50,7 +52,7 @@ std::unique_ptr<WindowMenuKeysSeam> ServiceFactory::makeWindowMenuKeys() { retur
 std::unique_ptr<WindowSwitcherSeam> ServiceFactory::makeWindowSwitcher() {
     return make_unique<InertWindowSwitcher>(diagnostics);
 }
-std::unique_ptr<WindowListControllerSeam> ServiceFactory::makeWindowList() {
+std::unique_ptr<WindowListControllerSeam> ServiceFactory::makeWindowList(SettingsStore&) {
     return make_unique<InertWindowListController>(diagnostics);
 }
 

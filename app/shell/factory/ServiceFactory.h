@@ -24,7 +24,7 @@ public:
     std::unique_ptr<WindowRegistrySeam> makeWindowRegistry() override;
     std::unique_ptr<WindowFitterSeam> makeWindowFitter() override;
     std::unique_ptr<FullScreenWatcherSeam> makeFullScreenWatcher() override;
-    std::unique_ptr<PreviewServiceSeam> makePreviewService() override;
+    std::unique_ptr<PreviewServiceSeam> makePreviewService(const ScreenCaptureAccess& access) override;
     std::unique_ptr<JumpListServiceSeam> makeJumpListService() override;
     std::unique_ptr<AppCatalogSeam> makeAppCatalog() override;
     std::unique_ptr<WindowActionsSeam> makeWindowActions(std::function<void(const std::string&)> recordLaunch) override;
@@ -39,7 +39,7 @@ public:
     std::unique_ptr<WindowAdjusterSeam> makeWindowAdjuster() override;
     std::unique_ptr<WindowMenuKeysSeam> makeWindowMenuKeys() override;
     std::unique_ptr<WindowSwitcherSeam> makeWindowSwitcher() override;
-    std::unique_ptr<WindowListControllerSeam> makeWindowList() override;
+    std::unique_ptr<WindowListControllerSeam> makeWindowList(SettingsStore& store) override;
 
     std::unique_ptr<StartMenuControllerSeam> makeStartMenu() override;
     std::unique_ptr<SearchControllerSeam> makeSearch() override;

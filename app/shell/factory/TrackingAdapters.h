@@ -9,6 +9,7 @@
 #include "app/tracking/AppCatalog.h"
 #include "app/tracking/FullScreenWatcher.h"
 #include "app/tracking/JumpListService.h"
+#include "app/tracking/PreviewService.h"
 #include "app/tracking/WindowActions.h"
 #include "app/tracking/WindowFitter.h"
 #include "app/tracking/WindowRegistry.h"
@@ -53,6 +54,7 @@ public:
     WindowActionsAdapter(WindowActions& service, std::function<void(const std::string&)> recordLaunch);
     bool activate(const std::string& windowID) override { return service_.activate(windowID); }
     void minimize(const std::string& windowID) override { service_.minimize(windowID); }
+    void close(const std::string& windowID) override { service_.close(windowID); }
     void activateApp(int32_t pid) override { service_.activateApp(pid); }
     void launchApp(const std::optional<std::string>& bundleID, const std::optional<std::string>& path,
                    bool newInstance) override {
@@ -107,9 +109,29 @@ public:
     void noteOpenDocuments(const std::vector<std::pair<std::string, std::string>>& documents) override {
         service_.noteOpenDocuments(documents);
     }
+    void startQuery(const std::string& bundleID, const std::optional<std::string>& appPath) override {
+        service_.startQuery(bundleID, appPath);
+    }
 
 private:
     JumpListService service_;
+};
+
+class PreviewServiceAdapter final : public PreviewServiceSeam {
+public:
+    PreviewServiceAdapter(const platform::Platform& platform, DiagnosticsCenter& diagnostics,
+                          const ScreenCaptureAccess& access)
+        : service_(platform, diagnostics, access) {}
+    void thumbnails(const std::vector<WindowRecord>& records,
+                    std::function<void(PreviewService::Images)> completion) override {
+        service_.thumbnails(records, std::move(completion));
+    }
+    void refreshThumbnail(const WindowRecord& record) override { service_.refreshThumbnail(record); }
+    void prune(const std::set<std::string>& ids) override { service_.prune(ids); }
+    void clearCaches() override { service_.clear(); }
+
+private:
+    PreviewService service_;
 };
 
 class QuickLookPanelAdapter final : public QuickLookPanelSeam {

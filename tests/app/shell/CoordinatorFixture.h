@@ -87,6 +87,7 @@ struct FakeActions : WindowActionsSeam {
         return true;
     }
     void minimize(const std::string& id) override { calls("minimize window " + id); }
+    void close(const std::string& id) override { calls("close window " + id); }
     void activateApp(int32_t pid) override { calls("activate app " + std::to_string(pid)); }
     void launchApp(const std::optional<std::string>& bundleID, const std::optional<std::string>&, bool newInstance) override {
         calls("launch " + bundleID.value_or("?") + (newInstance ? " new instance" : ""));
@@ -313,15 +314,22 @@ struct FakeBars : BarFactory {
 struct FakeWindowList : WindowListControllerSeam {
     explicit FakeWindowList(Calls& calls) : calls(calls) {}
     Calls& calls;
+    WindowListModel content;
     std::optional<TaskbarItem> shown;
+    WindowListModel& model() override { return content; }
     std::optional<std::string> visibleItemID() const override {
         return shown ? std::optional<std::string>(shown->id) : std::nullopt;
     }
+    void hover(const TaskbarItem& item, TaskbarBarSeam&, const Rect&) override { calls("window list hover " + item.id); }
+    void cancelPendingShow() override { calls("window list show cancelled"); }
     void show(const TaskbarItem& item, TaskbarBarSeam&, bool clickMode, const Rect&) override {
         shown = item;
+        content.item = item;
+        if (prepare) prepare(item);
         calls(std::string("window list shown ") + item.id + (clickMode ? " in click mode" : ""));
     }
-    void toggle(const std::optional<TaskbarItem>& item) override {
+    void place() override { calls("window list placed"); }
+    void refresh(const std::optional<TaskbarItem>& item) override {
         if (!shown) return;
         if (!item || item->id != shown->id) {
             shown.reset();
@@ -435,7 +443,7 @@ struct RecordingFactory : ServiceFactory {
     std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras() override { return keep(extras); }
     std::unique_ptr<ResourceMeterSeam> makeResourceMeter() override { return keep(meter); }
     std::unique_ptr<QuickLookPanelSeam> makeQuickLookPanel() override { return keep(quickLook); }
-    std::unique_ptr<WindowListControllerSeam> makeWindowList() override { return keep(windowList, calls); }
+    std::unique_ptr<WindowListControllerSeam> makeWindowList(SettingsStore&) override { return keep(windowList, calls); }
     std::unique_ptr<StartMenuControllerSeam> makeStartMenu() override { return keep(startMenu, calls, *platform.clock); }
     std::unique_ptr<SearchControllerSeam> makeSearch() override { return keep(search, calls); }
     std::unique_ptr<WindowActionsSeam> makeWindowActions(std::function<void(const std::string&)>) override {
@@ -488,6 +496,18 @@ struct RecordingFactory : ServiceFactory {
     struct Previews : PreviewServiceSeam {
         Calls& calls;
         explicit Previews(Calls& c) : calls(c) {}
+        // Requests waiting for their answer, in order.
+        std::vector<std::function<void(PreviewService::Images)>> waiting;
+        std::set<std::string> kept;
+        void thumbnails(const std::vector<WindowRecord>& records,
+                        std::function<void(PreviewService::Images)> completion) override {
+            std::string line = "thumbnails";
+            for (const WindowRecord& r : records) line += " " + r.id;
+            calls(line);
+            waiting.push_back(std::move(completion));
+        }
+        void refreshThumbnail(const WindowRecord& record) override { calls("capture " + record.id); }
+        void prune(const std::set<std::string>& ids) override { kept = ids; }
         void clearCaches() override { calls("previews cleared"); }
     };
     struct FullScreen : FullScreenWatcherSeam {
@@ -526,12 +546,18 @@ struct RecordingFactory : ServiceFactory {
         void noteOpenDocuments(const std::vector<std::pair<std::string, std::string>>& documents) override {
             noted = documents;
         }
+        void startQuery(const std::string& bundleID, const std::optional<std::string>&) override {
+            calls("jump list query " + bundleID);
+        }
     };
     Onboarding* onboarding = nullptr;
     std::unique_ptr<UpdateCheckerSeam> makeUpdateChecker() override { return std::make_unique<Updates>(calls); }
     std::unique_ptr<WhatsNewControllerSeam> makeWhatsNew() override { return std::make_unique<WhatsNew>(calls); }
     std::unique_ptr<OnboardingWindowSeam> makeOnboardingWindow() override { return keep(onboarding, calls); }
-    std::unique_ptr<PreviewServiceSeam> makePreviewService() override { return std::make_unique<Previews>(calls); }
+    Previews* previews = nullptr;
+    std::unique_ptr<PreviewServiceSeam> makePreviewService(const ScreenCaptureAccess&) override {
+        return keep(previews, calls);
+    }
     FullScreen* fullScreen = nullptr;
     std::unique_ptr<FullScreenWatcherSeam> makeFullScreenWatcher() override { return keep(fullScreen, calls); }
     std::unique_ptr<TaskbarWeatherSeam> makeWeather() override { return std::make_unique<Weather>(calls); }

@@ -12,7 +12,8 @@ struct Popups : ::testing::Test {
     sim::SimMac mac;
     DiagnosticsCenter diagnostics{mac.platform()};
     RecordingFactory factory{mac.platform(), diagnostics};
-    PopupSet popups{factory};
+    SettingsStore store{mac.platform(), diagnostics};
+    PopupSet popups{factory, store};
     FakeBar bar{factory.calls, DisplayInfo{}, true};
 
     // Every popup made and showing.

@@ -1,0 +1,166 @@
+#include "app/shell/HoverPreviews.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "app/shell/Frontmost.h"
+#include "app/shell/Weakly.h"
+#include "app/tracking/PreviewService.h"
+#include "app/tracking/QuickLookPanel.h"
+#include "platform/ProcessInfo.h"
+#include "platform/Workspace.h"
+
+namespace tamsel {
+
+using Hint = WindowListModel::ThumbnailHint;
+using Mode = WindowListModel::Mode;
+
+HoverPreviews::HoverPreviews(const platform::Platform& platform, DiagnosticsCenter& diagnostics,
+                             ShellServices& services, PopupSet& popups, std::function<bool()> safeMode)
+    : platform_(platform),
+      diagnostics_(diagnostics),
+      services_(services),
+      popups_(popups),
+      safeMode_(std::move(safeMode)),
+      pending_(*platform.mainLoop) {}
+
+void HoverPreviews::wire(WindowListControllerSeam& windowList) {
+    windowList.prepare = weakly(alive_, [this](const TaskbarItem& item) { prepareWindowList(item); });
+    WindowListModel& model = windowList.model();
+    model.onSelect = weakly(alive_, [this](const std::string& id) { windowListSelected(id); });
+    model.onClose = weakly(alive_, [this](const std::string& id) { windowListClose(id); });
+    model.onHint = weakly(alive_, [this](Hint hint) { handleThumbnailHint(hint); });
+    model.windowMenu = weaklyOr(alive_, std::optional<platform::Menu>(),
+                                [this](const std::string& id) { return windowListMenu(id); });
+}
+
+bool HoverPreviews::thumbnailsWanted() const {
+    return services_.store().settings().previewThumbnails && !safeMode_() &&
+           platform_.processInfo->operatingSystemVersion() >= PreviewService::minimumVersion &&
+           services_.screenCapture().isScreenCaptureAllowed();
+}
+
+bool HoverPreviews::isPrivate(const std::optional<std::string>& bundleID) const {
+    if (!bundleID) return false;
+    const auto& ids = services_.store().settings().privateBundleIDs;
+    return std::find(ids.begin(), ids.end(), *bundleID) != ids.end();
+}
+
+void HoverPreviews::hoverChanged(TaskbarBarSeam& bar, const std::optional<HitTarget>& target) {
+    WindowListControllerSeam& windowList = popups_.windowList();
+    const bool wanted = services_.store().settings().hoverPreview && !popups_.startMenu().isVisible() && target &&
+                        target->kind == HitTarget::Kind::item && target->id != QuickLookPanel::itemID;
+    if (wanted) {
+        const auto item = bar.item(target->id);
+        const auto anchor = item ? bar.screenFrame(*target) : std::nullopt;
+        if (anchor) {
+            prepareJumpList(*item);
+            preparePreview(*item);
+            windowList.hover(*item, bar, *anchor);
+            return;
+        }
+    }
+    // A popup already showing hides itself once the pointer stays away from it.
+    windowList.cancelPendingShow();
+}
+
+void HoverPreviews::prepareJumpList(const TaskbarItem& item) {
+    if (!services_.store().settings().jumpListRecentFiles || !item.bundleID || isPrivate(item.bundleID)) return;
+    services_.jumpLists().startQuery(*item.bundleID, item.appPath);
+}
+
+void HoverPreviews::preparePreview(const TaskbarItem& item) {
+    if (item.windows.empty() || !thumbnailsWanted() || isPrivate(item.bundleID)) return;
+    // Only fills the service's cache, from which the popup is served.
+    services_.previews().thumbnails(item.windows, [](PreviewService::Images) {});
+}
+
+void HoverPreviews::prepareWindowList(const TaskbarItem& item) {
+    WindowListControllerSeam& windowList = popups_.windowList();
+    WindowListModel& model = windowList.model();
+    const TaskbarSettings& settings = services_.store().settings();
+    model.thumbnails.clear();
+    model.privateWindowIDs.clear();
+    if (isPrivate(item.bundleID))
+        for (const WindowRecord& window : item.windows) model.privateWindowIDs.insert(window.id);
+
+    auto set = [&model](Mode mode, Hint hint) {
+        model.mode = mode;
+        model.hint = hint;
+    };
+    if (item.windows.empty()) return set(Mode::tooltip, Hint::none);
+    if (!settings.previewThumbnails || safeMode_()) return set(Mode::list, Hint::none);
+    if (platform_.processInfo->operatingSystemVersion() < PreviewService::minimumVersion)
+        return set(Mode::list, Hint::needsNewerMacOS);
+    if (!services_.screenCapture().isScreenCaptureAllowed()) {
+        set(Mode::list, Hint::needsPermission);
+        services_.screenCapture().checkScreenCaptureAccess(
+            false, weakly(alive_, [this, id = item.id](bool allowed) {
+                WindowListControllerSeam& list = popups_.windowList();
+                const auto& shown = list.model().item;
+                if (!allowed || !shown || shown->id != id) return;
+                const TaskbarItem current = *shown;
+                prepareWindowList(current);
+                if (list.visibleItemID()) list.place();
+            }));
+        return;
+    }
+    set(Mode::thumbnails, Hint::none);
+    std::vector<WindowRecord> captured;
+    for (const WindowRecord& window : item.windows)
+        if (!model.privateWindowIDs.contains(window.id)) captured.push_back(window);
+    if (captured.empty()) return;
+    services_.previews().thumbnails(captured, weakly(alive_, [this, id = item.id](PreviewService::Images images) {
+        WindowListControllerSeam& list = popups_.windowList();
+        const auto& shown = list.model().item;
+        if (!shown || shown->id != id || images.empty()) return;
+        list.model().thumbnails = std::move(images);
+        if (list.visibleItemID()) list.place();
+        diagnostics_.record(OrrinEvent::previewUsed, std::nullopt, true);
+    }));
+}
+
+void HoverPreviews::handleThumbnailHint(Hint hint) {
+    popups_.windowList().hide();
+    if (hint == Hint::needsPermission) services_.screenCapture().requestScreenCaptureAccess();
+}
+
+void HoverPreviews::precaptureFocusedWindow() {
+    WindowRegistrySeam& windows = services_.windows();
+    std::set<std::string> live;
+    for (const LiveWindow& window : windows.allWindows()) live.insert(window.record.id);
+    services_.previews().prune(live);
+
+    if (!thumbnailsWanted()) return;
+    const auto pid = frontmostPID(*platform_.workspace);
+    if (!pid) return;
+    const auto& byPID = windows.windowsByPID();
+    const auto it = byPID.find(*pid);
+    if (it == byPID.end()) return;
+    const auto candidate = std::find_if(it->second.begin(), it->second.end(), [](const LiveWindow& w) {
+        return w.record.isFocused && !w.record.minimized;
+    });
+    if (candidate == it->second.end() || candidate->record.id == lastRememberedWindow_) return;
+    if (const auto app = services_.apps().instance(*pid); app && isPrivate(app->bundleIdentifier())) return;
+
+    lastRememberedWindow_ = candidate->record.id;
+    pending_.after(precaptureDelay, [this, id = candidate->record.id] {
+        // A window closed in the meantime is not captured.
+        if (const auto window = services_.windows().window(id)) services_.previews().refreshThumbnail(window->record);
+    });
+}
+
+void HoverPreviews::windowListSelected(const std::string& windowID) {
+    popups_.windowList().hide();
+    services_.actions().activate(windowID);
+}
+
+void HoverPreviews::windowListClose(const std::string& windowID) { services_.actions().close(windowID); }
+
+std::optional<platform::Menu> HoverPreviews::windowListMenu(const std::string&) {
+    // No window menu is built yet.
+    return std::nullopt;
+}
+
+}  // namespace tamsel

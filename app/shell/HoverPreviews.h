@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/shell/HitTarget.h"
+#include "app/shell/PendingWork.h"
+#include "app/shell/PopupSet.h"
+#include "app/shell/ShellServices.h"
+#include "app/shell/support/DiagnosticsCenter.h"
+#include "platform/Platform.h"
+
+namespace tamsel {
+
+// What the coordinator gets ready while the pointer or the keyboard focus rests on a button:
+// the window-list popup with its thumbnails, the recent documents of the jump list and warm
+// thumbnails; the popup's content before each show and its choices afterwards; and the focused
+// window's thumbnail captured ahead after each window-list change. Slow work finishes on later
+// turns and checks that its result is still wanted. Main thread.
+class HoverPreviews {
+public:
+    static constexpr double precaptureDelay = 0.6;
+
+    HoverPreviews(const platform::Platform& platform, DiagnosticsCenter& diagnostics, ShellServices& services,
+                  PopupSet& popups, std::function<bool()> safeMode);
+    HoverPreviews(const HoverPreviews&) = delete;
+    HoverPreviews& operator=(const HoverPreviews&) = delete;
+
+    // Installs the popup's `prepare` and its model's callbacks on the window list.
+    void wire(WindowListControllerSeam& windowList);
+
+    // The part under the pointer or the keyboard focus of `bar`; none when it left every part.
+    void hoverChanged(TaskbarBarSeam& bar, const std::optional<HitTarget>& target);
+    void prepareJumpList(const TaskbarItem& item);
+    void preparePreview(const TaskbarItem& item);
+    // Fills the popup's model for the item it is about to show.
+    void prepareWindowList(const TaskbarItem& item);
+    void handleThumbnailHint(WindowListModel::ThumbnailHint hint);
+    // Prunes the thumbnail caches to the live windows and captures the focused window ahead.
+    void precaptureFocusedWindow();
+
+    // The popup's choices.
+    void windowListSelected(const std::string& windowID);
+    void windowListClose(const std::string& windowID);
+    std::optional<platform::Menu> windowListMenu(const std::string& windowID);
+
+    const std::optional<std::string>& lastRememberedWindow() const { return lastRememberedWindow_; }
+    // Drops the capture still waiting.
+    void stop() { pending_.cancelAll(); }
+
+private:
+    // Thumbnails are on, outside safe mode, on macOS 14 or later, with capture allowed.
+    bool thumbnailsWanted() const;
+    bool isPrivate(const std::optional<std::string>& bundleID) const;
+
+    platform::Platform platform_;
+    DiagnosticsCenter& diagnostics_;
+    ShellServices& services_;
+    PopupSet& popups_;
+    std::function<bool()> safeMode_;
+    std::optional<std::string> lastRememberedWindow_;
+    PendingWork pending_;
+    // Finished captures and probes hold this weakly.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace tamsel
