@@ -1,0 +1,49 @@
+#include "app/windows/views/PopupHostingView.h"
+
+#include <QMouseEvent>
+
+#include "app/taskbar/TamselPanel.h"
+
+namespace tamsel {
+
+PopupHosting::PopupHosting(platform::MenuPresenter& menus, QWidget* parent) : QWidget(parent), menus_(menus) {}
+
+void PopupHosting::adopt(QWidget* root) {
+    root_ = root;
+    root_->installEventFilter(this);
+    root_->setGeometry(rect());
+}
+
+void PopupHosting::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (root_) root_->setGeometry(rect());
+}
+
+bool PopupHosting::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != root_) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonRelease) {
+        // Only the middle button; the extra buttons are not forwarded.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::MiddleButton && onMiddleClick) {
+            onMiddleClick();
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::RightButton || !menuForRightClick) return false;
+        const auto menu = menuForRightClick();
+        if (!menu) return false;
+        // The panel's frame is in screen coordinates with the origin at the bottom left.
+        Point at{mouse->globalPosition().x(), mouse->globalPosition().y()};
+        if (const auto* panel = dynamic_cast<const TamselPanel*>(window())) {
+            const QPointF inPanel = root_->mapTo(window(), mouse->position());
+            at = {panel->frame().minX() + inPanel.x(), panel->frame().maxY() - inPanel.y()};
+        }
+        menus_.popUp(*menu, at);
+        if (onMenuClosed) onMenuClosed();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace tamsel

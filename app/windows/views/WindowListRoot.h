@@ -1,0 +1,128 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/shell/WindowServicesSeam.h"
+#include "app/taskbar/Drawing.h"
+#include "app/taskbar/Measure.h"
+#include "app/taskbar/ThemeStyle.h"
+#include "platform/Icons.h"
+
+namespace tamsel {
+
+// One window of the list: its title, a symbol and a close button that is always there, dimmed
+// until the row is hovered.
+struct WindowRow {
+    static constexpr double symbolWidth = 14;
+    static constexpr double closeSide = 18;
+    static constexpr double spacing = 6;
+    static constexpr double paddingX = 8;
+    static constexpr double paddingY = 5;
+
+    std::string title;
+    bool minimized = false;
+    bool active = false;
+    ThemeStyle style;
+    bool hovered = false;
+
+    // The window's title, else the application's name.
+    static WindowRow make(const TaskbarItem& item, const WindowRecord& window, const ThemeStyle& style, bool hovered);
+    std::string symbolName() const;
+    FontSpec titleFont() const;
+    // The width the row needs to show its title whole, padding included.
+    double idealWidth(const Measure& measure) const;
+    double height(const Measure& measure) const;
+    // The fill behind the row; clear when it has none.
+    Color fill() const;
+    // Draws the row into `frame`; the title gives way in its middle. Answers the select area
+    // and the close button.
+    std::pair<Rect, Rect> draw(Drawing& drawing, const Rect& frame, const Measure& measure) const;
+};
+
+// One window as a card: icon, title and a close button over its picture, or a placeholder.
+struct ThumbnailCard {
+    static constexpr double width = 212;
+    static constexpr Size picture{200, 120};
+    static constexpr double closeSide = 16;
+    static constexpr double padding = 6;
+
+    std::string title;
+    platform::Image icon;
+    std::optional<PreviewService::Image> image;
+    bool minimized = false;
+    bool isPrivate = false;
+    bool active = false;
+    ThemeStyle style;
+    bool hovered = false;
+
+    static ThumbnailCard make(const TaskbarItem& item, const WindowRecord& window, const WindowListModel& model,
+                              const platform::Image& icon, const ThemeStyle& style, bool hovered);
+    // The placeholder's symbol and text, for a card without an image.
+    std::pair<std::string, std::string> placeholder() const;
+    double height(const Measure& measure) const;
+    Color fill() const;
+    // The close button shows only while the card is hovered.
+    double closeOpacity() const { return hovered ? 1 : 0; }
+    // Draws the card at `origin`; answers the picture and the close button.
+    std::pair<Rect, Rect> draw(Drawing& drawing, Point origin, const Measure& measure) const;
+};
+
+// What a click on the popup reaches.
+struct WindowListHit {
+    enum class Kind { select, close, hint };
+    Kind kind = Kind::select;
+    std::string windowID;  // empty for the hint
+    Rect frame;
+
+    friend bool operator==(const WindowListHit&, const WindowListHit&) = default;
+};
+
+// The laid-out popup in its own space (top-left origin): the background clipped to the rounded
+// frame, the content in front of it with the border, and where rows, cards and buttons stand.
+struct WindowListLayout {
+    Size size;
+    ThemeStyle style;
+    std::vector<BackgroundLayer> background;
+    double cornerRadius = 0;
+    Drawing content;
+    // Each row or card with its window id, in the order of the item's windows.
+    std::vector<std::pair<std::string, Rect>> windows;
+    // The card windows (thumbnails mode); the others are rows.
+    std::vector<std::string> cards;
+    std::vector<WindowListHit> hits;
+
+    // The row or card at a point; none between them.
+    std::optional<std::string> windowAt(Point p) const;
+    const WindowListHit* hitAt(Point p) const;
+};
+
+// The pure half of the popup's root view: the frame in the theme, and the item's title, its
+// windows as rows, or its first six windows as cards with rows for the rest. The popup takes the
+// layout's size.
+namespace WindowListRoot {
+
+inline constexpr double listMinWidth = 220;
+inline constexpr double listMaxWidth = 360;
+inline constexpr int maxCards = 6;
+
+// `icon` is the icon of the item's application; `hovered` the row or card under the pointer.
+WindowListLayout layout(const WindowListModel& model, const ThemeStyle& style, bool reduceTransparency,
+                        const platform::Image& icon, const std::optional<std::string>& hovered,
+                        const Measure& measure);
+
+// The hint line's text; none for `none`.
+std::optional<std::string> hintText(WindowListModel::ThumbnailHint hint);
+
+// The text shortened in its middle to fit `width`, an ellipsis standing for what is left out.
+std::string middleTruncated(const std::string& text, const FontSpec& font, double width, const Measure& measure);
+
+// The pointer entered (`on`) or left a row or card: entering takes the row, leaving clears only
+// the row's own id, so moving straight onto another row keeps it whichever report comes first.
+void hoverChange(WindowListModel& model, const std::string& windowID, bool on);
+
+}  // namespace WindowListRoot
+
+}  // namespace tamsel

@@ -1,0 +1,88 @@
+#include "app/windows/views/WindowListView.h"
+
+#include <algorithm>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "app/taskbar/DrawingPainter.h"
+#include "platform/Appearance.h"
+
+namespace tamsel {
+
+WindowListView::WindowListView(WindowListModel& model, SettingsStore& store, const platform::Platform& platform,
+                               QWidget* parent)
+    : QWidget(parent), model_(model), store_(store), platform_(platform), icons_(*platform.icons) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+Size WindowListView::relayout() {
+    const auto scheme = platform_.appearance ? platform_.appearance->colorScheme() : platform::ColorScheme::light;
+    const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
+    const ThemeStyle style(store_.settings().theme, scheme);
+    const platform::Image icon = model_.item ? icons_.icon(model_.item->appPath) : platform::Image{};
+    // A row that went away with the content is no longer under the pointer.
+    if (hovered_ && model_.item &&
+        std::none_of(model_.item->windows.begin(), model_.item->windows.end(),
+                     [this](const WindowRecord& w) { return w.id == *hovered_; }))
+        pointerAt(std::nullopt);
+    layout_ = WindowListRoot::layout(model_, style, reduceTransparency, icon, hovered_, measure_);
+    update();
+    return layout_.size;
+}
+
+void WindowListView::pointerAt(std::optional<Point> p) {
+    const auto now = p ? layout_.windowAt(*p) : std::nullopt;
+    if (now == hovered_) return;
+    if (hovered_) WindowListRoot::hoverChange(model_, *hovered_, false);
+    hovered_ = now;
+    if (hovered_) WindowListRoot::hoverChange(model_, *hovered_, true);
+    relayout();
+}
+
+void WindowListView::clickAt(Point p) {
+    const WindowListHit* hit = layout_.hitAt(p);
+    if (!hit) return;
+    // The callbacks may hide the popup and change the model; they get copies.
+    const WindowListHit chosen = *hit;
+    switch (chosen.kind) {
+        case WindowListHit::Kind::select:
+            if (auto select = model_.onSelect) select(chosen.windowID);
+            break;
+        case WindowListHit::Kind::close:
+            if (auto close = model_.onClose) close(chosen.windowID);
+            break;
+        case WindowListHit::Kind::hint:
+            if (auto onHint = model_.onHint) onHint(model_.hint);
+            break;
+    }
+}
+
+void WindowListView::paintEvent(QPaintEvent*) {
+    if (layout_.size.width <= 0 || layout_.size.height <= 0) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame(0, 0, layout_.size.width, layout_.size.height);
+    QPainterPath outline;
+    outline.addRoundedRect(frame, layout_.cornerRadius, layout_.cornerRadius);
+    painter.save();
+    painter.setClipPath(outline);
+    DrawingPainter::paintLayers(painter, layout_.background, frame);
+    painter.restore();
+    DrawingPainter::paint(painter, layout_.content, SymbolRegistry::shared());
+}
+
+void WindowListView::mouseMoveEvent(QMouseEvent* event) {
+    pointerAt(Point{event->position().x(), event->position().y()});
+}
+
+void WindowListView::leaveEvent(QEvent*) { pointerAt(std::nullopt); }
+
+void WindowListView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    clickAt({event->position().x(), event->position().y()});
+}
+
+}  // namespace tamsel

@@ -1,0 +1,117 @@
+// The shell's own headers come before Qt's: Qt defines `emit` as a macro.
+#include "tests/app/windows/WindowListFixture.h"
+
+#include "app/windows/views/WindowListPanel.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "app/taskbar/TamselPanel.h"
+#include "tests/app/taskbar/QtTestApp.h"
+
+namespace tamsel::test {
+namespace {
+
+using Mode = WindowListModel::Mode;
+
+// Sends a press or release of `button` at a point of the widget.
+void mouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, QPointF at) {
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+struct Hosting : ::testing::Test {
+    sim::SimMac mac;
+    QApplication& app = qtTestApp();
+    PopupHostingView<QWidget> view{mac.menus};
+    int middle = 0, menus = 0, closed = 0;
+};
+
+TEST_F(Hosting, MiddleClicksGoToTheOwnerAndRightPressesShowTheOwnersMenu) {
+    view.resize(100, 100);
+    // Without hooks, nothing is taken from the root view.
+    mouse(view.root(), QEvent::MouseButtonRelease, Qt::MiddleButton, {10, 10});
+    mouse(view.root(), QEvent::MouseButtonPress, Qt::RightButton, {10, 10});
+    EXPECT_TRUE(mac.menus.shown.empty());
+
+    view.onMiddleClick = [this] { ++middle; };
+    view.onMenuClosed = [this] { ++closed; };
+    bool offer = false;
+    view.menuForRightClick = [&]() -> std::optional<platform::Menu> {
+        ++menus;
+        if (!offer) return std::nullopt;
+        platform::Menu menu;
+        menu.items.push_back({.title = "Close"});
+        return menu;
+    };
+    mouse(view.root(), QEvent::MouseButtonRelease, Qt::MiddleButton, {10, 10});
+    mouse(view.root(), QEvent::MouseButtonRelease, Qt::BackButton, {10, 10});
+    EXPECT_EQ(middle, 1) << "only the middle button";
+
+    mouse(view.root(), QEvent::MouseButtonPress, Qt::RightButton, {10, 10});
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(closed, 0) << "no menu shown, none closed";
+    EXPECT_TRUE(mac.menus.shown.empty());
+
+    offer = true;
+    mac.menus.dismiss();
+    mouse(view.root(), QEvent::MouseButtonPress, Qt::RightButton, {10, 10});
+    EXPECT_EQ(mac.menus.shown.size(), 1u);
+    EXPECT_EQ(closed, 1) << "once, although nothing was chosen";
+}
+
+struct Panel : WindowListFixture {
+    QApplication& app = qtTestApp();
+    std::unique_ptr<WindowListController> real;
+    WindowListPanel* panel = nullptr;
+
+    Panel() {
+        real = std::make_unique<WindowListController>(mac.platform(), store, [this](WindowListModel& model) {
+            auto made = std::make_unique<WindowListPanel>(mac.platform(), store, model);
+            panel = made.get();
+            return made;
+        });
+        real->liveBars = [this] { return bars; };
+    }
+};
+
+TEST_F(Panel, ThePanelTakesItsContentsSizeAndClicksReachTheModel) {
+    std::vector<std::string> chosen, closed;
+    real->model().onSelect = [&](const std::string& id) { chosen.push_back(id); };
+    real->model().onClose = [&](const std::string& id) { closed.push_back(id); };
+    real->prepare = [this](const TaskbarItem&) { real->model().mode = Mode::list; };
+    real->show(button("app:mail", 3), bar, true, mailButton);
+    deliver(mac);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->frame().width(), 220) << "short titles";
+    EXPECT_EQ(panel->panel().level, WindowListPanel::popUpMenuLevel);
+    EXPECT_FALSE(panel->panel().allowsKey());
+    EXPECT_TRUE(panel->panel().hasShadow);
+
+    WindowListView& view = panel->view();
+    const auto& [id, row] = view.lastLayout().windows[1];
+    view.pointerAt(Point{row.midX(), row.midY()});
+    EXPECT_EQ(real->model().hoveredWindowID, "w2");
+    view.clickAt({row.minX() + 40, row.midY()});
+    EXPECT_EQ(chosen, std::vector<std::string>{"w2"});
+    view.clickAt({row.maxX() - 16, row.midY()});
+    EXPECT_EQ(closed, std::vector<std::string>{"w2"});
+
+    // The hovered row is painted with the theme's hover fill.
+    panel->hosting().resize(static_cast<int>(panel->frame().width()), static_cast<int>(panel->frame().height()));
+    const QImage picture = panel->hosting().grab().toImage();
+    const QColor left = picture.pixelColor(static_cast<int>(row.minX()) + 3, static_cast<int>(row.midY()));
+    const QColor other = picture.pixelColor(static_cast<int>(row.minX()) + 3,
+                                            static_cast<int>(view.lastLayout().windows[2].second.midY()));
+    EXPECT_NE(left, other);
+
+    // Leaving clears the row; a middle click then closes nothing.
+    view.pointerAt(std::nullopt);
+    EXPECT_EQ(real->model().hoveredWindowID, std::nullopt);
+    panel->onMiddleClick();
+    EXPECT_EQ(closed.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tamsel::test
