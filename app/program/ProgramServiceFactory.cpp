@@ -1,6 +1,9 @@
 #include "app/program/ProgramServiceFactory.h"
 
+#include "app/windows/WindowListController.h"
+
 #include "app/taskbar/TaskbarBarFactory.h"
+#include "app/windows/views/WindowListPanel.h"
 
 namespace tamsel {
 
@@ -45,6 +48,12 @@ ResourceMeter& ProgramServiceFactory::resourceMeter() {
 TraySources& ProgramServiceFactory::tray() {
     if (!tray_) tray_ = std::make_unique<ProgramTraySources>(resourceMeter());
     return *tray_;
+}
+
+std::unique_ptr<WindowListControllerSeam> ProgramServiceFactory::makeWindowList(SettingsStore& store) {
+    return std::make_unique<WindowListController>(platform, store, [this, &store](WindowListModel& model) {
+        return std::make_unique<WindowListPanel>(platform, store, model);
+    });
 }
 
 }  // namespace tamsel

@@ -45,6 +45,11 @@ void SimScreenCapture::failCaptures(platform::WindowID window) {
     failing_.insert(window);
 }
 
+void SimScreenCapture::setWindowPainter(WindowPainter painter) {
+    std::lock_guard lock(mutex_);
+    painter_ = std::move(painter);
+}
+
 int SimScreenCapture::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
@@ -140,10 +145,26 @@ void SimScreenCapture::answerCapture(uint32_t number, const platform::CaptureCon
 void SimScreenCapture::captureWindow(platform::WindowID window, const platform::CaptureConfiguration& configuration,
                                      platform::CaptureCompletion completion) {
     auto error = recordCapture(configuration, window);
+    std::optional<platform::CapturedImage> painted;
     if (!error) {
         const auto all = desktop_.allWindows();
-        if (std::none_of(all.begin(), all.end(), [&](const SimWindow& w) { return w.number == window; }))
+        const auto found = std::find_if(all.begin(), all.end(), [&](const SimWindow& w) { return w.number == window; });
+        if (found == all.end()) {
             error = "The window is no longer available.";
+        } else {
+            WindowPainter painter;
+            {
+                std::lock_guard lock(mutex_);
+                painter = painter_;
+            }
+            if (painter) painted = painter(*found, configuration.width, configuration.height);
+        }
+    }
+    if (painted) {
+        desktop_.mainLoop().post([completion = std::move(completion), img = std::move(painted)] {
+            if (completion) completion(img, std::nullopt);
+        });
+        return;
     }
     answerCapture(window, configuration, std::move(error), std::move(completion));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -39,6 +40,11 @@ public:
     void setPreflightStale(bool stale);
     // Captures of this window fail.
     void failCaptures(platform::WindowID window);
+    // Paints a captured window at the asked size in place of the plain colour; none falls back
+    // to the colour.
+    using WindowPainter = std::function<std::optional<platform::CapturedImage>(const SimWindow& window, int width,
+                                                                               int height)>;
+    void setWindowPainter(WindowPainter painter);
 
     // Records.
     int requests() const;
@@ -65,6 +71,7 @@ private:
     bool contentUnavailable_ = false;
     bool preflightStale_ = false;
     std::set<platform::WindowID> failing_;
+    WindowPainter painter_;
     int requests_ = 0;
     int contentCalls_ = 0;
     int captureCalls_ = 0;

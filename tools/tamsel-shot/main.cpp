@@ -26,6 +26,8 @@ enum class Pose {
     autoHidden,     // slid off its edge, the pointer elsewhere
     keyboardFocus,  // focused for the keyboard, the focus on the second button
     buttonDrag,     // a running button dragged over the quick-launch strip
+    windowList,     // Safari's window list without screen recording: four windows, one minimized
+    thumbnails,     // Finder's eight windows as six cards and two rows, one card kept private
 };
 
 // One picture: a look of the bar on the simulated screen. The themes are shown with the
@@ -59,7 +61,44 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::buttonDrag},
     {"tray-meter.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::still, true},
+    {"window-list.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::windowList},
+    {"window-list-thumbnails.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::thumbnails},
 };
+
+// The windows the window-list poses add before the program starts: Safari gets a fourth one,
+// Finder six more.
+void openPoseWindows(sim::SimMac& mac, Pose pose) {
+    auto open = [&mac](int32_t pid, const std::string& title, double offset) {
+        if (!mac.desktop.app(pid)) return;  // another scenario
+        sim::SimWindow w;
+        w.title = title;
+        w.frame = {160 + offset, 120 + offset, 760, 520};
+        mac.desktop.openWindow(pid, w);
+    };
+    if (pose == Pose::windowList) {
+        mac.screenCapture.setAllowed(false);
+        open(601, "Release Notes", 40);
+    } else if (pose == Pose::thumbnails) {
+        const char* folders[] = {"Documents", "Desktop", "Applications", "Pictures", "Projects", "Tamsel"};
+        double offset = 0;
+        for (const char* folder : folders) open(520, folder, offset += 24);
+    }
+}
+
+// Opens the window list of the application's button in click mode, so the pointer cannot
+// close it.
+bool showWindowList(Program& program, TaskbarBarSeam& bar, const std::string& bundleID, size_t windows) {
+    for (const TaskbarItem& item : bar.items()) {
+        if (item.bundleID != bundleID || item.kind != TaskbarItem::Kind::app) continue;
+        const auto anchor = bar.screenFrame(HitTarget::item(item.id));
+        if (!anchor || item.windows.size() != windows) return false;
+        program.delegate.coordinator.popups().windowList().show(item, bar, true, *anchor);
+        return true;
+    }
+    return false;
+}
 
 // Qt's notes of this run, told only with a failure.
 HeldQtMessages* qtMessages = nullptr;
@@ -95,8 +134,25 @@ bool pose(Program& program, Pose pose) {
         if (it == c.model.frames.end()) return std::nullopt;
         return Point{it->second.midX(), it->second.midY()};
     };
+    auto& windowList = program.delegate.coordinator.popups().windowList();
     switch (pose) {
         case Pose::still: return true;
+        case Pose::windowList:
+            if (!showWindowList(program, *seam, "com.apple.Safari", 4)) return false;
+            program.mac.advance(0.5);
+            return windowList.model().hint == WindowListModel::ThumbnailHint::needsPermission;
+        case Pose::thumbnails: {
+            if (!showWindowList(program, *seam, "com.apple.finder", 8)) return false;
+            program.mac.advance(1.5);
+            WindowListModel& model = windowList.model();
+            if (model.mode != WindowListModel::Mode::thumbnails || model.thumbnails.empty()) return false;
+            // One card as a private application's window shows.
+            const std::string kept = model.item->windows[2].id;
+            model.thumbnails.erase(kept);
+            model.privateWindowIDs.insert(kept);
+            windowList.place();
+            return true;
+        }
         case Pose::autoHidden: {
             // The pointer rests in the middle of the display, away from the bar.
             const Rect screen = c.display.screen.frame;
@@ -146,6 +202,7 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     settings.autoHide = shot.pose == Pose::autoHidden;
     settings.separateQuickLaunch = settings.separateQuickLaunch || shot.pose == Pose::buttonDrag;
     settings.showResourceMeter = settings.showResourceMeter || shot.meter;
+    if (shot.pose == Pose::windowList || shot.pose == Pose::thumbnails) settings.grouping = GroupingMode::groupByApp;
     store.setSettings(settings);
 
     // Over a Dock the hidden bar would slide behind it; a hidden Dock leaves the screen's edge
@@ -156,6 +213,7 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
         mac.desktop.setDock(dock, 0);
     }
 
+    openPoseWindows(mac, shot.pose);
     program.launch();
     // Long enough for the meter's second sample, which gives the CPU its value.
     program.mac.advance(3);

@@ -135,3 +135,33 @@ QImage renderScene(const ScreenScene& scene) {
 }
 
 }  // namespace tamsel::sim
+
+namespace tamsel::sim {
+
+QImage renderWindow(const SceneWindow& window, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (window.frame.width() <= 0 || window.frame.height() <= 0 || size.isEmpty()) return image;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size.width() / window.frame.width(), size.height() / window.frame.height());
+    SceneWindow alone = window;
+    alone.frame.origin = {0, 0};
+    paintWindow(painter, alone);
+    return image;
+}
+
+SceneWindow sceneWindow(const SimDesktop& desktop, const SimWindow& window) {
+    for (const auto& display : desktop.displays())
+        if (const auto scene = sceneOf(desktop, display.id))
+            for (const SceneWindow& shown : scene->windows)
+                if (shown.serial == window.serial) return shown;
+    SceneWindow alone;
+    alone.serial = window.serial;
+    alone.pid = window.pid;
+    alone.title = window.title;
+    alone.frame = window.frame;
+    return alone;
+}
+
+}  // namespace tamsel::sim

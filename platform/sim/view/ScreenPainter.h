@@ -15,4 +15,11 @@ void paintScene(QPainter& painter, const ScreenScene& scene);
 // The scene drawn on an image of the display's size (one pixel per point).
 QImage renderScene(const ScreenScene& scene);
 
+// One window as its display draws it, alone on a clear image of `size` pixels that it fills.
+QImage renderWindow(const SceneWindow& window, QSize size);
+
+// A window of the desktop as the screens draw it; inactive, at its own frame, when no display
+// shows it now.
+SceneWindow sceneWindow(const SimDesktop& desktop, const SimWindow& window);
+
 }  // namespace tamsel::sim
