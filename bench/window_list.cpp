@@ -1,0 +1,190 @@
+// Include the simulated Mac and the shell before Qt: Qt's `emit` macro would clash with them.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/HoverPreviews.h"
+#include "app/shell/factory/ServiceFactory.h"
+#include "app/windows/WindowListController.h"
+#include "app/windows/views/WindowListRoot.h"
+#include "platform/sim/SimMac.h"
+
+#include <QApplication>
+
+#include "app/taskbar/QtMeasure.h"
+
+namespace {
+
+using namespace tamsel;
+
+constexpr int windowCount = 50;
+constexpr int titleLength = 80;
+constexpr int buttonCount = 60;
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "bench_window_list";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// An application button with 50 windows of 80-character titles.
+WindowListModel busyModel(WindowListModel::Mode mode) {
+    WindowListModel model;
+    TaskbarItem item;
+    item.id = "app:com.example.Editor";
+    item.appName = "Editor";
+    item.title = "Editor";
+    item.isActive = true;
+    for (int i = 0; i < windowCount; ++i) {
+        WindowRecord w;
+        w.id = "700:" + std::to_string(i);
+        std::string title = "Chapter " + std::to_string(i) + " — ";
+        while (title.size() < titleLength) title += "draft notes ";
+        w.title = title.substr(0, titleLength);
+        w.isFocused = i == 3;
+        w.minimized = i % 7 == 0;
+        item.windows.push_back(w);
+    }
+    model.item = item;
+    model.mode = mode;
+    model.hint = WindowListModel::ThumbnailHint::needsPermission;
+    return model;
+}
+
+// The popup's description as the view builds it before each placement, with the fonts it
+// measures with.
+void BM_WindowListLayout(benchmark::State& state) {
+    application();
+    const WindowListModel model = busyModel(static_cast<WindowListModel::Mode>(state.range(0)));
+    const ThemeStyle style(TaskbarTheme::windows11, platform::ColorScheme::light);
+    const QtMeasure measure;
+    const platform::Image icon{platform::Image::Kind::fileIcon, "/Applications/Editor.app"};
+    for (auto _ : state) {
+        auto layout = WindowListRoot::layout(model, style, false, icon, std::string("700:3"), measure);
+        benchmark::DoNotOptimize(layout);
+    }
+}
+BENCHMARK(BM_WindowListLayout)
+    ->Arg(static_cast<int>(WindowListModel::Mode::list))
+    ->Arg(static_cast<int>(WindowListModel::Mode::thumbnails))
+    ->Unit(benchmark::kMicrosecond);
+
+// A bar of 60 buttons that each report their frame.
+class BenchBar final : public TaskbarBarSeam {
+public:
+    BenchBar() {
+        display_.screen.frame = {0, 0, 2560, 1440};
+        display_.screen.visibleFrame = {0, 0, 2560, 1415};
+        for (int i = 0; i < buttonCount; ++i) {
+            TaskbarItem item;
+            item.id = "app:com.example.App" + std::to_string(i);
+            item.bundleID = "com.example.App" + std::to_string(i);
+            item.appName = "App " + std::to_string(i);
+            item.appPath = "/Applications/App " + std::to_string(i) + ".app";
+            item.processID = 1000 + i;
+            for (int w = 0; w < 3; ++w) {
+                WindowRecord record;
+                record.id = std::to_string(1000 + i) + ":" + std::to_string(w);
+                record.title = "Window " + std::to_string(w);
+                record.frame = Rect{100, 100, 800, 600};
+                item.windows.push_back(record);
+            }
+            items_.push_back(item);
+        }
+    }
+    const DisplayInfo& display() const override { return display_; }
+    void update(const DisplayInfo&, bool) override {}
+    void orderFront() override {}
+    void orderOut() override {}
+    void startAutoHide() override {}
+    void stopAutoHide() override {}
+    void applyFrame(bool) override {}
+    void applyMenuBarOffset(double) override {}
+    bool isHiddenForFullScreen() const override { return false; }
+    void setHiddenForFullScreen(bool) override {}
+    bool isOnActiveSpace() const override { return true; }
+    bool autoHides() const override { return false; }
+    Rect barFrame() const override { return {0, 0, 2560, 48}; }
+    Rect panelFrame() const override { return barFrame(); }
+    std::optional<Rect> screenFrame(const HitTarget& target) const override {
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (items_[i].id == target.id) return Rect{200 + 44.0 * static_cast<double>(i), 4, 44, 40};
+        return std::nullopt;
+    }
+    bool isMainBar() const override { return true; }
+    std::optional<std::string> draggingID() const override { return std::nullopt; }
+    std::optional<double> measuredStartWidth() const override { return std::nullopt; }
+    std::optional<double> measuredTrayWidth() const override { return std::nullopt; }
+    const std::vector<TaskbarItem>& items() const override { return items_; }
+    const std::vector<TaskbarItem>& overflow() const override { return overflow_; }
+    double labeledWidth() const override { return 0; }
+    std::optional<TaskbarItem> item(const std::string& id) const override {
+        for (const TaskbarItem& i : items_)
+            if (i.id == id) return i;
+        return std::nullopt;
+    }
+    void publish(const TaskbarFit&) override {}
+
+private:
+    DisplayInfo display_;
+    std::vector<TaskbarItem> items_, overflow_;
+};
+
+// A panel that takes what it is given.
+struct StillSurface final : WindowListSurface {
+    bool visible = false;
+    Rect shown;
+    bool isVisible() const override { return visible; }
+    void orderFrontRegardless() override { visible = true; }
+    void orderOut() override { visible = false; }
+    Rect frame() const override { return shown; }
+    void setFrame(const Rect& frame) override { shown = frame; }
+    Size fittingSize() override { return {240, 200}; }
+};
+
+// The built services, with the real window list over a panel that draws nothing.
+struct BenchFactory final : ServiceFactory {
+    using ServiceFactory::ServiceFactory;
+    std::unique_ptr<WindowListControllerSeam> makeWindowList(SettingsStore& store) override {
+        return std::make_unique<WindowListController>(
+            platform, store, [](WindowListModel&) { return std::make_unique<StillSurface>(); });
+    }
+};
+
+// The pointer moving from button to button: each hover is a few look-ups, the popup's pending
+// show replaced, the jump list's query and the thumbnails' warm-up started.
+void BM_HoverChanged(benchmark::State& state) {
+    sim::SimMac mac;
+    mac.screenCapture.setAllowed(true);
+    DiagnosticsCenter diagnostics(mac.platform());
+    BenchFactory factory(mac.platform(), diagnostics);
+    ShellServices services(mac.platform(), diagnostics, factory);
+    PopupSet popups(factory, services.store());
+    HoverPreviews hover(mac.platform(), diagnostics, services, popups, [] { return false; });
+    BenchBar bar;
+    std::vector<TaskbarBarSeam*> bars{&bar};
+    popups.windowList().liveBars = [&bars] { return bars; };
+    hover.wire(popups.windowList());
+    std::vector<HitTarget> targets;
+    for (const TaskbarItem& item : bar.items()) targets.push_back(HitTarget::item(item.id));
+    size_t i = 0;
+    for (auto _ : state) {
+        hover.hoverChanged(bar, targets[i++ % targets.size()]);
+        if (i % 4096 == 0) {
+            // What the run loop and the capture queue have gathered meanwhile.
+            state.PauseTiming();
+            mac.loop.advance(1);
+            mac.queues.runAll();
+            popups.windowList().hide();
+            mac.loop.runUntilIdle();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_HoverChanged)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
