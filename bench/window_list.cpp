@@ -27,6 +27,8 @@ QApplication& application() {
     static int argc = 1;
     static char name[] = "bench_window_list";
     static char* argv[] = {name, nullptr};
+    // Fonts need an application, not a screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
