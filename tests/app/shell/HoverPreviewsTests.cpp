@@ -17,10 +17,12 @@ struct Hover : LiveShell {
     const HitTarget mail = HitTarget::item(TaskbarItem::appItemID("com.example.Mail"));
     const HitTarget notes = HitTarget::item(TaskbarItem::appItemID("com.example.Notes"));
 
-    // Grouped buttons with reported frames; screen recording allowed unless a test says.
+    // Grouped buttons with reported frames and otherwise the settings as they come (not as an
+    // earlier launch stored them); screen recording allowed unless a test says.
     void start(const std::function<void(TaskbarSettings&)>& edit = {}) {
         mac.screenCapture.setAllowed(true);
         launch([&](TaskbarSettings& s) {
+            s = TaskbarSettings{};
             s.grouping = GroupingMode::groupByApp;
             if (edit) edit(s);
         });
@@ -211,6 +213,7 @@ TEST_F(Hover, ThePopupsChoicesReachTheWindowsAndTheHintAsksForAccess) {
     start();
     const std::string inbox = windowID(501, "Inbox");
     show(mail);
+    calls();
     model().onClose(inbox);
     EXPECT_EQ(calls({"close", "window list"}), std::vector<std::string>{"close window " + inbox});
     model().onSelect(inbox);

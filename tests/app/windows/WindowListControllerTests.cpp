@@ -80,10 +80,11 @@ TEST_F(WindowList, InsideTakesThePanelTheButtonAndTheBridgeBetween) {
         {"7 pt beside the panel", {592, 100}, false},
         {"on the button", {720, 20}, true},
         {"8 pt below the button", {720, -3}, true},
-        {"3 pt beside the button, below the panel", {697.5, 20}, false},
+        {"beside the button, under the panel: the bridge is as wide as the panel", {697.5, 20}, true},
+        {"left of the bridge", {592, 20}, false},
         {"in the gap above the button", {720, 49}, true},
         {"in the gap beside the button, under the panel", {650, 49}, true},
-        {"in the gap left of the panel", {598, 49}, false},
+        {"in the gap left of the panel", {592, 49}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(WindowListController::isInside(c.p, panel, anchor), c.inside) << c.name;
 }
@@ -161,7 +162,9 @@ TEST_F(WindowList, RefreshFollowsTheRebuiltButton) {
         list.refresh(c.rebuilt);
         EXPECT_EQ(shown().has_value(), c.staysShown) << c.name;
         EXPECT_EQ(std::count(log.begin(), log.end(), "placed") == 1, c.placedAgain) << c.name;
-        if (c.staysShown) EXPECT_EQ(list.model().item, c.rebuilt) << c.name;
+        if (c.staysShown) {
+            EXPECT_EQ(list.model().item, c.rebuilt) << c.name;
+        }
         list.hide();
     }
 }
@@ -207,7 +210,9 @@ TEST_F(WindowList, MiddleAndRightClicksActOnTheWindowUnderThePointer) {
     list.model().onClose = [&](const std::string& id) { closed.push_back(id); };
     list.model().windowMenu = [](const std::string& id) {
         platform::Menu menu;
-        menu.items.push_back({.title = "Close " + id});
+        platform::MenuItem close;
+        close.title = "Close " + id;
+        menu.items.push_back(close);
         return std::optional<platform::Menu>(menu);
     };
     list.show(button("app:mail", 2), bar, true, mailButton);

@@ -42,7 +42,9 @@ TEST_F(Hosting, MiddleClicksGoToTheOwnerAndRightPressesShowTheOwnersMenu) {
         ++menus;
         if (!offer) return std::nullopt;
         platform::Menu menu;
-        menu.items.push_back({.title = "Close"});
+        platform::MenuItem close;
+        close.title = "Close";
+        menu.items.push_back(close);
         return menu;
     };
     mouse(view.root(), QEvent::MouseButtonRelease, Qt::MiddleButton, {10, 10});
