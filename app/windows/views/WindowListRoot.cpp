@@ -75,7 +75,18 @@ constexpr FontSpec hintFont{10};
 // --- WindowRow ---
 
 WindowRow WindowRow::make(const TaskbarItem& item, const WindowRecord& window, const ThemeStyle& style, bool hovered) {
-    return {titleOf(item, window), window.minimized, isActive(item, window), style, hovered};
+    WindowRow row;
+    row.title = titleOf(item, window);
+    row.minimized = window.minimized;
+    row.active = isActive(item, window);
+    row.style = style;
+    row.hovered = hovered;
+    return row;
+}
+
+Size WindowRow::titleSize(const Measure& measure) const {
+    if (!measuredTitle) measuredTitle = measure.text(title, titleFont());
+    return *measuredTitle;
 }
 
 std::string WindowRow::symbolName() const { return minimized ? "arrow.down.right.and.arrow.up.left" : "macwindow"; }
@@ -83,12 +94,11 @@ std::string WindowRow::symbolName() const { return minimized ? "arrow.down.right
 FontSpec WindowRow::titleFont() const { return {12, active ? FontSpec::Weight::semibold : FontSpec::Weight::regular}; }
 
 double WindowRow::idealWidth(const Measure& measure) const {
-    return paddingX + symbolWidth + spacing + measure.text(title, titleFont()).width + spacing + closeSide + paddingX;
+    return paddingX + symbolWidth + spacing + titleSize(measure).width + spacing + closeSide + paddingX;
 }
 
 double WindowRow::height(const Measure& measure) const {
-    const double content = std::max({measure.symbol(symbolName(), {11}).height, measure.text(title, titleFont()).height,
-                                     closeSide});
+    const double content = std::max({measure.symbol(symbolName(), {11}).height, titleSize(measure).height, closeSide});
     return content + 2 * paddingY;
 }
 
@@ -105,10 +115,10 @@ std::pair<Rect, Rect> WindowRow::draw(Drawing& drawing, const Rect& frame, const
     drawing.items.push_back(
         SymbolItem{centered(glyph, Rect{left, midY - glyph.height / 2, symbolWidth, glyph.height}), symbolName(), {11}, colour});
     const double titleX = left + symbolWidth + spacing;
-    const double titleHeight = measure.text(title, titleFont()).height;
+    const Size size = titleSize(measure);
     TextItem titleItem =
-        text({titleX, midY - titleHeight / 2, std::max(0.0, closeX - spacing - titleX), titleHeight}, title, titleFont(), colour);
-    titleItem.text = WindowListRoot::middleTruncated(title, titleItem.font, titleItem.frame.width(), measure);
+        text({titleX, midY - size.height / 2, std::max(0.0, closeX - spacing - titleX), size.height}, title, titleFont(), colour);
+    titleItem.text = WindowListRoot::middleTruncated(title, titleItem.font, titleItem.frame.width(), measure, size.width);
     drawing.items.push_back(std::move(titleItem));
 
     const Rect close{closeX, midY - closeSide / 2, closeSide, closeSide};
@@ -217,21 +227,27 @@ std::optional<std::string> hintText(Hint hint) {
     return std::nullopt;
 }
 
-std::string middleTruncated(const std::string& text, const FontSpec& font, double width, const Measure& measure) {
-    if (measure.text(text, font).width <= width) return text;
+std::string middleTruncated(const std::string& text, const FontSpec& font, double width, const Measure& measure,
+                            std::optional<double> fullWidth) {
+    const double full = fullWidth ? *fullWidth : measure.text(text, font).width;
+    if (full <= width) return text;
     const std::vector<size_t> bounds = Text::graphemeBoundaries(text);
     const size_t count = bounds.size() - 1;
-    // The first `kept` characters split around the ellipsis, the extra one in front.
+    // `kept` characters split around the ellipsis, the extra one in front.
     auto cut = [&](size_t kept) {
         const size_t head = (kept + 1) / 2, tail = kept / 2;
         return text.substr(0, bounds[head]) + "…" + text.substr(bounds[count - tail]);
     };
-    size_t low = 0, high = count;  // `low` fits, `high` does not
-    while (high - low > 1) {
-        const size_t mid = (low + high) / 2;
-        (measure.text(cut(mid), font).width <= width ? low : high) = mid;
+    auto fits = [&](size_t kept) { return measure.text(cut(kept), font).width <= width; };
+    // From the share of the width that fits, a step or two to the longest cut that fits.
+    size_t kept = std::min(count - 1, static_cast<size_t>(static_cast<double>(count) * width / full));
+    if (fits(kept)) {
+        while (kept + 1 < count && fits(kept + 1)) ++kept;
+    } else {
+        while (kept > 0 && !fits(--kept)) {
+        }
     }
-    return cut(low);
+    return cut(kept);
 }
 
 void hoverChange(WindowListModel& model, const std::string& windowID, bool on) {

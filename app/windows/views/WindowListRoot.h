@@ -27,11 +27,14 @@ struct WindowRow {
     bool active = false;
     ThemeStyle style;
     bool hovered = false;
+    // The title's size, measured once by the first that needs it.
+    mutable std::optional<Size> measuredTitle;
 
     // The window's title, else the application's name.
     static WindowRow make(const TaskbarItem& item, const WindowRecord& window, const ThemeStyle& style, bool hovered);
     std::string symbolName() const;
     FontSpec titleFont() const;
+    Size titleSize(const Measure& measure) const;
     // The width the row needs to show its title whole, padding included.
     double idealWidth(const Measure& measure) const;
     double height(const Measure& measure) const;
@@ -116,8 +119,10 @@ WindowListLayout layout(const WindowListModel& model, const ThemeStyle& style, b
 // The hint line's text; none for `none`.
 std::optional<std::string> hintText(WindowListModel::ThumbnailHint hint);
 
-// The text shortened in its middle to fit `width`, an ellipsis standing for what is left out.
-std::string middleTruncated(const std::string& text, const FontSpec& font, double width, const Measure& measure);
+// The text shortened in its middle to fit `width`, an ellipsis standing for what is left out;
+// `fullWidth` is the whole text's width when it was measured already.
+std::string middleTruncated(const std::string& text, const FontSpec& font, double width, const Measure& measure,
+                            std::optional<double> fullWidth = std::nullopt);
 
 // The pointer entered (`on`) or left a row or card: entering takes the row, leaving clears only
 // the row's own id, so moving straight onto another row keeps it whichever report comes first.

@@ -127,7 +127,11 @@ TEST(WindowListRoot, RowsMarkTheActiveAndTheHoveredWindow) {
         {"active and hovered", true, true, style.hoverFill, 1},
     };
     for (const Case& c : cases) {
-        const WindowRow row{"Inbox", false, c.active, style, c.hovered};
+        WindowRow row;
+        row.title = "Inbox";
+        row.active = c.active;
+        row.style = style;
+        row.hovered = c.hovered;
         EXPECT_EQ(row.fill(), c.fill) << c.name;
         Drawing d;
         row.draw(d, {0, 0, 300, 28}, measure);
@@ -136,8 +140,10 @@ TEST(WindowListRoot, RowsMarkTheActiveAndTheHoveredWindow) {
         EXPECT_DOUBLE_EQ(std::get<Color>(symbols.back().fill).opacity, style.popupForeground.opacity * c.closeOpacity)
             << c.name;
     }
-    EXPECT_EQ((WindowRow{"x", true, false, style, false}.symbolName()), "arrow.down.right.and.arrow.up.left");
-    EXPECT_EQ((WindowRow{"x", false, false, style, false}.symbolName()), "macwindow");
+    WindowRow minimized;
+    minimized.minimized = true;
+    EXPECT_EQ(minimized.symbolName(), "arrow.down.right.and.arrow.up.left");
+    EXPECT_EQ(WindowRow{}.symbolName(), "macwindow");
 }
 
 TEST(WindowListRoot, ThumbnailsShowSixCardsAndRowsForTheRest) {
