@@ -7,7 +7,8 @@ namespace {
 // More levels of arrays and objects than any file of ours has.
 constexpr int maxDepth = 256;
 
-// Accepts every value and notes where the parser gave up, for the message.
+// Accepts every value and notes where the parser gave up, for the message, or that the text
+// nests more than `maxDepth` levels, where it stops.
 template <class J>
 class ErrorLocator final : public nlohmann::json_sax<J> {
 public:
@@ -15,6 +16,7 @@ public:
     std::size_t position = 0;
     std::size_t tokenLength = 0;
     bool numberOutOfRange = false;
+    bool tooDeep = false;
 
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
@@ -23,18 +25,37 @@ public:
     bool number_float(typename Base::number_float_t, const typename Base::string_t&) override { return true; }
     bool string(typename Base::string_t&) override { return true; }
     bool binary(typename Base::binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
+    bool start_object(std::size_t) override { return enter(); }
     bool key(typename Base::string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
+    bool end_object() override { return leave(); }
+    bool start_array(std::size_t) override { return enter(); }
+    bool end_array() override { return leave(); }
     bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& error) override {
         position = at;
         tokenLength = token.size();
         numberOutOfRange = error.id == 406;
         return false;
     }
+
+private:
+    bool enter() {
+        tooDeep = ++depth_ > maxDepth;
+        return !tooDeep;
+    }
+    bool leave() {
+        --depth_;
+        return true;
+    }
+    int depth_ = 0;
 };
+
+// Fewer brackets than levels allowed cannot nest too deeply, whatever else the text holds.
+bool mayNestTooDeeply(std::string_view text) {
+    std::size_t brackets = 0;
+    for (const char c : text)
+        if ((c == '[' || c == '{') && ++brackets > static_cast<std::size_t>(maxDepth)) return true;
+    return false;
+}
 
 std::string lineAndColumn(std::string_view text, std::size_t byte) {
     std::size_t line = 1, column = 1;
@@ -53,26 +74,18 @@ template <class J>
 ParsedJson<J> parseText(std::string_view text) {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {std::nullopt, "empty file"};
     try {
-        // Copying or printing a value recurses once per level, so a value nested deeper than
-        // any file of ours is never built: its deep part is dropped while it is read.
-        bool tooDeep = false;
-        const typename J::parser_callback_t depthLimit = [&tooDeep](int depth, nlohmann::json::parse_event_t event,
-                                                                    J&) {
-            if (depth < maxDepth || (event != nlohmann::json::parse_event_t::object_start &&
-                                               event != nlohmann::json::parse_event_t::array_start))
-                return true;
-            tooDeep = true;
-            return false;
-        };
         // Without exceptions a syntax error or a number out of range gives a discarded value;
-        // only then is the text read again to find the place.
-        auto parsed = J::parse(text, depthLimit, false);
-        if (!parsed.is_discarded()) {
-            if (tooDeep) return {std::nullopt, "nested more than " + std::to_string(maxDepth) + " levels deep"};
-            return {std::move(parsed), {}};
-        }
+        // only then is the text read again to find the place. Copying or printing a value
+        // recurses once per level, so one nested deeper than any file of ours is refused; the
+        // parser and the value's destructor do not recurse.
+        auto parsed = J::parse(text, nullptr, false);
         ErrorLocator<J> locator;
-        J::sax_parse(text, &locator);
+        if (!parsed.is_discarded()) {
+            if (!mayNestTooDeeply(text) || J::sax_parse(text, &locator)) return {std::move(parsed), {}};
+        } else {
+            J::sax_parse(text, &locator);
+        }
+        if (locator.tooDeep) return {std::nullopt, "nested more than " + std::to_string(maxDepth) + " levels deep"};
         // A number out of range is pointed at where it starts, any other fault where it is.
         const std::size_t at = locator.numberOutOfRange && locator.position >= locator.tokenLength
                                    ? locator.position - locator.tokenLength

@@ -125,7 +125,10 @@ TEST(Json, OutsideTextNestedTooDeeplyIsRefused) {
         {"100000 arrays", nested(100000, "[", "]"), tooDeep},
         {"100000 objects", nested(100000, "{\"a\":", "}").replace(100000 * 5, 0, "1"), tooDeep},
         {"deep inside a shallow file", "{\"displays\": [], \"x\": " + nested(5000, "[", "]") + "}", tooDeep},
-        {"deep and never closed", std::string(100000, '['), "not valid JSON (line 1, column 100001)"},
+        {"deep and never closed", std::string(100000, '['), tooDeep},
+        {"many shallow values", "[" + nested(300, "[1],", "").substr(0, 300 * 4 - 1) + "]", ""},
+        {"brackets inside texts", "[\"" + std::string(1000, '[') + "\"]", ""},
+        {"broken before it nests", "[1,]" + nested(300, "[", "]"), "not valid JSON (line 1, column 4)"},
     };
     for (const auto& c : cases) {
         const auto plain = JsonText::parse(c.text);
