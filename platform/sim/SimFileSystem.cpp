@@ -62,6 +62,7 @@ SimFileSystem::~SimFileSystem() {
 // The root and the home folder come into being with the first use, so a simulated Mac whose
 // files are never touched costs nothing on disk.
 const fs::path& SimFileSystem::root() const {
+    std::lock_guard lock(mutex_);
     if (!rootReady_) {
         std::error_code ignored;
         if (root_.empty()) {
@@ -91,8 +92,34 @@ fs::path SimFileSystem::hostPath(const std::string& path) const {
     return root() / standardizedPath(path).substr(1);
 }
 
+void SimFileSystem::refuseWrites(const std::string& folder) {
+    std::lock_guard lock(mutex_);
+    refused_.insert(standardizedPath(folder));
+}
+
+void SimFileSystem::allowWrites(const std::string& folder) {
+    std::lock_guard lock(mutex_);
+    refused_.erase(standardizedPath(folder));
+}
+
+void SimFileSystem::makeUnreadable(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    unreadable_.insert(standardizedPath(path));
+}
+
+bool SimFileSystem::isUnreadable(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    return unreadable_.count(standardizedPath(path)) > 0;
+}
+
+bool SimFileSystem::isBundle(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    return bundles_.count(path) > 0;
+}
+
 bool SimFileSystem::isRefused(const std::string& path) const {
     const std::string p = standardizedPath(path);
+    std::lock_guard lock(mutex_);
     return std::any_of(refused_.begin(), refused_.end(), [&](const std::string& folder) {
         return p == folder || p.starts_with(folder == "/" ? folder : folder + "/");
     });
@@ -139,7 +166,7 @@ platform::FileResult SimFileSystem::writeAtomically(const std::string& path, std
 }
 
 std::optional<std::string> SimFileSystem::read(const std::string& path) const {
-    if (unreadable_.count(standardizedPath(path))) return std::nullopt;
+    if (isUnreadable(path)) return std::nullopt;
     const fs::path source = hostPath(path);
     std::error_code error;
     if (!fs::is_regular_file(source, error)) return std::nullopt;
@@ -161,7 +188,7 @@ bool SimFileSystem::isDirectory(const std::string& path) const {
 }
 
 std::optional<std::vector<platform::DirectoryEntry>> SimFileSystem::contents(const std::string& path) const {
-    if (!isDirectory(path) || unreadable_.count(standardizedPath(path))) return std::nullopt;
+    if (!isDirectory(path) || isUnreadable(path)) return std::nullopt;
     std::vector<platform::DirectoryEntry> entries;
     const std::string folder = standardizedPath(path);
     std::error_code error;
@@ -173,7 +200,7 @@ std::optional<std::vector<platform::DirectoryEntry>> SimFileSystem::contents(con
         entry.path = (folder == "/" ? "" : folder) + "/" + name;
         std::error_code unknown;
         entry.isDirectory = it->is_directory(unknown);
-        entry.isPackage = entry.isDirectory && (name.ends_with(".app") || bundles_.count(entry.path));
+        entry.isPackage = entry.isDirectory && (name.ends_with(".app") || isBundle(entry.path));
         entries.push_back(std::move(entry));
     }
     if (error) return std::nullopt;
@@ -233,8 +260,10 @@ void SimFileSystem::addAlias(const std::string& path, const std::string& target)
 }
 
 std::optional<platform::BundleInfo> SimFileSystem::bundleInfo(const std::string& path) const {
+    if (!isDirectory(path)) return std::nullopt;
+    std::lock_guard lock(mutex_);
     const auto it = bundles_.find(standardizedPath(path));
-    if (it == bundles_.end() || !isDirectory(path)) return std::nullopt;
+    if (it == bundles_.end()) return std::nullopt;
     return it->second;
 }
 
@@ -243,6 +272,7 @@ void SimFileSystem::addBundle(const platform::BundleInfo& bundle) {
     stored.path = standardizedPath(bundle.path);
     std::error_code ignored;
     fs::create_directories(hostPath(stored.path) / "Contents", ignored);
+    std::lock_guard lock(mutex_);
     bundles_[stored.path] = std::move(stored);
 }
 

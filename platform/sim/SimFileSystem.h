@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,7 +16,8 @@ namespace tamsel::sim {
 // "/Applications/…") and lives under a root folder of this machine: by default a private
 // temporary folder that is removed with the object, so tests never touch the real home folder;
 // the program passes a lasting root of its own. Knobs make paths unreadable or refuse writes
-// below a folder.
+// below a folder. Safe to call from any thread: background queues read files while the main
+// thread writes them and turns the knobs.
 class SimFileSystem final : public platform::FileSystem {
 public:
     explicit SimFileSystem(std::string home = "/Users/tester");
@@ -49,10 +51,10 @@ public:
     void setDocumentsDirectory(std::optional<std::string> path) { documents_ = std::move(path); }
     void setPicturesDirectory(std::optional<std::string> path) { pictures_ = std::move(path); }
     // Every change at or below `folder` fails (writes, folders, moves, removals).
-    void refuseWrites(const std::string& folder) { refused_.insert(standardizedPath(folder)); }
-    void allowWrites(const std::string& folder) { refused_.erase(standardizedPath(folder)); }
+    void refuseWrites(const std::string& folder);
+    void allowWrites(const std::string& folder);
     // The file exists but cannot be read.
-    void makeUnreadable(const std::string& path) { unreadable_.insert(standardizedPath(path)); }
+    void makeUnreadable(const std::string& path);
     // Creates the bundle folder with its information dictionary.
     void addBundle(const platform::BundleInfo& bundle);
     // Writes an alias file at `path` that points to `target`; while nothing stands at the
@@ -64,8 +66,12 @@ public:
 
 private:
     bool isRefused(const std::string& path) const;
+    bool isUnreadable(const std::string& path) const;
+    bool isBundle(const std::string& path) const;
     const std::filesystem::path& root() const;
 
+    // Guards the root's first use and the knobs; this machine's files need no lock of ours.
+    mutable std::mutex mutex_;
     mutable std::filesystem::path root_;
     mutable bool rootReady_ = false;
     bool temporary_ = true;
