@@ -21,7 +21,8 @@
 using namespace tamsel;
 
 // The shell on the simulated Mac. Each display of the simulated Mac is a window at the
-// display's frame; the taskbars stand over them. The simulated clock follows real time.
+// display's frame; the taskbars stand over them. The main queue is Qt's event loop and
+// background work runs on threads; the simulated Mac's clock follows real time.
 int main(int argc, char** argv) {
     // The simulated platform chooses its scenario; the program itself reads no arguments.
     const auto chosen = sim::chooseScenario(std::getenv(sim::scenarioVariable));
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
     }
     if (!locked.warning.empty()) std::fprintf(stderr, "tamsel: warning: %s\n", locked.warning.c_str());
 
-    Program program(ProgramMac::Presentation::onScreen, ProgramMac::homeIn(data), *chosen.scenario);
+    Program program(ProgramMac::Presentation::onScreen, ProgramMac::homeIn(data), *chosen.scenario,
+                    ProgramMac::Runtime::live);
     QApplication::setQuitOnLastWindowClosed(program.delegate.applicationShouldTerminateAfterLastWindowClosed());
     auto& mac = program.mac.mac();
     mac.application.onTerminate = [] { QCoreApplication::quit(); };

@@ -36,8 +36,8 @@ void checkKeptFolders(platform::FileSystem& files) {
 }  // namespace
 
 Program::Program(ProgramMac::Presentation presentation, std::optional<std::filesystem::path> home,
-                 const sim::Scenario& scenario)
-    : mac(presentation, std::move(home)),
+                 const sim::Scenario& scenario, ProgramMac::Runtime runtime)
+    : mac(presentation, std::move(home), runtime),
       diagnostics(loaded(mac, scenario).platform(), echoWarning),
       factory(mac.platform(), diagnostics),
       delegate(mac.platform(), diagnostics, factory, [this](MainMenu menu) {

@@ -17,7 +17,7 @@ namespace tamsel {
 class Program {
 public:
     Program(ProgramMac::Presentation presentation, std::optional<std::filesystem::path> home,
-            const sim::Scenario& scenario);
+            const sim::Scenario& scenario, ProgramMac::Runtime runtime = ProgramMac::Runtime::simulated);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 

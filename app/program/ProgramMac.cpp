@@ -1,7 +1,9 @@
 #include "app/program/ProgramMac.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "platform/host/SystemClock.h"
 #include "platform/sim/view/ScreenPainter.h"
@@ -16,14 +18,23 @@ std::unique_ptr<sim::SimMac> makeMac(const std::optional<std::filesystem::path>&
 
 }  // namespace
 
-ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem::path> filesRoot)
+ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem::path> filesRoot, Runtime runtime)
     : presentation_(presentation),
       mac_(makeMac(filesRoot)),
+      liveLoop_(runtime == Runtime::live ? std::make_unique<host::QtRunLoop>() : nullptr),
       defaults_(mac_->files, *mac_->processInfo.mainBundle().identifier(), mac_->defaults,
                 [files = &mac_->files](const std::string& path) { return files->hostPath(path).string(); }),
-      alerts_(mac_->loop),
-      menus_(mac_->loop, mac_->screens),
-      panels_(mac_->loop) {
+      alerts_(mainLoop()),
+      menus_(mainLoop(), mac_->screens),
+      panels_(mainLoop()),
+      threads_(runtime == Runtime::live ? std::make_unique<host::ThreadQueues>() : nullptr) {
+    if (runtime == Runtime::live) {
+        // The calling thread blocks for the time-out, as on the Mac; the virtual clock is not
+        // moved from a background thread.
+        mac_->accessibility.setWaiter([](double seconds) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        });
+    }
     // A captured window shows what the screen draws of it.
     mac_->screenCapture.setWindowPainter(
         [desktop = &mac_->desktop](const sim::SimWindow& window, int width, int height) {
@@ -54,8 +65,17 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
     }
 }
 
+ProgramMac::~ProgramMac() = default;
+
+platform::RunLoop& ProgramMac::mainLoop() {
+    if (liveLoop_) return *liveLoop_;
+    return mac_->loop;
+}
+
 platform::Platform ProgramMac::platform() {
     platform::Platform p = mac_->platform();
+    p.mainLoop = &mainLoop();
+    if (threads_) p.queues = threads_.get();
     p.defaults = &defaults_;
     p.identifiers = &identifiers_;
     if (presentation_ == Presentation::onScreen) {

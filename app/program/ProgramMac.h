@@ -12,7 +12,9 @@
 #include "platform/host/QtAlerts.h"
 #include "platform/host/QtMenus.h"
 #include "platform/host/QtPanels.h"
+#include "platform/host/QtRunLoop.h"
 #include "platform/host/StderrSystemLog.h"
+#include "platform/host/ThreadQueues.h"
 #include "platform/sim/SimMac.h"
 
 namespace tamsel {
@@ -22,13 +24,23 @@ namespace tamsel {
 // the system log are this machine's, and the clock starts at this machine's time; off screen
 // (screenshots) every presentation is dismissed and the clock keeps the simulation's fixed
 // start, so the same scenario always gives the same pictures.
+//
+// The simulated runtime keeps everything on the virtual clock: the main queue is the simulated
+// Mac's run loop and background work waits on its queues until `advance` runs it, on the
+// caller's thread. The live runtime is the program's: the main queue is Qt's event loop,
+// background queues are threads of this machine, and a call to a hung application really
+// waits; the simulated Mac's own clock (what it posts, its counters) still moves with
+// `advance`. Make a live one on the main thread once the Qt application exists.
 class ProgramMac {
 public:
     enum class Presentation { onScreen, offScreen };
+    enum class Runtime { simulated, live };
 
     // The simulated home folder lives under `filesRoot` of this machine and stays; without one
     // it lives in a temporary folder removed with the object.
-    ProgramMac(Presentation presentation, std::optional<std::filesystem::path> filesRoot);
+    ProgramMac(Presentation presentation, std::optional<std::filesystem::path> filesRoot,
+               Runtime runtime = Runtime::simulated);
+    ~ProgramMac();
     ProgramMac(const ProgramMac&) = delete;
     ProgramMac& operator=(const ProgramMac&) = delete;
 
@@ -37,15 +49,19 @@ public:
     sim::SimMac& mac() { return *mac_; }
 
     // Moves the virtual clock on by `seconds`, running the background work that is waiting
-    // first and after each due item, in steps of at most `step` seconds.
+    // first and after each due item, in steps of at most `step` seconds. Live, the background
+    // work runs on its threads meanwhile and what it hands back waits for Qt's event loop.
     void advance(double seconds, double step = 0.05);
 
     // Where the program keeps its simulated Mac inside this machine's data folder of the user.
     static std::filesystem::path homeIn(const std::filesystem::path& dataDirectory);
 
 private:
+    platform::RunLoop& mainLoop();
+
     Presentation presentation_;
     std::unique_ptr<sim::SimMac> mac_;
+    std::unique_ptr<host::QtRunLoop> liveLoop_;  // live only
     ProgramDefaults defaults_;
     host::QtAlerts alerts_;
     host::QtMenus menus_;
@@ -55,6 +71,8 @@ private:
     host::MallocTrimAllocator allocator_;
     // The program's files outlive a run, so what it stores needs identifiers no earlier run made.
     platform::RandomIdentifiers identifiers_;
+    // Live only. Last, so its threads end first, while all they call and post to is still there.
+    std::unique_ptr<host::ThreadQueues> threads_;
 };
 
 }  // namespace tamsel

@@ -58,15 +58,17 @@ TEST(SimulatedMacAcrossThreads, ReadsFromOtherThreadsWhileTheDesktopChanges) {
         });
 
     const auto notes = mac.desktop.apps().back().pid;
+    sim::SimWindow draft;
+    draft.title = "Draft";
+    draft.frame = Rect(100, 100, 400, 300);
     for (int step = 0; step < 60; ++step) {
-        const uint64_t window = mac.desktop.openWindow(notes, sim::SimWindow{.title = "Draft", .frame = Rect(100, 100, 400, 300)});
+        const uint64_t window = mac.desktop.openWindow(notes, draft);
         mac.desktop.moveWindow(window, Point(120 + step, 140));
         mac.desktop.setTitle(window, "Draft " + std::to_string(step));
         mac.desktop.activate(step % 2 ? notes : mac.desktop.apps().front().pid);
         mac.loop.advance(0.05);
         mac.desktop.closeWindow(window);
-        mac.files.refuseWrites("/Users/tester/Documents");
-        mac.files.allowWrites("/Users/tester/Documents");
+        mac.files.makeUnreadable("/Users/tester/Documents/Draft " + std::to_string(step));
         mac.loop.advance(0.05);
     }
     const int32_t launched = mac.desktop.launch(mac.desktop.installed().front().bundleID);

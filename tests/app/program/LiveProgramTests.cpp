@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "app/program/Program.h"
+#include "app/taskbar/TaskbarBarFactory.h"
+#include "tests/platform/host/QtTestApp.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+namespace tamsel {
+namespace {
+
+// Runs Qt's event loop, which is the live program's main queue, and moves the simulated Mac's
+// clock on, until `done` holds; false when ten seconds of this machine pass first.
+bool runUntil(Program& run, const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(10'000);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        run.mac.advance(0.02);
+    }
+    return true;
+}
+
+bool barShows(Program& run, const std::string& text) {
+    for (const auto& [display, bar] : run.delegate.coordinator.bars().byDisplay())
+        for (const auto& item : dynamic_cast<TaskbarBar&>(*bar).items())
+            if (item.appName == text || item.title == text) return true;
+    return false;
+}
+
+// The program as `tamsel` runs it: windows are read on a background thread and what was read
+// reaches the bar through Qt's event loop.
+TEST(LiveProgram, ReadsWindowsOnAThreadAndShowsThemFromTheMainQueue) {
+    qtTestApp();
+    Program run(ProgramMac::Presentation::offScreen, std::nullopt, *sim::Scenario::builtin().scenario,
+                ProgramMac::Runtime::live);
+    auto& mac = run.mac.mac();
+    mac.appearance.motionReduced = true;
+    EXPECT_TRUE(run.mac.platform().mainLoop->isMainThread());
+    std::mutex mutex;
+    std::set<std::thread::id> waited;  // the threads that called a hung application
+    mac.accessibility.setWaiter([&](double) {
+        std::lock_guard lock(mutex);
+        waited.insert(std::this_thread::get_id());
+    });
+    auto& store = run.delegate.coordinator.store();
+    TaskbarSettings settings = store.settings();
+    settings.applyTheme(TaskbarTheme::windowsXP);  // a button per window
+    store.setSettings(settings);
+    run.launch();
+    ASSERT_TRUE(runUntil(run, [&] { return barShows(run, "Messages"); }));
+
+    // A hung application opens a window: the read its notification brings waits out the
+    // time-out on a background thread, never on the main one.
+    const int32_t messages = 733;
+    mac.desktop.setHung(messages, true);
+    sim::SimWindow window;
+    window.title = "Chat";
+    window.frame = Rect(200, 200, 500, 400);
+    const uint64_t chat = mac.desktop.openWindow(messages, window);
+    const auto mainThread = std::this_thread::get_id();
+    ASSERT_TRUE(runUntil(run, [&] {
+        std::lock_guard lock(mutex);
+        return std::any_of(waited.begin(), waited.end(), [&](auto id) { return id != mainThread; });
+    }));
+    EXPECT_FALSE(barShows(run, "Chat"));
+
+    // Answering again, the next read brings the window to the bar.
+    mac.desktop.setHung(messages, false);
+    mac.desktop.raise(chat);
+    EXPECT_TRUE(runUntil(run, [&] { return barShows(run, "Chat"); }));
+    run.delegate.applicationWillTerminate();
+}
+
+}  // namespace
+}  // namespace tamsel
