@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The check CI makes: builds every test, tool and benchmark once, with AddressSanitizer and
-# UndefinedBehaviorSanitizer, in build-asan, and runs every test there. `--quick` builds a plain
+# UndefinedBehaviorSanitizer, in build-asan, and runs every test there, then the tests that cross
+# threads with ThreadSanitizer. `--quick` builds a plain
 # Debug tree in build instead and runs the tests there: a faster check while working.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,3 +44,10 @@ fi
 configure build-asan -DTAMSEL_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
 build build-asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+
+# The tests whose work crosses threads (labelled crosses-queues), again with ThreadSanitizer in
+# build-tsan: only those targets, optimised a little, as the thread checker is slow.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+  -DTAMSEL_TSAN=ON -DTAMSEL_BENCH=OFF
+build build-tsan --target tamsel_crosses_queues_tests
+run_tests build-tsan -L crosses-queues
