@@ -56,7 +56,8 @@ TEST(LiveProgram, ReadsWindowsOnAThreadAndShowsThemFromTheMainQueue) {
     settings.applyTheme(TaskbarTheme::windowsXP);  // a button per window
     store.setSettings(settings);
     run.launch();
-    ASSERT_TRUE(runUntil(run, [&] { return barShows(run, "Messages"); }));
+    // A window's own button: its title was read through accessibility.
+    ASSERT_TRUE(runUntil(run, [&] { return barShows(run, "Wikipedia"); }));
 
     // A hung application opens a window: the read its notification brings waits out the
     // time-out on a background thread, never on the main one.
@@ -65,7 +66,7 @@ TEST(LiveProgram, ReadsWindowsOnAThreadAndShowsThemFromTheMainQueue) {
     sim::SimWindow window;
     window.title = "Chat";
     window.frame = Rect(200, 200, 500, 400);
-    const uint64_t chat = mac.desktop.openWindow(messages, window);
+    mac.desktop.openWindow(messages, window);
     const auto mainThread = std::this_thread::get_id();
     ASSERT_TRUE(runUntil(run, [&] {
         std::lock_guard lock(mutex);
@@ -73,9 +74,9 @@ TEST(LiveProgram, ReadsWindowsOnAThreadAndShowsThemFromTheMainQueue) {
     }));
     EXPECT_FALSE(barShows(run, "Chat"));
 
-    // Answering again, the next read brings the window to the bar.
+    // Answering again, the read that moving its first window brings finds the new one too.
     mac.desktop.setHung(messages, false);
-    mac.desktop.raise(chat);
+    mac.desktop.moveWindow(mac.desktop.windowTitled(messages, "Messages")->serial, Point(40, 60));
     EXPECT_TRUE(runUntil(run, [&] { return barShows(run, "Chat"); }));
     run.delegate.applicationWillTerminate();
 }
