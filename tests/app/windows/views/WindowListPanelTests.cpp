@@ -92,7 +92,7 @@ TEST_F(Panel, ThePanelTakesItsContentsSizeAndClicksReachTheModel) {
     EXPECT_TRUE(panel->panel().hasShadow);
 
     WindowListView& view = panel->view();
-    const auto& [id, row] = view.lastLayout().windows[1];
+    const auto [id, row] = view.lastLayout().windows[1];  // a copy: pointing relayouts the view
     view.pointerAt(Point{row.midX(), row.midY()});
     EXPECT_EQ(real->model().hoveredWindowID, "w2");
     view.clickAt({row.minX() + 40, row.midY()});
