@@ -9,6 +9,7 @@
 #include "app/tracking/WindowRegistry.h"
 #include "platform/sim/SimMac.h"
 #include "tests/app/tracking/RegistrySettle.h"
+#include "tests/support/InertBar.h"
 
 namespace {
 
@@ -19,56 +20,29 @@ constexpr int windowsPerApplication = 5;
 
 // A bar without views: it keeps what is published and counts the changes, as the bar model
 // publishes only changed values.
-class BenchBar final : public TaskbarBarSeam {
-public:
-    explicit BenchBar(DisplayInfo display) : display_(std::move(display)) {}
+struct BenchBar final : test::InertBar {
+    explicit BenchBar(DisplayInfo display) { info = std::move(display); }
 
-    const DisplayInfo& display() const override { return display_; }
-    void update(const DisplayInfo& display, bool) override { display_ = display; }
-    void orderFront() override {}
-    void orderOut() override {}
-    void startAutoHide() override {}
-    void stopAutoHide() override {}
-    void applyFrame(bool) override {}
-    void applyMenuBarOffset(double) override {}
-    bool isHiddenForFullScreen() const override { return false; }
-    void setHiddenForFullScreen(bool) override {}
-    bool isOnActiveSpace() const override { return true; }
-    bool autoHides() const override { return false; }
-    Rect barFrame() const override { return {display_.area.frame.minX(), 0, display_.area.frame.width(), 48}; }
-    Rect panelFrame() const override { return barFrame(); }
-    std::optional<Rect> screenFrame(const HitTarget&) const override { return std::nullopt; }
-    bool isMainBar() const override { return display_.area.isMain; }
-    std::optional<std::string> draggingID() const override { return std::nullopt; }
+    void update(const DisplayInfo& display, bool) override { info = display; }
+    Rect barFrame() const override { return {info.area.frame.minX(), 0, info.area.frame.width(), 48}; }
+    bool isMainBar() const override { return info.area.isMain; }
     std::optional<double> measuredStartWidth() const override { return 300; }
     std::optional<double> measuredTrayWidth() const override { return 320; }
-    const std::vector<TaskbarItem>& items() const override { return items_; }
-    const std::vector<TaskbarItem>& overflow() const override { return overflow_; }
-    double labeledWidth() const override { return labeledWidth_; }
-    std::optional<TaskbarItem> item(const std::string& id) const override {
-        for (const auto* list : {&items_, &overflow_})
-            for (const TaskbarItem& i : *list)
-                if (i.id == id) return i;
-        return std::nullopt;
-    }
+    double labeledWidth() const override { return labeled; }
     void publish(const TaskbarFit& fit) override {
-        if (items_ != fit.shown) {
-            items_ = fit.shown;
+        if (shown != fit.shown) {
+            shown = fit.shown;
             ++changes;
         }
-        if (overflow_ != fit.overflow) {
-            overflow_ = fit.overflow;
+        if (overflowed != fit.overflow) {
+            overflowed = fit.overflow;
             ++changes;
         }
-        labeledWidth_ = fit.labeledWidth;
+        labeled = fit.labeledWidth;
     }
 
     int changes = 0;
-
-private:
-    DisplayInfo display_;
-    std::vector<TaskbarItem> items_, overflow_;
-    double labeledWidth_ = 0;
+    double labeled = 0;
 };
 
 struct BenchBars : BarFactory {

@@ -10,6 +10,7 @@
 #include "app/windows/WindowListController.h"
 #include "app/windows/views/WindowListRoot.h"
 #include "platform/sim/SimMac.h"
+#include "tests/support/InertBar.h"
 
 #include <QApplication>
 
@@ -76,11 +77,10 @@ BENCHMARK(BM_WindowListLayout)
     ->Unit(benchmark::kMicrosecond);
 
 // A bar of 60 buttons that each report their frame.
-class BenchBar final : public TaskbarBarSeam {
-public:
+struct BenchBar final : test::InertBar {
     BenchBar() {
-        display_.screen.frame = {0, 0, 2560, 1440};
-        display_.screen.visibleFrame = {0, 0, 2560, 1415};
+        info.screen.frame = {0, 0, 2560, 1440};
+        info.screen.visibleFrame = {0, 0, 2560, 1415};
         for (int i = 0; i < buttonCount; ++i) {
             TaskbarItem item;
             item.id = "app:com.example.App" + std::to_string(i);
@@ -95,45 +95,14 @@ public:
                 record.frame = Rect{100, 100, 800, 600};
                 item.windows.push_back(record);
             }
-            items_.push_back(item);
+            shown.push_back(item);
         }
     }
-    const DisplayInfo& display() const override { return display_; }
-    void update(const DisplayInfo&, bool) override {}
-    void orderFront() override {}
-    void orderOut() override {}
-    void startAutoHide() override {}
-    void stopAutoHide() override {}
-    void applyFrame(bool) override {}
-    void applyMenuBarOffset(double) override {}
-    bool isHiddenForFullScreen() const override { return false; }
-    void setHiddenForFullScreen(bool) override {}
-    bool isOnActiveSpace() const override { return true; }
-    bool autoHides() const override { return false; }
-    Rect barFrame() const override { return {0, 0, 2560, 48}; }
-    Rect panelFrame() const override { return barFrame(); }
     std::optional<Rect> screenFrame(const HitTarget& target) const override {
-        for (size_t i = 0; i < items_.size(); ++i)
-            if (items_[i].id == target.id) return Rect{200 + 44.0 * static_cast<double>(i), 4, 44, 40};
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].id == target.id) return Rect{200 + 44.0 * static_cast<double>(i), 4, 44, 40};
         return std::nullopt;
     }
-    bool isMainBar() const override { return true; }
-    std::optional<std::string> draggingID() const override { return std::nullopt; }
-    std::optional<double> measuredStartWidth() const override { return std::nullopt; }
-    std::optional<double> measuredTrayWidth() const override { return std::nullopt; }
-    const std::vector<TaskbarItem>& items() const override { return items_; }
-    const std::vector<TaskbarItem>& overflow() const override { return overflow_; }
-    double labeledWidth() const override { return 0; }
-    std::optional<TaskbarItem> item(const std::string& id) const override {
-        for (const TaskbarItem& i : items_)
-            if (i.id == id) return i;
-        return std::nullopt;
-    }
-    void publish(const TaskbarFit&) override {}
-
-private:
-    DisplayInfo display_;
-    std::vector<TaskbarItem> items_, overflow_;
 };
 
 // A panel that takes what it is given.

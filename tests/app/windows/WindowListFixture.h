@@ -8,42 +8,17 @@
 
 #include "app/shell/SettingsStore.h"
 #include "app/windows/WindowListController.h"
+#include "tests/support/InertBar.h"
 #include "tests/support/SimFixture.h"
 
 namespace tamsel::test {
 
 // A bar at the bottom of a 1512 x 982 screen whose Dock leaves 1512 x 900 above it.
-struct StillBar : TaskbarBarSeam {
-    DisplayInfo info;
-    std::vector<TaskbarItem> none;
+struct StillBar : InertBar {
     StillBar() {
         info.screen.frame = {0, 0, 1512, 982};
         info.screen.visibleFrame = {0, 0, 1512, 958};
     }
-    const DisplayInfo& display() const override { return info; }
-    void update(const DisplayInfo&, bool) override {}
-    void orderFront() override {}
-    void orderOut() override {}
-    void startAutoHide() override {}
-    void stopAutoHide() override {}
-    void applyFrame(bool) override {}
-    void applyMenuBarOffset(double) override {}
-    bool isHiddenForFullScreen() const override { return false; }
-    void setHiddenForFullScreen(bool) override {}
-    bool isOnActiveSpace() const override { return true; }
-    bool autoHides() const override { return false; }
-    Rect barFrame() const override { return {0, 0, 1512, 48}; }
-    Rect panelFrame() const override { return {0, 0, 1512, 48}; }
-    std::optional<Rect> screenFrame(const HitTarget&) const override { return std::nullopt; }
-    bool isMainBar() const override { return true; }
-    std::optional<std::string> draggingID() const override { return std::nullopt; }
-    std::optional<double> measuredStartWidth() const override { return std::nullopt; }
-    std::optional<double> measuredTrayWidth() const override { return std::nullopt; }
-    const std::vector<TaskbarItem>& items() const override { return none; }
-    const std::vector<TaskbarItem>& overflow() const override { return none; }
-    double labeledWidth() const override { return 0; }
-    std::optional<TaskbarItem> item(const std::string&) const override { return std::nullopt; }
-    void publish(const TaskbarFit&) override {}
 };
 
 // A panel that records what the controller did with it; its content is `content` big.
