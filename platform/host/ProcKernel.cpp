@@ -64,6 +64,18 @@ std::vector<std::string_view> fields(std::string_view line) {
     return result;
 }
 
+// The lines of a text, without their line ends.
+std::vector<std::string_view> lines(std::string_view text) {
+    std::vector<std::string_view> result;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        result.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return result;
+}
+
 template <class T>
 std::optional<T> number(std::string_view text) {
     T value{};
@@ -84,10 +96,7 @@ std::optional<std::vector<std::string_view>> statFields(const std::string& stat)
 
 // A "Key:   value kB" line of /proc/meminfo, in bytes.
 std::optional<uint64_t> meminfo(const std::string& text, std::string_view key) {
-    size_t at = 0;
-    while (at < text.size()) {
-        const auto end = text.find('\n', at);
-        const std::string_view line(text.data() + at, (end == std::string::npos ? text.size() : end) - at);
+    for (const std::string_view line : lines(text)) {
         if (line.starts_with(key) && line.size() > key.size() && line[key.size()] == ':') {
             const auto parts = fields(line.substr(key.size() + 1));
             if (parts.empty()) return std::nullopt;
@@ -95,8 +104,6 @@ std::optional<uint64_t> meminfo(const std::string& text, std::string_view key) {
             if (!value) return std::nullopt;
             return parts.size() > 1 && parts[1] == "kB" ? *value * 1024 : *value;
         }
-        if (end == std::string::npos) break;
-        at = end + 1;
     }
     return std::nullopt;
 }
@@ -192,10 +199,7 @@ std::optional<std::vector<platform::ProcessorLoad>> ProcKernel::processorLoad() 
     const auto stat = readFile("/proc/stat");
     if (!stat) return std::nullopt;
     std::vector<platform::ProcessorLoad> result;
-    size_t at = 0;
-    while (at < stat->size()) {
-        const auto end = stat->find('\n', at);
-        const std::string_view line(stat->data() + at, (end == std::string::npos ? stat->size() : end) - at);
+    for (const std::string_view line : lines(*stat)) {
         // "cpu0 user nice system idle iowait irq softirq steal ...": the aggregate "cpu" line
         // has no number.
         if (line.starts_with("cpu") && line.size() > 3 && line[3] >= '0' && line[3] <= '9') {
@@ -207,8 +211,6 @@ std::optional<std::vector<platform::ProcessorLoad>> ProcKernel::processorLoad() 
             result.push_back({static_cast<uint32_t>(v[0]), static_cast<uint32_t>(v[2] + v[5] + v[6] + v[7]),
                               static_cast<uint32_t>(v[3] + v[4]), static_cast<uint32_t>(v[1])});
         }
-        if (end == std::string::npos) break;
-        at = end + 1;
     }
     return result;
 }
@@ -255,10 +257,8 @@ std::optional<std::vector<platform::BlockStorageDriver>> ProcKernel::blockStorag
     const auto text = readFile("/proc/diskstats");
     if (!text) return std::nullopt;
     std::vector<platform::BlockStorageDriver> result;
-    size_t at = 0;
-    while (at < text->size()) {
-        const auto end = text->find('\n', at);
-        const auto parts = fields(std::string_view(text->data() + at, (end == std::string::npos ? text->size() : end) - at));
+    for (const std::string_view line : lines(*text)) {
+        const auto parts = fields(line);
         // major minor name reads merged sectors-read ms writes merged sectors-written ...
         if (parts.size() >= 10) {
             const std::string name(parts[2]);
@@ -272,8 +272,6 @@ std::optional<std::vector<platform::BlockStorageDriver>> ProcKernel::blockStorag
                     {"Bytes (Write)", static_cast<int64_t>(written * 512)}})});
             }
         }
-        if (end == std::string::npos) break;
-        at = end + 1;
     }
     return result;
 }
