@@ -56,6 +56,13 @@ SimKernel::Live SimKernel::start(const SimProcess& spec, const SimApp* app, Date
     return live;
 }
 
+SimKernel::Live SimKernel::startApp(const SimApp& app) const {
+    const SimProcess* spec = entry(app.pid);
+    SimProcess own;
+    own.pid = app.pid;
+    return start(spec ? *spec : own, &app, app.launchDate.value_or(clock_.now()));
+}
+
 const SimProcess* SimKernel::entry(int32_t pid) const {
     const auto it = std::find_if(table_.begin(), table_.end(), [&](const SimProcess& p) { return p.pid == pid; });
     return it == table_.end() ? nullptr : &*it;
@@ -89,7 +96,7 @@ void SimKernel::addProcess(SimProcess process) {
     table_.push_back(process);
     const auto app = desktop_.app(process.pid);
     if (app && !app->terminated) {
-        live_[process.pid] = start(process, &*app, app->launchDate.value_or(clock_.now()));
+        live_[process.pid] = startApp(*app);
     } else {
         live_[process.pid] = start(process, nullptr, clock_.now());
     }
@@ -173,10 +180,7 @@ void SimKernel::advance() {
         running.insert(app.pid);
         const auto it = live_.find(app.pid);
         if (it != live_.end() && it->second.isApp) continue;
-        SimProcess own;
-        own.pid = app.pid;
-        const SimProcess* spec = entry(app.pid);
-        live_[app.pid] = start(spec ? *spec : own, &app, app.launchDate.value_or(clock_.now()));
+        live_[app.pid] = startApp(app);
     }
     std::erase_if(live_, [&](const auto& item) { return item.second.isApp && !running.contains(item.first); });
 }
@@ -195,10 +199,7 @@ SimKernel::Live* SimKernel::readable(int32_t pid) {
         if (it == live_.end()) {
             if (!running) return nullptr;
             advanceCounters();
-            SimProcess own;
-            own.pid = pid;
-            const SimProcess* spec = entry(pid);
-            it = live_.emplace(pid, start(spec ? *spec : own, &*app, app->launchDate.value_or(clock_.now()))).first;
+            it = live_.emplace(pid, startApp(*app)).first;
         }
     }
     touch(it->second, clock_.uptime());

@@ -155,6 +155,8 @@ private:
     Live* readable(int32_t pid);
     void touch(Live& live, double now) const;
     Live start(const SimProcess& spec, const SimApp* app, Date startTime) const;
+    // A running application's process, from its table entry if it has one.
+    Live startApp(const SimApp& app) const;
     const SimProcess* entry(int32_t pid) const;
     int copyText(const std::optional<std::string>& text, bool invalid, std::span<char> buffer) const;
 
