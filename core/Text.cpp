@@ -215,6 +215,11 @@ std::string trimmingWhitespaceAndNewlines(std::string_view text) {
     return trimmed(text, isWhitespaceOrNewline);
 }
 
+std::string lastPathComponent(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 std::string withoutAppExtension(std::string_view name) {
     if (name.ends_with(".app")) name.remove_suffix(4);
     return std::string(name);

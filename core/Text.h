@@ -48,6 +48,9 @@ std::string trimmingSpaces(std::string_view text);
 // Trims every white space and line break.
 std::string trimmingWhitespaceAndNewlines(std::string_view text);
 
+// What follows a path's last "/", the whole path when it has none.
+std::string lastPathComponent(std::string_view path);
+
 // An application's display name from its bundle's name: only a trailing ".app" goes, so
 // "Foo.apple Tool.app" shows as "Foo.apple Tool".
 std::string withoutAppExtension(std::string_view name);

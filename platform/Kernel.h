@@ -71,6 +71,9 @@ struct BlockStorageDriver {
 // be called from any thread and fails as the kernel does: with nothing, never with an error.
 class Kernel {
 public:
+    // The integer that holds the memory-pressure level.
+    static constexpr const char* pressureLevelName = "kern.memorystatus_vm_pressure_level";
+
     virtual ~Kernel() = default;
 
     // Every process id. With an empty buffer: how many there are now. Otherwise fills the
@@ -89,7 +92,7 @@ public:
     virtual std::optional<std::vector<ProcessorLoad>> processorLoad() = 0;
     virtual std::optional<VMStatistics64> vmStatistics64() = 0;
     virtual uint64_t pageSize() = 0;
-    // A named 32-bit integer of the kernel ("kern.memorystatus_vm_pressure_level"); nothing when
+    // A named 32-bit integer of the kernel (`pressureLevelName`); nothing when
     // there is no such name or it cannot be read.
     virtual std::optional<int32_t> sysctlInt32(const std::string& name) = 0;
     // Nothing when the list cannot be read.

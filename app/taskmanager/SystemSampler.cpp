@@ -15,15 +15,9 @@ namespace tamsel {
 
 namespace {
 
-constexpr const char* pressureName = "kern.memorystatus_vm_pressure_level";
 constexpr size_t extraPIDs = 64;  // room for processes started between the two calls
 constexpr size_t pathBufferSize = 4096;
 constexpr size_t nameBufferSize = 256;
-
-std::string lastComponent(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 uint64_t unsignedValue(const platform::PropertyValue* value) {
     if (!value) return 0;
@@ -41,7 +35,7 @@ SampledApp SampledApp::from(const platform::RunningApplication& app) {
     if (const auto name = app.localizedName()) {
         result.name = *name;
     } else if (result.bundlePath) {
-        std::string file = lastComponent(*result.bundlePath);
+        std::string file = Text::lastPathComponent(*result.bundlePath);
         if (const auto dot = file.rfind('.'); dot != std::string::npos && dot > 0) file.resize(dot);
         result.name = file;
     }
@@ -124,16 +118,14 @@ std::vector<ProcessSample> SystemSampler::processes(const std::vector<SampledApp
         const auto app = appsByPID.find(pid);
         if (app != appsByPID.end()) {
             sample.name = app->second->name;
-        } else {
-            const int nameLength = kernel_.pidName(pid, name);
-            if (nameLength > 0) sample.name = string(std::span(name.data(), static_cast<size_t>(nameLength)));
-            else if (sample.path) sample.name = lastComponent(*sample.path);
-            else sample.name = std::to_string(pid);
-        }
-        if (app != appsByPID.end()) {
             sample.isApp = app->second->isRegular;
             sample.bundleID = app->second->bundleID;
             sample.bundlePath = app->second->bundlePath;
+        } else {
+            const int nameLength = kernel_.pidName(pid, name);
+            if (nameLength > 0) sample.name = string(std::span(name.data(), static_cast<size_t>(nameLength)));
+            else if (sample.path) sample.name = Text::lastPathComponent(*sample.path);
+            else sample.name = std::to_string(pid);
         }
         result.push_back(std::move(sample));
     }
@@ -159,7 +151,7 @@ uint64_t SystemSampler::memoryUsed() {
 uint64_t SystemSampler::memoryTotal() { return kernel_.physicalMemory(); }
 
 MemoryPressure SystemSampler::memoryPressure() {
-    const auto level = kernel_.sysctlInt32(pressureName);
+    const auto level = kernel_.sysctlInt32(platform::Kernel::pressureLevelName);
     if (!level) return MemoryPressure::normal;
     if (*level == 4) return MemoryPressure::critical;
     if (*level == 2) return MemoryPressure::warning;

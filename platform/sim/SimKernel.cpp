@@ -7,23 +7,18 @@
 #include <cstring>
 #include <set>
 
+#include "core/Text.h"
 #include "platform/sim/SimDesktop.h"
 
 namespace tamsel::sim {
 
 namespace {
 
-constexpr const char* pressureName = "kern.memorystatus_vm_pressure_level";
 constexpr int inetFamily = 2;
 
 uint64_t whole(double value) { return value > 0 ? static_cast<uint64_t>(std::llround(value)) : 0; }
 // A counter the kernel keeps in 32 bits shows the low bits of the count.
 uint32_t low32(double value) { return static_cast<uint32_t>(whole(value)); }
-
-std::string lastComponent(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -48,7 +43,7 @@ SimKernel::Live SimKernel::start(const SimProcess& spec, const SimApp* app, Date
         if (!live.path && app->bundlePath) live.path = *app->bundlePath + "/Contents/MacOS/" + executable;
         if (!live.name) live.name = executable;
     }
-    if (!live.name && live.path) live.name = lastComponent(*live.path);
+    if (!live.name && live.path) live.name = Text::lastPathComponent(*live.path);
     live.load = spec.load.value_or(app ? appLoad : 0);
     live.memory = spec.memory.value_or(app ? appMemory : 0);
     live.startTime = startTime;
@@ -274,7 +269,7 @@ std::optional<platform::VMStatistics64> SimKernel::vmStatistics64() {
 
 std::optional<int32_t> SimKernel::sysctlInt32(const std::string& name) {
     std::lock_guard guard(mutex_);
-    if (name != pressureName || machine_.pressureUnavailable) return std::nullopt;
+    if (name != pressureLevelName || machine_.pressureUnavailable) return std::nullopt;
     return machine_.pressure;
 }
 
