@@ -1,7 +1,6 @@
 #include "app/taskmanager/ResourceMeter.h"
 
 #include "app/taskmanager/SystemSampler.h"
-#include "core/ResourceMeterText.h"
 #include "platform/ProcessInfo.h"
 #include "platform/Queue.h"
 #include "platform/RunLoop.h"
@@ -19,8 +18,6 @@ ResourceMeter::~ResourceMeter() {
 }
 
 const std::string& ResourceMeter::queueLabel() const { return queue_->label(); }
-
-std::string ResourceMeter::percentText(std::optional<double> fraction) { return ResourceMeterText::percent(fraction); }
 
 void ResourceMeter::setActive(bool active) {
     if (active == isActive()) return;

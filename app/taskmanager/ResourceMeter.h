@@ -49,9 +49,6 @@ public:
     // One sample back on the main thread: per-processor ticks, physical and used memory.
     void apply(const std::vector<CPUTicks>& ticks, uint64_t total, uint64_t used);
 
-    // The one percent text of the meter's values.
-    static std::string percentText(std::optional<double> fraction);
-
     const std::string& queueLabel() const;
 
 private:

@@ -12,6 +12,7 @@
 #include "app/taskbar/TaskbarBarFactory.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/TaskbarHostingView.h"
+#include "core/ResourceMeterText.h"
 #include "platform/sim/view/ScreenPainter.h"
 #include "tests/platform/host/QtTestApp.h"
 
@@ -396,13 +397,13 @@ TEST_F(LaunchedProgram, TheBarsMeterShowsEachSampleOfTheSimulatedMac) {
     ASSERT_TRUE(meter.memory());
     EXPECT_GT(*meter.memory(), 0);
     EXPECT_FALSE(meter.cpu());
-    EXPECT_EQ(meterLabel(), "CPU \u2014, memory " + ResourceMeter::percentText(meter.memory()));
+    EXPECT_EQ(meterLabel(), "CPU \u2014, memory " + ResourceMeterText::percent(meter.memory()));
 
     run.mac.advance(ResourceMeter::interval);
     ASSERT_TRUE(meter.cpu());
     EXPECT_GT(*meter.cpu(), 0);
-    EXPECT_EQ(meterLabel(), "CPU " + ResourceMeter::percentText(meter.cpu()) + ", memory " +
-                                ResourceMeter::percentText(meter.memory()));
+    EXPECT_EQ(meterLabel(), "CPU " + ResourceMeterText::percent(meter.cpu()) + ", memory " +
+                                ResourceMeterText::percent(meter.memory()));
 
     switchMeter(false);
     EXPECT_FALSE(meter.isActive());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/taskmanager/ResourceMeter.h"
+#include "core/ResourceMeterText.h"
 #include "platform/sim/SimMac.h"
 
 using namespace tamsel;
@@ -59,7 +60,7 @@ TEST_F(ResourceMeterTest, MemoryAtOnceAndCPUOneIntervalLater) {
     settle();
     ASSERT_TRUE(meter.cpu());
     EXPECT_NEAR(*meter.cpu(), 0.12, 0.005);
-    EXPECT_EQ(ResourceMeter::percentText(meter.cpu()) + " " + ResourceMeter::percentText(meter.memory()), "12% 46%");
+    EXPECT_EQ(ResourceMeterText::percent(meter.cpu()) + " " + ResourceMeterText::percent(meter.memory()), "12% 46%");
     EXPECT_EQ(updates, 2);
     EXPECT_EQ(publishes, 2);
 
