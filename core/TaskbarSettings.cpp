@@ -1,5 +1,6 @@
 #include "core/TaskbarSettings.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "core/Json.h"
@@ -145,6 +146,10 @@ const std::vector<std::string>& TaskbarSettings::defaultPrivateBundleIDs() {
         "com.dashlane.dashlanephonefinal", "org.keepassxc.keepassxc",
     };
     return ids;
+}
+
+bool TaskbarSettings::isPrivate(const std::optional<std::string>& bundleID) const {
+    return bundleID && std::find(privateBundleIDs.begin(), privateBundleIDs.end(), *bundleID) != privateBundleIDs.end();
 }
 
 void TaskbarSettings::applyTheme(TaskbarTheme newTheme) {

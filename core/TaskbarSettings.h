@@ -71,6 +71,10 @@ struct TaskbarSettings {
     // Password managers, never captured for previews by default.
     static const std::vector<std::string>& defaultPrivateBundleIDs();
 
+    // Whether the application's windows are kept out of previews and its documents out of the
+    // jump lists; an application without a bundle identifier is not private.
+    bool isPrivate(const std::optional<std::string>& bundleID) const;
+
     // Sets the theme and the five layout fields that come with it.
     void applyTheme(TaskbarTheme newTheme);
 

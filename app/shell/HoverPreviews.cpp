@@ -42,9 +42,7 @@ bool HoverPreviews::thumbnailsWanted() const {
 }
 
 bool HoverPreviews::isPrivate(const std::optional<std::string>& bundleID) const {
-    if (!bundleID) return false;
-    const auto& ids = services_.store().settings().privateBundleIDs;
-    return std::find(ids.begin(), ids.end(), *bundleID) != ids.end();
+    return services_.store().settings().isPrivate(bundleID);
 }
 
 void HoverPreviews::hoverChanged(TaskbarBarSeam& bar, const std::optional<HitTarget>& target) {

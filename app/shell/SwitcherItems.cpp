@@ -1,7 +1,6 @@
 #include "app/shell/SwitcherItems.h"
 
 #include <algorithm>
-#include <set>
 #include <unordered_set>
 
 #include "app/shell/Frontmost.h"
@@ -35,7 +34,6 @@ void SwitcherItems::windowListChanged() {
 std::vector<SwitcherItem> SwitcherItems::switcherItems() {
     touchFocusedWindow();
     const TaskbarSettings& s = store_.settings();
-    const std::set<std::string> privateIDs(s.privateBundleIDs.begin(), s.privateBundleIDs.end());
     std::vector<LiveWindow> candidates;
     for (const LiveWindow& window : windows_.allWindows()) {
         if (!window.record.isActionable || window.record.processID == apps_.ownPID()) continue;
@@ -59,7 +57,7 @@ std::vector<SwitcherItem> SwitcherItems::switcherItems() {
         if (auto app = apps_.instance(item.pid)) {
             item.appName = app->localizedName().value_or("");
             const auto bundleID = app->bundleIdentifier();
-            item.isPrivate = bundleID && privateIDs.contains(*bundleID);
+            item.isPrivate = s.isPrivate(bundleID);
         }
         items.push_back(std::move(item));
     }

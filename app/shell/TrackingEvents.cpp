@@ -1,6 +1,5 @@
 #include "app/shell/TrackingEvents.h"
 
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,13 +45,12 @@ void TrackingEvents::windowListDidChange() {
     // Open documents feed the jump lists, except those of applications kept private.
     const TaskbarSettings& s = services_.store().settings();
     if (!s.jumpListRecentFiles) return;
-    const std::set<std::string> privateIDs(s.privateBundleIDs.begin(), s.privateBundleIDs.end());
     std::vector<std::pair<std::string, std::string>> documents;
     for (const LiveWindow& window : services_.windows().allWindows()) {
         if (!window.record.documentPath) continue;
         const auto app = services_.apps().instance(window.record.processID);
         const auto bundleID = app ? app->bundleIdentifier() : std::nullopt;
-        if (bundleID && !privateIDs.contains(*bundleID)) documents.emplace_back(*bundleID, *window.record.documentPath);
+        if (bundleID && !s.isPrivate(bundleID)) documents.emplace_back(*bundleID, *window.record.documentPath);
     }
     services_.jumpLists().noteOpenDocuments(documents);
 }
