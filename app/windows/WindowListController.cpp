@@ -33,11 +33,13 @@ std::optional<std::string> WindowListController::visibleItemID() const {
     return model_.item->id;
 }
 
-TaskbarBarSeam* WindowListController::bar() const {
-    if (!bar_ || !liveBars) return nullptr;
+bool WindowListController::isLive(const TaskbarBarSeam* bar) const {
+    if (!bar || !liveBars) return false;
     const auto bars = liveBars();
-    return std::find(bars.begin(), bars.end(), bar_) != bars.end() ? bar_ : nullptr;
+    return std::find(bars.begin(), bars.end(), bar) != bars.end();
 }
+
+TaskbarBarSeam* WindowListController::bar() const { return isLive(bar_) ? bar_ : nullptr; }
 
 void WindowListController::cancelPendingShow() {
     if (showWork_) showWork_->cancel();
@@ -53,8 +55,7 @@ void WindowListController::hover(const TaskbarItem& item, TaskbarBarSeam& bar, c
     // A pointer that passes over buttons quickly opens nothing: each hover replaces this.
     showWork_ = platform_.mainLoop->postAfter(hoverDelay, weakly(alive_, [this, item, target = &bar, anchor] {
         showWork_.reset();
-        const auto bars = liveBars ? liveBars() : std::vector<TaskbarBarSeam*>{};
-        if (std::find(bars.begin(), bars.end(), target) != bars.end()) show(item, *target, false, anchor);
+        if (isLive(target)) show(item, *target, false, anchor);
     }));
 }
 

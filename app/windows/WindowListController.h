@@ -59,6 +59,8 @@ public:
 
 private:
     void startTracking();
+    // Whether the bar is still one of the coordinator's.
+    bool isLive(const TaskbarBarSeam* bar) const;
     // The bar shown against, when it still lives.
     TaskbarBarSeam* bar() const;
 
