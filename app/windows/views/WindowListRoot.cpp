@@ -149,14 +149,19 @@ std::pair<std::string, std::string> ThumbnailCard::placeholder() const {
     return {"macwindow", tr("No preview")};
 }
 
+Size ThumbnailCard::titleSize(const Measure& measure) const {
+    if (!measuredTitle) measuredTitle = measure.text(title, titleFont);
+    return *measuredTitle;
+}
+
 namespace {
-double cardHeaderHeight(const std::string& title, const Measure& measure) {
-    return std::max({14.0, measure.text(title, {11}).height, ThumbnailCard::closeSide});
+double cardHeaderHeight(const ThumbnailCard& card, const Measure& measure) {
+    return std::max({14.0, card.titleSize(measure).height, ThumbnailCard::closeSide});
 }
 }  // namespace
 
 double ThumbnailCard::height(const Measure& measure) const {
-    return padding + cardHeaderHeight(title, measure) + 6 + picture.height + padding;
+    return padding + cardHeaderHeight(*this, measure) + 6 + picture.height + padding;
 }
 
 Color ThumbnailCard::fill() const { return fillFor(style, hovered, active); }
@@ -166,16 +171,17 @@ std::pair<Rect, Rect> ThumbnailCard::draw(Drawing& drawing, Point origin, const 
     drawing.items.push_back(roundedFill(frame, style.popupCornerRadius - 2, fill()));
     const Color colour = style.popupForeground;
     const double left = frame.minX() + padding;
-    const double headerHeight = cardHeaderHeight(title, measure);
+    const double headerHeight = cardHeaderHeight(*this, measure);
     const double headerMid = frame.minY() + padding + headerHeight / 2;
 
     drawing.items.push_back(imageItem({left, headerMid - 7, 14, 14}, icon));
     const double closeX = frame.maxX() - padding - closeSide;
     const double titleX = left + 14 + 5;
-    const double titleHeight = measure.text(title, {11}).height;
-    TextItem titleItem =
-        text({titleX, headerMid - titleHeight / 2, std::max(0.0, closeX - 5 - titleX), titleHeight}, title, {11}, colour);
-    titleItem.text = WindowListRoot::middleTruncated(title, titleItem.font, titleItem.frame.width(), measure);
+    const Size titleSize = this->titleSize(measure);
+    TextItem titleItem = text({titleX, headerMid - titleSize.height / 2, std::max(0.0, closeX - 5 - titleX), titleSize.height},
+                              title, titleFont, colour);
+    titleItem.text =
+        WindowListRoot::middleTruncated(title, titleItem.font, titleItem.frame.width(), measure, titleSize.width);
     drawing.items.push_back(std::move(titleItem));
     const Rect close{closeX, headerMid - closeSide / 2, closeSide, closeSide};
     drawing.items.push_back(closeMark(close, measure, colour.withOpacity(closeOpacity())));

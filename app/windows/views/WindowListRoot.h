@@ -51,6 +51,7 @@ struct ThumbnailCard {
     static constexpr Size picture{200, 120};
     static constexpr double closeSide = 16;
     static constexpr double padding = 6;
+    static constexpr FontSpec titleFont{11};
 
     std::string title;
     platform::Image icon;
@@ -60,11 +61,14 @@ struct ThumbnailCard {
     bool active = false;
     ThemeStyle style;
     bool hovered = false;
+    // The title's size, measured once by the first that needs it.
+    mutable std::optional<Size> measuredTitle;
 
     static ThumbnailCard make(const TaskbarItem& item, const WindowRecord& window, const WindowListModel& model,
                               const platform::Image& icon, const ThemeStyle& style, bool hovered);
     // The placeholder's symbol and text, for a card without an image.
     std::pair<std::string, std::string> placeholder() const;
+    Size titleSize(const Measure& measure) const;
     double height(const Measure& measure) const;
     Color fill() const;
     // The close button shows only while the card is hovered.
