@@ -26,8 +26,10 @@ Size WindowListView::relayout() {
     // A row that went away with the content is no longer under the pointer.
     if (hovered_ && model_.item &&
         std::none_of(model_.item->windows.begin(), model_.item->windows.end(),
-                     [this](const WindowRecord& w) { return w.id == *hovered_; }))
-        pointerAt(std::nullopt);
+                     [this](const WindowRecord& w) { return w.id == *hovered_; })) {
+        WindowListRoot::hoverChange(model_, *hovered_, false);
+        hovered_.reset();
+    }
     layout_ = WindowListRoot::layout(model_, style, reduceTransparency, icon, hovered_, measure_);
     update();
     return layout_.size;
