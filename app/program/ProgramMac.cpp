@@ -38,17 +38,7 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
     // A captured window shows what the screen draws of it.
     mac_->screenCapture.setWindowPainter(
         [desktop = &mac_->desktop](const sim::SimWindow& window, int width, int height) {
-            const QImage painted = sim::renderWindow(sim::sceneWindow(*desktop, window), QSize(width, height))
-                                       .convertToFormat(QImage::Format_ARGB32);
-            platform::CapturedImage image;
-            image.width = painted.width();
-            image.height = painted.height();
-            image.pixels.reserve(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
-            for (int y = 0; y < image.height; ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(painted.constScanLine(y));
-                image.pixels.insert(image.pixels.end(), row, row + image.width);
-            }
-            return std::optional<platform::CapturedImage>(std::move(image));
+            return std::optional<platform::CapturedImage>(sim::capturedWindow(*desktop, window, width, height));
         });
     if (presentation_ == Presentation::onScreen) {
         host::SystemClock real;

@@ -164,4 +164,18 @@ SceneWindow sceneWindow(const SimDesktop& desktop, const SimWindow& window) {
     return alone;
 }
 
+platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindow& window, int width, int height) {
+    const QImage painted =
+        renderWindow(sceneWindow(desktop, window), QSize(width, height)).convertToFormat(QImage::Format_ARGB32);
+    platform::CapturedImage image;
+    image.width = painted.width();
+    image.height = painted.height();
+    image.pixels.reserve(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(painted.constScanLine(y));
+        image.pixels.insert(image.pixels.end(), row, row + image.width);
+    }
+    return image;
+}
+
 }  // namespace tamsel::sim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ScreenCapture.h"
 #include "platform/sim/view/ScreenScene.h"
 
 #include <QImage>
@@ -21,5 +22,9 @@ QImage renderWindow(const SceneWindow& window, QSize size);
 // A window of the desktop as the screens draw it; inactive, at its own frame, when no display
 // shows it now.
 SceneWindow sceneWindow(const SimDesktop& desktop, const SimWindow& window);
+
+// A window of the desktop as a capture of `width` x `height` pixels sees it: what the screen
+// draws of it.
+platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindow& window, int width, int height);
 
 }  // namespace tamsel::sim
