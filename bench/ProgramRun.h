@@ -1,0 +1,98 @@
+#pragma once
+
+// Include the simulated Mac before Qt: Qt's `emit` macro would clash with it.
+#include "app/program/Program.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program/ScreenShot.h"
+#include "platform/sim/view/SimScreenView.h"
+
+#include <QApplication>
+
+#include "bench/AppNames.h"
+
+namespace tamsel::bench {
+
+// Qt for the off-screen panels, made once per benchmark program.
+inline void offscreenQt() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+}
+
+// The built-in scenario with its running applications replaced by `apps` applications of
+// `windowsEach` windows each, spread over the primary display; the first is in front.
+inline sim::Scenario crowdedScenario(int apps, int windowsEach) {
+    sim::Scenario scenario = *sim::Scenario::builtin().scenario;
+    std::vector<sim::Scenario::Running> kept;
+    for (auto& running : scenario.running)
+        if (running.windows.empty()) kept.push_back(std::move(running));
+    scenario.running = std::move(kept);
+    AppNames names;
+    const Rect area = scenario.displays.front().frame;
+    for (int a = 0; a < apps; ++a) {
+        sim::Scenario::Running running;
+        running.app.pid = 5000 + a;
+        running.app.name = names.name(a);
+        running.app.bundleID = "com.example.bench" + std::to_string(a);
+        running.app.bundlePath = "/Applications/" + *running.app.name + ".app";
+        for (int w = 0; w < windowsEach; ++w) {
+            sim::SimWindow window;
+            window.title = *running.app.name + " — document " + std::to_string(w);
+            const double x = 40 + (a * 37 + w * 11) % static_cast<int>(area.width() / 2);
+            const double y = 60 + (a * 23 + w * 17) % static_cast<int>(area.height() / 2);
+            window.frame = Rect(x, y, 640, 420);
+            running.windows.push_back(std::move(window));
+        }
+        scenario.running.push_back(std::move(running));
+    }
+    scenario.frontmost = 5000;
+    return scenario;
+}
+
+// The program as `tamsel` assembles it, off screen: the shell on the simulated Mac with one
+// screen view per display beneath its panels.
+struct ProgramRun {
+    explicit ProgramRun(const sim::Scenario& scenario)
+        : program(ProgramMac::Presentation::offScreen, std::nullopt, scenario) {
+        auto& mac = program.mac.mac();
+        program.mac.platform().defaults->standard().set(AppCoordinator::onboardingCompletedKey, true);
+        for (const auto& display : mac.desktop.displays()) {
+            auto view = std::make_unique<sim::SimScreenView>(mac.desktop, display.id);
+            view->show();
+            view->lower();
+            screens.push_back(std::move(view));
+        }
+    }
+    ~ProgramRun() { program.delegate.applicationWillTerminate(); }
+
+    // Runs every timer and queue due within `seconds`, then lets Qt lay out and paint.
+    void run(double seconds) {
+        program.mac.advance(seconds);
+        for (auto& screen : screens) screen->refresh();
+        QApplication::processEvents();
+    }
+
+    Program program;
+    std::vector<std::unique_ptr<sim::SimScreenView>> screens;
+};
+
+// This process's resident memory in bytes.
+inline int64_t residentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<int64_t>(resident) * 4096;
+}
+
+}  // namespace tamsel::bench
