@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <tuple>
 #include <utility>
 
 namespace tamsel::sim {
@@ -76,20 +77,17 @@ public:
         const auto app = owner_.desktop_.app(pid_);
         if (app && app->behaviour.refusedNotifications.count(notification)) return AXError::notificationUnsupported;
         std::lock_guard lock(mutex_);
-        for (const auto& [e, name] : registrations_)
-            if (e == element && name == notification) return AXError::notificationAlreadyRegistered;
-        registrations_.emplace_back(element, notification);
+        if (!registrations_.emplace(n->kind, n->serial, notification).second)
+            return AXError::notificationAlreadyRegistered;
         return AXError::success;
     }
 
     AXError removeNotification(const AXUIElement& element, const std::string& notification) override {
         if (!owner_.isProcessTrusted()) return AXError::apiDisabled;
+        const Node* n = owner_.node(element);
         std::lock_guard lock(mutex_);
-        const auto it = std::find_if(registrations_.begin(), registrations_.end(), [&](const auto& r) {
-            return r.first == element && r.second == notification;
-        });
-        if (it == registrations_.end()) return AXError::notificationNotRegistered;
-        registrations_.erase(it);
+        if (!n || n->pid != pid_ || !registrations_.erase({n->kind, n->serial, notification}))
+            return AXError::notificationNotRegistered;
         return AXError::success;
     }
 
@@ -108,16 +106,18 @@ public:
     std::vector<std::string> names() const {
         std::lock_guard lock(mutex_);
         std::vector<std::string> result;
-        for (const auto& r : registrations_) result.push_back(r.second);
+        for (const auto& r : registrations_) result.push_back(std::get<2>(r));
         return result;
     }
 
     // A registration on the element itself or on its application covers it.
     bool covers(const AXUIElement& element, const AXUIElement& app, const std::string& notification) const {
+        const auto registered = [&](const AXUIElement& e) {
+            const Node* n = owner_.node(e);
+            return n && n->pid == pid_ && registrations_.count({n->kind, n->serial, notification}) > 0;
+        };
         std::lock_guard lock(mutex_);
-        return std::any_of(registrations_.begin(), registrations_.end(), [&](const auto& r) {
-            return r.second == notification && (r.first == element || r.first == app);
-        });
+        return registered(element) || registered(app);
     }
 
     // Queues one delivery through the run-loop source; nothing without a source.
@@ -149,7 +149,8 @@ private:
     int32_t pid_;
     platform::AXObserverCallback callback_;
     mutable std::mutex mutex_;
-    std::vector<std::pair<AXUIElement, std::string>> registrations_;
+    // Each element (its kind and window serial; the pid is the observer's) with a notification.
+    std::set<std::tuple<int, uint64_t, std::string>> registrations_;
     std::set<platform::RunLoopMode> sources_;
 };
 
@@ -191,7 +192,12 @@ void SimAccessibility::setWaiter(std::function<void(double)> waiter) {
 
 void SimAccessibility::note(const Node& node, std::string_view name, std::optional<AXAttributeValue> value) {
     std::lock_guard lock(mutex_);
-    requests_.push_back({node.pid, node.serial, std::string(name), std::move(value)});
+    if (recording_) requests_.push_back({node.pid, node.serial, std::string(name), std::move(value)});
+}
+
+void SimAccessibility::record(bool on) {
+    std::lock_guard lock(mutex_);
+    recording_ = on;
 }
 
 std::vector<SimAccessibility::Request> SimAccessibility::requests() const {
@@ -254,7 +260,7 @@ AXError SimAccessibility::timeOut(const Node& n) {
     {
         std::lock_guard lock(mutex_);
         timeout = n.timeout.load() > 0 ? n.timeout.load() : defaultTimeout_;
-        waits_.push_back({n.pid, timeout});
+        if (recording_) waits_.push_back({n.pid, timeout});
         waiter = waiter_;
     }
     if (waiter) waiter(timeout);
@@ -266,11 +272,16 @@ AXError SimAccessibility::timeOut(const Node& n) {
 AXError SimAccessibility::reach(const Node& n) {
     if (!isProcessTrusted()) return AXError::apiDisabled;
     if (n.kind == systemWide) return AXError::success;
-    const auto app = desktop_.app(n.pid);
-    if (!app || app->terminated) return AXError::invalidUIElement;
-    if (desktop_.isHung(n.pid)) return timeOut(n);
-    if (n.kind != application && !desktop_.window(n.serial)) return AXError::invalidUIElement;
-    return AXError::success;
+    bool hung = false;
+    {
+        auto guard = desktop_.lock();
+        const SimApp* app = desktop_.appLocked(n.pid);
+        if (!app || app->terminated) return AXError::invalidUIElement;
+        hung = desktop_.isHung(n.pid);
+        if (!hung && n.kind != application && !desktop_.windowLocked(n.serial)) return AXError::invalidUIElement;
+    }
+    // The wait happens outside the desktop's lock.
+    return hung ? timeOut(n) : AXError::success;
 }
 
 AXUIElement SimAccessibility::createApplication(int32_t pid) { return appElement(pid); }
@@ -317,19 +328,23 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
         return unsupported;
     }
 
-    const auto app = desktop_.app(n->pid);
+    // Read in place under the desktop's lock: a read copies nothing of the application or window.
+    auto guard = desktop_.lock();
+    const SimApp* app = desktop_.appLocked(n->pid);
     if (!app) return failed<AXAttributeValue>(AXError::invalidUIElement);
     if (n->kind == application) {
         if (attribute == "AXRole") return found(AXAttributeValue::text("AXApplication"));
         if (attribute == "AXTitle") return app->name ? found(AXAttributeValue::text(*app->name)) : noValue;
         if (attribute == "AXWindows" || attribute == "AXChildren") {
+            const auto windows = desktop_.windowsLocked(n->pid);
             AXAttributeValue::Array list;
-            for (const auto& w : desktop_.windows(n->pid))
-                list.push_back(AXAttributeValue::element(makeElement(window, w.pid, w.serial, SimDesktop::elementHash(w))));
+            list.reserve(windows.size());
+            for (const SimWindow* w : windows)
+                list.push_back(AXAttributeValue::element(makeElement(window, w->pid, w->serial, SimDesktop::elementHash(*w))));
             return found(AXAttributeValue::array(std::move(list)));
         }
         if (attribute == "AXFocusedWindow" || attribute == "AXMainWindow") {
-            const auto w = app->mainWindow ? desktop_.window(app->mainWindow) : std::nullopt;
+            const SimWindow* w = app->mainWindow ? desktop_.windowLocked(app->mainWindow) : nullptr;
             if (!w || w->minimized) return noValue;
             return found(AXAttributeValue::element(makeElement(window, w->pid, w->serial, SimDesktop::elementHash(*w))));
         }
@@ -338,7 +353,7 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
         return unsupported;
     }
 
-    const auto w = desktop_.window(n->serial);
+    const SimWindow* w = desktop_.windowLocked(n->serial);
     if (!w) return failed<AXAttributeValue>(AXError::invalidUIElement);  // closed meanwhile
     if (n->kind != window) {
         if (attribute == "AXRole") return found(AXAttributeValue::text("AXButton"));
@@ -356,7 +371,10 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
     if (attribute == "AXTitle") return found(AXAttributeValue::text(w->title));
     if (attribute == "AXPosition") return found(AXAttributeValue::value(AXValue::point(w->frame.origin)));
     if (attribute == "AXSize") {
-        if (!w->sizeReadable) return failed<AXAttributeValue>(timeOut(*n));
+        if (!w->sizeReadable) {
+            guard.unlock();
+            return failed<AXAttributeValue>(timeOut(*n));
+        }
         return found(AXAttributeValue::value(AXValue::size(w->frame.size)));
     }
     if (attribute == "AXMinimized") return found(AXAttributeValue::boolean(w->minimized));
@@ -394,7 +412,8 @@ AXResult<bool> SimAccessibility::isAttributeSettable(const AXUIElement& element,
         return failed<bool>(AXError::attributeUnsupported);
     }
     if (n->kind == window) {
-        const auto w = desktop_.window(n->serial);
+        auto guard = desktop_.lock();
+        const SimWindow* w = desktop_.windowLocked(n->serial);
         if (!w) return failed<bool>(AXError::invalidUIElement);
         if (attribute == "AXPosition") return settable(w->movable && !w->fullScreen);
         if (attribute == "AXSize") return settable(w->resizable && !w->fullScreen);

@@ -67,6 +67,8 @@ public:
         int32_t pid = 0;
         double seconds = 0;
     };
+    // The waits and requests below are kept only while recording (a test asks).
+    void record(bool on = true);
     std::vector<Wait> waits() const;
     // What the program asked of elements the simulation knows, in order, whatever came of it:
     // every action performed and every attribute written.
@@ -102,6 +104,7 @@ private:
     int prompts_ = 0;
     double defaultTimeout_ = 6.0;
     std::function<void(double)> waiter_;
+    bool recording_ = false;
     std::vector<Wait> waits_;
     std::vector<Request> requests_;
     std::vector<std::weak_ptr<Observer>> observers_;

@@ -39,6 +39,7 @@ SimDesktop::SimDesktop(platform::Clock& clock, platform::RunLoop& mainLoop, plat
 
 void SimDesktop::setProgram(int32_t pid, std::string bundleID, std::string name, std::string bundlePath) {
     auto guard = lock();
+    changed();
     std::erase_if(apps_, [&](const SimApp& a) { return a.pid == programPID_ || a.pid == pid; });
     programPID_ = pid;
     SimApp program;
@@ -49,6 +50,7 @@ void SimDesktop::setProgram(int32_t pid, std::string bundleID, std::string name,
     program.launchDate = clock_.now();
     program.hungUntil.reset();
     apps_.insert(apps_.begin(), std::move(program));
+    reindexApps();
 }
 
 int32_t SimDesktop::programPID() const {
@@ -59,7 +61,9 @@ int32_t SimDesktop::programPID() const {
 void SimDesktop::reset(std::vector<SimDisplay> displays, DockPrefs dock, bool menuBarAutohides, int spaceCount,
                        int activeSpace) {
     auto guard = lock();
+    changed();
     std::erase_if(apps_, [&](const SimApp& a) { return a.pid != programPID_; });
+    reindexApps();
     windows_.clear();
     unzoomed_.clear();
     windowed_.clear();
@@ -84,15 +88,18 @@ void SimDesktop::reset(std::vector<SimDisplay> displays, DockPrefs dock, bool me
 // --- Lookups ---
 
 SimApp* SimDesktop::findApp(int32_t pid) {
-    for (auto& a : apps_)
-        if (a.pid == pid) return &a;
-    return nullptr;
+    const auto it = appIndex_.find(pid);
+    return it == appIndex_.end() ? nullptr : &apps_[it->second];
 }
 
 const SimApp* SimDesktop::findApp(int32_t pid) const {
-    for (const auto& a : apps_)
-        if (a.pid == pid) return &a;
-    return nullptr;
+    const auto it = appIndex_.find(pid);
+    return it == appIndex_.end() ? nullptr : &apps_[it->second];
+}
+
+void SimDesktop::reindexApps() {
+    appIndex_.clear();
+    for (size_t i = 0; i < apps_.size(); ++i) appIndex_[apps_[i].pid] = i;
 }
 
 SimWindow* SimDesktop::findWindow(uint64_t serial) {
@@ -108,14 +115,17 @@ const SimWindow* SimDesktop::findWindow(uint64_t serial) const {
 // --- Notifications ---
 
 void SimDesktop::postWorkspace(const char* name, int32_t pid) {
+    changed();
     workspaceCenter_.post({name, "", {{platform::WorkspaceKey::application, static_cast<int64_t>(pid)}}});
 }
 
 void SimDesktop::postScreenChanges(int count) {
+    changed();
     for (int i = 0; i < count; ++i) defaultCenter_.post({Name::screenParametersChanged, "", {}});
 }
 
 void SimDesktop::emit(int32_t pid, uint64_t windowSerial, const char* notification) {
+    changed();
     if (!axSink_) return;
     AXTarget target;
     target.kind = windowSerial ? AXTarget::Kind::window : AXTarget::Kind::application;
@@ -128,6 +138,21 @@ void SimDesktop::emit(int32_t pid, uint64_t windowSerial, const char* notificati
 uint64_t SimDesktop::elementHash(const SimWindow& window) {
     if (window.axHash) return *window.axHash;
     return (window.serial * 2654435761u) & 0xFFFFFFFFu;
+}
+
+void SimDesktop::changed() {
+    for (const auto& [token, listener] : changeListeners_) listener();
+}
+
+SimDesktop::ChangeToken SimDesktop::addChangeListener(std::function<void()> listener) {
+    auto guard = lock();
+    changeListeners_.emplace(++lastChangeToken_, std::move(listener));
+    return lastChangeToken_;
+}
+
+void SimDesktop::removeChangeListener(ChangeToken token) {
+    auto guard = lock();
+    changeListeners_.erase(token);
 }
 
 void SimDesktop::setAXSink(AXSink sink) {
@@ -184,6 +209,7 @@ bool SimDesktop::setPrimaryDisplay(platform::DisplayID id, int notifications) {
 
 void SimDesktop::setKeyDisplay(std::optional<platform::DisplayID> id) {
     auto guard = lock();
+    changed();
     keyDisplay_ = id;
 }
 
@@ -269,6 +295,7 @@ const SimDisplay* SimDesktop::displayFor(const Rect& frame) const {
 
 void SimDesktop::setSpaceCount(int count) {
     auto guard = lock();
+    changed();
     spaceCount_ = std::max(1, count);
     activeSpace_ = std::min(activeSpace_, spaceCount_);
 }
@@ -285,6 +312,7 @@ int SimDesktop::activeSpace() const {
 
 void SimDesktop::setActiveSpace(int space) {
     auto guard = lock();
+    changed();
     if (space < 1 || space > spaceCount_ || space == activeSpace_) return;
     activeSpace_ = space;
     workspaceCenter_.post({Name::activeSpaceDidChange, "", {}});
@@ -339,6 +367,7 @@ int32_t SimDesktop::nextPID() {
 
 bool SimDesktop::addRunning(SimApp app, std::vector<SimWindow> windows, std::optional<size_t> mainWindow) {
     auto guard = lock();
+    changed();
     if (app.pid == programPID_) return false;
     if (app.bundleID) {
         if (const auto installed = installedApp(*app.bundleID)) {
@@ -346,8 +375,11 @@ bool SimDesktop::addRunning(SimApp app, std::vector<SimWindow> windows, std::opt
             if (!app.bundlePath) app.bundlePath = installed->path;
         }
     }
-    std::erase_if(apps_, [&](const SimApp& a) { return a.pid == app.pid; });
+    const bool replaces = appIndex_.contains(app.pid);
+    if (replaces) std::erase_if(apps_, [&](const SimApp& a) { return a.pid == app.pid; });
     apps_.push_back(app);
+    if (replaces) reindexApps();
+    else appIndex_[app.pid] = apps_.size() - 1;
     SimApp& added = apps_.back();
     added.mainWindow = 0;
     std::vector<uint64_t> serials;
@@ -381,6 +413,7 @@ int32_t SimDesktop::frontmostPID() const {
 
 void SimDesktop::startFrontmost(int32_t pid) {
     auto guard = lock();
+    changed();
     const auto* a = findApp(pid);
     if (!a || a->terminated) return;
     frontmost_ = pid;
@@ -547,6 +580,7 @@ int32_t SimDesktop::launch(const std::string& bundleID) {
     placeholder.pid = pid;
     placeholder.terminated = true;
     apps_.push_back(placeholder);
+    appIndex_[apps_.back().pid] = apps_.size() - 1;
     if (installed->launchDelay > 0)
         mainLoop_.postAfter(installed->launchDelay, [this, pid, installed = *installed] {
             auto g = lock();
@@ -608,6 +642,7 @@ void SimDesktop::openApplication(const std::string& path, const platform::OpenCo
     placeholder.pid = pid;
     placeholder.terminated = true;
     apps_.push_back(placeholder);
+    appIndex_[apps_.back().pid] = apps_.size() - 1;
     const bool activates = configuration.activates;
     mainLoop_.postAfter(installed->launchDelay, [this, pid, installed = *installed, activates, done] {
         {
@@ -669,6 +704,7 @@ uint64_t SimDesktop::addWindow(SimApp& app, SimWindow window, bool toFront) {
     windows_[serial] = std::move(window);
     StackItem item;
     item.window = serial;
+    item.pid = app.pid;
     if (toFront) stack_.insert(stack_.begin(), std::move(item));
     else stack_.push_back(std::move(item));
     return serial;
@@ -760,6 +796,7 @@ void SimDesktop::setFullScreen(uint64_t serial, bool fullScreen) {
 
 void SimDesktop::setWindowSpace(uint64_t serial, int space) {
     auto guard = lock();
+    changed();
     if (auto* w = findWindow(serial)) w->space = std::clamp(space, 0, spaceCount_);
 }
 
@@ -803,6 +840,7 @@ void SimDesktop::zoom(uint64_t serial) {
 
 void SimDesktop::updateWindow(uint64_t serial, const std::function<void(SimWindow&)>& change) {
     auto guard = lock();
+    changed();
     auto* w = findWindow(serial);
     if (!w) return;
     const auto keep = std::make_tuple(w->serial, w->number, w->pid);
@@ -819,8 +857,14 @@ std::optional<SimWindow> SimDesktop::window(uint64_t serial) const {
 std::vector<SimWindow> SimDesktop::windows(int32_t pid) const {
     auto guard = lock();
     std::vector<SimWindow> result;
+    for (const SimWindow* w : windowsLocked(pid)) result.push_back(*w);
+    return result;
+}
+
+std::vector<const SimWindow*> SimDesktop::windowsLocked(int32_t pid) const {
+    std::vector<const SimWindow*> result;
     for (const auto& item : stack_)
-        if (const auto* w = item.window ? findWindow(item.window) : nullptr; w && w->pid == pid) result.push_back(*w);
+        if (item.window && (pid == 0 || item.pid == pid)) result.push_back(findWindow(item.window));
     return result;
 }
 
@@ -849,6 +893,7 @@ bool SimDesktop::isOnScreen(const SimWindow& window) const {
 
 void SimDesktop::injectWindowEntry(RawWindowEntry entry) {
     auto guard = lock();
+    changed();
     StackItem item;
     item.raw = std::move(entry);
     stack_.insert(stack_.begin(), std::move(item));
@@ -856,6 +901,7 @@ void SimDesktop::injectWindowEntry(RawWindowEntry entry) {
 
 void SimDesktop::clearWindowEntries() {
     auto guard = lock();
+    changed();
     std::erase_if(stack_, [](const StackItem& i) { return i.window == 0; });
 }
 

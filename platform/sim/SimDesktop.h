@@ -270,9 +270,23 @@ public:
     void setWindowListUnavailable(bool unavailable);
     bool windowListUnavailable() const;
 
+    // --- Watching ---
+    // Called after anything the screens show may have changed (windows, applications,
+    // displays, the Dock, Spaces), on the thread that changed it and under the desktop's lock:
+    // a listener only notes the change and reads the desktop later.
+    using ChangeToken = uint64_t;
+    ChangeToken addChangeListener(std::function<void()> listener);
+    void removeChangeListener(ChangeToken token);
+
     // --- Used by the simulated interfaces ---
     using Lock = std::unique_lock<std::recursive_mutex>;
     Lock lock() const { return Lock(mutex_); }
+    // The application or window itself, without a copy; only while the caller holds `lock()`.
+    const SimApp* appLocked(int32_t pid) const { return findApp(pid); }
+    const SimWindow* windowLocked(uint64_t serial) const { return findWindow(serial); }
+    // The windows of an application (every window with 0), front to back; only while the
+    // caller holds `lock()`.
+    std::vector<const SimWindow*> windowsLocked(int32_t pid) const;
     // Requests of the program, honouring the application's knobs.
     bool requestActivation(int32_t pid, bool allWindows, bool reopen);
     bool requestHide(int32_t pid);
@@ -302,6 +316,7 @@ public:
 private:
     struct StackItem {
         uint64_t window = 0;  // 0: a raw entry
+        int32_t pid = 0;      // the window's
         RawWindowEntry raw;
     };
 
@@ -314,6 +329,8 @@ private:
     void postWorkspace(const char* name, int32_t pid);
     void postScreenChanges(int count);
     void emit(int32_t pid, uint64_t windowSerial, const char* notification);
+    void changed();
+    void reindexApps();
     void makeFront(int32_t pid, bool allWindows);
     void activateNow(int32_t pid, bool allWindows);
     void deactivateFront();
@@ -342,6 +359,7 @@ private:
     std::vector<InstalledApp> installed_;
     std::optional<std::string> defaultBrowser_;
     std::vector<SimApp> apps_;  // launch order, ended ones kept
+    std::map<int32_t, size_t> appIndex_;  // pid to its place in `apps_`
     std::map<uint64_t, SimWindow> windows_;
     std::map<uint64_t, Rect> unzoomed_;  // frames before a zoom
     std::map<uint64_t, Rect> windowed_;  // frames before full screen
@@ -352,6 +370,8 @@ private:
     platform::WindowID lastNumber_ = 100;
     bool windowListUnavailable_ = false;
     AXSink axSink_;
+    std::map<ChangeToken, std::function<void()>> changeListeners_;
+    ChangeToken lastChangeToken_ = 0;
 };
 
 }  // namespace tamsel::sim
