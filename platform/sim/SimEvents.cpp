@@ -70,6 +70,7 @@ struct SimEvents::State {
     std::vector<std::weak_ptr<Tap>> taps;  // oldest first
     std::map<platform::MonitorToken, Monitor> monitors;
     platform::MonitorToken lastToken = 0;
+    bool recording = false;
     std::map<int32_t, std::vector<Event>> received;
     std::vector<Posted> posted;
     std::vector<Point> warps;
@@ -107,7 +108,7 @@ uint64_t SimEvents::modifierFlags() const {
 bool SimEvents::warpMouseCursorPosition(Point location) {
     std::lock_guard lock(state_->mutex);
     state_->pointer = location;
-    state_->warps.push_back(location);
+    if (state_->recording) state_->warps.push_back(location);
     return true;
 }
 
@@ -277,7 +278,7 @@ void SimEvents::dispatch(Event event, bool throughTaps) {
         }
     }
     std::lock_guard lock(state_->mutex);
-    state_->received[event.targetPID].push_back(event);
+    if (state_->recording) state_->received[event.targetPID].push_back(event);
 }
 
 void SimEvents::post(platform::EventTapLocation location, const Event& event) {
@@ -285,7 +286,7 @@ void SimEvents::post(platform::EventTapLocation location, const Event& event) {
     if (e.timestamp == 0) e.timestamp = desktop_.clock().uptime();
     {
         std::lock_guard lock(state_->mutex);
-        state_->posted.push_back({location, 0, e});
+        if (state_->recording) state_->posted.push_back({location, 0, e});
     }
     noteState(e);
     e.targetPID = route(e);
@@ -301,17 +302,22 @@ void SimEvents::postToPid(int32_t pid, const Event& event) {
     e.targetPID = pid;
     {
         std::lock_guard lock(state_->mutex);
-        state_->posted.push_back({std::nullopt, pid, e});
+        if (state_->recording) state_->posted.push_back({std::nullopt, pid, e});
     }
     std::weak_ptr<State> alive = state_;
     desktop_.mainLoop().post([this, alive, e] {
         if (alive.expired()) return;
         std::lock_guard lock(state_->mutex);
-        state_->received[e.targetPID].push_back(e);
+        if (state_->recording) state_->received[e.targetPID].push_back(e);
     });
 }
 
 // --- Records ---
+
+void SimEvents::record(bool on) {
+    std::lock_guard lock(state_->mutex);
+    state_->recording = on;
+}
 
 std::vector<Event> SimEvents::received(int32_t pid) const {
     std::lock_guard lock(state_->mutex);

@@ -60,7 +60,8 @@ public:
     // `tapDisabledByUserInput`) on a later turn.
     void disableTaps(platform::EventType reason);
 
-    // --- Records ---
+    // --- Records, kept while recording (a test asks) ---
+    void record(bool on = true);
     // What an application finally received, in order.
     std::vector<platform::Event> received(int32_t pid) const;
     struct Posted {

@@ -9,7 +9,7 @@
 namespace tamsel::sim {
 
 // Symbols by name (every name is known unless listed as missing) and file icons, each lookup
-// recorded.
+// recorded while `recording`.
 class SimIcons final : public platform::Icons {
 public:
     std::optional<platform::Image> symbol(std::string_view name) const override {
@@ -17,11 +17,12 @@ public:
         return platform::Image{platform::Image::Kind::symbol, std::string(name)};
     }
     platform::Image iconForFile(const std::string& path) override {
-        fileIconRequests.push_back(path);
+        if (recording) fileIconRequests.push_back(path);
         return {platform::Image::Kind::fileIcon, path};
     }
 
     std::set<std::string> missingSymbols;
+    bool recording = false;
     std::vector<std::string> fileIconRequests;
 };
 

@@ -111,6 +111,11 @@ SimMachine SimKernel::machine() const {
     return machine_;
 }
 
+void SimKernel::record(bool on) {
+    std::lock_guard guard(mutex_);
+    recording_ = on;
+}
+
 std::vector<SentSignal> SimKernel::signals() const {
     std::lock_guard guard(mutex_);
     return signals_;
@@ -320,7 +325,7 @@ int SimKernel::kill(int32_t pid, int signal) {
     int result = 0;
     if (!live || live->spec.goneBeforeSignal) result = ESRCH;
     else if (live->uid != userID || live->spec.signalRefused) result = EPERM;
-    signals_.push_back({pid, signal, result});
+    if (recording_) signals_.push_back({pid, signal, result});
     // This program cannot end itself here.
     if (result != 0 || signal == 0 || pid == desktop_.programPID()) return result;
     const bool ends = signal == SIGKILL || (signal == SIGTERM && !live->spec.ignoresTerm) || signal == SIGINT ||

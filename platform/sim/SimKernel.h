@@ -108,6 +108,8 @@ public:
     void setMachine(SimMachine machine);
     SimMachine machine() const;
 
+    // The signals sent, kept while recording (a test asks).
+    void record(bool on = true);
     std::vector<SentSignal> signals() const;
     // The pid of every process now, in ascending order.
     std::vector<int32_t> pids();
@@ -172,6 +174,7 @@ private:
     std::vector<std::array<double, 3>> processorTicks_;  // user, system, idle
     std::vector<std::pair<double, double>> interfaceBytes_;  // received, sent
     std::vector<std::pair<double, double>> diskBytes_;       // read, written
+    bool recording_ = false;
     std::vector<SentSignal> signals_;
     std::map<uint32_t, std::string> loginNames_;
 };

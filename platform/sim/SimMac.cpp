@@ -22,6 +22,20 @@ void SimMac::setUp() {
 
 SimMac::SimMac(const Scenario& scenario) : SimMac() { load(scenario); }
 
+void SimMac::record(bool on) {
+    notifications.record(on);
+    workspaceNotifications.record(on);
+    distributedNotifications.record(on);
+    accessibility.record(on);
+    events.record(on);
+    icons.recording = on;
+    systemLog.recording = on;
+    workspace.record(on);
+    processes.recording = on;
+    kernel.record(on);
+    screenCapture.record(on);
+}
+
 void SimMac::load(const Scenario& scenario) {
     desktop.reset(scenario.displays, scenario.dock, scenario.menuBarAutohides, scenario.spaces, scenario.activeSpace);
     for (const auto& app : scenario.installed) {

@@ -62,6 +62,12 @@ public:
     // Every interface the simulation serves.
     platform::Platform platform();
 
+    // Starts (or stops) keeping what the program did: posted notifications, accessibility
+    // requests and waits, events, file icon lookups, log lines, open requests, launches, signals
+    // and capture configurations. Off unless a test asks, so a long run holds nothing that
+    // grows.
+    void record(bool on = true);
+
     // Replaces the desktop with the scenario's (this program keeps running), sets the
     // permissions and the pointer, puts the installed application bundles into the file system
     // and the documents into the home folder and Spotlight's index, and gives the kernel the

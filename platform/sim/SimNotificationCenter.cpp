@@ -10,6 +10,7 @@ struct SimNotificationCenter::State {
     std::mutex mutex;
     std::map<platform::ObserverToken, Observer> observers;  // tokens grow, so map order is add order
     platform::ObserverToken lastToken = 0;
+    bool recording = false;
     std::vector<platform::Notification> posted;
 
     void deliver(const platform::Notification& notification) {
@@ -55,7 +56,7 @@ void SimNotificationCenter::removeObserver(platform::ObserverToken token) {
 void SimNotificationCenter::post(platform::Notification notification) {
     {
         std::lock_guard lock(state_->mutex);
-        state_->posted.push_back(notification);
+        if (state_->recording) state_->posted.push_back(notification);
     }
     std::weak_ptr<State> weak = state_;
     mainLoop_.post([weak, notification = std::move(notification)] {
@@ -68,6 +69,11 @@ size_t SimNotificationCenter::observerCount(const std::string& name) const {
     size_t count = 0;
     for (const auto& [token, observer] : state_->observers) count += observer.name == name;
     return count;
+}
+
+void SimNotificationCenter::record(bool on) {
+    std::lock_guard lock(state_->mutex);
+    state_->recording = on;
 }
 
 std::vector<platform::Notification> SimNotificationCenter::posted() const {

@@ -12,8 +12,8 @@ namespace tamsel::sim {
 
 // A notification centre of the simulated Mac. `post` queues one delivery on the main run loop;
 // the observers registered for the name at that time, and still registered when their turn
-// comes, are called in the order they were added. Every posted notification is kept in
-// `posted()` for tests.
+// comes, are called in the order they were added. While recording (a test asks), every posted
+// notification is kept in `posted()`.
 class SimNotificationCenter final : public platform::NotificationCenter {
 public:
     explicit SimNotificationCenter(platform::RunLoop& mainLoop);
@@ -25,6 +25,7 @@ public:
     void post(platform::Notification notification) override;
 
     size_t observerCount(const std::string& name) const;
+    void record(bool on = true);
     std::vector<platform::Notification> posted() const;
 
 private:

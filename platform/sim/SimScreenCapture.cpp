@@ -65,6 +65,11 @@ int SimScreenCapture::captureCalls() const {
     return captureCalls_;
 }
 
+void SimScreenCapture::record(bool on) {
+    std::lock_guard lock(mutex_);
+    recording_ = on;
+}
+
 std::vector<platform::CaptureConfiguration> SimScreenCapture::captureConfigurations() const {
     std::lock_guard lock(mutex_);
     return configurations_;
@@ -127,7 +132,7 @@ std::optional<std::string> SimScreenCapture::recordCapture(const platform::Captu
                                                            std::optional<platform::WindowID> window) {
     std::lock_guard lock(mutex_);
     ++captureCalls_;
-    configurations_.push_back(configuration);
+    if (recording_) configurations_.push_back(configuration);
     if (!allowed_) return notAllowed;
     if (window && failing_.count(*window)) return "The capture failed.";
     return std::nullopt;

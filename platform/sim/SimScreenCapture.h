@@ -50,6 +50,8 @@ public:
     int requests() const;
     int contentCalls() const;
     int captureCalls() const;
+    // The configurations, kept while recording (a test asks).
+    void record(bool on = true);
     std::vector<platform::CaptureConfiguration> captureConfigurations() const;
 
     // The pixels a capture of a window (or display) number gives at that size.
@@ -75,6 +77,7 @@ private:
     int requests_ = 0;
     int contentCalls_ = 0;
     int captureCalls_ = 0;
+    bool recording_ = false;
     std::vector<platform::CaptureConfiguration> configurations_;
 };
 

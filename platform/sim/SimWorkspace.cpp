@@ -129,7 +129,7 @@ void SimWorkspace::openApplication(const std::string& path, const platform::Open
                                    platform::OpenCompletion completion) {
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back({Request::Kind::application, path, {}, configuration});
+        if (recording_) requests_.push_back({Request::Kind::application, path, {}, configuration});
     }
     desktop_.openApplication(path, configuration,
                              [this, completion = std::move(completion)](int32_t pid, std::optional<std::string> error) {
@@ -141,7 +141,7 @@ void SimWorkspace::open(const std::vector<std::string>& urls, const std::string&
                         const platform::OpenConfiguration& configuration, platform::OpenCompletion completion) {
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back({Request::Kind::documents, applicationPath, urls, configuration});
+        if (recording_) requests_.push_back({Request::Kind::documents, applicationPath, urls, configuration});
     }
     desktop_.openApplication(applicationPath, configuration,
                              [this, completion = std::move(completion)](int32_t pid, std::optional<std::string> error) {
@@ -152,7 +152,7 @@ void SimWorkspace::open(const std::vector<std::string>& urls, const std::string&
 bool SimWorkspace::openURL(const std::string& url) {
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back({Request::Kind::url, {}, {url}, {}});
+        if (recording_) requests_.push_back({Request::Kind::url, {}, {url}, {}});
     }
     const std::string s = scheme(url);
     if (s == "http" || s == "https") return urlForApplicationToOpen(url).has_value();
@@ -161,7 +161,12 @@ bool SimWorkspace::openURL(const std::string& url) {
 
 void SimWorkspace::activateFileViewerSelecting(const std::vector<std::string>& paths) {
     std::lock_guard lock(mutex_);
-    requests_.push_back({Request::Kind::reveal, {}, paths, {}});
+    if (recording_) requests_.push_back({Request::Kind::reveal, {}, paths, {}});
+}
+
+void SimWorkspace::record(bool on) {
+    std::lock_guard lock(mutex_);
+    recording_ = on;
 }
 
 std::vector<SimWorkspace::Request> SimWorkspace::requests() const {
@@ -176,7 +181,7 @@ std::vector<std::string> SimWorkspace::handleRequests() const {
 
 void SimWorkspace::noteHandleRequest(std::string request) {
     std::lock_guard lock(mutex_);
-    handleRequests_.push_back(std::move(request));
+    if (recording_) handleRequests_.push_back(std::move(request));
 }
 
 }  // namespace tamsel::sim

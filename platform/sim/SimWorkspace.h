@@ -33,6 +33,8 @@ public:
     bool openURL(const std::string& url) override;
     void activateFileViewerSelecting(const std::vector<std::string>& paths) override;
 
+    // What the program asked to open and of the handles, kept while recording (a test asks).
+    void record(bool on = true);
     // What the program asked to open, in order.
     struct Request {
         enum class Kind { application, documents, url, reveal };
@@ -52,6 +54,7 @@ private:
 
     SimDesktop& desktop_;
     mutable std::mutex mutex_;
+    bool recording_ = false;
     std::vector<Request> requests_;
     std::vector<std::string> handleRequests_;
 };

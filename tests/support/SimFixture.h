@@ -54,6 +54,11 @@ inline void advance(sim::SimMac& mac, double seconds) {
     settle(mac);
 }
 
+// Asks the simulated Mac to keep what the program did, for fixtures whose tests read it.
+struct Recorded {
+    explicit Recorded(sim::SimMac& mac) { mac.record(); }
+};
+
 // A simulated Mac built from a scenario and then step by step, with the pumps above. Derived
 // fixtures list their own members after it, so those can be made on `mac`.
 struct SimFixture {

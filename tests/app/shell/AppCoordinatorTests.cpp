@@ -29,6 +29,7 @@ TEST_F(Coordinator, LaunchGuardDecidesSafeModeAndWhatTheLaunchShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim::SimMac mac;
+        mac.record();
         DiagnosticsCenter diagnostics{mac.platform()};
         RecordingFactory factory{mac.platform(), diagnostics};
         auto& defaults = mac.defaults.standard();
@@ -103,6 +104,7 @@ TEST(CoordinatorDock, AnswerDecidesWhatLaunchAndStopPutBack) {
     for (Case c : {Case{std::nullopt, false}, Case{false, false}, Case{true, true}}) {
         SCOPED_TRACE(c.answer ? (*c.answer ? "true" : "false") : "absent");
         sim::SimMac mac;
+        mac.record();
         DiagnosticsCenter diagnostics{mac.platform()};
         RecordingFactory factory{mac.platform(), diagnostics};
         if (c.answer) mac.defaults.standard().set(StoredDefaults::dockRestoreOnQuitKey, platform::PropertyValue(*c.answer));
@@ -145,6 +147,7 @@ TEST_F(Coordinator, AccessibilityGrantStartsTheRegistryAndRelaunchesOutsideSafeM
     for (bool forced : {false, true}) {
         SCOPED_TRACE(forced ? "safe mode" : "normal");
         sim::SimMac mac;
+        mac.record();
         DiagnosticsCenter diagnostics{mac.platform()};
         RecordingFactory factory{mac.platform(), diagnostics};
         AppCoordinator coordinator(mac.platform(), diagnostics, factory);
@@ -197,6 +200,7 @@ TEST_F(Coordinator, PinChangesRefreshTheButtonsOnceAfterTheDebounce) {
 
 TEST(InertServices, SayOnceThatTheyAreNotAvailable) {
     sim::SimMac mac;
+    mac.record();
     DiagnosticsCenter diagnostics{mac.platform()};
     ServiceFactory factory{mac.platform(), diagnostics};
     AppCoordinator coordinator(mac.platform(), diagnostics, factory);
@@ -225,6 +229,7 @@ TEST(InertServices, SayOnceThatTheyAreNotAvailable) {
 
 TEST(CoordinatorOnTheSimulatedMac, GrantSeenByThePollStartsTheRegistryAndRelaunches) {
     sim::SimMac mac;
+    mac.record();
     mac.accessibility.setTrusted(false);
     DiagnosticsCenter diagnostics{mac.platform()};
     ServiceFactory factory{mac.platform(), diagnostics};

@@ -92,6 +92,7 @@ TEST_F(Buttons, AShortBarStillShowsOneButton) {
 // The user order forgets buttons that went only once the registry has read every process.
 TEST(ButtonOrder, IsPrunedOnlyAfterTheRegistryLoaded) {
     sim::SimMac mac{liveScenario()};
+    mac.record();
     DiagnosticsCenter diagnostics{mac.platform()};
     RecordingFactory factory{mac.platform(), diagnostics};
     AppCoordinator coordinator(mac.platform(), diagnostics, factory);

@@ -570,6 +570,7 @@ struct RecordingFactory : ServiceFactory {
 class Coordinator : public ::testing::Test {
 protected:
     sim::SimMac mac;
+    test::Recorded recorded{mac};
     DiagnosticsCenter diagnostics{mac.platform()};
     RecordingFactory factory{mac.platform(), diagnostics};
     std::unique_ptr<AppCoordinator> coordinator;

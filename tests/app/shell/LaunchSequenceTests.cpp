@@ -12,6 +12,7 @@ namespace {
 // The launch sequence on its own, over the recording stand-ins.
 struct Launch : ::testing::Test {
     sim::SimMac mac;
+    test::Recorded recorded{mac};
     DiagnosticsCenter diagnostics{mac.platform()};
     RecordingFactory factory{mac.platform(), diagnostics};
     ShellServices services{mac.platform(), diagnostics, factory};
@@ -58,6 +59,7 @@ TEST_F(Launch, FinishShowsTheAlertOrTheFirstRunAndWhatsNew) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim::SimMac mac;
+        mac.record();
         DiagnosticsCenter diagnostics{mac.platform()};
         RecordingFactory factory{mac.platform(), diagnostics};
         ShellServices services{mac.platform(), diagnostics, factory};

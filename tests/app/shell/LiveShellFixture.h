@@ -50,6 +50,7 @@ struct LiveFactory : RecordingFactory {
 class LiveShell : public ::testing::Test {
 public:
     sim::SimMac mac{liveScenario()};
+    test::Recorded recorded{mac};
     DiagnosticsCenter diagnostics{mac.platform()};
     LiveFactory factory{mac.platform(), diagnostics};
     std::unique_ptr<AppCoordinator> coordinator;

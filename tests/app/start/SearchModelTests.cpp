@@ -40,6 +40,7 @@ sim::InstalledApp installed(const std::string& bundleID, const std::string& path
 
 // A Mac with a few applications (Safari the default browser) and the search model over them.
 struct Search : test::SimTest {
+    test::Recorded recorded{mac};
     platform::Platform platform = mac.platform();
     DiagnosticsCenter diagnostics{platform};
     const std::string home = mac.files.homeDirectory();

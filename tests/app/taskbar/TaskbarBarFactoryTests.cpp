@@ -53,6 +53,7 @@ protected:
     Bars() { qtTestApp(); }
 
     sim::SimMac mac{test::scenario(desk)};
+    test::Recorded recorded{mac};
     DiagnosticsCenter diagnostics{mac.platform()};
     BarServices services{mac.platform(), diagnostics};
     std::unique_ptr<AppCoordinator> coordinator;

@@ -40,6 +40,7 @@ sim::Scenario scenario(const sim::SimMac& mac) {
 }
 
 struct JumpLists : test::SimTest {
+    test::Recorded recorded{mac};
     platform::Platform platform = mac.platform();
     DiagnosticsCenter diagnostics{platform};
     const std::string home = mac.files.homeDirectory();

@@ -6,6 +6,7 @@
 
 #include "app/tracking/LaunchHelpers.h"
 #include "platform/sim/SimMac.h"
+#include "tests/support/SimFixture.h"
 
 using namespace tamsel;
 
@@ -13,6 +14,7 @@ namespace {
 
 struct Launching : ::testing::Test {
     sim::SimMac mac;
+    test::Recorded recorded{mac};
     platform::Platform platform = mac.platform();
     const std::string home = mac.files.homeDirectory();
 

@@ -4,6 +4,7 @@
 #include "app/tracking/PrivacySettings.h"
 #include "app/tracking/ScreenCaptureAccess.h"
 #include "platform/sim/SimMac.h"
+#include "tests/support/SimFixture.h"
 
 using namespace tamsel;
 
@@ -11,6 +12,7 @@ namespace {
 
 struct Permissions : ::testing::Test {
     sim::SimMac mac;
+    test::Recorded recorded{mac};
     DiagnosticsCenter diagnostics{mac.platform()};
 
     std::vector<std::string> messages() const {

@@ -14,6 +14,7 @@ namespace {
 
 // An editor with two windows on a 2x display; screen recording is allowed.
 struct Previews : test::SimTest {
+    test::Recorded recorded{mac};
     DiagnosticsCenter diagnostics{mac.platform()};
     ScreenCaptureAccess access{mac.platform(), diagnostics};
     PreviewService service{mac.platform(), diagnostics, access};

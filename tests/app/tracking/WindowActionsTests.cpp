@@ -44,6 +44,7 @@ const char* const desk = R"({
 
 // A simulated Mac with both registries running and the actions on them.
 struct Desk : test::SimFixture {
+    test::Recorded recorded{mac};
     platform::Platform platform = mac.platform();
     DiagnosticsCenter diagnostics{platform};
     AccessibilityPermission permission{platform, diagnostics};

@@ -34,6 +34,7 @@ constexpr double bar = 48;
 const Rect zoomed(60, 24, 1380, 876);
 
 struct Fitter : test::SimTest {
+    test::Recorded recorded{mac};
     platform::Platform platform = mac.platform();
     DiagnosticsCenter diagnostics{platform};
     DisplayCoordinator displays{platform, diagnostics};

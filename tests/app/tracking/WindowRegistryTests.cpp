@@ -52,6 +52,7 @@ sim::SimWindow simWindow(std::string title, Rect frame) { return test::window(st
 
 // A simulated Mac with a registry on it; the applications are added by each test.
 struct Desk : test::SimFixture {
+    test::Recorded recorded{mac};
     CountingAccessibility ax{mac.accessibility};
     platform::Platform platform = [this] {
         auto p = mac.platform();

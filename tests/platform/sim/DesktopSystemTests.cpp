@@ -34,6 +34,7 @@ std::vector<EventType> types(const std::vector<Event>& events) {
 
 TEST(SimEvents, TapsSeeEventsFirstNewestFirstAndMaySwallowThem) {
     sim::SimMac mac;
+    mac.record();
     withTwoApps(mac);
     std::vector<std::string> order;
     auto older = mac.events.tapCreate(platform::allEventsMask, [&](Event& e) {
@@ -73,6 +74,7 @@ TEST(SimEvents, TapsSeeEventsFirstNewestFirstAndMaySwallowThem) {
 
 TEST(SimEvents, MonitorsSeeEventsByWhomTheyAreAimedAt) {
     sim::SimMac mac;
+    mac.record();
     withTwoApps(mac);
     const int32_t me = mac.desktop.programPID();
     std::vector<std::string> seen;
@@ -107,6 +109,7 @@ TEST(SimEvents, MonitorsSeeEventsByWhomTheyAreAimedAt) {
 
 TEST(SimEvents, PostedEventsAreRecordedAndDelivered) {
     sim::SimMac mac;
+    mac.record();
     withTwoApps(mac);
     int tapped = 0;
     auto tap = mac.events.tapCreate(platform::allEventsMask, [&](Event&) {
@@ -128,6 +131,7 @@ TEST(SimEvents, PostedEventsAreRecordedAndDelivered) {
 
 TEST(SimScreens, FramesFlipAtThePrimaryHeightAndChangesComeInBursts) {
     sim::SimMac mac;
+    mac.record();
     int changes = 0;
     mac.notifications.addObserver(platform::NotificationName::screenParametersChanged,
                                   [&](const platform::Notification&) { ++changes; });
@@ -164,6 +168,7 @@ TEST(SimScreens, FramesFlipAtThePrimaryHeightAndChangesComeInBursts) {
 
 TEST(SimScreens, FullScreenFillsTheDisplayAndTheHiddenMenuBarIsAGlobalPreference) {
     sim::SimMac mac;
+    mac.record();
     withTwoApps(mac);
     const auto serial = mac.desktop.windows(10).at(0).serial;
     mac.desktop.setFullScreen(serial, true);
@@ -195,6 +200,7 @@ TEST(SimScreens, FullScreenFillsTheDisplayAndTheHiddenMenuBarIsAGlobalPreference
 
 TEST(SimScreenCapture, NeedsThePermissionAndGivesDeterministicImages) {
     sim::SimMac mac;
+    mac.record();
     withTwoApps(mac);
     auto& capture = mac.screenCapture;
     std::optional<std::string> error;

@@ -74,6 +74,7 @@ std::vector<AXUIElement> elements(platform::Accessibility& ax, const AXUIElement
 // the window list and the notifications tell the same story.
 TEST(SimDesktop, LaunchMoveAndMinimizeAgreeAcrossAccessibilityWindowListAndNotifications) {
     sim::SimMac mac(scenario(twoWindowScenario));
+    mac.record();
     auto p = mac.platform();
     std::vector<std::string> seen;
     for (const char* name : {platform::NotificationName::didLaunchApplication, platform::NotificationName::didActivateApplication,
@@ -144,6 +145,7 @@ TEST(SimDesktop, LaunchMoveAndMinimizeAgreeAcrossAccessibilityWindowListAndNotif
 
 TEST(SimDesktop, WithdrawnTrustFailsEveryCallWithApiDisabledAndSilencesObservers) {
     sim::SimMac mac(scenario(twoWindowScenario));
+    mac.record();
     auto& ax = mac.accessibility;
     const auto app = ax.createApplication(300);
     int delivered = 0;
@@ -175,6 +177,7 @@ TEST(SimDesktop, WithdrawnTrustFailsEveryCallWithApiDisabledAndSilencesObservers
 
 TEST(SimDesktop, AHungApplicationTimesOutOnTheVirtualClock) {
     sim::SimMac mac(scenario(twoWindowScenario));
+    mac.record();
     auto& ax = mac.accessibility;
     const auto app = ax.createApplication(300);
     const auto window = elements(ax, app, "AXWindows").at(0);
@@ -221,6 +224,7 @@ TEST(SimDesktop, WindowKnobsShapeWhatWritesAndReadsAnswer) {
          "document": "file:///Users/tester/a.txt"},
         {"title": "tiny", "frame": {"x": 0, "y": 40, "width": 29, "height": 400}, "axHash": 1234}
       ]}]})"));
+    mac.record();
     auto& ax = mac.accessibility;
     const auto all = elements(ax, ax.createApplication(400), "AXWindows");
     ASSERT_EQ(all.size(), 6u);
@@ -294,6 +298,7 @@ TEST(SimDesktop, ActivationKnobsDecideWhichRequestBringsAnApplicationForward) {
     };
     for (const auto& c : cases) {
         sim::SimMac mac(scenario(twoWindowScenario));
+        mac.record();
         const int32_t pid = mac.desktop.launch("com.apple.TextEdit");
         mac.loop.advance(0.5);
         mac.desktop.activate(300);
@@ -331,6 +336,7 @@ TEST(SimDesktop, ApplicationsLaunchSlowlyOrFailQuitOrStayAndHideOrRefuse) {
       "running": [{"pid": 500, "bundleID": "a.sticky", "windows": [{"frame": {"x": 0, "y": 30, "width": 400, "height": 300}}]},
                   {"pid": 501, "name": "Plain"}],
       "frontmost": 500})"));
+    mac.record();
     auto& ws = mac.workspace;
     std::optional<std::string> error;
     bool done = false;
@@ -367,6 +373,7 @@ TEST(SimDesktop, ApplicationsLaunchSlowlyOrFailQuitOrStayAndHideOrRefuse) {
 
 TEST(SimDesktop, HidingTheFrontApplicationBringsTheNextOneForwardAndEmptiesTheWindowList) {
     sim::SimMac mac(scenario(twoWindowScenario));
+    mac.record();
     const int32_t pid = mac.desktop.launch("com.apple.TextEdit");
     mac.loop.advance(0.5);
     ASSERT_EQ(mac.desktop.frontmostPID(), pid);
@@ -411,6 +418,7 @@ TEST(SimDesktop, TheWindowListLeavesOutOtherSpacesMinimizedAndHiddenAndKeepsLaye
          "kCGWindowBounds": {"X": 0, "Y": 0, "Width": 1440, "Height": 24}},
         {"kCGWindowOwnerName": "broken", "kCGWindowBounds": "not a dictionary"}
       ]})"));
+    mac.record();
     const auto names = [&] {
         std::vector<std::string> result;
         const auto list = mac.windowServer.copyWindowInfo(platform::WindowListOption::onScreenOnly, 0);

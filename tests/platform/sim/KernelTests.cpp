@@ -83,6 +83,7 @@ TEST(SimKernel, RunningApplicationsAreProcessesThatComeAndGoWithThem) {
       "processes": [{"pid": 0, "name": "kernel_task", "uid": 0},
                     {"pid": 310, "memory": 4096, "load": 0.5},
                     {"pid": 320, "parentPID": 300, "path": "/Applications/Editor.app/Contents/Helpers/Editor Helper"}])"));
+    mac.record();
     auto& kernel = mac.kernel;
 
     EXPECT_EQ(kernel.pids(), (std::vector<int32_t>{0, 300, 310, 320, mac.processInfo.pid}));
@@ -129,6 +130,7 @@ TEST(SimKernel, CountersAdvanceWithTheClock) {
       "machine": {"processors": 4, "memory": {"physical": 1638400, "wired": 163840, "compressed": 32768, "purgeable": 16384},
                   "interfaces": [{"name": "en0", "receiveRate": 1000, "sendRate": 10, "received": 4294967000}],
                   "disks": [{"name": "disk0", "readRate": 4096, "writeRate": 512, "read": 100}]})"));
+    mac.record();
     auto& kernel = mac.kernel;
     // This program's own process: idle, four pages.
     sim::SimProcess self;
@@ -186,6 +188,7 @@ TEST(SimKernel, KnobsOfProcessesAndTheMachine) {
                     {"pid": 64, "name": "caf\u00e9", "path": "/opt/caf\u00e9", "invalidUTF8": true},
                     {"pid": 65, "name": "worker", "load": 1, "reusedAfter": 5}],
       "machine": {"pressure": 4, "disks": [{"name": "disk0"}, {"name": "disk1", "malformed": true}]})"));
+    mac.record();
     auto& kernel = mac.kernel;
 
     EXPECT_TRUE(listed(kernel, 60));
@@ -237,6 +240,7 @@ TEST(SimKernel, SignalsAreRecordedAndEndProcessesAndApplications) {
                     {"pid": 72, "name": "fleeting", "goneBeforeSignal": true},
                     {"pid": 73, "name": "rootd", "uid": 0},
                     {"pid": 74, "name": "plain"}])"));
+    mac.record();
     auto& kernel = mac.kernel;
 
     struct Case {
@@ -265,6 +269,7 @@ TEST(SimKernel, TheBuiltInMacHasABelievableProcessTable) {
     const auto parsed = sim::Scenario::builtin();
     ASSERT_TRUE(parsed.scenario) << parsed.error;
     sim::SimMac mac(*parsed.scenario);
+    mac.record();
     auto& kernel = mac.kernel;
 
     EXPECT_GE(kernel.pids().size(), 30u);

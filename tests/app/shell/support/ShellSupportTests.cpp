@@ -9,6 +9,7 @@
 #include "app/shell/support/MemoryTrim.h"
 #include "app/shell/support/Relaunch.h"
 #include "platform/sim/SimMac.h"
+#include "tests/support/SimFixture.h"
 
 using namespace tamsel;
 
@@ -16,6 +17,7 @@ namespace {
 
 struct ShellSupport : ::testing::Test {
     sim::SimMac mac;
+    test::Recorded recorded{mac};
     DiagnosticsCenter diagnostics{mac.platform()};
     double start = mac.loop.uptime();
 
