@@ -1,6 +1,8 @@
 #include "app/tracking/WindowRegistry.h"
 
+#include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "app/tracking/AXHelpers.h"
 #include "core/JumpList.h"
@@ -310,8 +312,18 @@ void WindowRegistry::watch(int32_t pid, const LiveWindow& window) {
 }
 
 bool WindowRegistry::updateSpaceAndOrder(const std::vector<OnscreenWindow>& onscreen, const std::set<int32_t>& hidden) {
-    std::unordered_map<int32_t, std::vector<const OnscreenWindow*>> byPID;
-    for (const auto& entry : onscreen) byPID[entry.pid].push_back(&entry);
+    // The entries of each process by the cell of their origin, front first within a cell: a
+    // window's match lies in the cells around its own origin, so thousands of windows of one
+    // application are matched without comparing each with every entry.
+    constexpr double cell = 2 * onscreenTolerance;
+    const auto cellOf = [](double v) { return static_cast<int64_t>(std::floor(v / cell)); };
+    using Cell = std::pair<int64_t, int64_t>;
+    struct CellHash {
+        size_t operator()(const Cell& c) const { return std::hash<int64_t>{}(c.first * 1'000'003 + c.second); }
+    };
+    std::unordered_map<int32_t, std::unordered_map<Cell, std::vector<const OnscreenWindow*>, CellHash>> byPID;
+    for (const auto& entry : onscreen)
+        byPID[entry.pid][{cellOf(entry.frame.minX()), cellOf(entry.frame.minY())}].push_back(&entry);
 
     bool changed = false;
     for (auto& [pid, windows] : windowsByPID_) {
@@ -320,10 +332,19 @@ bool WindowRegistry::updateSpaceAndOrder(const std::vector<OnscreenWindow>& onsc
             const OnscreenWindow* match = nullptr;
             const auto& frame = window.record.frame;
             if (frame && entries != byPID.end()) {
-                for (const auto* entry : entries->second) {
-                    if (entry->frame.nearlyEqual(*frame, onscreenTolerance)) {
-                        match = entry;
-                        break;
+                const int64_t cx = cellOf(frame->minX()), cy = cellOf(frame->minY());
+                for (int64_t x = cx - 1; x <= cx + 1; ++x) {
+                    for (int64_t y = cy - 1; y <= cy + 1; ++y) {
+                        const auto found = entries->second.find({x, y});
+                        if (found == entries->second.end()) continue;
+                        // The frontmost entry that fits, as a walk of the whole list would find.
+                        for (const auto* entry : found->second) {
+                            if (match && match->index < entry->index) break;
+                            if (entry->frame.nearlyEqual(*frame, onscreenTolerance)) {
+                                match = entry;
+                                break;
+                            }
+                        }
                     }
                 }
             }
