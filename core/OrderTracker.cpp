@@ -3,7 +3,7 @@
 namespace tamsel {
 
 double OrderTracker::rank(std::string_view key) {
-    if (const auto it = ranks_.find(std::string(key)); it != ranks_.end()) return it->second;
+    if (const auto it = ranks_.find(key); it != ranks_.end()) return it->second;
     return rankAtEnd(key);
 }
 
@@ -14,7 +14,7 @@ double OrderTracker::rankAtEnd(std::string_view key) {
 }
 
 void OrderTracker::move(std::string_view key, std::optional<std::string_view> target) {
-    const auto found = target ? ranks_.find(std::string(*target)) : ranks_.end();
+    const auto found = target ? ranks_.find(*target) : ranks_.end();
     if (found == ranks_.end()) {
         rankAtEnd(key);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,15 +25,22 @@ public:
     // Forgets every key not in `keep`. Later keys still go after every rank ever handed out.
     void prune(const std::unordered_set<std::string>& keep);
 
+    // Looks keys up by string view without making a string of them.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using Ranks = std::unordered_map<std::string, double, KeyHash, std::equal_to<>>;
+
     size_t count() const { return ranks_.size(); }
-    const std::unordered_map<std::string, double>& ranks() const { return ranks_; }
+    const Ranks& ranks() const { return ranks_; }
     // The last rank handed out at the end of the order; never below a stored rank.
     double next() const { return next_; }
 
 private:
     double rankAtEnd(std::string_view key);
 
-    std::unordered_map<std::string, double> ranks_;
+    Ranks ranks_;
     double next_ = 0;
 };
 

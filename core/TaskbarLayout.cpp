@@ -10,13 +10,30 @@ namespace tamsel::TaskbarLayout {
 
 namespace {
 
+// The order key of a window or an application written into one reused string, so that a
+// lookup makes no string of its own.
+class OrderKey {
+public:
+    std::string_view window(std::string_view id) { return make("win:", id); }
+    std::string_view app(std::string_view appKey) { return make("app:", appKey); }
+
+private:
+    std::string_view make(std::string_view prefix, std::string_view rest) {
+        key_.assign(prefix);
+        key_.append(rest);
+        return key_;
+    }
+    std::string key_;
+};
+
 // Sorts `values` by ascending rank of their order keys; equal ranks keep their order. Each
 // key is looked up once.
 template <class T, class KeyOf>
 void sortByRank(std::vector<T>& values, OrderTracker& order, KeyOf keyOf) {
     std::vector<std::pair<double, size_t>> keyed;
     keyed.reserve(values.size());
-    for (size_t i = 0; i < values.size(); ++i) keyed.emplace_back(order.rank(keyOf(values[i])), i);
+    OrderKey key;
+    for (size_t i = 0; i < values.size(); ++i) keyed.emplace_back(order.rank(keyOf(key, values[i])), i);
     std::sort(keyed.begin(), keyed.end());  // the index breaks ties in collection order
     std::vector<T> sorted;
     sorted.reserve(values.size());
@@ -34,6 +51,75 @@ void append(std::vector<TaskbarItem>& list, std::vector<TaskbarItem> items) {
     list.insert(list.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
 }
 
+// The applications of a bar, ranked and with their windows in user order, and its pins.
+struct Prepared {
+    std::vector<AppGroup> all;
+    std::vector<PinnedApp> pins;
+};
+
+Prepared prepare(const TaskbarInput& input, OrderTracker& order) {
+    Prepared p{groups(input), keptPins(input)};
+    rankAll(p.all, input.windows, order);
+    for (AppGroup& group : p.all) sortWindows(group, order);
+    return p;
+}
+
+// Walks the places of the bar in order: `group(group, pinned)` for an application that gets
+// its buttons there, `placeholder(pin, group)` for a pin that stands for its application,
+// `quickLaunch(pin)` for a separate quick-launch button.
+template <class Group, class Placeholder, class QuickLaunch>
+void walk(const TaskbarInput& input, const Prepared& p, OrderTracker& order, Group group, Placeholder placeholder,
+          QuickLaunch quickLaunch) {
+    // Bundle identifiers whose applications already stand at their pin's place.
+    std::unordered_set<std::string_view> placedByPin;
+    if (!input.separateQuickLaunch) {
+        // Only a real bundle identifier matches a pin, never a "pid:" key.
+        std::unordered_map<std::string_view, const AppGroup*> byBundleID;
+        for (const AppGroup& g : p.all)
+            if (g.bundleID) byBundleID.emplace(*g.bundleID, &g);
+        for (const PinnedApp& pin : p.pins) {
+            placedByPin.insert(pin.bundleID);
+            const auto found = byBundleID.find(pin.bundleID);
+            const AppGroup* g = found != byBundleID.end() ? found->second : nullptr;
+            if (g && keepsGroup(*g, input))
+                group(*g, true);
+            else
+                placeholder(pin, g);
+        }
+    } else if (input.isMainBar) {
+        for (const PinnedApp& pin : p.pins) quickLaunch(pin);
+    }
+
+    std::vector<const AppGroup*> rest;
+    for (const AppGroup& g : p.all) {
+        if (g.bundleID && placedByPin.contains(*g.bundleID)) continue;
+        if (keepsGroup(g, input)) rest.push_back(&g);
+    }
+    sortGroups(rest, order);
+    for (const AppGroup* g : rest) group(*g, false);
+}
+
+std::vector<TaskbarItem> assemble(const TaskbarInput& input, const Prepared& p, bool grouped, OrderTracker& order) {
+    std::vector<TaskbarItem> list;
+    size_t most = p.pins.size();
+    for (const AppGroup& group : p.all) most += std::max<size_t>(group.windows.size(), 1);
+    list.reserve(most);
+    walk(
+        input, p, order, [&](const AppGroup& group, bool pinned) { append(list, makeItems(group, pinned, grouped)); },
+        [&](const PinnedApp& pin, const AppGroup* group) { list.push_back(pinPlaceholder(pin, group)); },
+        [&](const PinnedApp& pin) { list.push_back(quickLaunchItem(pin)); });
+    return list;
+}
+
+// How many buttons one per window would make, without making them.
+size_t perWindowCount(const TaskbarInput& input, const Prepared& p, OrderTracker& order) {
+    size_t count = 0;
+    walk(
+        input, p, order, [&](const AppGroup& group, bool) { count += std::max<size_t>(group.windows.size(), 1); },
+        [&](const PinnedApp&, const AppGroup*) { ++count; }, [&](const PinnedApp&) { ++count; });
+    return count;
+}
+
 }  // namespace
 
 const std::unordered_set<std::string>& windowlessHiddenBundleIDs() {
@@ -48,49 +134,14 @@ std::vector<TaskbarItem> items(const TaskbarInput& input, GroupingMode grouping,
         case GroupingMode::neverGroup: return build(input, false, order);
         case GroupingMode::groupWhenFull: break;
     }
-    std::vector<TaskbarItem> perWindow = build(input, false, order);
-    if (!capacity || static_cast<int64_t>(perWindow.size()) <= *capacity) return perWindow;
-    return build(input, true, order);
+    // One preparation serves both: per window unless that makes more buttons than fit.
+    const Prepared prepared = prepare(input, order);
+    const bool grouped = capacity && static_cast<int64_t>(perWindowCount(input, prepared, order)) > *capacity;
+    return assemble(input, prepared, grouped, order);
 }
 
 std::vector<TaskbarItem> build(const TaskbarInput& input, bool grouped, OrderTracker& order) {
-    std::vector<AppGroup> all = groups(input);
-    rankAll(all, input.windows, order);
-    for (AppGroup& group : all) sortWindows(group, order);
-    const std::vector<PinnedApp> pins = keptPins(input);
-
-    std::vector<TaskbarItem> list;
-    size_t most = pins.size();
-    for (const AppGroup& group : all) most += std::max<size_t>(group.windows.size(), 1);
-    list.reserve(most);
-    // Bundle identifiers whose applications already stand at their pin's place.
-    std::unordered_set<std::string_view> placedByPin;
-    if (!input.separateQuickLaunch) {
-        // Only a real bundle identifier matches a pin, never a "pid:" key.
-        std::unordered_map<std::string_view, const AppGroup*> byBundleID;
-        for (const AppGroup& group : all)
-            if (group.bundleID) byBundleID.emplace(*group.bundleID, &group);
-        for (const PinnedApp& pin : pins) {
-            placedByPin.insert(pin.bundleID);
-            const auto found = byBundleID.find(pin.bundleID);
-            const AppGroup* group = found != byBundleID.end() ? found->second : nullptr;
-            if (group && keepsGroup(*group, input))
-                append(list, makeItems(*group, true, grouped));
-            else
-                list.push_back(pinPlaceholder(pin, group));
-        }
-    } else if (input.isMainBar) {
-        for (const PinnedApp& pin : pins) list.push_back(quickLaunchItem(pin));
-    }
-
-    std::vector<const AppGroup*> rest;
-    for (const AppGroup& group : all) {
-        if (group.bundleID && placedByPin.contains(*group.bundleID)) continue;
-        if (keepsGroup(group, input)) rest.push_back(&group);
-    }
-    sortGroups(rest, order);
-    for (const AppGroup* group : rest) append(list, makeItems(*group, false, grouped));
-    return list;
+    return assemble(input, prepare(input, order), grouped, order);
 }
 
 std::unordered_set<std::string> orderKeys(const std::vector<RunningApp>& running,
@@ -125,23 +176,24 @@ std::vector<AppGroup> groups(const TaskbarInput& input) {
         if (const auto found = windowsByProcess.find(app.processID); found != windowsByProcess.end()) {
             group.hasAnyWindow = true;
             for (const WindowRecord* window : found->second)
-                if (passesDisplayFilter(*window, input)) group.windows.push_back(*window);
+                if (passesDisplayFilter(*window, input)) group.windows.push_back(window);
         }
     }
     return result;
 }
 
 void rankAll(const std::vector<AppGroup>& groups, const std::vector<WindowRecord>& windows, OrderTracker& order) {
-    for (const AppGroup& group : groups) order.rank(TaskbarItem::appItemID(group.appKey));
-    for (const WindowRecord& window : windows) order.rank(TaskbarItem::windowItemID(window.id));
+    OrderKey key;
+    for (const AppGroup& group : groups) order.rank(key.app(group.appKey));
+    for (const WindowRecord& window : windows) order.rank(key.window(window.id));
 }
 
 void sortWindows(AppGroup& group, OrderTracker& order) {
-    sortByRank(group.windows, order, [](const WindowRecord& w) { return TaskbarItem::windowItemID(w.id); });
+    sortByRank(group.windows, order, [](OrderKey& key, const WindowRecord* w) { return key.window(w->id); });
 }
 
 void sortGroups(std::vector<const AppGroup*>& groups, OrderTracker& order) {
-    sortByRank(groups, order, [](const AppGroup* g) { return TaskbarItem::appItemID(g->appKey); });
+    sortByRank(groups, order, [](OrderKey& key, const AppGroup* g) { return key.app(g->appKey); });
 }
 
 std::vector<PinnedApp> keptPins(const TaskbarInput& input) {
@@ -213,7 +265,8 @@ std::vector<TaskbarItem> makeItems(const AppGroup& group, bool pinned, bool grou
         item.appName = primary.name;
         item.appPath = primary.bundlePath;
         item.title = primary.name;
-        item.windows = group.windows;
+        item.windows.reserve(group.windows.size());
+        for (const WindowRecord* window : group.windows) item.windows.push_back(*window);
         item.isPinned = pinned;
         item.isRunning = true;
         item.isActive = std::any_of(group.processes.begin(), group.processes.end(),
@@ -223,7 +276,8 @@ std::vector<TaskbarItem> makeItems(const AppGroup& group, bool pinned, bool grou
 
     std::vector<TaskbarItem> items;
     items.reserve(group.windows.size());
-    for (const WindowRecord& window : group.windows) {
+    for (const WindowRecord* record : group.windows) {
+        const WindowRecord& window = *record;
         const auto owned = std::find_if(group.processes.begin(), group.processes.end(),
                                         [&](const RunningApp& app) { return app.processID == window.processID; });
         const RunningApp& owner = owned != group.processes.end() ? *owned : primary;

@@ -41,8 +41,8 @@ struct AppGroup {
     std::optional<std::string> bundleID;
     // In running order; never empty.
     std::vector<RunningApp> processes;
-    // The windows that pass the bar's display filter.
-    std::vector<WindowRecord> windows;
+    // The windows that pass the bar's display filter, pointing into the input.
+    std::vector<const WindowRecord*> windows;
     // Some process has a window on any display.
     bool hasAnyWindow = false;
 };

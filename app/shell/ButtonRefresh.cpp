@@ -82,8 +82,13 @@ void ButtonRefresh::refreshButtons() {
     for (const auto& [id, bar] : bars) refreshBar(*bar, settings, records, windowsAvailable, perDisplay);
 
     // The user order forgets buttons that no longer exist, once the registry has read everyone.
-    if (windowsAvailable && windows.hasLoaded())
-        order_.prune(TaskbarLayout::orderKeys(services_.apps.apps(), windows.records(false)));
+    if (windowsAvailable && windows.hasLoaded()) {
+        // The keys come straight from the registry's windows: no second copy of the records.
+        auto keys = TaskbarLayout::orderKeys(services_.apps.apps(), {});
+        for (const auto& [pid, list] : windows.windowsByPID())
+            for (const LiveWindow& window : list) keys.insert(TaskbarItem::windowItemID(window.record.id));
+        order_.prune(keys);
+    }
 
     WindowListControllerSeam& windowList = popups_.windowList();
     if (auto shown = windowList.visibleItemID()) {
