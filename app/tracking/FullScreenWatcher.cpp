@@ -30,7 +30,7 @@ void FullScreenWatcher::start() {
     stop();
     std::weak_ptr<int> alive = alive_;
     timer_ = platform_.mainLoop->scheduleTimer(timerInterval, true, [this, alive] {
-        if (!alive.expired()) evaluate();
+        if (!alive.expired()) evaluate(true);
     });
     const auto recheck = [this, alive](const platform::Notification&) {
         if (!alive.expired()) evaluateAndRecheck();
@@ -60,26 +60,35 @@ void FullScreenWatcher::evaluateAndRecheck() {
 void FullScreenWatcher::evaluateLater(double seconds) {
     std::weak_ptr<int> alive = alive_;
     platform_.mainLoop->postAfter(seconds, [this, alive] {
-        if (!alive.expired()) evaluate();
+        if (!alive.expired()) evaluate(true);
     });
 }
 
-void FullScreenWatcher::evaluate() {
-    const auto areas = displays ? displays() : std::vector<DisplayArea>{};
+void FullScreenWatcher::evaluate(bool recheck) {
+    Inputs inputs;
+    inputs.areas = displays ? displays() : std::vector<DisplayArea>{};
     const auto front = platform_.workspace->frontmostApplication();
-    std::optional<int32_t> frontPID;
-    if (front) frontPID = front->processIdentifier();
-    const auto windows = sampleWindows();
+    if (front) inputs.frontPID = front->processIdentifier();
+    inputs.windows = sampleWindows();
+    inputs.menuBarHidden =
+        platform_.defaults->domain(platform::DefaultsDomain::global).boolValue(menuBarHidingKey).value == true;
+    if (alwaysHideFor) inputs.alwaysHideFor = alwaysHideFor();
+    inputs.trusted = platform_.accessibility->isProcessTrusted();
+    // Nothing it reads changed and no grace second runs: it would find what it found.
+    if (recheck && lastInputs_ && *lastInputs_ == inputs && uncoveredSince_.empty()) return;
+    lastInputs_ = inputs;
+    const auto& areas = inputs.areas;
+    const auto& frontPID = inputs.frontPID;
+    const auto& windows = inputs.windows;
 
     auto covered = FullScreenDetection::coveredDisplays(windows, areas, ownPID_, frontPID, detectionTolerance);
     const auto nativeID = nativeFullScreenDisplayID(areas);
     // The filter runs before the native and forced displays are added, so it never drops them.
-    const auto menuBarHidden = platform_.defaults->domain(platform::DefaultsDomain::global).boolValue(menuBarHidingKey);
-    if (menuBarHidden.value == true) covered = filterForHiddenMenuBar(covered, nativeID, frontPID, areas);
+    if (inputs.menuBarHidden) covered = filterForHiddenMenuBar(covered, nativeID, frontPID, areas);
     if (nativeID) covered.insert(*nativeID);
 
     const auto bundleID = front ? front->bundleIdentifier() : std::nullopt;
-    if (front && *frontPID != ownPID_ && bundleID && alwaysHideFor && alwaysHideFor().count(*bundleID)) {
+    if (front && *frontPID != ownPID_ && bundleID && inputs.alwaysHideFor.count(*bundleID)) {
         auto target = focusedWindowDisplayID(*frontPID, areas);
         if (!target) {
             for (const auto& area : areas) {
@@ -104,7 +113,7 @@ void FullScreenWatcher::evaluate() {
     diagnostics_.info("full-screen displays: " + std::to_string(coveredDisplayIDs.size()) +
                       " (front: " + bundleID.value_or("-") +
                       ", macOS full screen: " + (nativeID ? "true" : "false") +
-                      ", accessibility: " + (platform_.accessibility->isProcessTrusted() ? "true" : "false") + ")");
+                      ", accessibility: " + (inputs.trusted ? "true" : "false") + ")");
     if (onChange) onChange();
 }
 

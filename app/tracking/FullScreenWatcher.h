@@ -23,7 +23,11 @@ namespace tamsel {
 // Which displays a full-screen window covers now, so that the taskbar can step aside there.
 // Evaluates once a second and several times in a row after a Space change, an application
 // activation or a screen change; a display stays covered for a grace second after it was first
-// seen uncovered, unless the application that covered it has left the front. The coordinator
+// seen uncovered, unless the application that covered it has left the front. An evaluation
+// samples the window list once. The timer's evaluations and the re-checks end there when that
+// sample and the rest of what they read first (the displays, the front application, the hidden
+// menu bar, the list of applications that always hide the bar, trust) are as the last
+// evaluation found them and no grace second runs: they ask no application. The coordinator
 // owns the one watcher. Main thread.
 class FullScreenWatcher {
 public:
@@ -56,11 +60,13 @@ public:
     // scheduled still run.
     void stop();
     // One evaluation; logs and calls `onChange` only when the set changed.
-    void evaluate();
+    void evaluate() { evaluate(false); }
 
 private:
     using ScreenWindow = FullScreenDetection::ScreenWindow;
 
+    // `recheck`: ends early when nothing it reads first changed since the last evaluation.
+    void evaluate(bool recheck);
     void evaluateAndRecheck();
     void evaluateLater(double seconds);
     std::vector<ScreenWindow> sampleWindows() const;
@@ -83,6 +89,18 @@ private:
     std::optional<int32_t> coveringPID_;
     // Uptime at which each display leaving the covered set was first seen uncovered.
     std::map<std::string, double> uncoveredSince_;
+    // What the last evaluation read first, to tell an evaluation that would find the same.
+    struct Inputs {
+        std::vector<DisplayArea> areas;
+        std::optional<int32_t> frontPID;
+        std::vector<ScreenWindow> windows;
+        bool menuBarHidden = false;
+        std::set<std::string> alwaysHideFor;
+        bool trusted = false;
+
+        friend bool operator==(const Inputs&, const Inputs&) = default;
+    };
+    std::optional<Inputs> lastInputs_;
     int32_t ownPID_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -303,3 +303,26 @@ TEST_F(FullScreen, TheWindowSampleSkipsMalformedEntriesAndTakesAMissingAlphaAsOp
     mac.loop.advance(1.0);
     EXPECT_EQ(watcher.coveredDisplayIDs, Ids{"LEFT"});
 }
+
+// The timer's evaluations and the re-checks that would find what the last evaluation found
+// (the same window list, front application and displays) end after one sample of the window
+// list and ask no application.
+TEST_F(FullScreen, ARecheckThatWouldFindTheSameAsksNoApplicationAgain) {
+    mac.record();
+    watcher.start();
+    mac.desktop.setHung(101, true);  // every question to the player now waits its time-out
+    mac.loop.advance(3.0);
+    EXPECT_TRUE(mac.accessibility.waits().empty()) << "nothing it reads changed";
+
+    mac.desktop.moveWindow(editorWindow(), {300, 200});
+    mac.loop.advance(1.0);
+    const auto waited = mac.accessibility.waits().size();
+    EXPECT_GT(waited, 0u) << "the window list changed: the front application is asked again";
+    mac.loop.advance(2.0);
+    EXPECT_EQ(mac.accessibility.waits().size(), waited);
+
+    // Asked directly, it always looks again.
+    watcher.evaluate();
+    EXPECT_GT(mac.accessibility.waits().size(), waited);
+    watcher.stop();
+}
