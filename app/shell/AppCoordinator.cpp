@@ -191,6 +191,7 @@ void AppCoordinator::stop() {
     services_.resourceMeter().setActive(false);
     if (services_.menuBarExtras().isRunning()) services_.menuBarExtras().stop();
     services_.memoryTrim().stopMemoryTrim();
+    services_.store().flushPendingWrites();
 }
 
 void AppCoordinator::accessibilityTrustChanged(bool trusted) {

@@ -72,6 +72,8 @@ SettingsStore::SettingsStore(const platform::Platform& platform, DiagnosticsCent
     load();
 }
 
+SettingsStore::~SettingsStore() { flushPendingWrites(); }
+
 // MARK: Loading
 
 void SettingsStore::load() {
@@ -335,12 +337,28 @@ void SettingsStore::noteRecentApp(const std::string& bundleID) {
     auto recent = RecentList::adding(bundleID, recentApps_, recentLimit);
     if (recent == recentApps_) return;
     setRecentApps(std::move(recent));
+    recentAppsUnsaved_ = true;
+    if (!platform_.mainLoop) {
+        flushPendingWrites();
+        return;
+    }
+    if (recentAppsSave_) recentAppsSave_->cancel();
+    recentAppsSave_ = std::make_shared<platform::WorkItem>([this] { flushPendingWrites(); });
+    platform_.mainLoop->submitAfter(recentAppsSaveDelay, recentAppsSave_);
+}
+
+void SettingsStore::flushPendingWrites() {
+    if (recentAppsSave_) recentAppsSave_->cancel();
+    recentAppsSave_.reset();
+    if (!recentAppsUnsaved_) return;
+    recentAppsUnsaved_ = false;
     saveStringArray(recentApps_, recentAppsKey);
 }
 
 void SettingsStore::recordLaunch(const std::string& bundleID) {
     setRecentApps(RecentList::adding(bundleID, recentApps_, recentLimit));
-    saveStringArray(recentApps_, recentAppsKey);
+    recentAppsUnsaved_ = true;
+    flushPendingWrites();
 
     // Entries that cannot be read are left out of the new dictionary: keep the old one aside.
     if (!countsReadable(defaults_)) KeepAside::defaultsValue(defaults_, launchCountsKey, diagnostics_);
@@ -352,6 +370,9 @@ void SettingsStore::recordLaunch(const std::string& bundleID) {
 }
 
 void SettingsStore::clearStartHistory() {
+    // A save still waiting would write the cleared list back.
+    recentAppsUnsaved_ = false;
+    flushPendingWrites();
     setRecentApps({});
     defaults_.remove(recentAppsKey);
     defaults_.remove(launchCountsKey);

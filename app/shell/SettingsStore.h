@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/TaskbarSettings.h"
 #include "core/Uuid.h"
 #include "platform/Platform.h"
+#include "platform/RunLoop.h"
 
 namespace tamsel {
 
@@ -65,6 +67,8 @@ public:
     // Loads every value (falling back to the defaults of a first start), reconciles the
     // shortcuts and runs the one-time upgrades of older stored settings.
     SettingsStore(const platform::Platform& platform, DiagnosticsCenter& diagnostics, DockPinsReader dockPins = {});
+    // Saves what waits (`flushPendingWrites`).
+    ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
@@ -115,10 +119,15 @@ public:
     void movePinned(std::string_view bundleID, int to);
     void unpin(std::string_view bundleID);
 
-    // Recent applications and launch counts.
+    // Recent applications and launch counts. An application coming to the front is noted at
+    // once and saved `recentAppsSaveDelay` seconds after the last such note, so switching
+    // between applications does not write the defaults every time.
+    static constexpr double recentAppsSaveDelay = 2.0;
     void noteRecentApp(const std::string& bundleID);
     void recordLaunch(const std::string& bundleID);
     void clearStartHistory();
+    // Saves at once what waits to be saved (at stop and before the process ends).
+    void flushPendingWrites();
 
     void refreshDockApps();
     // "Pin to Start" / "Unpin from Start".
@@ -181,6 +190,9 @@ private:
     std::vector<PinnedApp> dockApps_;
     std::vector<StartGroup> startGroups_;
     std::vector<std::string> recentApps_;
+    // The recent applications wait to be saved; the save is due on the main run loop.
+    bool recentAppsUnsaved_ = false;
+    std::shared_ptr<platform::WorkItem> recentAppsSave_;
     std::set<std::string> enabledHotkeys_;
     bool safeModeForced_ = false;
 };

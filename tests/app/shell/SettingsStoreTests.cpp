@@ -280,9 +280,22 @@ TEST_F(SettingsStoreTest, LaunchesKeepRecentAppsAndCountsUntilTheHistoryIsCleare
     EXPECT_EQ(store->recentApps().size(), 12u);
     EXPECT_EQ(store->recentApps().front(), "com.n12");
     EXPECT_EQ(store->recentApps().back(), "com.n1");  // "com.a", the oldest, is gone
+    // Switching applications saves once, a while after the last switch.
+    EXPECT_EQ(recording.writesOf("startMenu.recent.v1"), 0u);
+    mac.loop.advance(SettingsStore::recentAppsSaveDelay);
+    EXPECT_EQ(recording.writesOf("startMenu.recent.v1"), 1u);
     EXPECT_EQ(storedStrings(defaults, "startMenu.recent.v1"), store->recentApps());
 
+    // A save still waiting is made at once when asked, and only once; clearing the history
+    // drops it rather than writing the old list back.
+    store->noteRecentApp("com.b");
+    store->flushPendingWrites();
+    EXPECT_EQ(storedStrings(defaults, "startMenu.recent.v1").front(), "com.b");
+    mac.loop.advance(SettingsStore::recentAppsSaveDelay);
+    EXPECT_EQ(recording.writesOf("startMenu.recent.v1"), 2u);
+    store->noteRecentApp("com.c");
     store->clearStartHistory();
+    mac.loop.advance(SettingsStore::recentAppsSaveDelay);
     EXPECT_TRUE(store->recentApps().empty());
     EXPECT_FALSE(defaults.object("startMenu.recent.v1"));
     EXPECT_FALSE(defaults.object("startMenu.launchCounts.v1"));
