@@ -1,6 +1,7 @@
 #include "app/program/Program.h"
 #include "platform/sim/ScenarioChoice.h"
 
+#include "app/program/ClockDriver.h"
 #include "app/program/DataFolderLock.h"
 #include "app/program/QtMainMenu.h"
 #include "platform/host/StopSignals.h"
@@ -69,21 +70,21 @@ int main(int argc, char** argv) {
         if (!screens.empty()) installMainMenu(menu, *screens.front());
     };
 
-    // The virtual clock catches up with real time on every tick; a long stall (a modal dialog,
-    // a suspended process) is not replayed all at once.
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const double seconds = std::min(0.5, static_cast<double>(elapsed.restart()) / 1000.0);
-        program.mac.advance(seconds, std::max(seconds, 0.001));
-        for (auto& screen : screens) screen->refresh();
-    });
-    tick.start(16);
+    // The virtual clock follows real time, woken only when something is due; the screens
+    // repaint themselves when the desktop changes.
+    QElapsedTimer real;
+    real.start();
+    ClockDriver clock(
+        // At least a microsecond, so that what is due right now runs.
+        mac.loop, [&program](double seconds) { program.mac.advance(std::max(seconds, 1e-6), std::max(seconds, 0.001)); },
+        [&real] { return static_cast<double>(real.nsecsElapsed()) / 1e9; });
 
-    QTimer::singleShot(0, [&program] { program.launch(); });
+    QTimer::singleShot(0, [&program, &clock] {
+        program.launch();
+        clock.start();
+    });
     const int status = QApplication::exec();
-    tick.stop();
+    clock.stop();
     program.delegate.applicationWillTerminate();
     return status;
 }

@@ -69,24 +69,69 @@ void VirtualRunLoop::setLocale(std::string identifier) {
     locale_ = std::move(identifier);
 }
 
-void VirtualRunLoop::schedule(int64_t due, Entry entry) {
+bool VirtualRunLoop::schedule(int64_t due, Entry entry) {
     pending_.emplace(Key{due, ++sequence_}, std::move(entry));
+    return advancing_ == 0 && wakeUp_;
+}
+
+void VirtualRunLoop::wake(bool needed) {
+    if (!needed) return;
+    std::shared_ptr<std::function<void()>> wakeUp;
+    {
+        std::lock_guard lock(mutex_);
+        wakeUp = wakeUp_;
+    }
+    if (wakeUp) (*wakeUp)();
 }
 
 void VirtualRunLoop::submit(std::shared_ptr<platform::WorkItem> item) {
-    std::lock_guard lock(mutex_);
-    schedule(uptimeNs_, std::move(item));
+    bool needed;
+    {
+        std::lock_guard lock(mutex_);
+        needed = schedule(uptimeNs_, std::move(item));
+    }
+    wake(needed);
 }
 
 void VirtualRunLoop::submitAfter(double seconds, std::shared_ptr<platform::WorkItem> item) {
-    std::lock_guard lock(mutex_);
-    schedule(uptimeNs_ + nanoseconds(seconds), std::move(item));
+    bool needed;
+    {
+        std::lock_guard lock(mutex_);
+        needed = schedule(uptimeNs_ + nanoseconds(seconds), std::move(item));
+    }
+    wake(needed);
 }
 
 void VirtualRunLoop::addTimer(std::shared_ptr<platform::Timer> timer, RunLoopMode mode) {
+    bool needed;
+    {
+        std::lock_guard lock(mutex_);
+        const int64_t due = uptimeNs_ + nanoseconds(timer->interval());
+        needed = schedule(due, TimerEntry{std::move(timer), mode});
+    }
+    wake(needed);
+}
+
+void VirtualRunLoop::setWakeUp(std::function<void()> wakeUp) {
     std::lock_guard lock(mutex_);
-    const int64_t due = uptimeNs_ + nanoseconds(timer->interval());
-    schedule(due, TimerEntry{std::move(timer), mode});
+    wakeUp_ = wakeUp ? std::make_shared<std::function<void()>>(std::move(wakeUp)) : nullptr;
+}
+
+std::optional<double> VirtualRunLoop::secondsUntilNextDue() const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, entry] : pending_) {
+        const bool dead = std::visit(
+            [](const auto& e) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(e)>, TimerEntry>)
+                    return !e.timer->isValid();
+                else
+                    return e->isCancelled();
+            },
+            entry);
+        if (dead || blocked(entry)) continue;
+        return static_cast<double>(std::max<int64_t>(0, key.first - uptimeNs_)) / 1e9;
+    }
+    return std::nullopt;
 }
 
 RunLoopMode VirtualRunLoop::currentMode() const {
@@ -100,8 +145,14 @@ void VirtualRunLoop::enterMode(RunLoopMode mode) {
 }
 
 void VirtualRunLoop::exitMode() {
-    std::lock_guard lock(mutex_);
-    if (modes_.size() > 1) modes_.pop_back();
+    bool needed;
+    {
+        std::lock_guard lock(mutex_);
+        if (modes_.size() > 1) modes_.pop_back();
+        // Timers held back by the mode may run now.
+        needed = advancing_ == 0 && wakeUp_;
+    }
+    wake(needed);
 }
 
 bool VirtualRunLoop::isMainThread() const {
@@ -162,11 +213,13 @@ void VirtualRunLoop::advance(double seconds) {
     {
         std::lock_guard lock(mutex_);
         target = uptimeNs_ + nanoseconds(seconds);
+        ++advancing_;
     }
     while (runOne(target)) {
     }
     std::lock_guard lock(mutex_);
     uptimeNs_ = std::max(uptimeNs_, target);
+    --advancing_;
 }
 
 void VirtualRunLoop::runUntilIdle() { advance(0); }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -66,6 +68,13 @@ public:
     // Work items and valid timers that wait (cancelled and invalidated ones are not counted).
     size_t pendingCount() const;
 
+    // For a driver that moves the clock with real time and sleeps in between: the seconds until
+    // the earliest work item or timer that could run in the current mode (0: due now), none
+    // when nothing waits; and a call, on any thread, whenever work is scheduled outside
+    // `advance`, so that the driver can wake earlier than it planned.
+    std::optional<double> secondsUntilNextDue() const;
+    void setWakeUp(std::function<void()> wakeUp);
+
 private:
     struct TimerEntry {
         std::shared_ptr<platform::Timer> timer;
@@ -74,7 +83,9 @@ private:
     using Entry = std::variant<std::shared_ptr<platform::WorkItem>, TimerEntry>;
     using Key = std::pair<int64_t, uint64_t>;  // due (ns of uptime), submission order
 
-    void schedule(int64_t due, Entry entry);
+    // Answers whether a driver should be woken (outside `advance`).
+    bool schedule(int64_t due, Entry entry);
+    void wake(bool needed);
     bool runOne(int64_t limit);
     bool blocked(const Entry& entry) const;
     static int64_t nanoseconds(double seconds);
@@ -89,6 +100,8 @@ private:
     std::vector<std::pair<double, int>> zoneOffsets_{{-1e300, 0}};  // from (seconds since 2001), offset
     std::string locale_ = "en_US";
     std::thread::id mainThread_;
+    int advancing_ = 0;
+    std::shared_ptr<std::function<void()>> wakeUp_;
 };
 
 }  // namespace tamsel::sim

@@ -113,15 +113,19 @@ void paintMenuBar(QPainter& p, const ScreenScene& s) {
 
 }  // namespace
 
-void paintScene(QPainter& painter, const ScreenScene& scene) {
+void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<Rect> area) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(0, 0, scene.frame.width(), scene.frame.height());
-    painter.setClipRect(bounds);
+    const QRectF clip = area ? bounds.intersected(toQt(*area)) : bounds;
+    painter.setClipRect(clip);
     paintDesktop(painter, bounds);
-    for (const auto& w : scene.windows) paintWindow(painter, w);
-    if (scene.dock) paintDock(painter, scene);
-    if (scene.menuBar) paintMenuBar(painter, scene);
+    // A window's shadow reaches a few points below its frame.
+    const auto reaches = [&](const Rect& r) { return clip.intersects(toQt(r).adjusted(-12, -12, 12, 12)); };
+    for (const auto& w : scene.windows)
+        if (reaches(w.frame)) paintWindow(painter, w);
+    if (scene.dock && reaches(*scene.dock)) paintDock(painter, scene);
+    if (scene.menuBar && reaches(*scene.menuBar)) paintMenuBar(painter, scene);
     painter.restore();
 }
 

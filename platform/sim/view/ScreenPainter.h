@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/ScreenCapture.h"
 #include "platform/sim/view/ScreenScene.h"
 
@@ -10,8 +12,8 @@ class QPainter;
 namespace tamsel::sim {
 
 // Draws a display's scene with its top-left corner at the painter's origin: the desktop, the
-// windows from back to front, the Dock and the menu bar.
-void paintScene(QPainter& painter, const ScreenScene& scene);
+// windows from back to front, the Dock and the menu bar; with `area`, only what reaches it.
+void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<Rect> area = std::nullopt);
 
 // The scene drawn on an image of the display's size (one pixel per point).
 QImage renderScene(const ScreenScene& scene);

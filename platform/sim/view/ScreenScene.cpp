@@ -1,6 +1,72 @@
 #include "platform/sim/view/ScreenScene.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace tamsel::sim {
+
+namespace {
+
+// How far a window's shadow reaches beyond its frame.
+constexpr double shadowReach = 12;
+
+Rect withShadow(const Rect& frame) { return frame.insetBy(-shadowReach, -shadowReach); }
+
+// The windows of `after` that keep their order relative to each other: the longest run of
+// windows present in both scenes in the same order (a longest increasing subsequence of their
+// old places). Every other window changed its stacking.
+std::vector<bool> keptOrder(const std::vector<SceneWindow>& after, const std::unordered_map<uint64_t, size_t>& oldPlace) {
+    std::vector<bool> kept(after.size(), false);
+    std::vector<size_t> tails;     // index into `after` of the smallest tail of each length
+    std::vector<long> previous(after.size(), -1);
+    for (size_t i = 0; i < after.size(); ++i) {
+        const auto it = oldPlace.find(after[i].serial);
+        if (it == oldPlace.end()) continue;
+        const size_t place = it->second;
+        const auto at = std::lower_bound(tails.begin(), tails.end(), place,
+                                         [&](size_t t, size_t p) { return oldPlace.at(after[t].serial) < p; });
+        if (at != tails.begin()) previous[i] = static_cast<long>(*(at - 1));
+        if (at == tails.end()) tails.push_back(i);
+        else *at = i;
+    }
+    for (long i = tails.empty() ? -1 : static_cast<long>(tails.back()); i >= 0; i = previous[static_cast<size_t>(i)])
+        kept[static_cast<size_t>(i)] = true;
+    return kept;
+}
+
+}  // namespace
+
+std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& after) {
+    if (before.frame != after.frame) return {Rect(0, 0, after.frame.width(), after.frame.height())};
+    std::vector<Rect> area;
+    if (before.menuBar != after.menuBar || before.menuTitle != after.menuTitle) {
+        if (before.menuBar) area.push_back(*before.menuBar);
+        if (after.menuBar) area.push_back(*after.menuBar);
+    }
+    if (before.dock != after.dock || before.dockApps != after.dockApps) {
+        if (before.dock) area.push_back(*before.dock);
+        if (after.dock) area.push_back(*after.dock);
+    }
+    std::unordered_map<uint64_t, size_t> oldPlace, newPlace;
+    for (size_t i = 0; i < before.windows.size(); ++i) oldPlace.emplace(before.windows[i].serial, i);
+    for (size_t i = 0; i < after.windows.size(); ++i) newPlace.emplace(after.windows[i].serial, i);
+    for (const SceneWindow& w : before.windows)
+        if (!newPlace.contains(w.serial)) area.push_back(withShadow(w.frame));
+    const auto kept = keptOrder(after.windows, oldPlace);
+    for (size_t i = 0; i < after.windows.size(); ++i) {
+        const SceneWindow& w = after.windows[i];
+        const auto old = oldPlace.find(w.serial);
+        if (old == oldPlace.end()) {
+            area.push_back(withShadow(w.frame));
+            continue;
+        }
+        const SceneWindow& was = before.windows[old->second];
+        if (kept[i] && was == w) continue;
+        area.push_back(withShadow(was.frame));
+        if (was.frame != w.frame) area.push_back(withShadow(w.frame));
+    }
+    return area;
+}
 
 std::optional<SceneWindow> ScreenScene::windowAt(Point point) const {
     // The menu bar and the Dock stand above every window.
@@ -33,11 +99,12 @@ std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayI
 
     const int32_t front = desktop.frontmostPID();
     bool fullScreen = false;
-    const auto all = desktop.allWindows();
+    // Read in place under the lock: a scene copies only what it shows.
+    const auto all = desktop.windowsLocked(0);
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        const SimWindow& w = *it;
+        const SimWindow& w = **it;
         if (!desktop.isOnScreen(w) || w.alpha <= 0 || !w.frame.intersects(d.frame)) continue;
-        const auto app = desktop.app(w.pid);
+        const SimApp* app = desktop.appLocked(w.pid);
         SceneWindow shown;
         shown.serial = w.serial;
         shown.pid = w.pid;

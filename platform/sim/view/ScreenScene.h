@@ -53,6 +53,12 @@ struct ScreenScene {
     friend bool operator==(const ScreenScene&, const ScreenScene&) = default;
 };
 
+// Where two scenes of the same display may draw differently, in the display's coordinates:
+// the old and new frames (with their shadows) of every window that came, went, changed or
+// moved in the stacking, the menu bar and the Dock when they changed. Empty when nothing
+// differs; the whole display when its frame changed.
+std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& after);
+
 // The scene of one display; none when the desktop has no such display.
 std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayID display);
 

@@ -1,8 +1,12 @@
 #include "platform/sim/view/SimScreenView.h"
 
+#include <cmath>
+
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include "platform/sim/view/ScreenPainter.h"
 
@@ -11,7 +15,19 @@ namespace tamsel::sim {
 SimScreenView::SimScreenView(SimDesktop& desktop, platform::DisplayID display) : desktop_(desktop), display_(display) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     refresh();
+    listener_ = desktop_.addChangeListener([this, queued = refreshQueued_] {
+        if (queued->exchange(true)) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, queued] {
+                queued->store(false);
+                refresh();
+            },
+            Qt::QueuedConnection);
+    });
 }
+
+SimScreenView::~SimScreenView() { desktop_.removeChangeListener(listener_); }
 
 void SimScreenView::refresh() {
     auto next = sceneOf(desktop_, display_);
@@ -27,13 +43,23 @@ void SimScreenView::refresh() {
                          static_cast<int>(f.height()));
     if (!scene_ || scene_->frame != f) setGeometry(geometry);
     if (!scene_ || scene_->name != next->name) setWindowTitle(QString::fromStdString(next->name));
+    if (!scene_) {
+        scene_ = std::move(next);
+        update();
+        return;
+    }
+    QRegion changed;
+    for (const Rect& r : changedArea(*scene_, *next))
+        changed += QRect(static_cast<int>(std::floor(r.minX())), static_cast<int>(std::floor(r.minY())),
+                         static_cast<int>(std::ceil(r.width())) + 1, static_cast<int>(std::ceil(r.height())) + 1);
     scene_ = std::move(next);
-    update();
+    if (!changed.isEmpty()) update(changed);
 }
 
-void SimScreenView::paintEvent(QPaintEvent*) {
+void SimScreenView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (scene_) paintScene(painter, *scene_);
+    const QRect r = event->rect();
+    if (scene_) paintScene(painter, *scene_, Rect(r.x(), r.y(), r.width(), r.height()));
 }
 
 void SimScreenView::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/sim/view/ScreenScene.h"
@@ -10,13 +12,16 @@
 namespace tamsel::sim {
 
 // The stand-in for one display of the simulated Mac: a window at the display's frame that
-// draws what the display shows. A click brings a window and its application to the front, as
-// on the Mac; dragging a title bar moves the window.
+// draws what the display shows. It reads the desktop again on the next turn of Qt's event loop
+// after the desktop says something changed, and repaints only where the scene changed. A click
+// brings a window and its application to the front, as on the Mac; dragging a title bar moves
+// the window.
 class SimScreenView : public QWidget {
 public:
     SimScreenView(SimDesktop& desktop, platform::DisplayID display);
+    ~SimScreenView() override;
 
-    // Reads the desktop again: follows the display's frame and repaints when what it shows
+    // Reads the desktop again: follows the display's frame and repaints what it shows that
     // changed. Hides the window while the display is unplugged.
     void refresh();
     const std::optional<ScreenScene>& scene() const { return scene_; }
@@ -42,6 +47,9 @@ private:
     platform::DisplayID display_;
     std::optional<ScreenScene> scene_;
     std::optional<Drag> drag_;
+    SimDesktop::ChangeToken listener_ = 0;
+    // Set while a refresh waits in Qt's event queue; the desktop may change on any thread.
+    std::shared_ptr<std::atomic<bool>> refreshQueued_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace tamsel::sim

@@ -139,3 +139,37 @@ TEST_F(LoopTest, LocalTimeFollowsTimeZoneTransitions) {
     EXPECT_EQ(platform::minuteOfDay(loop, change), 3 * 60);          // 03:00 local
     EXPECT_EQ(loop.timeZoneIdentifier(), "Europe/Berlin");
 }
+
+// A driver that follows real time sleeps until the next due item (timers held back by the
+// mode and cancelled work do not count) and is woken by work scheduled outside `advance`.
+TEST_F(LoopTest, TellsADriverWhenSomethingIsDueAndWakesItForNewWork) {
+    int wakes = 0;
+    loop.setWakeUp([&] { ++wakes; });
+    EXPECT_FALSE(loop.secondsUntilNextDue()) << "nothing waits";
+
+    auto cancelled = loop.postAfter(0.1, note("never"));
+    cancelled->cancel();
+    auto timer = loop.scheduleTimer(1.0, true, note("tick"));
+    loop.postAfter(2.5, note("later"));
+    EXPECT_EQ(wakes, 3);
+    EXPECT_NEAR(*loop.secondsUntilNextDue(), 1.0, 1e-9);
+
+    // A repeating timer rescheduled while the loop advances wakes nobody.
+    loop.advance(1.2);
+    EXPECT_EQ(wakes, 3);
+    EXPECT_NEAR(*loop.secondsUntilNextDue(), 0.8, 1e-9);
+
+    // While a menu tracks, the default-mode timer waits; leaving the mode wakes the driver.
+    loop.enterMode(RunLoopMode::eventTracking);
+    EXPECT_NEAR(*loop.secondsUntilNextDue(), 1.3, 1e-9);
+    loop.exitMode();
+    EXPECT_EQ(wakes, 4);
+
+    loop.post(note("now"));
+    EXPECT_EQ(wakes, 5);
+    EXPECT_EQ(*loop.secondsUntilNextDue(), 0);
+    timer->invalidate();
+    loop.setWakeUp(nullptr);
+    loop.post(note("again"));
+    EXPECT_EQ(wakes, 5);
+}

@@ -166,3 +166,75 @@ TEST_F(ScreenFixture, ThePainterDrawsWindowsOverTheDesktopAndTheDockOverWindows)
 
 }  // namespace
 }  // namespace tamsel::sim
+
+namespace tamsel::sim {
+namespace {
+
+SceneWindow shown(uint64_t serial, Rect frame, std::string title = "w", bool active = false) {
+    return {serial, 1, std::move(title), frame, active};
+}
+
+ScreenScene sceneWith(std::vector<SceneWindow> windows) {
+    ScreenScene s;
+    s.display = 1;
+    s.frame = Rect(0, 0, 1000, 800);
+    s.menuBar = Rect(0, 0, 1000, 24);
+    s.menuTitle = "Alpha";
+    s.dock = Rect(0, 730, 1000, 70);
+    s.dockApps = {{"Alpha", "/Applications/Alpha.app"}};
+    s.windows = std::move(windows);
+    return s;
+}
+
+// Only where the scene changed is drawn again: the frames (with shadows) of the windows
+// that changed, the bars that changed, or the whole display when its frame did.
+TEST(ScreenSceneChanges, OnlyWhatChangedIsDrawnAgain) {
+    const Rect a(100, 100, 300, 200), b(150, 150, 300, 200), c(600, 300, 200, 100);
+    const ScreenScene before = sceneWith({shown(1, a), shown(2, b), shown(3, c)});
+    const auto shadowed = [](Rect r) { return r.insetBy(-12, -12); };
+    struct Case {
+        const char* what;
+        std::function<void(ScreenScene&)> change;
+        std::vector<Rect> area;
+    } cases[] = {
+        {"nothing", [](ScreenScene&) {}, {}},
+        {"a window raised: only its frame",
+         [](ScreenScene& s) { std::rotate(s.windows.begin(), s.windows.begin() + 1, s.windows.end()); }, {shadowed(a)}},
+        {"a window moved: old and new frames", [&](ScreenScene& s) { s.windows[2].frame = c.offsetBy(10, 0); },
+         {shadowed(c), shadowed(c.offsetBy(10, 0))}},
+        {"a title changed", [](ScreenScene& s) { s.windows[1].title = "new"; }, {shadowed(b)}},
+        {"a window came", [](ScreenScene& s) { s.windows.push_back(shown(4, Rect(0, 0, 50, 50))); },
+         {shadowed(Rect(0, 0, 50, 50))}},
+        {"a window went", [](ScreenScene& s) { s.windows.erase(s.windows.begin()); }, {shadowed(a)}},
+        {"another application in front",
+         [](ScreenScene& s) {
+             s.menuTitle = "Beta";
+             s.windows[1].active = true;
+         },
+         {Rect(0, 0, 1000, 24), Rect(0, 0, 1000, 24), shadowed(b)}},
+        {"the Dock's applications changed", [](ScreenScene& s) { s.dockApps.push_back({"Beta", "Beta"}); },
+         {Rect(0, 730, 1000, 70), Rect(0, 730, 1000, 70)}},
+        {"the display resized", [](ScreenScene& s) { s.frame = Rect(0, 0, 1200, 800); }, {Rect(0, 0, 1200, 800)}},
+    };
+    for (const auto& c : cases) {
+        ScreenScene after = before;
+        c.change(after);
+        EXPECT_EQ(changedArea(before, after), c.area) << c.what;
+    }
+}
+
+// The screen reads the desktop again on its own after a change, on a later turn of Qt's loop.
+TEST_F(ScreenFixture, TheScreenFollowsTheDesktopWithoutBeingAsked) {
+    qtTestApp();
+    SimScreenView view(mac.desktop, 1);
+    mac.desktop.raise(b1);
+    EXPECT_EQ(titles(*view.scene()).back(), "A1") << "not before the event loop turns";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles(*view.scene()).back(), "B1");
+    mac.desktop.setTitle(a1, "Renamed");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles(*view.scene()).front(), "Renamed");
+}
+
+}  // namespace
+}  // namespace tamsel::sim
