@@ -74,10 +74,10 @@ struct ProgramRun {
     }
     ~ProgramRun() { program.delegate.applicationWillTerminate(); }
 
-    // Runs every timer and queue due within `seconds`, then lets Qt lay out and paint.
+    // Runs every timer and queue due within `seconds`, then lets Qt lay out and paint (the
+    // screens follow the desktop by themselves).
     void run(double seconds) {
         program.mac.advance(seconds);
-        for (auto& screen : screens) screen->refresh();
         QApplication::processEvents();
     }
 
