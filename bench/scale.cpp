@@ -10,12 +10,12 @@ namespace {
 
 using namespace tamsel;
 
-// Whether the main bar shows buttons of running applications.
+// Whether the main bar shows buttons of running applications with their windows read.
 bool showsButtons(bench::ProgramRun& run) {
     const auto* bar = run.program.delegate.coordinator.bars().primaryBar();
     if (!bar) return false;
     for (const auto& item : bar->items())
-        if (item.kind != TaskbarItem::Kind::launcher) return true;
+        if (item.kind != TaskbarItem::Kind::launcher && !item.windows.empty()) return true;
     return false;
 }
 
