@@ -446,12 +446,14 @@ void SimDesktop::chooseNewMain(SimApp& app) {
 void SimDesktop::moveToFront(uint64_t serial) {
     const auto it = std::find_if(stack_.begin(), stack_.end(), [&](const auto& i) { return i.window == serial; });
     if (it == stack_.end()) return;
+    changed();
     StackItem item = std::move(*it);
     stack_.erase(it);
     stack_.insert(stack_.begin(), std::move(item));
 }
 
 void SimDesktop::removeFromStack(uint64_t serial) {
+    changed();
     std::erase_if(stack_, [&](const StackItem& i) { return i.window == serial; });
 }
 
