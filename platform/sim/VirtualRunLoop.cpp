@@ -71,17 +71,15 @@ void VirtualRunLoop::setLocale(std::string identifier) {
 
 bool VirtualRunLoop::schedule(int64_t due, Entry entry) {
     pending_.emplace(Key{due, ++sequence_}, std::move(entry));
-    return advancing_ == 0 && wakeUp_;
+    return advancing_ == 0 && waking_;
 }
 
 void VirtualRunLoop::wake(bool needed) {
     if (!needed) return;
-    std::shared_ptr<std::function<void()>> wakeUp;
-    {
-        std::lock_guard lock(mutex_);
-        wakeUp = wakeUp_;
-    }
-    if (wakeUp) (*wakeUp)();
+    // Held while the call runs, so that once `setWakeUp` has replaced it no thread is still in
+    // the old one (its owner may be gone).
+    std::lock_guard lock(wakeMutex_);
+    if (wakeUp_) wakeUp_();
 }
 
 void VirtualRunLoop::submit(std::shared_ptr<platform::WorkItem> item) {
@@ -113,8 +111,10 @@ void VirtualRunLoop::addTimer(std::shared_ptr<platform::Timer> timer, RunLoopMod
 }
 
 void VirtualRunLoop::setWakeUp(std::function<void()> wakeUp) {
+    std::lock_guard wakeLock(wakeMutex_);
     std::lock_guard lock(mutex_);
-    wakeUp_ = wakeUp ? std::make_shared<std::function<void()>>(std::move(wakeUp)) : nullptr;
+    waking_ = static_cast<bool>(wakeUp);
+    wakeUp_ = std::move(wakeUp);
 }
 
 std::optional<double> VirtualRunLoop::secondsUntilNextDue() const {
@@ -150,7 +150,7 @@ void VirtualRunLoop::exitMode() {
         std::lock_guard lock(mutex_);
         if (modes_.size() > 1) modes_.pop_back();
         // Timers held back by the mode may run now.
-        needed = advancing_ == 0 && wakeUp_;
+        needed = advancing_ == 0 && waking_;
     }
     wake(needed);
 }

@@ -71,7 +71,9 @@ public:
     // For a driver that moves the clock with real time and sleeps in between: the seconds until
     // the earliest work item or timer that could run in the current mode (0: due now), none
     // when nothing waits; and a call, on any thread, whenever work is scheduled outside
-    // `advance`, so that the driver can wake earlier than it planned.
+    // `advance`, so that the driver can wake earlier than it planned. The call must only hand
+    // the news to the driver's thread; once `setWakeUp` returns, the previous call is not
+    // running on any thread and is not made again.
     std::optional<double> secondsUntilNextDue() const;
     void setWakeUp(std::function<void()> wakeUp);
 
@@ -101,7 +103,10 @@ private:
     std::string locale_ = "en_US";
     std::thread::id mainThread_;
     int advancing_ = 0;
-    std::shared_ptr<std::function<void()>> wakeUp_;
+    bool waking_ = false;  // under mutex_: a wake-up is set
+    // Taken before mutex_ when both are held.
+    std::mutex wakeMutex_;
+    std::function<void()> wakeUp_;  // under wakeMutex_
 };
 
 }  // namespace tamsel::sim

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/program/ClockDriver.h"
@@ -66,6 +67,20 @@ TEST_F(Driven, ALongStallRunsWhatFellDueOnceWithoutReplayingATimer) {
     ASSERT_TRUE(driver.armedIn());
     EXPECT_LE(*driver.armedIn(), 1);
     timer->invalidate();
+    driver.stop();
+}
+
+// Work scheduled on another thread wakes the driver on its own thread: its timer is armed
+// only when Qt's loop turns.
+TEST_F(Driven, WorkFromAnotherThreadWakesItOnItsOwnThread) {
+    driver.start();
+    driver.turn();
+    EXPECT_FALSE(driver.armedIn());
+    std::thread([&] { loop.postAfter(3, note("from a thread")); }).join();
+    EXPECT_FALSE(driver.armedIn()) << "not armed from the other thread";
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(driver.armedIn());
+    EXPECT_DOUBLE_EQ(*driver.armedIn(), 3);
     driver.stop();
 }
 

@@ -7,6 +7,8 @@
 
 #include <QMouseEvent>
 
+#include <thread>
+
 namespace tamsel::sim {
 namespace {
 
@@ -223,7 +225,8 @@ TEST(ScreenSceneChanges, OnlyWhatChangedIsDrawnAgain) {
     }
 }
 
-// The screen reads the desktop again on its own after a change, on a later turn of Qt's loop.
+// The screen reads the desktop again on its own after a change, on a later turn of Qt's loop
+// on its own thread, whichever thread changed the desktop.
 TEST_F(ScreenFixture, TheScreenFollowsTheDesktopWithoutBeingAsked) {
     qtTestApp();
     SimScreenView view(mac.desktop, 1);
@@ -234,6 +237,11 @@ TEST_F(ScreenFixture, TheScreenFollowsTheDesktopWithoutBeingAsked) {
     mac.desktop.setTitle(a1, "Renamed");
     QCoreApplication::processEvents();
     EXPECT_EQ(titles(*view.scene()).front(), "Renamed");
+
+    std::thread([&] { mac.desktop.raise(a1); }).join();
+    EXPECT_EQ(titles(*view.scene()).back(), "B1") << "the other thread does not repaint";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles(*view.scene()).back(), "Renamed");
 }
 
 }  // namespace
