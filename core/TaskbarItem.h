@@ -31,6 +31,8 @@ struct TaskbarItem {
     // All twelve fields; the bars compare each rebuilt list with the previous one by it.
     friend bool operator==(const TaskbarItem&, const TaskbarItem&) = default;
 
+    bool isLauncher() const { return kind == Kind::launcher; }
+
     // "app:" + application key: the id of an application's button and its order key.
     static std::string appItemID(std::string_view appKey);
     // "win:" + window id.

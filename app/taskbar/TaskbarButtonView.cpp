@@ -16,12 +16,10 @@ using Indicator = ThemeStyle::Indicator;
 
 const Color badgeRed = Color::rgb(0.86, 0.20, 0.20);
 
-bool isLauncher(const TaskbarItem& item) { return item.kind == TaskbarItem::Kind::launcher; }
-
 }  // namespace
 
 double TaskbarButtonView::baseWidth() const {
-    if (isLauncher(item)) return std::round(metrics.buttonWidth * 0.72);
+    if (item.isLauncher()) return std::round(metrics.buttonWidth * 0.72);
     if (showLabel) return labeledWidth > 0 ? labeledWidth : metrics.labeledButtonWidth;
     return metrics.buttonWidth;
 }
@@ -32,7 +30,7 @@ Size TaskbarButtonView::size() const {
     return {base, metrics.barHeight - (style.theme == TaskbarTheme::windowsXP ? 6 : 4)};
 }
 
-double TaskbarButtonView::iconSide() const { return metrics.iconSize * (isLauncher(item) ? 0.86 : 1.1); }
+double TaskbarButtonView::iconSide() const { return metrics.iconSize * (item.isLauncher() ? 0.86 : 1.1); }
 
 double TaskbarButtonView::iconScale() const { return style.theme == TaskbarTheme::windows11 && pressed ? 0.86 : 1; }
 

@@ -25,8 +25,6 @@ constexpr double itemAnimation = 0.18;
 
 const Color warningYellow = Color::rgb255(255, 204, 0);
 
-bool isLauncher(const TaskbarItem& item) { return item.kind == TaskbarItem::Kind::launcher; }
-
 BarPart part(BarPart::Kind kind, std::optional<HitTarget> target, std::string label, BarPart::View view) {
     BarPart result;
     result.kind = kind;
@@ -152,7 +150,7 @@ std::vector<BarPart> TaskbarRootView::leadingStrip() const {
         parts.push_back(part(BarPart::Kind::themeGap, std::nullopt, {}, GapView{themeGap, vert}));
 
     std::vector<const TaskbarItem*> quickLaunch, tasks;
-    for (const auto& item : bar_.items.get()) (isLauncher(item) ? quickLaunch : tasks).push_back(&item);
+    for (const auto& item : bar_.items.get()) (item.isLauncher() ? quickLaunch : tasks).push_back(&item);
     const std::optional<int> dropIndex = bar_.quickLaunchDropIndex.get();
     const DockBadgeTexts badges = tray_.badges();
     auto button = [&](const TaskbarItem& item, bool showLabel, double labeledWidth) {

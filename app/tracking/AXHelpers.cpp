@@ -58,4 +58,11 @@ std::string windowKey(int32_t pid, const platform::AXUIElement& element) {
     return std::to_string(pid) + ":" + std::to_string(element.hash());
 }
 
+std::optional<Rect> axFrame(platform::Accessibility& ax, const platform::AXUIElement& element) {
+    const auto origin = axPoint(ax, element, axPositionAttribute);
+    const auto size = axSize(ax, element, axSizeAttribute);
+    if (!origin || !size) return std::nullopt;
+    return Rect(*origin, *size);
+}
+
 }  // namespace tamsel

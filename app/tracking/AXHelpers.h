@@ -37,6 +37,11 @@ std::optional<Point> axPoint(platform::Accessibility& ax, const platform::AXUIEl
 std::optional<Size> axSize(platform::Accessibility& ax, const platform::AXUIElement& element,
                            std::string_view attribute);
 
+inline constexpr const char* axPositionAttribute = "AXPosition";
+inline constexpr const char* axSizeAttribute = "AXSize";
+// A window's frame from its position and size; none when either cannot be read.
+std::optional<Rect> axFrame(platform::Accessibility& ax, const platform::AXUIElement& element);
+
 // The identity text of a window: "<pid>:<unsigned hash of its element>", e.g. "512:1234". The
 // taskbar's "win:" ids and every stored window reference use it.
 std::string windowKey(int32_t pid, const platform::AXUIElement& element);

@@ -16,8 +16,6 @@ using platform::AXError;
 using platform::AXValue;
 
 constexpr const char* minimizedAttribute = "AXMinimized";
-constexpr const char* positionAttribute = "AXPosition";
-constexpr const char* sizeAttribute = "AXSize";
 
 }  // namespace
 
@@ -178,14 +176,12 @@ bool WindowActions::setFrame(const std::string& windowID, const Rect& frame) {
     // A full-screen window is never moved or resized.
     if (axBool(ax, element, "AXFullScreen").value_or(false)) return false;
     const auto position = AXAttributeValue::value(AXValue::point(frame.origin));
-    const bool moved = ax.setAttributeValue(element, positionAttribute, position) == AXError::success;
+    const bool moved = ax.setAttributeValue(element, axPositionAttribute, position) == AXError::success;
     const bool resized =
-        ax.setAttributeValue(element, sizeAttribute, AXAttributeValue::value(AXValue::size(frame.size))) == AXError::success;
+        ax.setAttributeValue(element, axSizeAttribute, AXAttributeValue::value(AXValue::size(frame.size))) == AXError::success;
     // Again: a window that grew may have been pushed back inside its display.
-    ax.setAttributeValue(element, positionAttribute, position);
-    const auto origin = axPoint(ax, element, positionAttribute);
-    const auto size = axSize(ax, element, sizeAttribute);
-    if (origin && size) windows_.updateFrame(windowID, Rect(*origin, *size));
+    ax.setAttributeValue(element, axPositionAttribute, position);
+    if (const auto now = axFrame(ax, element)) windows_.updateFrame(windowID, *now);
     refresh(window->record.processID);
     return moved || resized;
 }

@@ -13,16 +13,6 @@ namespace {
 using platform::AXAttributeValue;
 using platform::AXValue;
 
-constexpr const char* positionAttribute = "AXPosition";
-constexpr const char* sizeAttribute = "AXSize";
-
-std::optional<Rect> readFrame(platform::Accessibility& ax, const platform::AXUIElement& element) {
-    const auto origin = axPoint(ax, element, positionAttribute);
-    const auto size = axSize(ax, element, sizeAttribute);
-    if (!origin || !size) return std::nullopt;
-    return Rect(*origin, *size);
-}
-
 }  // namespace
 
 WindowFitter::WindowFitter(const platform::Platform& platform, DiagnosticsCenter& diagnostics)
@@ -65,7 +55,7 @@ void WindowFitter::fit(const std::string& windowID, const platform::AXUIElement&
     if (axString(ax, element, "AXSubrole") != "AXStandardWindow") return;
     if (axBool(ax, element, "AXFullScreen").value_or(false)) return;
     if (axBool(ax, element, "AXMinimized").value_or(false)) return;
-    const auto window = readFrame(ax, element);
+    const auto window = axFrame(ax, element);
     if (!window) return;
 
     if (const auto it = refused_.find(windowID); it != refused_.end()) {
@@ -101,11 +91,11 @@ void WindowFitter::fit(const std::string& windowID, const platform::AXUIElement&
                                                       zone->barHeight, minimumSize, tolerance);
     if (!fitted) return;
     if (fitted->origin != window->origin)
-        ax.setAttributeValue(element, positionAttribute, AXAttributeValue::value(AXValue::point(fitted->origin)));
+        ax.setAttributeValue(element, axPositionAttribute, AXAttributeValue::value(AXValue::point(fitted->origin)));
     if (fitted->size != window->size)
-        ax.setAttributeValue(element, sizeAttribute, AXAttributeValue::value(AXValue::size(fitted->size)));
+        ax.setAttributeValue(element, axSizeAttribute, AXAttributeValue::value(AXValue::size(fitted->size)));
 
-    const auto kept = readFrame(ax, element);
+    const auto kept = axFrame(ax, element);
     if (kept && !framesNearlyEqual(*kept, *fitted)) {
         refused_[windowID] = *kept;
         diagnostics_.info("window kept its size under the taskbar");

@@ -5,10 +5,13 @@
 
 #include "core/ButtonDrag.h"
 #include "core/TaskbarDrops.h"
+#include "tests/support/Values.h"
 
 using namespace tamsel;
 
 namespace {
+
+using test::ids;
 
 using Mids = std::vector<std::optional<double>>;
 
@@ -40,12 +43,6 @@ TaskbarItem window(const std::string& key, const std::string& windowID) {
 }
 
 PinnedApp pin(const std::string& key) { return {key, "/Applications/" + key + ".app", key}; }
-
-std::vector<std::string> ids(const std::vector<TaskbarItem>& items) {
-    std::vector<std::string> result;
-    for (const auto& item : items) result.push_back(item.id);
-    return result;
-}
 
 }  // namespace
 

@@ -23,7 +23,7 @@ ProcessSample process(int32_t pid, int32_t parent, std::string name, std::option
     return s;
 }
 
-ProcessSample app(int32_t pid, std::string name, std::string bundlePath, uint32_t uid = user) {
+ProcessSample appProcess(int32_t pid, std::string name, std::string bundlePath, uint32_t uid = user) {
     ProcessSample s = process(pid, 1, std::move(name), bundlePath + "/Contents/MacOS/main");
     s.uid = uid;
     s.isApp = true;
@@ -48,7 +48,7 @@ TEST(ProcessTable, KindRule) {
         return s;
     };
     const Case cases[] = {
-        {"root-owned application", app(40, "Root App", "/Applications/Root.app", 0), ProcessKind::app},
+        {"root-owned application", appProcess(40, "Root App", "/Applications/Root.app", 0), ProcessKind::app},
         {"root process in home folder", withPath(0, "/Users/me/tool"), ProcessKind::system},
         {"user process without path", withPath(user, std::nullopt), ProcessKind::background},
         {"under /usr/", withPath(user, "/usr/libexec/trustd"), ProcessKind::system},
@@ -101,27 +101,27 @@ TEST(ProcessTable, ProtectionRule) {
 TEST(ProcessTable, OwnersByParentChainThenBundleFolder) {
     std::vector<ProcessSample> samples = {
         process(1, 0, "launchd", "/sbin/launchd"),
-        app(100, "Mail", "/Applications/Mail.app"),
+        appProcess(100, "Mail", "/Applications/Mail.app"),
         process(101, 100, "Mail Web Content", "/System/Library/WebContent"),
         process(102, 101, "Mail Grandchild"),
         process(103, 1, "Mail XPC", "/Applications/Mail.app/Contents/XPCServices/x.xpc/Contents/MacOS/x"),
         process(104, 1, "Sibling", "/Applications/Mail.app Helper/bin/tool"),
         process(105, 1, "Orphan without path"),
         process(106, 9999, "Parent not sampled", "/Users/me/tool"),
-        app(200, "Tools", "/Applications/Tools/"),
+        appProcess(200, "Tools", "/Applications/Tools/"),
         process(201, 1, "Tool", "/Applications/Tools/bin/tool"),
         process(400, 401, "Cycle A"),
         process(401, 400, "Cycle B"),
         // The earlier sample of a pid wins: 500 is indexed as the application.
-        app(500, "Notes", "/Applications/Notes.app"),
+        appProcess(500, "Notes", "/Applications/Notes.app"),
         process(500, 1, "Notes duplicate"),
         process(501, 500, "Notes child"),
         // An application without a bundle folder claims nothing by path.
-        app(600, "No Bundle", ""),
+        appProcess(600, "No Bundle", ""),
         process(601, 1, "Anywhere", "/Users/me/anything"),
     };
     // 301 ... 317: each the child of the one before; 300 is the application at the top.
-    samples.push_back(app(300, "Deep", "/Applications/Deep.app"));
+    samples.push_back(appProcess(300, "Deep", "/Applications/Deep.app"));
     for (int32_t pid = 301; pid <= 317; ++pid) samples.push_back(process(pid, pid - 1, "Deep " + std::to_string(pid)));
 
     const auto owners = ProcessTable::owners(samples);
@@ -143,7 +143,7 @@ TEST(ProcessTable, ProcessesTabHasOneRowPerSample) {
     auto helper = process(101, 100, "helper", "/usr/libexec/h");
     helper.cpuTimeNs = 5;
     helper.memoryBytes = 40;
-    const std::vector<ProcessSample> samples = {app(100, "Mail", "/Applications/Mail.app"), helper};
+    const std::vector<ProcessSample> samples = {appProcess(100, "Mail", "/Applications/Mail.app"), helper};
     const auto rows = ProcessTable::rows(samples, {{101, 2.5}}, false, "", {ProcessSortKey::pid, true}, 777);
     const std::vector<ProcessRow> expected = {
         {100, "Mail", "/Applications/Mail.app/Contents/MacOS/main", "com.example.100", user, ProcessKind::app,
@@ -155,9 +155,9 @@ TEST(ProcessTable, ProcessesTabHasOneRowPerSample) {
 }
 
 TEST(ProcessTable, AppsTabFoldsHelpersIntoTheirApplication) {
-    auto mail = app(100, "Mail", "/Applications/Mail.app");
+    auto mail = appProcess(100, "Mail", "/Applications/Mail.app");
     mail.memoryBytes = 100;
-    auto finder = app(300, "Finder", "/System/Library/CoreServices/Finder.app");
+    auto finder = appProcess(300, "Finder", "/System/Library/CoreServices/Finder.app");
     finder.bundlePath.reset();  // the row falls back to the executable path
     finder.uid = 0;
     auto webContent = process(101, 100, "Mail Web Content");
@@ -168,7 +168,7 @@ TEST(ProcessTable, AppsTabFoldsHelpersIntoTheirApplication) {
         mail,
         webContent,
         process(102, 1, "Mail XPC", "/Applications/Mail.app/Contents/XPCServices/x"),
-        app(200, "Notes", "/Applications/Notes.app"),
+        appProcess(200, "Notes", "/Applications/Notes.app"),
         process(201, 200, "Notes helper"),
         finder,
         background,
@@ -211,7 +211,7 @@ TEST(ProcessTable, SearchMatchesTrimmedLowerCasedNameOrExactPid) {
 
 TEST(ProcessTable, AppsTabSearchesApplicationRowsOnly) {
     const std::vector<ProcessSample> samples = {
-        app(100, "Mail", "/Applications/Mail.app"),
+        appProcess(100, "Mail", "/Applications/Mail.app"),
         process(101, 100, "Mail Web Content"),
         process(102, 100, "Spotlight indexer"),
     };

@@ -7,10 +7,13 @@
 
 #include "core/TaskbarFit.h"
 #include "core/TaskbarMetrics.h"
+#include "tests/support/Values.h"
 
 using namespace tamsel;
 
 namespace {
+
+using test::ids;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 const double notANumber = std::nan("");
@@ -41,12 +44,6 @@ std::vector<TaskbarItem> runningItems(int count) {
     std::vector<TaskbarItem> items;
     for (int i = 0; i < count; ++i) items.push_back(running(i));
     return items;
-}
-
-std::vector<std::string> ids(const std::vector<TaskbarItem>& items) {
-    std::vector<std::string> out;
-    for (const auto& item : items) out.push_back(item.id);
-    return out;
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "core/TaskbarLayout.h"
+#include "tests/support/Values.h"
 
 using namespace tamsel;
 namespace Layout = tamsel::TaskbarLayout;
 
 namespace {
+
+using test::ids;
 
 using Ids = std::vector<std::string>;
 
@@ -64,12 +67,6 @@ TaskbarInput bar(bool main, bool quickLaunch, bool windowsAvailable) {
     in.separateQuickLaunch = quickLaunch;
     in.windowsAvailable = windowsAvailable;
     return in;
-}
-
-Ids ids(const std::vector<TaskbarItem>& items) {
-    Ids out;
-    for (const auto& item : items) out.push_back(item.id);
-    return out;
 }
 
 const TaskbarItem& find(const std::vector<TaskbarItem>& items, const std::string& id) {

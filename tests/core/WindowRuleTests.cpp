@@ -4,13 +4,15 @@
 #include "core/NewWindowTracker.h"
 #include "core/WindowRule.h"
 #include "core/WindowRules.h"
+#include "tests/support/Values.h"
 
 using namespace tamsel;
 using Choice = WindowRule::DisplayChoice;
 
 namespace {
 
-std::optional<std::string> some(const char* text) { return text ? std::optional<std::string>(text) : std::nullopt; }
+using test::area;
+using test::some;
 
 WindowRule ruleFor(const std::string& bundleID, const std::string& titleContains = "", uint8_t tag = 0) {
     WindowRule rule;
@@ -20,10 +22,6 @@ WindowRule ruleFor(const std::string& bundleID, const std::string& titleContains
     rule.titleContains = titleContains;
     rule.frame = {0, 0, 0.5, 1};
     return rule;
-}
-
-DisplayArea area(const std::string& id, const std::string& name, bool isMain) {
-    return {id, name, isMain, Rect{0, 0, 100, 100}, Rect{0, 0, 100, 100}};
 }
 
 WindowRecord record(int32_t pid, const std::string& id) {

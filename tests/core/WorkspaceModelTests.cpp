@@ -4,6 +4,7 @@
 #include "core/WorkspaceMatcher.h"
 #include "core/WorkspaceRestoreReport.h"
 #include "core/WorkspaceSnapshot.h"
+#include "tests/support/Values.h"
 
 using namespace tamsel;
 using WorkspaceMatcher::Candidate;
@@ -11,14 +12,11 @@ using WorkspaceMatcher::Match;
 
 namespace {
 
-std::optional<std::string> some(const char* text) { return text ? std::optional<std::string>(text) : std::nullopt; }
+using test::area;
+using test::some;
 
 WindowPlacement placement(const std::string& bundleID, const char* title) {
     return {bundleID, std::nullopt, bundleID, some(title), std::nullopt, {0, 0, 0.5, 1}, false};
-}
-
-DisplayArea area(const std::string& id, const std::string& name, bool isMain) {
-    return {id, name, isMain, Rect{0, 0, 100, 100}, Rect{0, 0, 100, 100}};
 }
 
 std::optional<std::vector<WorkspaceSnapshot>> readList(const std::string& text) {

@@ -14,14 +14,14 @@ using namespace tamsel;
 
 namespace {
 
-using Kind = TaskbarItem::Kind;
+using ItemKind = TaskbarItem::Kind;
 using Scheme = platform::ColorScheme;
 
 const std::string mailPath = "/System/Applications/Mail.app";
 
-TaskbarItem makeItem(Kind kind = Kind::app, bool running = true, bool active = false) {
+TaskbarItem makeItem(ItemKind kind = ItemKind::app, bool running = true, bool active = false) {
     TaskbarItem item;
-    item.id = kind == Kind::launcher ? "ql:com.example.mail" : "app:com.example.mail";
+    item.id = kind == ItemKind::launcher ? "ql:com.example.mail" : "app:com.example.mail";
     item.kind = kind;
     item.appName = "Mail";
     item.appPath = mailPath;
@@ -43,16 +43,13 @@ TaskbarButtonView button(TaskbarTheme theme = TaskbarTheme::windows11, TaskbarIt
 
 Drawing draw(const TaskbarButtonView& view) { return view.drawing(FixedMeasure(), platform::Image{}); }
 
-const TaskbarTheme allThemes[] = {TaskbarTheme::windows11, TaskbarTheme::windows10, TaskbarTheme::windows7,
-                                  TaskbarTheme::windowsXP};
-
 }  // namespace
 
 TEST(TaskbarButtonView, Sizes) {
     struct Case {
         const char* name;
         TaskbarTheme theme;
-        Kind kind;
+        ItemKind kind;
         TaskbarEdge edge;
         TaskbarSize barSize;
         bool showLabel;
@@ -61,17 +58,17 @@ TEST(TaskbarButtonView, Sizes) {
         double iconSide;
     };
     const Case cases[] = {
-        {"launcher 40/40: 28.8 rounds to 29", TaskbarTheme::windows11, Kind::launcher, TaskbarEdge::bottom, TaskbarSize::medium, false, 0, {29, 36}, 24 * 0.86},
-        {"launcher ignores labels", TaskbarTheme::windows11, Kind::launcher, TaskbarEdge::bottom, TaskbarSize::medium, true, 150, {29, 36}, 24 * 0.86},
-        {"launcher small: 23.04 rounds to 23", TaskbarTheme::windows10, Kind::launcher, TaskbarEdge::top, TaskbarSize::small, false, 0, {23, 28}, 18 * 0.86},
-        {"labelled, layout width 0", TaskbarTheme::windows11, Kind::app, TaskbarEdge::bottom, TaskbarSize::medium, true, 0, {168, 36}, 24 * 1.1},
-        {"labelled, layout width negative", TaskbarTheme::windows7, Kind::window, TaskbarEdge::bottom, TaskbarSize::medium, true, -3, {168, 36}, 24 * 1.1},
-        {"labelled windowsXP, layout width 0", TaskbarTheme::windowsXP, Kind::app, TaskbarEdge::bottom, TaskbarSize::medium, true, 0, {160, 34}, 24 * 1.1},
-        {"labelled, layout width set", TaskbarTheme::windows11, Kind::app, TaskbarEdge::bottom, TaskbarSize::large, true, 131.5, {131.5, 44}, 26 * 1.1},
-        {"unlabelled", TaskbarTheme::windows11, Kind::app, TaskbarEdge::bottom, TaskbarSize::large, false, 131.5, {48, 44}, 26 * 1.1},
-        {"left bar", TaskbarTheme::windows11, Kind::app, TaskbarEdge::left, TaskbarSize::medium, false, 0, {68, 38}, 24 * 1.1},
-        {"right bar windowsXP", TaskbarTheme::windowsXP, Kind::window, TaskbarEdge::right, TaskbarSize::small, false, 0, {100, 30}, 18 * 1.1},
-        {"launcher on a left bar", TaskbarTheme::windows10, Kind::launcher, TaskbarEdge::left, TaskbarSize::medium, false, 0, {68, 27}, 24 * 0.86},
+        {"launcher 40/40: 28.8 rounds to 29", TaskbarTheme::windows11, ItemKind::launcher, TaskbarEdge::bottom, TaskbarSize::medium, false, 0, {29, 36}, 24 * 0.86},
+        {"launcher ignores labels", TaskbarTheme::windows11, ItemKind::launcher, TaskbarEdge::bottom, TaskbarSize::medium, true, 150, {29, 36}, 24 * 0.86},
+        {"launcher small: 23.04 rounds to 23", TaskbarTheme::windows10, ItemKind::launcher, TaskbarEdge::top, TaskbarSize::small, false, 0, {23, 28}, 18 * 0.86},
+        {"labelled, layout width 0", TaskbarTheme::windows11, ItemKind::app, TaskbarEdge::bottom, TaskbarSize::medium, true, 0, {168, 36}, 24 * 1.1},
+        {"labelled, layout width negative", TaskbarTheme::windows7, ItemKind::window, TaskbarEdge::bottom, TaskbarSize::medium, true, -3, {168, 36}, 24 * 1.1},
+        {"labelled windowsXP, layout width 0", TaskbarTheme::windowsXP, ItemKind::app, TaskbarEdge::bottom, TaskbarSize::medium, true, 0, {160, 34}, 24 * 1.1},
+        {"labelled, layout width set", TaskbarTheme::windows11, ItemKind::app, TaskbarEdge::bottom, TaskbarSize::large, true, 131.5, {131.5, 44}, 26 * 1.1},
+        {"unlabelled", TaskbarTheme::windows11, ItemKind::app, TaskbarEdge::bottom, TaskbarSize::large, false, 131.5, {48, 44}, 26 * 1.1},
+        {"left bar", TaskbarTheme::windows11, ItemKind::app, TaskbarEdge::left, TaskbarSize::medium, false, 0, {68, 38}, 24 * 1.1},
+        {"right bar windowsXP", TaskbarTheme::windowsXP, ItemKind::window, TaskbarEdge::right, TaskbarSize::small, false, 0, {100, 30}, 18 * 1.1},
+        {"launcher on a left bar", TaskbarTheme::windows10, ItemKind::launcher, TaskbarEdge::left, TaskbarSize::medium, false, 0, {68, 27}, 24 * 0.86},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,7 +86,7 @@ TEST(TaskbarButtonView, BackgroundByIndicatorAndState) {
     for (const auto theme : {TaskbarTheme::windows11, TaskbarTheme::windows10}) {
         const ThemeStyle style(theme, Scheme::dark);
         for (const bool running : {false, true}) {
-            auto v = button(theme, makeItem(Kind::app, running, false));
+            auto v = button(theme, makeItem(ItemKind::app, running, false));
             EXPECT_EQ(fillOf(v), Fill{Color::clear()});
             v.hovered = true;
             EXPECT_EQ(fillOf(v), Fill{style.hoverFill});
@@ -118,7 +115,7 @@ TEST(TaskbarButtonView, BackgroundByIndicatorAndState) {
         {TaskbarTheme::windowsXP, true, true, LinearGradient::vertical(Color::rgb(0.12, 0.27, 0.68), Color::rgb(0.17, 0.36, 0.80)), {Color::black(0.25), 1}, 0},
     };
     for (const auto& c : running) {
-        auto v = button(c.theme, makeItem(Kind::app, true, c.active));
+        auto v = button(c.theme, makeItem(ItemKind::app, true, c.active));
         v.hovered = c.hovered;
         const ShapeItem bg = v.background();
         EXPECT_EQ(bg.fill, c.fill) << toString(c.theme);
@@ -127,7 +124,7 @@ TEST(TaskbarButtonView, BackgroundByIndicatorAndState) {
     }
     // Not running, glow and raised buttons only show the hover.
     for (const auto theme : {TaskbarTheme::windows7, TaskbarTheme::windowsXP}) {
-        auto v = button(theme, makeItem(Kind::app, false, false));
+        auto v = button(theme, makeItem(ItemKind::app, false, false));
         EXPECT_EQ(fillOf(v), Fill{Color::clear()});
         v.hovered = true;
         EXPECT_EQ(fillOf(v), Fill{ThemeStyle(theme, Scheme::dark).hoverFill});
@@ -136,8 +133,8 @@ TEST(TaskbarButtonView, BackgroundByIndicatorAndState) {
 }
 
 TEST(TaskbarButtonView, PressShrinksTheIconOnlyInWindows11) {
-    for (const auto theme : allThemes) {
-        auto released = button(theme, makeItem(Kind::app, true, false));
+    for (const auto theme : allCases<TaskbarTheme>()) {
+        auto released = button(theme, makeItem(ItemKind::app, true, false));
         auto pressed = released;
         pressed.pressed = true;
         const auto icon = draw(pressed).itemsOf<ImageItem>().front();
@@ -181,7 +178,7 @@ TEST(TaskbarButtonView, RunningIndicator) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto view = button(c.theme, makeItem(Kind::app, true, c.active), c.edge);
+        const auto view = button(c.theme, makeItem(ItemKind::app, true, c.active), c.edge);
         const auto mark = view.indicator();
         ASSERT_EQ(mark.has_value(), c.frame.has_value());
         if (!mark) continue;
@@ -191,7 +188,7 @@ TEST(TaskbarButtonView, RunningIndicator) {
         // Drawn in front of everything else.
         EXPECT_EQ(std::get<ShapeItem>(draw(view).items.back()), *mark);
     }
-    for (const auto theme : allThemes) EXPECT_FALSE(button(theme, makeItem(Kind::app, false, false)).indicator());
+    for (const auto theme : allCases<TaskbarTheme>()) EXPECT_FALSE(button(theme, makeItem(ItemKind::app, false, false)).indicator());
 }
 
 TEST(TaskbarButtonView, Badge) {
@@ -227,7 +224,7 @@ TEST(TaskbarButtonView, Badge) {
 
     // The key is the standardized path; the item kind does not matter.
     for (const char* path : {"/System/Applications/Mail.app/", "/System/Applications/./Mail.app", "/System//Applications/Mail.app"}) {
-        auto launcher = button(TaskbarTheme::windows11, makeItem(Kind::launcher, false));
+        auto launcher = button(TaskbarTheme::windows11, makeItem(ItemKind::launcher, false));
         launcher.item.appPath = path;
         launcher.badges = {{mailPath, "3"}};
         EXPECT_EQ(launcher.badgeText(), "3") << path;
@@ -247,8 +244,8 @@ TEST(TaskbarButtonView, Badge) {
 }
 
 TEST(TaskbarButtonView, LabelAndFading) {
-    for (const auto theme : allThemes) {
-        auto view = button(theme, makeItem(Kind::app, true, true));
+    for (const auto theme : allCases<TaskbarTheme>()) {
+        auto view = button(theme, makeItem(ItemKind::app, true, true));
         EXPECT_TRUE(draw(view).itemsOf<TextItem>().empty());
         view.showLabel = true;
         const auto title = draw(view).itemsOf<TextItem>().front();
@@ -263,9 +260,9 @@ TEST(TaskbarButtonView, LabelAndFading) {
         EXPECT_EQ(draw(view).itemsOf<TextItem>().front().font.weight, FontSpec::Weight::regular);
     }
 
-    auto pinned = button(TaskbarTheme::windowsXP, makeItem(Kind::app, false, false));
+    auto pinned = button(TaskbarTheme::windowsXP, makeItem(ItemKind::app, false, false));
     EXPECT_EQ(draw(pinned).itemsOf<ImageItem>().front().opacity, 0.95);
-    EXPECT_EQ(draw(button(TaskbarTheme::windows11, makeItem(Kind::app, false, false))).itemsOf<ImageItem>().front().opacity, 1);
+    EXPECT_EQ(draw(button(TaskbarTheme::windows11, makeItem(ItemKind::app, false, false))).itemsOf<ImageItem>().front().opacity, 1);
 
     auto dragged = button();
     EXPECT_EQ(draw(dragged).opacity, 1);
@@ -275,7 +272,7 @@ TEST(TaskbarButtonView, LabelAndFading) {
 
 TEST(TaskbarButtonView, ActiveWindows11PillOnTheRenderedPixels) {
     qtTestApp();
-    auto view = button(TaskbarTheme::windows11, makeItem(Kind::app, true, true));
+    auto view = button(TaskbarTheme::windows11, makeItem(ItemKind::app, true, true));
     DrawingView widget;
     // No icon: only the background and the pill reach the pixels.
     widget.setDrawing(view.drawing(QtMeasure(), platform::Image{}));
@@ -301,7 +298,7 @@ TEST(TaskbarButtonView, MarksStackedOnATitleStayInsideTheButton) {
     qtTestApp();
     std::string piled = "Za";
     for (int i = 0; i < 12; ++i) piled += "\u0301\u0302";
-    auto item = makeItem(Kind::window, true, false);
+    auto item = makeItem(ItemKind::window, true, false);
     item.title = piled;
     TaskbarButtonView view = button(TaskbarTheme::windowsXP, item);
     view.showLabel = true;

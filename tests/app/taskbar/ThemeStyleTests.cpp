@@ -74,9 +74,6 @@ bool hasGradient(const std::vector<BackgroundLayer>& layers) {
     return std::any_of(layers.begin(), layers.end(), [](const auto& l) { return std::holds_alternative<LinearGradient>(l); });
 }
 
-const TaskbarTheme allThemes[] = {TaskbarTheme::windows11, TaskbarTheme::windows10, TaskbarTheme::windows7,
-                                  TaskbarTheme::windowsXP};
-
 }  // namespace
 
 TEST(ThemeStyle, MatchesTheTableForEveryThemeAndScheme) {
@@ -87,7 +84,7 @@ TEST(ThemeStyle, MatchesTheTableForEveryThemeAndScheme) {
 }
 
 TEST(ThemeStyle, OnlyWindows11FollowsTheColorScheme) {
-    for (const auto theme : allThemes) {
+    for (const auto theme : allCases<TaskbarTheme>()) {
         const ThemeStyle light(theme, Scheme::light), dark(theme, Scheme::dark);
         if (theme == TaskbarTheme::windows11) {
             EXPECT_NE(light, dark);
@@ -102,7 +99,7 @@ TEST(ThemeStyle, OnlyWindows11FollowsTheColorScheme) {
 }
 
 TEST(ThemeStyle, IndicatorAndStartButtonSitAtTheThemesPosition) {
-    for (const auto theme : allThemes) {
+    for (const auto theme : allCases<TaskbarTheme>()) {
         const ThemeStyle style(theme, Scheme::light);
         EXPECT_EQ(static_cast<int>(style.indicator), static_cast<int>(theme));
         EXPECT_EQ(static_cast<int>(style.startButton), static_cast<int>(theme));
@@ -132,7 +129,7 @@ TEST(ThemeStyle, ReduceTransparencyGivesOneOpaqueColourAndNoMaterialOrGradient) 
 }
 
 TEST(ThemeStyle, WithTransparencyOnlyWindowsXPHasNoMaterial) {
-    for (const auto theme : allThemes) {
+    for (const auto theme : allCases<TaskbarTheme>()) {
         for (const auto scheme : {Scheme::light, Scheme::dark}) {
             const ThemeStyle style(theme, scheme);
             const bool xp = theme == TaskbarTheme::windowsXP;

@@ -16,9 +16,6 @@ namespace {
 
 using Scheme = platform::ColorScheme;
 
-const TaskbarTheme allThemes[] = {TaskbarTheme::windows11, TaskbarTheme::windows10, TaskbarTheme::windows7,
-                                  TaskbarTheme::windowsXP};
-
 ThemeStyle styleOf(TaskbarTheme theme) { return ThemeStyle(theme, Scheme::dark); }
 TaskbarMetrics metricsOf(TaskbarTheme theme, TaskbarSize size = TaskbarSize::medium) { return TaskbarMetrics(theme, size); }
 
@@ -38,7 +35,7 @@ ClockView clock(TaskbarSize size, bool vertical, std::string locale = "en_US") {
 }  // namespace
 
 TEST(IconButtonView, TintWinsOverForeground) {
-    for (const auto theme : allThemes) {
+    for (const auto theme : allCases<TaskbarTheme>()) {
         const IconButtonView plain{"chevron.up", styleOf(theme), metricsOf(theme), false, std::nullopt};
         const auto symbol = plain.drawing().itemsOf<SymbolItem>().front();
         EXPECT_EQ(symbol.fill, Fill{styleOf(theme).foreground});
@@ -216,7 +213,7 @@ TEST(QuickLaunchMarks, DividerAndDropMarker) {
         EXPECT_EQ(d.itemsOf<ShapeItem>().front().fill, Fill{Color::white(0.28)});
     }
 
-    for (const auto theme : allThemes) {
+    for (const auto theme : allCases<TaskbarTheme>()) {
         const auto mark = QuickLaunchDropMarker{styleOf(theme), metrics, false}.drawing();
         EXPECT_EQ(mark.size, (Size{4, 24}));
         EXPECT_EQ(mark.itemsOf<ShapeItem>().front().frame, Rect(1, 0, 2, 24));

@@ -18,7 +18,7 @@ namespace {
 
 // Mail (501) is in front with an ordinary window and three without a close button; Notes
 // (502) never comes forward when asked. Three more applications are installed.
-const char* const desk = R"({
+const char* const actionsDesk = R"({
   "displays": [{"id": 1, "uuid": "U1", "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}}],
   "dock": {"thickness": 60},
   "installed": [
@@ -43,7 +43,7 @@ const char* const desk = R"({
 })";
 
 // A simulated Mac with both registries running and the actions on them.
-struct Desk : test::SimFixture {
+struct ActionsDesk : test::SimFixture {
     test::Recorded recorded{mac};
     platform::Platform platform = mac.platform();
     DiagnosticsCenter diagnostics{platform};
@@ -53,7 +53,7 @@ struct Desk : test::SimFixture {
     WindowActions actions{platform, diagnostics, windows, apps};
     std::vector<std::string> launches;
 
-    Desk() : SimFixture(desk) {
+    ActionsDesk() : SimFixture(actionsDesk) {
         actions.recordLaunch = [this](const std::string& bundleID) { launches.push_back(bundleID); };
         apps.start();
         std::vector<int32_t> pids;
@@ -88,7 +88,7 @@ struct Desk : test::SimFixture {
     }
 };
 
-struct Actions : ::testing::Test, Desk {};
+struct Actions : ::testing::Test, ActionsDesk {};
 
 }  // namespace
 
@@ -147,7 +147,7 @@ TEST_F(Actions, TheFirstMethodThatBringsTheApplicationForwardIsLogged) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method);
-        Desk fresh;
+        ActionsDesk fresh;
         sim::AppBehaviour behaviour;
         behaviour.activation = c.activation;
         fresh.mac.desktop.setBehaviour(502, behaviour);

@@ -14,7 +14,7 @@ namespace {
 
 const char* const display = R"("displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}}])";
 
-sim::Scenario scenario(const std::string& rest) {
+sim::Scenario scenarioWithDisplay(const std::string& rest) {
     const auto parsed = sim::Scenario::parse("{" + std::string(display) + rest + "}");
     EXPECT_TRUE(parsed.scenario) << parsed.error;
     return parsed.scenario.value_or(sim::Scenario{});
@@ -77,7 +77,7 @@ TEST(SimKernel, ScenarioRefusesBadProcessesAndMachinesNamingTheKey) {
 }
 
 TEST(SimKernel, RunningApplicationsAreProcessesThatComeAndGoWithThem) {
-    sim::SimMac mac(scenario(R"(,
+    sim::SimMac mac(scenarioWithDisplay(R"(,
       "installed": [{"bundleID": "com.example.Editor", "path": "/Applications/Editor.app"}],
       "running": [{"pid": 300, "bundleID": "com.example.Editor"}, {"pid": 310, "name": "Bare"}],
       "processes": [{"pid": 0, "name": "kernel_task", "uid": 0},
@@ -125,7 +125,7 @@ TEST(SimKernel, RunningApplicationsAreProcessesThatComeAndGoWithThem) {
 }
 
 TEST(SimKernel, CountersAdvanceWithTheClock) {
-    sim::SimMac mac(scenario(R"(,
+    sim::SimMac mac(scenarioWithDisplay(R"(,
       "processes": [{"pid": 50, "name": "busy", "load": 1.5}, {"pid": 51, "name": "daemon", "uid": 0, "load": 0.5}],
       "machine": {"processors": 4, "memory": {"physical": 1638400, "wired": 163840, "compressed": 32768, "purgeable": 16384},
                   "interfaces": [{"name": "en0", "receiveRate": 1000, "sendRate": 10, "received": 4294967000}],
@@ -180,7 +180,7 @@ TEST(SimKernel, CountersAdvanceWithTheClock) {
 }
 
 TEST(SimKernel, KnobsOfProcessesAndTheMachine) {
-    sim::SimMac mac(scenario(R"(,
+    sim::SimMac mac(scenarioWithDisplay(R"(,
       "processes": [{"pid": 60, "name": "ghost", "goneAfterListing": true},
                     {"pid": 61, "name": "rootd", "uid": 0, "path": "/usr/libexec/rootd", "memory": 100},
                     {"pid": 62, "name": "pathless", "noPath": true, "path": "/usr/bin/pathless"},
@@ -233,7 +233,7 @@ TEST(SimKernel, KnobsOfProcessesAndTheMachine) {
 }
 
 TEST(SimKernel, SignalsAreRecordedAndEndProcessesAndApplications) {
-    sim::SimMac mac(scenario(R"(,
+    sim::SimMac mac(scenarioWithDisplay(R"(,
       "running": [{"pid": 300, "name": "Editor", "path": "/Applications/Editor.app"}],
       "processes": [{"pid": 70, "name": "stubborn", "ignoresTerm": true},
                     {"pid": 71, "name": "guarded", "signalRefused": true},
