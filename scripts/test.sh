@@ -40,14 +40,16 @@ if [ "${1:-}" = "--quick" ]; then
 fi
 
 # Line tables are enough for the sanitizers' reports and keep objects and links small. The
-# benchmarks are built so that they keep compiling; they are timed by hand, optimised.
-configure build-asan -DTAMSEL_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
+# benchmarks are built so that they keep compiling; they are timed by hand, optimised. Both
+# checking trees are unity builds: eight sources a compiler run, so the heavy headers are read
+# once for eight.
+configure build-asan -DTAMSEL_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_UNITY_BUILD=ON
 build build-asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
 
 # The tests whose work crosses threads (labelled crosses-queues), again with ThreadSanitizer in
 # build-tsan: only those targets, optimised a little, as the thread checker is slow.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-  -DTAMSEL_TSAN=ON -DTAMSEL_BENCH=OFF
+  -DTAMSEL_TSAN=ON -DTAMSEL_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 build build-tsan --target tamsel_crosses_queues_tests
 run_tests build-tsan -L crosses-queues
