@@ -16,6 +16,7 @@ struct ProcBSDInfo {
     int32_t parentPID = 0;
     uint32_t uid = 0;
     Date startTime;
+    std::string name;  // the short command name the kernel keeps with it (pbi_comm)
 };
 
 // A process's resource usage (the fourth version of the record).

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/taskbar/Color.h"
+#include "core/Color.h"
 #include "app/taskbar/Fill.h"
 #include "app/taskbar/FontSpec.h"
 #include "core/Geometry.h"

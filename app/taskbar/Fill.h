@@ -3,7 +3,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/taskbar/Color.h"
+#include "core/Color.h"
 
 namespace tamsel {
 

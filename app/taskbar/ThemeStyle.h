@@ -3,7 +3,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/taskbar/Color.h"
+#include "core/Color.h"
 #include "app/taskbar/Fill.h"
 #include "app/taskbar/VisualEffect.h"
 #include "core/TaskbarEnums.h"

@@ -163,8 +163,13 @@ std::optional<platform::ProcBSDInfo> ProcKernel::bsdInfo(int32_t pid) {
     const auto ids = fields(std::string_view(*status).substr(uidLine + 5));
     const auto uid = ids.size() > 1 ? number<uint32_t>(ids[1]) : std::nullopt;
     if (!uid) return std::nullopt;
+    // The command name stands in parentheses before the fields, and may hold either itself.
+    const auto open = stat->find('(');
+    const auto close = stat->rfind(')');
+    std::string name = open != std::string::npos && close > open ? stat->substr(open + 1, close - open - 1) : "";
     return platform::ProcBSDInfo{
-        *parent, *uid, Date::fromUnix(bootTime_ + static_cast<double>(*started) / static_cast<double>(ticksPerSecond_))};
+        *parent, *uid, Date::fromUnix(bootTime_ + static_cast<double>(*started) / static_cast<double>(ticksPerSecond_)),
+        std::move(name)};
 }
 
 std::optional<platform::RUsageInfo> ProcKernel::rusage(int32_t pid) {

@@ -227,7 +227,7 @@ std::optional<platform::ProcBSDInfo> SimKernel::bsdInfo(int32_t pid) {
     std::lock_guard guard(mutex_);
     const Live* live = readable(pid);
     if (!live) return std::nullopt;
-    return platform::ProcBSDInfo{live->parentPID, live->uid, live->startTime};
+    return platform::ProcBSDInfo{live->parentPID, live->uid, live->startTime, live->name.value_or("").substr(0, 16)};
 }
 
 std::optional<platform::RUsageInfo> SimKernel::rusage(int32_t pid) {

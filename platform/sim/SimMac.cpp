@@ -105,6 +105,7 @@ platform::Platform SimMac::platform() {
     p.icons = &icons;
     p.identifiers = &identifiers;
     p.appearance = &appearance;
+    p.pasteboard = &pasteboard;
     p.alerts = &alerts;
     p.panels = &panels;
     p.menus = &menus;

@@ -8,6 +8,7 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlerts.h"
 #include "platform/sim/SimAppearance.h"
+#include "platform/sim/SimPasteboard.h"
 #include "platform/sim/SimAllocator.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/sim/SimBeeper.h"
@@ -101,6 +102,7 @@ public:
     SimIcons icons;
     SimIdentifiers identifiers;
     SimAppearance appearance;
+    SimPasteboard pasteboard;
 
     SimAlerts alerts{loop};
     SimPanels panels;

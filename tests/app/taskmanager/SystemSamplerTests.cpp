@@ -48,7 +48,7 @@ public:
         std::copy_n(pidList.begin(), n, buffer.begin());
         return fillAnswer.value_or(static_cast<int>(n));
     }
-    std::optional<platform::ProcBSDInfo> bsdInfo(int32_t) override { return platform::ProcBSDInfo{1, 501, {}}; }
+    std::optional<platform::ProcBSDInfo> bsdInfo(int32_t) override { return platform::ProcBSDInfo{1, 501, {}, {}}; }
     std::optional<platform::RUsageInfo> rusage(int32_t) override { return platform::RUsageInfo{cpuTicks, 0, 1}; }
     int pidPath(int32_t, std::span<char>) override { return 0; }
     int pidName(int32_t, std::span<char>) override { return 0; }

@@ -1,4 +1,4 @@
-#include "app/taskbar/Color.h"
+#include "core/Color.h"
 
 #include <algorithm>
 
