@@ -63,7 +63,7 @@ std::pair<double, double> SystemSampler::timebase() {
 
 SystemSnapshot SystemSampler::snapshot(const std::vector<SampledApp>& apps) {
     SystemSnapshot s;
-    s.processes = processes(apps);
+    s.processes = processes(apps, &s.identities);
     s.at = kernel_.uptimeNanoseconds();
     s.cpuTicks = cpuTicks();
     s.memoryUsed = memoryUsed();
@@ -89,7 +89,8 @@ std::vector<int32_t> SystemSampler::allPIDs() {
     return result;
 }
 
-std::vector<ProcessSample> SystemSampler::processes(const std::vector<SampledApp>& apps) {
+std::vector<ProcessSample> SystemSampler::processes(const std::vector<SampledApp>& apps,
+                                                   std::vector<ProcessIdentity>* identities) {
     std::unordered_map<int32_t, const SampledApp*> appsByPID;
     for (const auto& app : apps) appsByPID.try_emplace(app.pid, &app);
     const auto [numer, denom] = timebase();
@@ -97,6 +98,10 @@ std::vector<ProcessSample> SystemSampler::processes(const std::vector<SampledApp
     const auto pids = allPIDs();
     std::vector<ProcessSample> result;
     result.reserve(pids.size());
+    if (identities) {
+        identities->clear();
+        identities->reserve(pids.size());
+    }
     std::array<char, pathBufferSize> path;
     std::array<char, nameBufferSize> name;
     for (const int32_t pid : pids) {
@@ -128,6 +133,7 @@ std::vector<ProcessSample> SystemSampler::processes(const std::vector<SampledApp
             else sample.name = std::to_string(pid);
         }
         result.push_back(std::move(sample));
+        if (identities) identities->push_back({info->startTime, info->name});
     }
     return result;
 }

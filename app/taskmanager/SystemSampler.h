@@ -22,8 +22,10 @@ public:
 
     // Everything at once: processes, uptime, ticks, memory, pressure, network and disk.
     SystemSnapshot snapshot(const std::vector<SampledApp>& apps);
-    // Every readable process, joined with the running applications.
-    std::vector<ProcessSample> processes(const std::vector<SampledApp>& apps);
+    // Every readable process, joined with the running applications; with `identities`, each
+    // one's identity goes there, in the same order.
+    std::vector<ProcessSample> processes(const std::vector<SampledApp>& apps,
+                                         std::vector<ProcessIdentity>* identities = nullptr);
     // Every process id once, negative ones left out.
     std::vector<int32_t> allPIDs();
     // One entry per processor, in processor order.

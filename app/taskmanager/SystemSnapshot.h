@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Date.h"
 #include "core/MemoryPressure.h"
 #include "core/ProcessSample.h"
 #include "core/SystemCPU.h"
@@ -43,9 +44,18 @@ struct DiskBytes {
     friend bool operator==(const DiskBytes&, const DiskBytes&) = default;
 };
 
+// What tells a process apart from a later one given the same pid: its start time and the
+// short name of its kernel record.
+struct ProcessIdentity {
+    Date startTime;
+    std::string name;
+    friend bool operator==(const ProcessIdentity&, const ProcessIdentity&) = default;
+};
+
 // One sample of the whole machine.
 struct SystemSnapshot {
     std::vector<ProcessSample> processes;
+    std::vector<ProcessIdentity> identities;  // one per process, in the same order
     uint64_t at = 0;  // nanoseconds of uptime, read after the processes
     std::vector<CPUTicks> cpuTicks;
     uint64_t memoryUsed = 0;
