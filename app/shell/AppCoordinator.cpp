@@ -1,5 +1,6 @@
 #include "app/shell/AppCoordinator.h"
 
+#include "app/shell/TaskManagerHooks.h"
 #include "app/shell/Weakly.h"
 #include "app/tracking/LaunchHelpers.h"
 
@@ -60,6 +61,14 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
     });
     services_.whenMade([this](ProfileServiceSeam& profiles) {
         profiles.isActive = weaklyOr(alive_, false, [this] { return !safeMode(); });
+    });
+    services_.whenMade([this](TaskManagerControllerSeam& taskManager) {
+        taskManager.isUnresponsive = weaklyOr(alive_, false, [this](int32_t pid) {
+            return TaskManagerHooks::isProcessUnresponsive(services_.windows(), pid);
+        });
+        taskManager.onSwitchTo = weakly(alive_, [this](int32_t pid) {
+            TaskManagerHooks::switchToProcess(services_.windows(), services_.actions(), pid);
+        });
     });
     services_.whenMade([this](SearchModelSeam& search) {
         search.onLaunchApp = weakly(alive_, [this](const std::string& target, const std::optional<std::string>& path) {

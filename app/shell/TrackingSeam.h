@@ -53,6 +53,8 @@ public:
     virtual void scheduleRefresh(const std::vector<int32_t>& pids) = 0;
     // The windows of each process, in the order of the last read.
     virtual const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const = 0;
+    // How many reads of each process timed out in a row.
+    virtual const std::map<int32_t, int>& timeouts() const = 0;
 
     // Reads of `windowsByPID`.
     std::vector<LiveWindow> allWindows() const;

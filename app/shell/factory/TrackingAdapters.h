@@ -42,6 +42,7 @@ public:
     void track(const std::vector<int32_t>& pids) override { service_.track(pids); }
     void scheduleRefresh(const std::vector<int32_t>& pids) override { service_.scheduleRefresh(pids); }
     const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const override { return service_.windowsByPID(); }
+    const std::map<int32_t, int>& timeouts() const override { return service_.timeouts(); }
 
 private:
     WindowRegistry& service_;

@@ -63,6 +63,8 @@ struct FakeRegistry : WindowRegistrySeam {
         for (int32_t pid : pids) calls("refresh " + std::to_string(pid));
     }
     const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const override { return byPID; }
+    std::map<int32_t, int> timeoutCounts;
+    const std::map<int32_t, int>& timeouts() const override { return timeoutCounts; }
 
     // A window of the process; its id is "<pid>:<n>".
     LiveWindow& add(int32_t pid, std::optional<Rect> frame = Rect{100, 100, 400, 300}) {
