@@ -36,7 +36,7 @@ inline sim::Scenario taskManagerScenario() {
 
 class TaskManagerFixture : public ::testing::Test {
 protected:
-    TaskManagerFixture() : mac(taskManagerScenario()), model(mac.platform(), diagnostics) {}
+    TaskManagerFixture() : mac(taskManagerScenario()), model(mac.platform(), diagnostics) { mac.record(); }
 
     void settle() {
         mac.queues.runAll();
