@@ -67,7 +67,7 @@ struct SimEvents::State {
     uint64_t flags = 0;
     bool tapsRefused = false;
     bool globalMonitorsRefused = false;
-    std::vector<std::weak_ptr<Tap>> taps;  // oldest first
+    std::vector<std::shared_ptr<Tap>> taps;  // oldest first; kept until invalidated
     std::map<platform::MonitorToken, Monitor> monitors;
     platform::MonitorToken lastToken = 0;
     bool recording = false;
@@ -76,8 +76,8 @@ struct SimEvents::State {
     std::vector<Point> warps;
 };
 
-SimEvents::SimEvents(SimDesktop& desktop, SimAccessibility& accessibility)
-    : desktop_(desktop), accessibility_(accessibility), state_(std::make_shared<State>()) {}
+SimEvents::SimEvents(SimDesktop& desktop, SimAccessibility& accessibility, SimHotKeys* hotKeys)
+    : desktop_(desktop), accessibility_(accessibility), hotKeys_(hotKeys), state_(std::make_shared<State>()) {}
 
 SimEvents::~SimEvents() = default;
 
@@ -126,7 +126,7 @@ std::shared_ptr<platform::EventTap> SimEvents::tapCreate(platform::EventMask mas
     std::lock_guard lock(state_->mutex);
     if (state_->tapsRefused) return nullptr;
     auto tap = std::make_shared<Tap>(mask, std::move(callback));
-    std::erase_if(state_->taps, [](const auto& w) { return w.expired(); });
+    std::erase_if(state_->taps, [](const auto& t) { return !t->isValid(); });
     state_->taps.push_back(tap);
     return tap;
 }
@@ -172,8 +172,8 @@ void SimEvents::disableTaps(EventType reason) {
     std::vector<std::shared_ptr<Tap>> live;
     {
         std::lock_guard lock(state_->mutex);
-        for (const auto& w : state_->taps)
-            if (auto t = w.lock(); t && t->isEnabled()) live.push_back(std::move(t));
+        for (const auto& t : state_->taps)
+            if (t->isEnabled()) live.push_back(t);
     }
     for (const auto& t : live) t->setEnabled(false);
     std::weak_ptr<State> alive = state_;
@@ -253,14 +253,15 @@ void SimEvents::dispatch(Event event, bool throughTaps) {
         std::vector<std::shared_ptr<Tap>> taps;
         {
             std::lock_guard lock(state_->mutex);
-            for (auto it = state_->taps.rbegin(); it != state_->taps.rend(); ++it)
-                if (auto t = it->lock()) taps.push_back(std::move(t));
+            std::erase_if(state_->taps, [](const auto& t) { return !t->isValid(); });
+            taps.assign(state_->taps.rbegin(), state_->taps.rend());
         }
         for (const auto& t : taps) {
             if (!t->isEnabled() || !matches(t->mask, event.type)) continue;
             if (t->callback(event) == platform::TapResult::swallow) return;
         }
     }
+    if (hotKeys_ && hotKeys_->deliver(event)) return;
     const bool forThisProgram = event.targetPID == desktop_.programPID();
     std::vector<Monitor> monitors;
     {
@@ -338,7 +339,7 @@ std::vector<Point> SimEvents::warps() const {
 size_t SimEvents::liveTapCount() const {
     std::lock_guard lock(state_->mutex);
     return static_cast<size_t>(
-        std::count_if(state_->taps.begin(), state_->taps.end(), [](const auto& w) { auto t = w.lock(); return t && t->isValid(); }));
+        std::count_if(state_->taps.begin(), state_->taps.end(), [](const auto& t) { return t->isValid(); }));
 }
 
 size_t SimEvents::monitorCount() const {

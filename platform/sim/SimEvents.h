@@ -8,6 +8,7 @@
 #include "platform/Events.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimHotKeys.h"
 
 namespace tamsel::sim {
 
@@ -20,11 +21,15 @@ namespace tamsel::sim {
 // records it. An event without a target goes to the frontmost application (keys) or to the
 // owner of the front window under the pointer (mouse).
 //
+// A key-down of a registered hot key goes, after the taps, to the hot-key handlers instead.
+// A tap stays live until it is invalidated, whoever still holds it, as the system keeps a
+// tap's port: `liveTapCount` shows one that its owner dropped without invalidating.
+//
 // Taps need this program to be trusted for accessibility; global monitors see key events only
 // while it is.
 class SimEvents final : public platform::Events {
 public:
-    SimEvents(SimDesktop& desktop, SimAccessibility& accessibility);
+    SimEvents(SimDesktop& desktop, SimAccessibility& accessibility, SimHotKeys* hotKeys = nullptr);
     ~SimEvents() override;
     SimEvents(const SimEvents&) = delete;
     SimEvents& operator=(const SimEvents&) = delete;
@@ -90,6 +95,7 @@ private:
     struct State;
     SimDesktop& desktop_;
     SimAccessibility& accessibility_;
+    SimHotKeys* hotKeys_;
     std::shared_ptr<State> state_;
 };
 

@@ -114,6 +114,7 @@ platform::Platform SimMac::platform() {
     p.windowServer = &windowServer;
     p.screens = &screens;
     p.events = &events;
+    p.hotKeys = &hotKeys;
     p.screenCapture = &screenCapture;
     p.kernel = &kernel;
     p.spotlight = &spotlight;

@@ -114,7 +114,8 @@ public:
     SimAccessibility accessibility{desktop};
     SimWindowServer windowServer{desktop};
     SimScreens screens{desktop};
-    SimEvents events{desktop, accessibility};
+    SimHotKeys hotKeys;
+    SimEvents events{desktop, accessibility, &hotKeys};
     SimScreenCapture screenCapture{desktop};
     // The processes (one per running application and the scenario's) and the machine's counters.
     SimKernel kernel{desktop, loop};

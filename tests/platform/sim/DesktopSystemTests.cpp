@@ -72,6 +72,66 @@ TEST(SimEvents, TapsSeeEventsFirstNewestFirstAndMaySwallowThem) {
     EXPECT_FALSE(mac.events.tapCreate(platform::allEventsMask, [](Event&) { return platform::TapResult::pass; }));
 }
 
+TEST(SimEvents, ADroppedTapStaysLiveUntilInvalidated) {
+    sim::SimMac mac;
+    withTwoApps(mac);
+    int seen = 0;
+    std::weak_ptr<platform::EventTap> dropped;
+    {
+        auto tap = mac.events.tapCreate(platform::allEventsMask, [&](Event&) {
+            ++seen;
+            return platform::TapResult::swallow;
+        });
+        dropped = tap;
+    }
+    EXPECT_EQ(mac.events.liveTapCount(), 1u);
+    mac.events.pressKey(0);
+    mac.loop.runUntilIdle();
+    EXPECT_EQ(seen, 2);
+    EXPECT_TRUE(mac.events.received(10).empty()) << "the leaked tap still swallows";
+    dropped.lock()->invalidate();
+    EXPECT_EQ(mac.events.liveTapCount(), 0u);
+    mac.events.pressKey(0);
+    mac.loop.runUntilIdle();
+    EXPECT_EQ(mac.events.received(10).size(), 2u);
+}
+
+TEST(SimHotKeys, RegisteredKeyDownsGoToTheHandlerAndHeldCombinationsAreRefused) {
+    sim::SimMac mac;
+    withTwoApps(mac);
+    using namespace platform;
+    const uint32_t controlOption = HotKeyModifier::control | HotKeyModifier::option;
+    std::vector<uint32_t> pressed;
+    const auto handler = mac.hotKeys.installHandler([&](const HotKeyEvent* e) {
+        pressed.push_back(e->hotKeyID->id);
+        return HotKeyStatus::noErr;
+    });
+    ASSERT_TRUE(handler);
+    const auto d = mac.hotKeys.registerHotKey(2, controlOption, {fourCharCode("ZQRW"), 2});
+    EXPECT_EQ(d.status, 0);
+    ASSERT_TRUE(d.ref);
+    EXPECT_EQ(mac.hotKeys.registerHotKey(2, controlOption, {fourCharCode("ZQRW"), 9}).status, HotKeyStatus::hotKeyExists);
+    mac.hotKeys.holdByOtherApplication(46, controlOption);
+    EXPECT_EQ(mac.hotKeys.registerHotKey(46, controlOption, {fourCharCode("ZQRW"), 12}).status, -9878);
+    mac.hotKeys.setRegistrationWithoutReference(true);
+    const auto noRef = mac.hotKeys.registerHotKey(17, controlOption, {fourCharCode("ZQRW"), 22});
+    EXPECT_EQ(noRef.status, 0);
+    EXPECT_FALSE(noRef.ref);
+
+    mac.events.pressKey(2, EventFlag::control | EventFlag::option);
+    mac.events.pressKey(2, EventFlag::control);  // other modifiers: an ordinary key
+    mac.loop.runUntilIdle();
+    EXPECT_EQ(pressed, (std::vector<uint32_t>{2}));
+    EXPECT_EQ(types(mac.events.received(10)), (std::vector<EventType>{EventType::keyUp, EventType::keyDown, EventType::keyUp}));
+
+    EXPECT_EQ(mac.hotKeys.unregisterHotKey(*d.ref), 0);
+    mac.hotKeys.removeHandler(*handler);
+    mac.events.pressKey(2, EventFlag::control | EventFlag::option);
+    mac.loop.runUntilIdle();
+    EXPECT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(mac.events.received(10).size(), 5u);
+}
+
 TEST(SimEvents, MonitorsSeeEventsByWhomTheyAreAimedAt) {
     sim::SimMac mac;
     mac.record();
