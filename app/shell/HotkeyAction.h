@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/EnumText.h"
@@ -35,6 +38,22 @@ enum class HotkeyAction {
 };
 
 std::string_view toString(HotkeyAction action);
+
+// The fixed key of an action: a virtual key code and Carbon modifiers.
+struct HotkeyKey {
+    uint32_t keyCode = 0;
+    uint32_t modifiers = 0;
+};
+HotkeyKey hotkeyDefaultKey(HotkeyAction action);
+// The hot key's number: the position in declaration order plus one.
+uint32_t hotkeyIdentifier(HotkeyAction action);
+std::optional<HotkeyAction> hotkeyAction(uint32_t identifier);
+// 1...9 for slot1...slot9.
+std::optional<int> slotIndex(HotkeyAction action);
+// The Mac glyphs of the key ("⌃⌥D"); not localized.
+std::string hotkeyDefaultGlyphs(HotkeyAction action);
+// The Windows way of saying it ("Start key+D"); only "Start key" is localized.
+std::string hotkeyDefaultLabel(HotkeyAction action);
 template <> std::span<const HotkeyAction> allCases<HotkeyAction>();
 
 }  // namespace tamsel

@@ -19,6 +19,8 @@ public:
     // Replaces the previous registrations with these.
     virtual void registerAll(const std::set<HotkeyAction>& actions) = 0;
     virtual void unregisterAll() = 0;
+    // The actions whose keys another application held at the last registration.
+    virtual std::set<HotkeyAction> conflicts() const { return {}; }
 };
 
 class StartKeyMonitorSeam {

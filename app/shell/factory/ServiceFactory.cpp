@@ -1,5 +1,7 @@
 #include "app/shell/factory/ServiceFactory.h"
 
+#include "app/shell/HotkeyCenter.h"
+#include "app/shell/StartKeyMonitor.h"
 #include "app/shell/factory/TrackingAdapters.h"
 #include "app/start/SearchModel.h"
 
@@ -33,9 +35,9 @@ std::unique_ptr<QuickLookPanelSeam> ServiceFactory::makeQuickLookPanel() {
     return make_unique<QuickLookPanelAdapter>(platform);
 }
 
-std::unique_ptr<HotkeyCenterSeam> ServiceFactory::makeHotkeyCenter() { return make_unique<InertHotkeyCenter>(diagnostics); }
+std::unique_ptr<HotkeyCenterSeam> ServiceFactory::makeHotkeyCenter() { return make_unique<HotkeyCenter>(platform, diagnostics); }
 std::unique_ptr<StartKeyMonitorSeam> ServiceFactory::makeStartKeyMonitor() {
-    return make_unique<InertStartKeyMonitor>(diagnostics);
+    return make_unique<StartKeyMonitor>(platform);
 }
 std::unique_ptr<StatusItemControllerSeam> ServiceFactory::makeStatusItem() {
     return make_unique<InertStatusItemController>(diagnostics);
@@ -49,7 +51,7 @@ std::unique_ptr<WindowAdjusterSeam> ServiceFactory::makeWindowAdjuster() {
     return make_unique<InertWindowAdjuster>(diagnostics);
 }
 std::unique_ptr<WindowMenuKeysSeam> ServiceFactory::makeWindowMenuKeys() { return make_unique<InertWindowMenuKeys>(); }
-std::unique_ptr<WindowSwitcherSeam> ServiceFactory::makeWindowSwitcher() {
+std::unique_ptr<WindowSwitcherSeam> ServiceFactory::makeWindowSwitcher(SettingsStore&) {
     return make_unique<InertWindowSwitcher>(diagnostics);
 }
 std::unique_ptr<WindowListControllerSeam> ServiceFactory::makeWindowList(SettingsStore&) {
