@@ -27,7 +27,9 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
       clicks_(platform, services_, popups_, bars_, quickLook_, shellWindows_),
       drops_(platform, diagnostics, services_, popups_, buttons_),
       events_(platform, services_, popups_, fitting_, switcherItems_),
-      hover_(platform, diagnostics, services_, popups_, [this] { return safeMode(); }) {
+      hover_(platform, diagnostics, services_, popups_, [this] { return safeMode(); }),
+      front_(platform, services_, bars_),
+      hotkeys_(platform, services_, popups_, bars_, front_) {
     // Collaborators tell each other through the coordinator; they are members, so plain
     // references do.
     bars_.refreshButtons = [this] { buttons_.refreshButtons(); };
@@ -109,6 +111,7 @@ void AppCoordinator::wireServices() {
         buttons_.scheduleRebuild();
         events_.windowListDidChange();
         hover_.precaptureFocusedWindow();
+        front_.windowListChanged();
     });
     windows.onWindowGeometryEvent =
         weakly(alive_, [this](int32_t pid, const platform::AXUIElement& element) { fitting_.scheduleFit(pid, element); });
@@ -127,6 +130,8 @@ void AppCoordinator::wireServices() {
     });
     titleBarMenu.isBusy = weaklyOr(alive_, false, [this] { return services_.adjuster().isAdjusting(); });
     s.adjuster().onEnd = weakly(alive_, [this](const platform::AXUIElement& element) { events_.windowAdjusted(element); });
+    s.hotkeys().onPress = weakly(alive_, [this](HotkeyAction action) { hotkeys_.performHotkey(action); });
+    s.startKey().onTap = weakly(alive_, [this] { hotkeys_.performHotkey(HotkeyAction::startMenu); });
     // Made now, so that their hooks are in place before anything starts.
     s.rules();
     s.displayRestore();
@@ -137,8 +142,21 @@ void AppCoordinator::wireInterface() {
     popups_.windowList();
     popups_.startMenu();
     services_.edgeSnap().allowsQuarters = [] { return true; };
-    services_.switcher().buildItems =
-        weaklyOr(alive_, std::vector<SwitcherItem>{}, [this] { return switcherItems_.switcherItems(); });
+    WindowSwitcherSeam& switcher = services_.switcher();
+    switcher.buildItems = weaklyOr(alive_, std::vector<SwitcherItem>{}, [this] { return switcherItems_.switcherItems(); });
+    switcher.wantsThumbnails = weaklyOr(alive_, false, [this] { return hover_.thumbnailsWanted(); });
+    switcher.loadThumbnails = [this, token = std::weak_ptr<int>(alive_)](
+                                  const std::vector<std::string>& ids, std::function<void(PreviewService::Images)> done) {
+        if (token.expired()) return done({});
+        std::vector<WindowRecord> records;
+        for (const std::string& id : ids)
+            if (const auto window = services_.windows().window(id)) records.push_back(window->record);
+        services_.previews().thumbnails(records, std::move(done));
+    };
+    switcher.onCommit = weakly(alive_, [this](const std::string& id) {
+        switcherItems_.mru().touch(id);
+        services_.actions().activate(id);
+    });
     services_.menuBarFollower().bars =
         weaklyOr(alive_, std::vector<TaskbarBarSeam*>{}, [this] { return bars_.barControllers(); });
     services_.resourceMeter().onUpdate = weakly(alive_, [this] { services_.statusItem().updateText(); });

@@ -7,6 +7,8 @@
 #include "app/shell/BarSet.h"
 #include "app/shell/ButtonRefresh.h"
 #include "app/shell/ClickRouter.h"
+#include "app/shell/FrontWindowOps.h"
+#include "app/shell/HotkeyDispatch.h"
 #include "app/shell/HoverPreviews.h"
 #include "app/shell/LaunchSequence.h"
 #include "app/shell/PopupSet.h"
@@ -29,8 +31,8 @@ namespace tamsel {
 // (each holding the coordinator weakly), starts them in order behind the launch guard and stops
 // them on quit. The work itself is the collaborators': the launch sequence, the bar set, the
 // button refresh, the click router, the bars' drags and drops, the settings applier, the popup
-// set, the Quick Look poll, the switcher items, window fitting, the tracking events and the hover
-// previews. Main thread only.
+// set, the Quick Look poll, the switcher items, window fitting, the tracking events, the hover
+// previews, the front-window operations and the shortcuts. Main thread only.
 class AppCoordinator : public TaskbarBarOwner {
 public:
     static constexpr const char* onboardingCompletedKey = ShellWindows::onboardingCompletedKey;
@@ -96,6 +98,8 @@ public:
     BarDrops& drops() { return drops_; }
     TrackingEvents& events() { return events_; }
     HoverPreviews& hover() { return hover_; }
+    FrontWindowOps& front() { return front_; }
+    HotkeyDispatch& hotkeys() { return hotkeys_; }
 
 private:
     void wireServices();
@@ -116,6 +120,8 @@ private:
     BarDrops drops_;
     TrackingEvents events_;
     HoverPreviews hover_;
+    FrontWindowOps front_;
+    HotkeyDispatch hotkeys_;
     std::optional<platform::ObserverToken> spaceObserver_;
     bool started_ = false;
     // Closures handed out hold this weakly.

@@ -50,9 +50,10 @@ public:
     // Drops the capture still waiting.
     void stop() { pending_.cancelAll(); }
 
-private:
     // Thumbnails are on, outside safe mode, on macOS 14 or later, with capture allowed.
     bool thumbnailsWanted() const;
+
+private:
     bool isPrivate(const std::optional<std::string>& bundleID) const;
 
     platform::Platform platform_;

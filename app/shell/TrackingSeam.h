@@ -130,6 +130,9 @@ public:
     // Restores, raises and focuses the window; false when it is not known.
     virtual bool activate(const std::string& windowID) = 0;
     virtual void minimize(const std::string& windowID) = 0;
+    virtual void minimize(const std::vector<std::string>& windowIDs) = 0;
+    // Moves and resizes the window (top-left origin); true when a write took.
+    virtual bool setFrame(const std::string& windowID, const Rect& frame) = 0;
     // Presses the window's close button.
     virtual void close(const std::string& windowID) = 0;
     virtual void activateApp(int32_t pid) = 0;

@@ -78,6 +78,9 @@ public:
     bool replacesCommandTab = false;
     std::function<std::vector<SwitcherItem>()> buildItems;
     std::function<bool()> wantsThumbnails;
+    // The images of the windows, by id; `completion` may run within the call.
+    std::function<void(const std::vector<std::string>& windowIDs, std::function<void(PreviewService::Images)> completion)>
+        loadThumbnails;
     std::function<void(const std::string& windowID)> onCommit;
     // Re-creates or removes the event tap for the current flags.
     virtual void start() = 0;

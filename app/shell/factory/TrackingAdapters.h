@@ -55,6 +55,8 @@ public:
     WindowActionsAdapter(WindowActions& service, std::function<void(const std::string&)> recordLaunch);
     bool activate(const std::string& windowID) override { return service_.activate(windowID); }
     void minimize(const std::string& windowID) override { service_.minimize(windowID); }
+    void minimize(const std::vector<std::string>& windowIDs) override { service_.minimize(windowIDs); }
+    bool setFrame(const std::string& windowID, const Rect& frame) override { return service_.setFrame(windowID, frame); }
     void close(const std::string& windowID) override { service_.close(windowID); }
     void activateApp(int32_t pid) override { service_.activateApp(pid); }
     void launchApp(const std::optional<std::string>& bundleID, const std::optional<std::string>& path,

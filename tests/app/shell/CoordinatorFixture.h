@@ -89,6 +89,16 @@ struct FakeActions : WindowActionsSeam {
         return true;
     }
     void minimize(const std::string& id) override { calls("minimize window " + id); }
+    void minimize(const std::vector<std::string>& ids) override {
+        std::string line = "minimize windows";
+        for (const auto& id : ids) line += " " + id;
+        calls(line);
+    }
+    bool setFrame(const std::string& id, const Rect& frame) override {
+        calls("set frame " + id + " " + std::to_string(int(frame.minX())) + "," + std::to_string(int(frame.minY())) + " " +
+              std::to_string(int(frame.width())) + "x" + std::to_string(int(frame.height())));
+        return true;
+    }
     void close(const std::string& id) override { calls("close window " + id); }
     void activateApp(int32_t pid) override { calls("activate app " + std::to_string(pid)); }
     void launchApp(const std::optional<std::string>& bundleID, const std::optional<std::string>&, bool newInstance) override {
@@ -436,7 +446,7 @@ struct RecordingFactory : ServiceFactory {
     std::unique_ptr<WindowFitterSeam> makeWindowFitter() override { return std::make_unique<FakeFitter>(calls); }
     std::unique_ptr<DockControlSeam> makeDockControl() override { return keep(dock, calls); }
     std::unique_ptr<HotkeyCenterSeam> makeHotkeyCenter() override { return keep(hotkeys, calls); }
-    std::unique_ptr<WindowSwitcherSeam> makeWindowSwitcher() override { return keep(switcher, calls, "switcher"); }
+    std::unique_ptr<WindowSwitcherSeam> makeWindowSwitcher(SettingsStore&) override { return keep(switcher, calls, "switcher"); }
     std::unique_ptr<EdgeSnapWatcherSeam> makeEdgeSnapWatcher() override { return keep(edgeSnap, calls, "edge snap"); }
     std::unique_ptr<TitleBarMenuWatcherSeam> makeTitleBarMenuWatcher() override {
         return keep(titleBarMenu, calls, "title bar menu");

@@ -1,0 +1,122 @@
+#include "app/shell/FrontWindowOps.h"
+
+#include <set>
+
+#include "app/shell/Frontmost.h"
+#include "app/tracking/AXHelpers.h"
+#include "core/ClickPolicy.h"
+#include "core/DisplayMove.h"
+#include "core/NormalizedRect.h"
+#include "core/ScreenGeometry.h"
+#include "platform/Beeper.h"
+
+namespace tamsel {
+
+using platform::AXAttributeValue;
+using platform::AXValue;
+
+FrontWindowOps::FrontWindowOps(const platform::Platform& platform, ShellServices& services, BarSet& bars)
+    : platform_(platform), services_(services), bars_(bars) {}
+
+std::optional<LiveWindow> FrontWindowOps::frontmostFocusedWindow() {
+    if (!services_.permission().isTrusted()) return std::nullopt;
+    const auto pid = frontmostPID(*platform_.workspace);
+    if (!pid) return std::nullopt;
+    platform::Accessibility& ax = *platform_.accessibility;
+    const platform::AXUIElement app = ax.createApplication(*pid);
+    ax.setMessagingTimeout(app, messagingTimeout);
+    const auto read = ax.copyAttributeValue(app, "AXFocusedWindow");
+    const platform::AXUIElement* focused = read.ok() ? read.value.elementValue() : nullptr;
+    if (!focused) return std::nullopt;
+    // A window the registry does not know yet counts as none.
+    const auto id = services_.windows().windowID(*pid, *focused);
+    if (!id) return std::nullopt;
+    return services_.windows().window(*id);
+}
+
+void FrontWindowOps::minimizeAllWindows() {
+    if (!services_.permission().isTrusted()) {
+        ShowDesktopSeam& desktop = services_.showDesktop();
+        if (desktop.isShowingDesktop())
+            desktop.restore();
+        else
+            desktop.show();
+        return;
+    }
+    std::vector<std::string> ids;
+    for (const LiveWindow& window : services_.windows().allWindows())
+        if (!window.record.minimized && window.onCurrentSpace) ids.push_back(window.record.id);
+    services_.actions().minimize(ids);
+}
+
+void FrontWindowOps::activateSlotItem(const TaskbarItem& item) {
+    WindowActionsSeam& actions = services_.actions();
+    if (!item.isRunning || !item.processID) return actions.launchApp(item.bundleID, item.appPath, false);
+    if (item.windows.empty()) return actions.activateApp(*item.processID);
+    if (item.windows.size() >= 2 && item.isActive) {
+        for (size_t k = 0; k < item.windows.size(); ++k)
+            if (item.windows[k].isFocused) {
+                actions.activate(item.windows[(k + 1) % item.windows.size()].id);
+                return;
+            }
+    }
+    if (const auto primary = ClickPolicy::primaryWindow(item)) actions.activate(primary->id);
+}
+
+std::optional<Rect> FrontWindowOps::readFrame(const platform::AXUIElement& element) {
+    platform::Accessibility& ax = *platform_.accessibility;
+    const auto position = axPoint(ax, element, "AXPosition");
+    const auto size = axSize(ax, element, "AXSize");
+    if (!position || !size) return std::nullopt;
+    return Rect(*position, *size);
+}
+
+std::optional<DisplayArea> FrontWindowOps::displayOf(const Rect& frame) {
+    return ScreenGeometry::display(frame, services_.displays().areas());
+}
+
+void FrontWindowOps::snap(const std::string& windowID, SnapTarget target) {
+    const auto window = services_.windows().window(windowID);
+    if (!window) return;
+    auto frame = readFrame(window->element);
+    if (!frame) frame = window->record.frame;
+    if (!frame) return;
+    const auto display = displayOf(*frame);
+    if (!display) return;
+    restoreFrames_.try_emplace(windowID, *frame);
+    services_.actions().setFrame(windowID, rect(target).frame(bars_.workArea(*display)));
+}
+
+void FrontWindowOps::moveWindow(const platform::AXUIElement& element, int32_t pid,
+                                const std::optional<std::string>& windowID, const DisplayArea& target) {
+    platform::Accessibility& ax = *platform_.accessibility;
+    auto refuse = [this] { platform_.beeper->beep(); };
+    if (axBool(ax, element, "AXFullScreen") == true) return refuse();
+    const auto frame = readFrame(element);
+    if (!frame) return refuse();
+    const auto source = displayOf(*frame);
+    if (!source || source->id == target.id) return refuse();
+    const Rect from = bars_.workArea(*source);
+    const Rect to = bars_.workArea(target);
+    const Rect moved = DisplayMove::frame(*frame, from, to);
+    if (windowID) {
+        if (auto it = restoreFrames_.find(*windowID); it != restoreFrames_.end())
+            it->second = DisplayMove::frame(it->second, from, to);
+        services_.actions().setFrame(*windowID, moved);
+        return;
+    }
+    ax.setAttributeValue(element, "AXPosition", AXAttributeValue::value(AXValue::point(moved.origin)));
+    ax.setAttributeValue(element, "AXSize", AXAttributeValue::value(AXValue::size(moved.size)));
+    ax.setAttributeValue(element, "AXPosition", AXAttributeValue::value(AXValue::point(moved.origin)));
+    services_.windows().scheduleRefresh({pid});
+}
+
+void FrontWindowOps::windowListChanged() {
+    WindowRegistrySeam& windows = services_.windows();
+    if (!windows.hasLoaded() || restoreFrames_.empty()) return;
+    std::set<std::string> live;
+    for (const LiveWindow& window : windows.allWindows()) live.insert(window.record.id);
+    std::erase_if(restoreFrames_, [&live](const auto& entry) { return !live.contains(entry.first); });
+}
+
+}  // namespace tamsel
