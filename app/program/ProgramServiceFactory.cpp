@@ -1,9 +1,11 @@
 #include "app/program/ProgramServiceFactory.h"
 
 #include "app/windows/WindowListController.h"
+#include "app/windows/WindowSwitcher.h"
 
 #include "app/taskbar/TaskbarBarFactory.h"
 #include "app/windows/views/WindowListPanel.h"
+#include "app/windows/views/WindowSwitcherPanel.h"
 
 namespace tamsel {
 
@@ -53,6 +55,12 @@ TraySources& ProgramServiceFactory::tray() {
 std::unique_ptr<WindowListControllerSeam> ProgramServiceFactory::makeWindowList(SettingsStore& store) {
     return std::make_unique<WindowListController>(platform, store, [this, &store](WindowListModel& model) {
         return std::make_unique<WindowListPanel>(platform, store, model);
+    });
+}
+
+std::unique_ptr<WindowSwitcherSeam> ProgramServiceFactory::makeWindowSwitcher(SettingsStore& store) {
+    return std::make_unique<WindowSwitcher>(platform, diagnostics, [this, &store](WindowSwitcherModel& model) {
+        return std::make_unique<WindowSwitcherPanel>(platform, store, model);
     });
 }
 

@@ -20,6 +20,8 @@ public:
     std::unique_ptr<ResourceMeterSeam> makeResourceMeter() override;
     // The window list's popup on its panel.
     std::unique_ptr<WindowListControllerSeam> makeWindowList(SettingsStore& store) override;
+    // The keyboard window switcher on its panel.
+    std::unique_ptr<WindowSwitcherSeam> makeWindowSwitcher(SettingsStore& store) override;
 
     // The one resource meter, made on first use and kept while the factory lives, so it
     // outlives the handles and the bars that read it.

@@ -55,7 +55,8 @@ public:
     virtual std::unique_ptr<TitleBarMenuWatcherSeam> makeTitleBarMenuWatcher() = 0;
     virtual std::unique_ptr<WindowAdjusterSeam> makeWindowAdjuster() = 0;
     virtual std::unique_ptr<WindowMenuKeysSeam> makeWindowMenuKeys() = 0;
-    virtual std::unique_ptr<WindowSwitcherSeam> makeWindowSwitcher() = 0;
+    // The switcher's panel draws in the theme of the store's settings.
+    virtual std::unique_ptr<WindowSwitcherSeam> makeWindowSwitcher(SettingsStore& store) = 0;
     // The window-list popup, drawn in the theme of the store's settings.
     virtual std::unique_ptr<WindowListControllerSeam> makeWindowList(SettingsStore& store) = 0;
 

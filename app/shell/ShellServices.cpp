@@ -25,7 +25,7 @@ ShellServices::ShellServices(const platform::Platform& platform, DiagnosticsCent
       jumpLists_(factory.makeJumpListService()),
       whatsNew_(factory.makeWhatsNew()),
       statusItem_(factory.makeStatusItem()),
-      switcher_(factory.makeWindowSwitcher()),
+      switcher_(factory.makeWindowSwitcher(store_)),
       edgeSnap_(factory.makeEdgeSnapWatcher()),
       quickLookPanel_(factory.makeQuickLookPanel()),
       catalog_(factory.makeAppCatalog()),

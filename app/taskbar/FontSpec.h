@@ -4,7 +4,7 @@ namespace tamsel {
 
 // A font of the system's face (or of the symbol font, for symbols), in points.
 struct FontSpec {
-    enum class Weight { regular, semibold, bold };
+    enum class Weight { regular, medium, semibold, bold };
 
     double size = 12;
     Weight weight = Weight::regular;

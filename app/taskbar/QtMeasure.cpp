@@ -13,6 +13,7 @@ QFont QtMeasure::systemFont(const FontSpec& spec) {
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.size))));
     switch (spec.weight) {
     case FontSpec::Weight::regular: font.setWeight(QFont::Normal); break;
+    case FontSpec::Weight::medium: font.setWeight(QFont::Medium); break;
     case FontSpec::Weight::semibold: font.setWeight(QFont::DemiBold); break;
     case FontSpec::Weight::bold: font.setWeight(QFont::Bold); break;
     }

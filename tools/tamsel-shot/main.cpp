@@ -4,6 +4,7 @@
 #include "app/program/ScreenShot.h"
 #include "app/taskbar/TaskbarBarFactory.h"
 #include "app/taskbar/TamselPanel.h"
+#include "app/windows/WindowSwitcher.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,6 +29,8 @@ enum class Pose {
     buttonDrag,     // a running button dragged over the quick-launch strip
     windowList,     // Safari's window list without screen recording: four windows, one minimized
     thumbnails,     // Finder's eight windows as six cards and two rows, one card kept private
+    switcher,       // Option-Tab held, the second window selected, without screen recording
+    switcherThumbnails,  // the same with the windows' images
 };
 
 // One picture: a look of the bar on the simulated screen. The themes are shown with the
@@ -65,6 +68,10 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::windowList},
     {"window-list-thumbnails.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::thumbnails},
+    {"switcher.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::switcher},
+    {"switcher-thumbnails.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::switcherThumbnails},
 };
 
 // The windows the window-list poses add before the program starts: Safari gets a fourth one,
@@ -77,6 +84,7 @@ void openPoseWindows(sim::SimMac& mac, Pose pose) {
         w.frame = {160 + offset, 120 + offset, 760, 520};
         mac.desktop.openWindow(pid, w);
     };
+    if (pose == Pose::switcher) mac.screenCapture.setAllowed(false);
     if (pose == Pose::windowList) {
         mac.screenCapture.setAllowed(false);
         open(601, "Release Notes", 40);
@@ -152,6 +160,22 @@ bool pose(Program& program, Pose pose) {
             model.privateWindowIDs.insert(kept);
             windowList.place();
             return true;
+        }
+        case Pose::switcher:
+        case Pose::switcherThumbnails: {
+            // Option goes down and stays; Tab selects the window used before the front one.
+            auto& events = program.mac.mac().events;
+            platform::Event option;
+            option.type = platform::EventType::flagsChanged;
+            option.keyCode = 58;
+            option.flags = platform::EventFlag::option | platform::EventFlag::deviceLeftOption;
+            events.inject(option);
+            events.inject(platform::Event::keyboard(48, true, option.flags));
+            program.mac.advance(1.5);
+            auto* switcher = dynamic_cast<WindowSwitcher*>(&program.delegate.coordinator.services().switcher());
+            if (!switcher || !switcher->isActive() || !switcher->surface().isVisible()) return false;
+            if (switcher->model().items.size() < 3 || switcher->model().selected != 1) return false;
+            return pose == Pose::switcher ? !switcher->model().showsThumbnails : !switcher->model().thumbnails.empty();
         }
         case Pose::autoHidden: {
             // The pointer rests in the middle of the display, away from the bar.

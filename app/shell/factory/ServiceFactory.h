@@ -38,7 +38,7 @@ public:
     std::unique_ptr<TitleBarMenuWatcherSeam> makeTitleBarMenuWatcher() override;
     std::unique_ptr<WindowAdjusterSeam> makeWindowAdjuster() override;
     std::unique_ptr<WindowMenuKeysSeam> makeWindowMenuKeys() override;
-    std::unique_ptr<WindowSwitcherSeam> makeWindowSwitcher() override;
+    std::unique_ptr<WindowSwitcherSeam> makeWindowSwitcher(SettingsStore& store) override;
     std::unique_ptr<WindowListControllerSeam> makeWindowList(SettingsStore& store) override;
 
     std::unique_ptr<StartMenuControllerSeam> makeStartMenu() override;

@@ -1,0 +1,59 @@
+#include "app/windows/views/WindowSwitcherPanel.h"
+
+#include <cmath>
+
+#include "app/taskbar/BarPlacement.h"
+#include "app/taskbar/TamselPanel.h"
+
+namespace tamsel {
+
+WindowSwitcherPanel::WindowSwitcherPanel(const platform::Platform& platform, SettingsStore& store,
+                                         WindowSwitcherModel& model)
+    : platform_(platform), store_(store), model_(model), panel_(std::make_unique<TamselPanel>(platform.notifications)) {
+    TamselPanel& p = *panel_;
+    p.setAllowsKey(false);
+    p.level = popUpMenuLevel;
+    p.isFloatingPanel = true;
+    p.hidesOnDeactivate = false;
+    p.isOpaque = false;
+    p.hasShadow = true;
+    p.isMovable = false;
+    p.isReleasedWhenClosed = false;
+    p.setCollectionBehavior(TamselPanel::canJoinAllSpaces | TamselPanel::stationary | TamselPanel::ignoresCycle);
+    p.setAccessibleName(QStringLiteral("Window switcher"));
+}
+
+WindowSwitcherPanel::~WindowSwitcherPanel() { model_.onChange = nullptr; }
+
+bool WindowSwitcherPanel::isVisible() const { return panel_->isVisible(); }
+
+Size WindowSwitcherPanel::installContent() {
+    removeContent();
+    view_ = new WindowSwitcherView(model_, store_, platform_, panel_.get());
+    view_->show();
+    model_.onChange = [this] {
+        if (!view_) return;
+        view_->relayout();
+        view_->update();
+    };
+    const Size size = view_->relayout();
+    // Whole points, so the panel shows all of its content.
+    return {std::ceil(size.width), std::ceil(size.height)};
+}
+
+void WindowSwitcherPanel::removeContent() {
+    model_.onChange = nullptr;
+    delete view_;
+    view_ = nullptr;
+}
+
+void WindowSwitcherPanel::setFrame(const Rect& frame) {
+    panel_->setFrame(frame, BarPlacement::primaryHeight(platform_.screens->screens()));
+    if (view_) view_->setGeometry(0, 0, static_cast<int>(std::ceil(frame.width())), static_cast<int>(std::ceil(frame.height())));
+}
+
+void WindowSwitcherPanel::orderFrontRegardless() { panel_->orderFrontRegardless(); }
+
+void WindowSwitcherPanel::orderOut() { panel_->orderOut(); }
+
+}  // namespace tamsel
