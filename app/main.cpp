@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::unique_ptr<sim::SimScreenView>> screens;
     for (const auto& display : mac.desktop.displays()) {
-        auto view = std::make_unique<sim::SimScreenView>(mac.desktop, display.id);
+        auto view = std::make_unique<sim::SimScreenView>(mac.desktop, mac.events, display.id);
         view->setWindowFlag(Qt::FramelessWindowHint);
         view->onClose = [&program] { program.delegate.quitFromMenu(); };
         view->show();

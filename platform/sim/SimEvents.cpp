@@ -74,6 +74,8 @@ struct SimEvents::State {
     std::map<int32_t, std::vector<Event>> received;
     std::vector<Posted> posted;
     std::vector<Point> warps;
+    // A title bar held: the window and where it was taken, relative to its origin.
+    std::optional<std::pair<uint64_t, Point>> drag;
 };
 
 SimEvents::SimEvents(SimDesktop& desktop, SimAccessibility& accessibility, SimHotKeys* hotKeys)
@@ -278,8 +280,46 @@ void SimEvents::dispatch(Event event, bool throughTaps) {
             m.globalHandler(event);
         }
     }
-    std::lock_guard lock(state_->mutex);
-    if (state_->recording) state_->received[event.targetPID].push_back(event);
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->recording) state_->received[event.targetPID].push_back(event);
+    }
+    applicationReceived(event);
+}
+
+void SimEvents::applicationReceived(const Event& event) {
+    if (event.targetPID == desktop_.programPID()) return;
+    const Point at = event.location;
+    switch (event.type) {
+        case EventType::leftMouseDown: {
+            for (const SimWindow& w : desktop_.allWindows()) {
+                if (w.pid != event.targetPID || !desktop_.isOnScreen(w) || !w.frame.contains(at)) continue;
+                desktop_.raise(w.serial);
+                desktop_.activate(w.pid);
+                if (at.y - w.frame.minY() < titleBarHeight) {
+                    std::lock_guard lock(state_->mutex);
+                    state_->drag = std::make_pair(w.serial, Point{at.x - w.frame.minX(), at.y - w.frame.minY()});
+                }
+                return;
+            }
+            return;
+        }
+        case EventType::leftMouseDragged: {
+            std::optional<std::pair<uint64_t, Point>> drag;
+            {
+                std::lock_guard lock(state_->mutex);
+                drag = state_->drag;
+            }
+            if (drag) desktop_.moveWindow(drag->first, {at.x - drag->second.x, at.y - drag->second.y});
+            return;
+        }
+        case EventType::leftMouseUp: {
+            std::lock_guard lock(state_->mutex);
+            state_->drag.reset();
+            return;
+        }
+        default: return;
+    }
 }
 
 void SimEvents::post(platform::EventTapLocation location, const Event& event) {

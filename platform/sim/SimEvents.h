@@ -22,6 +22,9 @@ namespace tamsel::sim {
 // owner of the front window under the pointer (mouse).
 //
 // A key-down of a registered hot key goes, after the taps, to the hot-key handlers instead.
+// An application that receives a left press raises the window under the pointer and comes to
+// the front; a press in that window's title bar starts a move that its drags follow. A
+// swallowed event therefore has no effect.
 // A tap stays live until it is invalidated, whoever still holds it, as the system keeps a
 // tap's port: `liveTapCount` shows one that its owner dropped without invalidating.
 //
@@ -29,6 +32,9 @@ namespace tamsel::sim {
 // while it is.
 class SimEvents final : public platform::Events {
 public:
+    // The strip at the top of a window that moves it.
+    static constexpr double titleBarHeight = 28;
+
     SimEvents(SimDesktop& desktop, SimAccessibility& accessibility, SimHotKeys* hotKeys = nullptr);
     ~SimEvents() override;
     SimEvents(const SimEvents&) = delete;
@@ -91,6 +97,8 @@ private:
     int32_t route(const platform::Event& event) const;
     void noteState(const platform::Event& event);
     void dispatch(platform::Event event, bool throughTaps);
+    // What the application the event reached does with it.
+    void applicationReceived(const platform::Event& event);
 
     struct State;
     SimDesktop& desktop_;

@@ -8,6 +8,7 @@
 #include "core/Geometry.h"
 #include "platform/WindowServer.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimEvents.h"
 
 namespace tamsel::sim {
 
@@ -35,7 +36,7 @@ struct SceneDockApp {
 // desktop, the menu bar with the name of the application in front, the Dock with the running
 // applications, and the windows on the active Space from back to front.
 struct ScreenScene {
-    static constexpr double titleBarHeight = 28;
+    static constexpr double titleBarHeight = SimEvents::titleBarHeight;
 
     platform::DisplayID display = 0;
     std::string name;

@@ -1,8 +1,10 @@
 #include "platform/sim/view/SimScreenView.h"
 
 #include <cmath>
+#include <map>
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,8 +14,15 @@
 
 namespace tamsel::sim {
 
-SimScreenView::SimScreenView(SimDesktop& desktop, platform::DisplayID display) : desktop_(desktop), display_(display) {
+using platform::Event;
+using platform::EventType;
+namespace EventFlag = platform::EventFlag;
+
+SimScreenView::SimScreenView(SimDesktop& desktop, SimEvents& events, platform::DisplayID display)
+    : desktop_(desktop), events_(events), display_(display) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(false);
     refresh();
     listener_ = desktop_.addChangeListener([this, queued = refreshQueued_] {
         if (queued->exchange(true)) return;
@@ -29,12 +38,41 @@ SimScreenView::SimScreenView(SimDesktop& desktop, platform::DisplayID display) :
 
 SimScreenView::~SimScreenView() { desktop_.removeChangeListener(listener_); }
 
+std::optional<uint16_t> SimScreenView::macKeyCode(int qtKey, bool keypad) {
+    if (keypad && (qtKey == Qt::Key_Enter || qtKey == Qt::Key_Return)) return 76;
+    static const std::map<int, uint16_t> codes = {
+        {Qt::Key_A, 0},         {Qt::Key_S, 1},        {Qt::Key_D, 2},         {Qt::Key_F, 3},
+        {Qt::Key_H, 4},         {Qt::Key_G, 5},        {Qt::Key_Z, 6},         {Qt::Key_X, 7},
+        {Qt::Key_C, 8},         {Qt::Key_V, 9},        {Qt::Key_B, 11},        {Qt::Key_Q, 12},
+        {Qt::Key_W, 13},        {Qt::Key_E, 14},       {Qt::Key_R, 15},        {Qt::Key_Y, 16},
+        {Qt::Key_T, 17},        {Qt::Key_1, 18},       {Qt::Key_2, 19},        {Qt::Key_3, 20},
+        {Qt::Key_4, 21},        {Qt::Key_6, 22},       {Qt::Key_5, 23},        {Qt::Key_9, 25},
+        {Qt::Key_7, 26},        {Qt::Key_8, 28},       {Qt::Key_0, 29},        {Qt::Key_O, 31},
+        {Qt::Key_U, 32},        {Qt::Key_I, 34},       {Qt::Key_P, 35},        {Qt::Key_Return, 36},
+        {Qt::Key_L, 37},        {Qt::Key_J, 38},       {Qt::Key_K, 40},        {Qt::Key_N, 45},
+        {Qt::Key_M, 46},        {Qt::Key_Tab, 48},     {Qt::Key_Backtab, 48},  {Qt::Key_Space, 49},
+        {Qt::Key_Backspace, 51}, {Qt::Key_Escape, 53}, {Qt::Key_Delete, 117},  {Qt::Key_Left, 123},
+        {Qt::Key_Right, 124},   {Qt::Key_Down, 125},   {Qt::Key_Up, 126},      {Qt::Key_Enter, 76},
+    };
+    const auto it = codes.find(qtKey);
+    if (it == codes.end()) return std::nullopt;
+    return it->second;
+}
+
+uint64_t SimScreenView::macFlags(Qt::KeyboardModifiers modifiers) {
+    uint64_t flags = 0;
+    if (modifiers & Qt::ShiftModifier) flags |= EventFlag::shift;
+    if (modifiers & Qt::ControlModifier) flags |= EventFlag::control;
+    if (modifiers & Qt::AltModifier) flags |= EventFlag::option;
+    if (modifiers & Qt::MetaModifier) flags |= EventFlag::command;
+    return flags;
+}
+
 void SimScreenView::refresh() {
     auto next = sceneOf(desktop_, display_);
     if (next == scene_) return;
     if (!next) {
         scene_.reset();
-        drag_.reset();
         hide();
         return;
     }
@@ -62,29 +100,82 @@ void SimScreenView::paintEvent(QPaintEvent* event) {
     if (scene_) paintScene(painter, *scene_, Rect(r.x(), r.y(), r.width(), r.height()));
 }
 
+void SimScreenView::mouse(QMouseEvent* event, EventType type) {
+    if (!scene_) return;
+    Event e;
+    e.type = type;
+    e.location = {scene_->frame.minX() + event->position().x(), scene_->frame.minY() + event->position().y()};
+    e.flags = macFlags(event->modifiers());
+    e.buttonNumber = event->button() == Qt::RightButton ? 1 : event->button() == Qt::LeftButton ? 0 : 2;
+    e.clickCount = 1;
+    events_.inject(e);
+}
+
 void SimScreenView::mousePressEvent(QMouseEvent* event) {
-    if (!scene_ || event->button() != Qt::LeftButton) return;
-    const Point at{event->position().x(), event->position().y()};
-    const auto window = scene_->windowAt(at);
     // The screen stays beneath the program's panels, which a click must not cover.
     lower();
-    if (!window) return;
-    desktop_.raise(window->serial);
-    desktop_.activate(window->pid);
-    if (ScreenScene::inTitleBar(*window, at))
-        drag_ = Drag{window->serial, Point{at.x - window->frame.minX(), at.y - window->frame.minY()}};
-    refresh();
+    const auto button = event->button();
+    mouse(event, button == Qt::LeftButton    ? EventType::leftMouseDown
+                 : button == Qt::RightButton ? EventType::rightMouseDown
+                                             : EventType::otherMouseDown);
 }
 
 void SimScreenView::mouseMoveEvent(QMouseEvent* event) {
-    if (!drag_ || !scene_) return;
-    const Point at{event->position().x(), event->position().y()};
-    desktop_.moveWindow(drag_->serial, Point{scene_->frame.minX() + at.x - drag_->grab.x,
-                                             scene_->frame.minY() + at.y - drag_->grab.y});
-    refresh();
+    const auto buttons = event->buttons();
+    mouse(event, buttons & Qt::LeftButton    ? EventType::leftMouseDragged
+                 : buttons & Qt::RightButton ? EventType::rightMouseDragged
+                 : buttons                   ? EventType::otherMouseDragged
+                                             : EventType::mouseMoved);
 }
 
-void SimScreenView::mouseReleaseEvent(QMouseEvent*) { drag_.reset(); }
+void SimScreenView::mouseReleaseEvent(QMouseEvent* event) {
+    const auto button = event->button();
+    mouse(event, button == Qt::LeftButton    ? EventType::leftMouseUp
+                 : button == Qt::RightButton ? EventType::rightMouseUp
+                                             : EventType::otherMouseUp);
+}
+
+void SimScreenView::key(QKeyEvent* event, bool down) {
+    if (event->isAutoRepeat() && !down) return;
+    // A modifier of its own is a change of flags, with the Mac's key code of the left or right key.
+    struct Modifier {
+        uint16_t left, right;
+        uint64_t flag;
+    };
+    std::optional<Modifier> modifier;
+    switch (event->key()) {
+        case Qt::Key_Shift: modifier = Modifier{56, 60, EventFlag::shift}; break;
+        case Qt::Key_Control: modifier = Modifier{59, 62, EventFlag::control}; break;
+        case Qt::Key_Alt: modifier = Modifier{58, 61, EventFlag::option}; break;
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R: modifier = Modifier{55, 54, EventFlag::command}; break;
+        default: break;
+    }
+    const uint64_t flags = macFlags(event->modifiers());
+    Event e;
+    e.location = events_.cursorPosition();
+    if (modifier) {
+        // X keeps the right keys apart by scan code (Super_R, Alt_R and Control_R are 134, 108, 105).
+        const quint32 scan = event->nativeScanCode();
+        const bool right = event->key() == Qt::Key_Super_R || scan == 134 || scan == 108 || scan == 105 || scan == 62;
+        e.type = EventType::flagsChanged;
+        e.keyCode = right ? modifier->right : modifier->left;
+        e.flags = down ? flags | modifier->flag : flags & ~modifier->flag;
+        events_.inject(e);
+        return;
+    }
+    const auto code = macKeyCode(event->key(), event->modifiers() & Qt::KeypadModifier);
+    if (!code) return;
+    e.type = down ? EventType::keyDown : EventType::keyUp;
+    e.keyCode = *code;
+    e.flags = flags;
+    events_.inject(e);
+}
+
+void SimScreenView::keyPressEvent(QKeyEvent* event) { key(event, true); }
+
+void SimScreenView::keyReleaseEvent(QKeyEvent* event) { key(event, false); }
 
 void SimScreenView::closeEvent(QCloseEvent* event) {
     // The Mac does not go away: the owner decides what closing its screen means.

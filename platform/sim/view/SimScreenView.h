@@ -13,13 +13,19 @@ namespace tamsel::sim {
 
 // The stand-in for one display of the simulated Mac: a window at the display's frame that
 // draws what the display shows. It reads the desktop again on the next turn of Qt's event loop
-// after the desktop says something changed, and repaints only where the scene changed. A click
-// brings a window and its application to the front, as on the Mac; dragging a title bar moves
-// the window.
+// after the desktop says something changed, and repaints only where the scene changed. This
+// machine's keys and mouse on it become the simulated Mac's input (Alt is Option, Super is
+// Command), which its event taps see first and its applications act on: a click brings a window
+// and its application to the front, dragging a title bar moves the window.
 class SimScreenView : public QWidget {
 public:
-    SimScreenView(SimDesktop& desktop, platform::DisplayID display);
+    SimScreenView(SimDesktop& desktop, SimEvents& events, platform::DisplayID display);
     ~SimScreenView() override;
+
+    // The Mac's virtual key code of a key of this machine; none for a key it has no code for.
+    static std::optional<uint16_t> macKeyCode(int qtKey, bool keypad);
+    // The Mac's modifier flags of this machine's modifiers.
+    static uint64_t macFlags(Qt::KeyboardModifiers modifiers);
 
     // Reads the desktop again: follows the display's frame and repaints what it shows that
     // changed. Hides the window while the display is unplugged.
@@ -35,18 +41,18 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct Drag {
-        uint64_t serial = 0;
-        Point grab;  // where the title bar was taken, relative to the window
-    };
+    void mouse(QMouseEvent* event, platform::EventType type);
+    void key(QKeyEvent* event, bool down);
 
     SimDesktop& desktop_;
+    SimEvents& events_;
     platform::DisplayID display_;
     std::optional<ScreenScene> scene_;
-    std::optional<Drag> drag_;
     SimDesktop::ChangeToken listener_ = 0;
     // Set while a refresh waits in Qt's event queue; the desktop may change on any thread.
     std::shared_ptr<std::atomic<bool>> refreshQueued_ = std::make_shared<std::atomic<bool>>(false);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/sim/SimMac.h"
 #include "platform/sim/view/ScreenPainter.h"
 #include "platform/sim/view/SimScreenView.h"
 #include "tests/platform/host/QtTestApp.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <thread>
@@ -133,12 +136,14 @@ TEST_F(ScreenFixture, PointsFindTheFrontWindowButNotThroughTheBars) {
     EXPECT_FALSE(ScreenScene::inTitleBar(a, {200, 140}));
 }
 
-TEST_F(ScreenFixture, DraggingATitleBarMovesTheWindowAndAClickBringsItForward) {
+TEST_F(ScreenFixture, ClicksAndKeysBecomeTheMacsInputWhichItsApplicationsActOn) {
     qtTestApp();
-    SimScreenView view(mac.desktop, 1);
+    SimScreenView view(mac.desktop, mac.events, 1);
     auto mouse = [&](QEvent::Type type, Point at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(at.x, at.y), QPointF(at.x, at.y), Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(&view, &event);
+        mac.loop.runUntilIdle();
+        view.refresh();
     };
     // B1's title bar, outside A1.
     mouse(QEvent::MouseButtonPress, {420, 160}, Qt::LeftButton);
@@ -155,6 +160,32 @@ TEST_F(ScreenFixture, DraggingATitleBarMovesTheWindowAndAClickBringsItForward) {
     mouse(QEvent::MouseButtonRelease, {250, 350}, Qt::NoButton);
     EXPECT_EQ(mac.desktop.frontmostPID(), 10);
     EXPECT_EQ(mac.desktop.window(a1)->frame, Rect(100, 100, 300, 200));
+
+    // A swallowed press does nothing.
+    auto tap = mac.events.tapCreate(platform::allEventsMask, [](platform::Event&) { return platform::TapResult::swallow; });
+    mouse(QEvent::MouseButtonPress, {420, 320}, Qt::LeftButton);
+    EXPECT_EQ(mac.desktop.frontmostPID(), 10);
+    tap->invalidate();
+
+    // Alt, then Alt-Tab: Option's flag change with the left key's code, then Tab with Option.
+    auto key = [&](QEvent::Type type, int code, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, code, modifiers);
+        QApplication::sendEvent(&view, &event);
+        mac.loop.runUntilIdle();
+    };
+    key(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    key(QEvent::KeyPress, Qt::Key_Tab, Qt::AltModifier);
+    key(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    std::vector<std::tuple<platform::EventType, uint16_t, uint64_t>> got;
+    for (const auto& e : mac.events.received(10))
+        if (e.type != platform::EventType::leftMouseDown && e.type != platform::EventType::leftMouseUp &&
+            e.type != platform::EventType::leftMouseDragged)
+            got.emplace_back(e.type, e.keyCode, e.flags);
+    const uint64_t option = platform::EventFlag::option;
+    EXPECT_EQ(got, (std::vector<std::tuple<platform::EventType, uint16_t, uint64_t>>{
+                       {platform::EventType::flagsChanged, 58, option},
+                       {platform::EventType::keyDown, 48, option},
+                       {platform::EventType::flagsChanged, 58, 0}}));
 }
 
 TEST_F(ScreenFixture, ThePainterDrawsWindowsOverTheDesktopAndTheDockOverWindows) {
