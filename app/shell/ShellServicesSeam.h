@@ -10,7 +10,8 @@
 namespace tamsel {
 
 // The coordinator's own services that are filled in separately: global shortcuts, the Start
-// key and the status item. Each stand-in keeps what it is told and does not act on the system.
+// key and the status item. The status item's stand-in keeps what it is told and does not act
+// on the system.
 
 class HotkeyCenterSeam {
 public:
@@ -38,27 +39,6 @@ public:
     virtual bool isVisible() const = 0;
     virtual void setVisible(bool visible) = 0;
     virtual void updateText() = 0;
-};
-
-class InertHotkeyCenter : public HotkeyCenterSeam {
-public:
-    explicit InertHotkeyCenter(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "global shortcuts") {}
-    void registerAll(const std::set<HotkeyAction>&) override { notice_(); }
-    void unregisterAll() override {}
-
-private:
-    InertNotice notice_;
-};
-
-class InertStartKeyMonitor : public StartKeyMonitorSeam {
-public:
-    explicit InertStartKeyMonitor(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "start key") {}
-    void restart() override {
-        if (key != StartKey::none) notice_();
-    }
-
-private:
-    InertNotice notice_;
 };
 
 class InertStatusItemController : public StatusItemControllerSeam {

@@ -9,13 +9,16 @@
 #include "app/program/Program.h"
 #include "app/program/QtMainMenu.h"
 #include "app/program/ScreenShot.h"
+#include "app/tracking/AXHelpers.h"
 #include "app/taskbar/TaskbarBarFactory.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/TaskbarHostingView.h"
 #include "core/ResourceMeterText.h"
 #include "platform/sim/view/ScreenPainter.h"
+#include "platform/sim/view/SimScreenView.h"
 #include "tests/platform/host/QtTestApp.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
@@ -275,6 +278,26 @@ TEST(MainMenuKeys, KeyEquivalentsBecomeQtShortcuts) {
     }
 }
 
+TEST_F(LaunchedProgram, AltTabOnTheSimulatedScreenSwitchesToTheWindowUsedBefore) {
+    launch();
+    sim::SimScreenView screen(desktop, run.mac.mac().events, desktop.displays().front().id);
+    auto key = [&](QEvent::Type type, int code, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, code, modifiers);
+        QApplication::sendEvent(&screen, &event);
+        run.mac.advance(0.05);
+    };
+    const auto items = run.delegate.coordinator.switcherItems().switcherItems();
+    ASSERT_GE(items.size(), 2u);
+    key(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    key(QEvent::KeyPress, Qt::Key_Tab, Qt::AltModifier);
+    key(QEvent::KeyRelease, Qt::Key_Tab, Qt::AltModifier);
+    key(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    run.mac.advance(1);
+    const auto front = desktop.allWindows().front();
+    EXPECT_EQ(windowKey(front.pid, run.mac.mac().accessibility.windowElement(front.serial)), items[1].id);
+    EXPECT_TRUE(run.delegate.coordinator.services().switcher().isEnabled);
+}
+
 }  // namespace
 }  // namespace tamsel
 
@@ -419,6 +442,26 @@ TEST_F(LaunchedProgram, AWindowZoomedUnderAnAutoHidingBarKeepsItsFrame) {
     desktop.zoom(messages.serial);
     run.mac.advance(2);
     EXPECT_EQ(desktop.window(messages.serial)->frame.maxY(), 982 - 70);
+}
+
+TEST_F(LaunchedProgram, AltTabOnTheSimulatedScreenSwitchesToTheWindowUsedBefore) {
+    launch();
+    sim::SimScreenView screen(desktop, run.mac.mac().events, desktop.displays().front().id);
+    auto key = [&](QEvent::Type type, int code, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, code, modifiers);
+        QApplication::sendEvent(&screen, &event);
+        run.mac.advance(0.05);
+    };
+    const auto items = run.delegate.coordinator.switcherItems().switcherItems();
+    ASSERT_GE(items.size(), 2u);
+    key(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    key(QEvent::KeyPress, Qt::Key_Tab, Qt::AltModifier);
+    key(QEvent::KeyRelease, Qt::Key_Tab, Qt::AltModifier);
+    key(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    run.mac.advance(1);
+    const auto front = desktop.allWindows().front();
+    EXPECT_EQ(windowKey(front.pid, run.mac.mac().accessibility.windowElement(front.serial)), items[1].id);
+    EXPECT_TRUE(run.delegate.coordinator.services().switcher().isEnabled);
 }
 
 }  // namespace
