@@ -1,6 +1,7 @@
 #include "app/shell/SwitcherItems.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "app/shell/Frontmost.h"
@@ -43,12 +44,17 @@ std::vector<SwitcherItem> SwitcherItems::switcherItems() {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const LiveWindow& a, const LiveWindow& b) { return a.zOrder < b.zOrder; });
     std::vector<std::string> ids;
-    for (const LiveWindow& window : candidates) ids.push_back(window.record.id);
+    std::unordered_map<std::string, const LiveWindow*> byID;
+    for (const LiveWindow& window : candidates) {
+        ids.push_back(window.record.id);
+        byID.emplace(window.record.id, &window);
+    }
     std::vector<SwitcherItem> items;
+    items.reserve(ids.size());
     for (const std::string& id : mru_.ordered(ids)) {
-        const auto window =
-            std::find_if(candidates.begin(), candidates.end(), [&](const LiveWindow& w) { return w.record.id == id; });
-        if (window == candidates.end()) continue;
+        const auto found = byID.find(id);
+        if (found == byID.end()) continue;
+        const LiveWindow* window = found->second;
         SwitcherItem item;
         item.id = id;
         item.pid = window->record.processID;
