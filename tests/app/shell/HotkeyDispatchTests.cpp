@@ -84,6 +84,7 @@ TEST_F(Shortcuts, TheStartKeyOpensTheStartMenuUnlessItJustClosed) {
 
 TEST_F(Shortcuts, WithoutAFrontWindowOrButtonTheyBeep) {
     launch();
+    ASSERT_LT(bar().items().size() + bar().overflow().size(), 9u);
     press(HotkeyAction::slot9);
     mac.desktop.startFrontmost(mac.desktop.programPID());  // no window of its own is tracked
     for (HotkeyAction a : {HotkeyAction::snapLeft, HotkeyAction::minimizeOrRestore, HotkeyAction::moveToNextDisplay})

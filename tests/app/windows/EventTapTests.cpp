@@ -9,7 +9,10 @@ namespace {
 using platform::EventType;
 
 struct Tap : SimTest {
-    Tap() { addApp(10, "Front", {window("Doc", {0, 100, 400, 300})}); }
+    Tap() {
+        addApp(10, "Front", {window("Doc", {0, 100, 400, 300})});
+        mac.desktop.startFrontmost(10);
+    }
     std::vector<EventType> handled;
     std::unique_ptr<EventTap> make(std::vector<EventType> types, bool swallow = true) {
         return EventTap::create(mac.events, types, [this, swallow](EventType type, const platform::Event&) {
