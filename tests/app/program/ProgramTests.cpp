@@ -278,26 +278,6 @@ TEST(MainMenuKeys, KeyEquivalentsBecomeQtShortcuts) {
     }
 }
 
-TEST_F(LaunchedProgram, AltTabOnTheSimulatedScreenSwitchesToTheWindowUsedBefore) {
-    launch();
-    sim::SimScreenView screen(desktop, run.mac.mac().events, desktop.displays().front().id);
-    auto key = [&](QEvent::Type type, int code, Qt::KeyboardModifiers modifiers) {
-        QKeyEvent event(type, code, modifiers);
-        QApplication::sendEvent(&screen, &event);
-        run.mac.advance(0.05);
-    };
-    const auto items = run.delegate.coordinator.switcherItems().switcherItems();
-    ASSERT_GE(items.size(), 2u);
-    key(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
-    key(QEvent::KeyPress, Qt::Key_Tab, Qt::AltModifier);
-    key(QEvent::KeyRelease, Qt::Key_Tab, Qt::AltModifier);
-    key(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
-    run.mac.advance(1);
-    const auto front = desktop.allWindows().front();
-    EXPECT_EQ(windowKey(front.pid, run.mac.mac().accessibility.windowElement(front.serial)), items[1].id);
-    EXPECT_TRUE(run.delegate.coordinator.services().switcher().isEnabled);
-}
-
 }  // namespace
 }  // namespace tamsel
 

@@ -20,6 +20,7 @@ struct Hotkeys : SimTest {
     Hotkeys() {
         addApp(10, "Front", {window("Doc", {0, 100, 400, 300})});
         mac.desktop.startFrontmost(10);
+        mac.record();
         center->onPress = [this](HotkeyAction action) { pressed.push_back(action); };
     }
     std::vector<std::string> warnings() const {

@@ -12,6 +12,7 @@ struct Tap : SimTest {
     Tap() {
         addApp(10, "Front", {window("Doc", {0, 100, 400, 300})});
         mac.desktop.startFrontmost(10);
+        mac.record();
     }
     std::vector<EventType> handled;
     std::unique_ptr<EventTap> make(std::vector<EventType> types, bool swallow = true) {

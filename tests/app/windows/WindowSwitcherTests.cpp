@@ -52,6 +52,7 @@ struct Switcher : SimTest {
     Switcher() {
         addApp(10, "Front", {window("Doc", {0, 100, 400, 300})});
         mac.desktop.startFrontmost(10);
+        mac.record();
         switcher.buildItems = [this] {
             std::vector<SwitcherItem> items;
             for (int i = 0; i < windows; ++i) items.push_back({"w" + std::to_string(i), 10, "T", "Front", false, i == 1});

@@ -75,6 +75,7 @@ TEST(SimEvents, TapsSeeEventsFirstNewestFirstAndMaySwallowThem) {
 TEST(SimEvents, ADroppedTapStaysLiveUntilInvalidated) {
     sim::SimMac mac;
     withTwoApps(mac);
+    mac.record();
     int seen = 0;
     std::weak_ptr<platform::EventTap> dropped;
     {
@@ -99,6 +100,7 @@ TEST(SimEvents, ADroppedTapStaysLiveUntilInvalidated) {
 TEST(SimHotKeys, RegisteredKeyDownsGoToTheHandlerAndHeldCombinationsAreRefused) {
     sim::SimMac mac;
     withTwoApps(mac);
+    mac.record();
     using namespace platform;
     const uint32_t controlOption = HotKeyModifier::control | HotKeyModifier::option;
     std::vector<uint32_t> pressed;

@@ -138,6 +138,7 @@ TEST_F(ScreenFixture, PointsFindTheFrontWindowButNotThroughTheBars) {
 
 TEST_F(ScreenFixture, ClicksAndKeysBecomeTheMacsInputWhichItsApplicationsActOn) {
     qtTestApp();
+    mac.record();
     SimScreenView view(mac.desktop, mac.events, 1);
     auto mouse = [&](QEvent::Type type, Point at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(at.x, at.y), QPointF(at.x, at.y), Qt::LeftButton, buttons, Qt::NoModifier);
@@ -260,7 +261,7 @@ TEST(ScreenSceneChanges, OnlyWhatChangedIsDrawnAgain) {
 // on its own thread, whichever thread changed the desktop.
 TEST_F(ScreenFixture, TheScreenFollowsTheDesktopWithoutBeingAsked) {
     qtTestApp();
-    SimScreenView view(mac.desktop, 1);
+    SimScreenView view(mac.desktop, mac.events, 1);
     mac.desktop.raise(b1);
     EXPECT_EQ(titles(*view.scene()).back(), "A1") << "not before the event loop turns";
     QCoreApplication::processEvents();
