@@ -12,7 +12,12 @@ using platform::EventType;
 
 WindowSwitcher::WindowSwitcher(const platform::Platform& platform, DiagnosticsCenter& diagnostics,
                                const SurfaceMaker& makeSurface)
-    : platform_(platform), diagnostics_(diagnostics), surface_(makeSurface(model_)) {}
+    : platform_(platform), diagnostics_(diagnostics), makeSurface_(makeSurface) {}
+
+WindowSwitcherSurface& WindowSwitcher::surface() {
+    if (!surface_) surface_ = makeSurface_(model_);
+    return *surface_;
+}
 
 WindowSwitcher::~WindowSwitcher() {
     tap_.reset();
@@ -104,6 +109,7 @@ void WindowSwitcher::hide() {
         showWork_->cancel();
         showWork_.reset();
     }
+    if (!surface_) return;
     surface_->orderOut();
     surface_->removeContent();
 }
@@ -111,7 +117,7 @@ void WindowSwitcher::hide() {
 void WindowSwitcher::show() {
     if (!active_) return;
     showWork_.reset();
-    const Size size = surface_->installContent();
+    const Size size = surface().installContent();
 
     // The screen under the pointer, else the main one.
     const Point pointer = platform_.events->mouseLocation();

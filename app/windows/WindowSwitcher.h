@@ -46,7 +46,8 @@ public:
     void show();
 
     WindowSwitcherModel& model() { return model_; }
-    WindowSwitcherSurface& surface() { return *surface_; }
+    // Made on first need: the panel is a window of this machine, which needs its application.
+    WindowSwitcherSurface& surface();
     bool isActive() const { return active_; }
     bool hasTap() const { return tap_ != nullptr; }
 
@@ -54,6 +55,7 @@ private:
     platform::Platform platform_;
     DiagnosticsCenter& diagnostics_;
     WindowSwitcherModel model_;
+    SurfaceMaker makeSurface_;
     std::unique_ptr<WindowSwitcherSurface> surface_;
     std::unique_ptr<EventTap> tap_;
     bool active_ = false;

@@ -123,7 +123,7 @@ TEST_F(Switcher, TabAndArrowsWrapAndReleasingOptionCommitsBeforeThePanelShows) {
     EXPECT_EQ(committed, (std::vector<std::string>{"w1"}));
     EXPECT_EQ(frontGot(EventType::flagsChanged), 3u) << "flag changes always pass";
     advance(1);
-    EXPECT_EQ(surface->shows, 0) << "a quick switch never shows the panel";
+    EXPECT_TRUE(!surface || surface->shows == 0) << "a quick switch never shows the panel";
 }
 
 TEST_F(Switcher, OnlyOptionTabOrAllowedCommandTabStarts) {
