@@ -66,7 +66,7 @@ struct ProgramRun {
         auto& mac = program.mac.mac();
         program.mac.platform().defaults->standard().set(AppCoordinator::onboardingCompletedKey, true);
         for (const auto& display : mac.desktop.displays()) {
-            auto view = std::make_unique<sim::SimScreenView>(mac.desktop, display.id);
+            auto view = std::make_unique<sim::SimScreenView>(mac.desktop, mac.events, display.id);
             view->show();
             view->lower();
             screens.push_back(std::move(view));
