@@ -75,10 +75,10 @@ TEST_F(Hotkeys, TheHandlerGoesWithTheCentre) {
 }
 
 // The Start key on right Command.
-struct StartKey : SimTest {
+struct StartKeyTap : SimTest {
     StartKeyMonitor monitor{mac.platform()};
     int taps = 0;
-    StartKey() {
+    StartKeyTap() {
         addApp(10, "Front", {window("Doc", {0, 100, 400, 300})});
         mac.desktop.startFrontmost(10);
         monitor.key = tamsel::StartKey::rightCommand;
@@ -97,7 +97,7 @@ struct StartKey : SimTest {
     void up() { modifier(54, 0); }
 };
 
-TEST_F(StartKey, ALoneQuickTapCountsAndAnythingElseWhileDownVoidsIt) {
+TEST_F(StartKeyTap, ALoneQuickTapCountsAndAnythingElseWhileDownVoidsIt) {
     down();
     advance(0.3);
     up();
@@ -105,13 +105,13 @@ TEST_F(StartKey, ALoneQuickTapCountsAndAnythingElseWhileDownVoidsIt) {
 
     struct Case {
         const char* name;
-        std::function<void(StartKey&)> meanwhile;
+        std::function<void(StartKeyTap&)> meanwhile;
     };
     const std::vector<Case> cases = {
-        {"held too long", [](StartKey& t) { t.advance(0.4); }},
-        {"right-Command-C", [](StartKey& t) { t.mac.events.pressKey(8, EventFlag::command); t.deliver(); }},
-        {"a click", [](StartKey& t) { t.mac.events.click({200, 200}); t.deliver(); }},
-        {"left Command", [](StartKey& t) { t.modifier(55, EventFlag::command | EventFlag::deviceLeftCommand); }},
+        {"held too long", [](StartKeyTap& t) { t.advance(0.4); }},
+        {"right-Command-C", [](StartKeyTap& t) { t.mac.events.pressKey(8, EventFlag::command); t.deliver(); }},
+        {"a click", [](StartKeyTap& t) { t.mac.events.click({200, 200}); t.deliver(); }},
+        {"left Command", [](StartKeyTap& t) { t.modifier(55, EventFlag::command | EventFlag::deviceLeftCommand); }},
     };
     for (const Case& c : cases) {
         down();

@@ -8,8 +8,8 @@
 namespace tamsel::test {
 namespace {
 
-const FixedMeasure measure;
-const ThemeStyle style(TaskbarTheme::windows11, platform::ColorScheme::light);
+const FixedMeasure switcherMeasure;
+const ThemeStyle switcherStyle(TaskbarTheme::windows11, platform::ColorScheme::light);
 const platform::Image appIcon{platform::Image::Kind::fileIcon, "/Applications/Mail.app"};
 
 WindowSwitcherModel model(int count, bool thumbnails) {
@@ -22,7 +22,7 @@ WindowSwitcherModel model(int count, bool thumbnails) {
 }
 
 WindowSwitcherLayout laidOut(const WindowSwitcherModel& m) {
-    return WindowSwitcherRoot::layout(m, style, false, [](int32_t) { return appIcon; }, measure);
+    return WindowSwitcherRoot::layout(m, switcherStyle, false, [](int32_t) { return appIcon; }, switcherMeasure);
 }
 
 PreviewService::Image picture() {
@@ -90,7 +90,7 @@ TEST(WindowSwitcherRoot, ImagesShowOnlyForWindowsThatMayShowThemAndIconsStandInO
         EXPECT_EQ(images[0].frame.size, (Size{64, 64}));
     }
     EXPECT_EQ(imagesIn(l, 1)[0].opacity, 0.6);
-    EXPECT_EQ(l.content.itemsOf<TextItem>()[1].color.opacity, style.popupForeground.opacity * 0.7);
+    EXPECT_EQ(l.content.itemsOf<TextItem>()[1].color.opacity, switcherStyle.popupForeground.opacity * 0.7);
 
     for (const auto& item : m.items) m.thumbnails[item.id] = picture();
     l = laidOut(m);
