@@ -84,11 +84,7 @@ void ClickRouter::activate(TaskbarBarSeam& bar, const HitTarget& target, uint64_
             return;
         case Kind::showDesktop: {
             windowList.hide();
-            ShowDesktopSeam& showDesktop = services_.showDesktop();
-            if (showDesktop.isShowingDesktop())
-                showDesktop.restore();
-            else
-                showDesktop.show();
+            services_.showDesktop().toggle();
             return;
         }
         case Kind::inputSource:

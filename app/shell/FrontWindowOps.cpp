@@ -35,14 +35,7 @@ std::optional<LiveWindow> FrontWindowOps::frontmostFocusedWindow() {
 }
 
 void FrontWindowOps::minimizeAllWindows() {
-    if (!services_.permission().isTrusted()) {
-        ShowDesktopSeam& desktop = services_.showDesktop();
-        if (desktop.isShowingDesktop())
-            desktop.restore();
-        else
-            desktop.show();
-        return;
-    }
+    if (!services_.permission().isTrusted()) return services_.showDesktop().toggle();
     std::vector<std::string> ids;
     for (const LiveWindow& window : services_.windows().allWindows())
         if (!window.record.minimized && window.onCurrentSpace) ids.push_back(window.record.id);

@@ -25,14 +25,7 @@ void HotkeyDispatch::performHotkey(HotkeyAction action) {
     }
     switch (action) {
         case HotkeyAction::startMenu: return toggleStartMenu();
-        case HotkeyAction::showDesktop: {
-            ShowDesktopSeam& desktop = services_.showDesktop();
-            if (desktop.isShowingDesktop())
-                desktop.restore();
-            else
-                desktop.show();
-            return;
-        }
+        case HotkeyAction::showDesktop: return services_.showDesktop().toggle();
         case HotkeyAction::minimizeAll: return front_.minimizeAllWindows();
         case HotkeyAction::snapLeft:
         case HotkeyAction::snapRight:

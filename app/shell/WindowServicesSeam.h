@@ -28,6 +28,14 @@ public:
     virtual void show() = 0;
     virtual void restore() = 0;
     virtual void appDidActivate(int32_t pid) = 0;
+
+    // The bar's button, the shortcut and minimize-all without trust all flip it the same way.
+    void toggle() {
+        if (isShowingDesktop())
+            restore();
+        else
+            show();
+    }
 };
 
 // Right clicks on other applications' title bars.
