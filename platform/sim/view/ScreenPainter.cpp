@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include "core/AppTile.h"
 
@@ -24,6 +25,19 @@ void paintDesktop(QPainter& p, const QRectF& bounds) {
     sky.setColorAt(0.55, QColor(112, 86, 170));
     sky.setColorAt(1, QColor(226, 130, 110));
     p.fillRect(bounds, sky);
+}
+
+// The part of a window that paints every pixel opaque: its frame less the rounded corners
+// and the antialiased edge.
+QRegion opaqueCore(const Rect& frame) {
+    const int left = static_cast<int>(std::ceil(frame.minX())) + 1;
+    const int top = static_cast<int>(std::ceil(frame.minY())) + 1;
+    const int right = static_cast<int>(std::floor(frame.maxX())) - 1;
+    const int bottom = static_cast<int>(std::floor(frame.maxY())) - 1;
+    constexpr int corner = 10;
+    if (right - left <= 2 * corner || bottom - top <= 2 * corner) return {};
+    return QRegion(QRect(QPoint(left + corner, top), QPoint(right - corner - 1, bottom - 1))) +
+           QRegion(QRect(QPoint(left, top + corner), QPoint(right - 1, bottom - corner - 1)));
 }
 
 void paintWindow(QPainter& p, const SceneWindow& w) {
@@ -119,11 +133,22 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<Rect>
     const QRectF bounds(0, 0, scene.frame.width(), scene.frame.height());
     const QRectF clip = area ? bounds.intersected(toQt(*area)) : bounds;
     painter.setClipRect(clip);
-    paintDesktop(painter, bounds);
     // A window's shadow reaches a few points below its frame.
     const auto reaches = [&](const Rect& r) { return clip.intersects(toQt(r).adjusted(-12, -12, 12, 12)); };
-    for (const auto& w : scene.windows)
-        if (reaches(w.frame)) paintWindow(painter, w);
+    // Front to back, what is still open in the clip: a window that no longer reaches into it
+    // is hidden behind the windows in front of it and is not painted (a crowded desktop
+    // would otherwise paint every window of the stack).
+    std::vector<bool> painted(scene.windows.size(), false);
+    QRegion open(clip.toAlignedRect());
+    for (size_t i = scene.windows.size(); i-- > 0 && !open.isEmpty();) {
+        const SceneWindow& w = scene.windows[i];
+        if (!reaches(w.frame) || !open.intersects(toQt(w.frame).adjusted(-12, -12, 12, 12).toAlignedRect())) continue;
+        painted[i] = true;
+        open -= opaqueCore(w.frame);
+    }
+    if (!open.isEmpty()) paintDesktop(painter, bounds);
+    for (size_t i = 0; i < scene.windows.size(); ++i)
+        if (painted[i]) paintWindow(painter, scene.windows[i]);
     if (scene.dock && reaches(*scene.dock)) paintDock(painter, scene);
     if (scene.menuBar && reaches(*scene.menuBar)) paintMenuBar(painter, scene);
     painter.restore();

@@ -257,6 +257,24 @@ TEST(ScreenSceneChanges, OnlyWhatChangedIsDrawnAgain) {
     }
 }
 
+// A window behind another is still drawn where the front one leaves it visible: the strip it
+// shows beside it and the rounded corners of the front window; a window hidden whole changes
+// nothing.
+TEST(ScreenScenePainting, WindowsBehindShowThroughWhatTheFrontWindowLeavesOpen) {
+    qtTestApp();
+    const SceneWindow back = shown(1, Rect(95, 95, 300, 200), "back");
+    const SceneWindow front = shown(2, Rect(100, 100, 300, 200), "front", true);
+    const SceneWindow hidden = shown(3, Rect(150, 150, 100, 80), "hidden");
+    const QImage alone = renderScene(sceneWith({back}));
+    const QImage empty = renderScene(sceneWith({}));
+    const QImage stacked = renderScene(sceneWith({hidden, back, front}));
+    for (const QPoint p : {QPoint(97, 150), QPoint(101, 101)}) {
+        EXPECT_EQ(stacked.pixel(p), alone.pixel(p)) << p.x() << "," << p.y();
+        EXPECT_NE(stacked.pixel(p), empty.pixel(p)) << p.x() << "," << p.y();
+    }
+    EXPECT_EQ(stacked, renderScene(sceneWith({back, front})));
+}
+
 // The screen reads the desktop again on its own after a change, on a later turn of Qt's loop
 // on its own thread, whichever thread changed the desktop.
 TEST_F(ScreenFixture, TheScreenFollowsTheDesktopWithoutBeingAsked) {
