@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The check CI makes: builds every test, tool and benchmark once, with AddressSanitizer and
+# The check CI makes: builds the program, every tool and test once, with AddressSanitizer and
 # UndefinedBehaviorSanitizer, in build-asan, and runs every test there, then the tests that cross
-# threads with ThreadSanitizer. `--quick` builds a plain
-# Debug tree in build instead and runs the tests there: a faster check while working.
+# threads with ThreadSanitizer. `--quick` builds a plain Debug tree in build instead, benchmarks
+# included, and runs the tests there: a faster check while working.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,10 +40,10 @@ if [ "${1:-}" = "--quick" ]; then
 fi
 
 # Line tables are enough for the sanitizers' reports and keep objects and links small. The
-# benchmarks are built so that they keep compiling; they are timed by hand, optimised. Both
-# checking trees are unity builds: eight sources a compiler run, so the heavy headers are read
-# once for eight.
-configure build-asan -DTAMSEL_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_UNITY_BUILD=ON
+# benchmarks are left to the plain trees: they are timed optimised, and instrumented here they
+# cost an eighth of the build for nothing run. Both checking trees are unity builds: eight
+# sources a compiler run, so the heavy headers are read once for eight.
+configure build-asan -DTAMSEL_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_UNITY_BUILD=ON -DTAMSEL_BENCH=OFF
 build build-asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
 
