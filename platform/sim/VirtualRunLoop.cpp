@@ -69,7 +69,19 @@ void VirtualRunLoop::setLocale(std::string identifier) {
     locale_ = std::move(identifier);
 }
 
+bool VirtualRunLoop::isDead(const Entry& entry) {
+    if (const auto* timer = std::get_if<TimerEntry>(&entry)) return !timer->timer->isValid();
+    return std::get<std::shared_ptr<platform::WorkItem>>(entry)->isCancelled();
+}
+
 bool VirtualRunLoop::schedule(int64_t due, Entry entry) {
+    // Cancelled work and invalidated timers would otherwise stay until they fall due (a
+    // debounce re-created at every change piles up); dropping them whenever the queue has
+    // doubled keeps the cost linear.
+    if (pending_.size() >= purgeAt_) {
+        std::erase_if(pending_, [](const auto& kv) { return isDead(kv.second); });
+        purgeAt_ = std::max<size_t>(64, 2 * pending_.size());
+    }
     pending_.emplace(Key{due, ++sequence_}, std::move(entry));
     return advancing_ == 0 && waking_;
 }
@@ -120,15 +132,7 @@ void VirtualRunLoop::setWakeUp(std::function<void()> wakeUp) {
 std::optional<double> VirtualRunLoop::secondsUntilNextDue() const {
     std::lock_guard lock(mutex_);
     for (const auto& [key, entry] : pending_) {
-        const bool dead = std::visit(
-            [](const auto& e) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(e)>, TimerEntry>)
-                    return !e.timer->isValid();
-                else
-                    return e->isCancelled();
-            },
-            entry);
-        if (dead || blocked(entry)) continue;
+        if (isDead(entry) || blocked(entry)) continue;
         return static_cast<double>(std::max<int64_t>(0, key.first - uptimeNs_)) / 1e9;
     }
     return std::nullopt;
@@ -168,15 +172,7 @@ bool VirtualRunLoop::blocked(const Entry& entry) const {
 bool VirtualRunLoop::runOne(int64_t limit) {
     std::unique_lock lock(mutex_);
     for (auto it = pending_.begin(); it != pending_.end() && it->first.first <= limit;) {
-        const bool dead = std::visit(
-            [](const auto& e) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(e)>, TimerEntry>)
-                    return !e.timer->isValid();
-                else
-                    return e->isCancelled();
-            },
-            it->second);
-        if (dead) {
+        if (isDead(it->second)) {
             it = pending_.erase(it);
             continue;
         }
@@ -231,10 +227,8 @@ void VirtualRunLoop::block(double seconds) {
 
 size_t VirtualRunLoop::pendingCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<size_t>(std::count_if(pending_.begin(), pending_.end(), [](const auto& kv) {
-        if (const auto* timer = std::get_if<TimerEntry>(&kv.second)) return timer->timer->isValid();
-        return !std::get<std::shared_ptr<platform::WorkItem>>(kv.second)->isCancelled();
-    }));
+    return static_cast<size_t>(
+        std::count_if(pending_.begin(), pending_.end(), [](const auto& kv) { return !isDead(kv.second); }));
 }
 
 }  // namespace tamsel::sim

@@ -90,11 +90,13 @@ private:
     void wake(bool needed);
     bool runOne(int64_t limit);
     bool blocked(const Entry& entry) const;
+    static bool isDead(const Entry& entry);
     static int64_t nanoseconds(double seconds);
 
     mutable std::mutex mutex_;
     std::map<Key, Entry> pending_;
     uint64_t sequence_ = 0;
+    size_t purgeAt_ = 64;  // the queue's size at which dead entries are dropped next
     int64_t uptimeNs_ = 1'000'000'000'000;
     double wallOffset_;  // wall seconds since 2001 minus uptime seconds
     std::vector<platform::RunLoopMode> modes_{platform::RunLoopMode::defaultMode};

@@ -46,6 +46,21 @@ TEST_F(LoopTest, CancelledWorkNeverRunsAndIsNotCounted) {
     EXPECT_EQ(ran, (std::vector<std::string>{"kept@1000"}));
 }
 
+// Work cancelled long before it falls due, as a debounce re-created at every change, is let go
+// while more work comes: what it holds does not pile up.
+TEST_F(LoopTest, CancelledWorkAndInvalidTimersAreLetGoBeforeTheyFallDue) {
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    loop.postAfter(3600, [held] {})->cancel();
+    loop.scheduleTimer(3600, false, [held] {})->invalidate();
+    held.reset();
+    for (int i = 0; i < 1000; ++i) loop.postAfter(3600, note("debounced"))->cancel();
+    EXPECT_TRUE(watch.expired());
+    loop.postAfter(1, note("kept"));
+    loop.advance(2);
+    EXPECT_EQ(ran, (std::vector<std::string>{"kept@1000"}));
+}
+
 TEST_F(LoopTest, RunUntilIdleRunsWhatIsDueIncludingWhatItPostsButNotLaterWork) {
     loop.post([&] {
         ran.push_back("first");
