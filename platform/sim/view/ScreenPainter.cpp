@@ -127,30 +127,30 @@ void paintMenuBar(QPainter& p, const ScreenScene& s) {
 
 }  // namespace
 
-void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<Rect> area) {
+void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegion> area) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(0, 0, scene.frame.width(), scene.frame.height());
-    const QRectF clip = area ? bounds.intersected(toQt(*area)) : bounds;
-    painter.setClipRect(clip);
-    // A window's shadow reaches a few points below its frame.
-    const auto reaches = [&](const Rect& r) { return clip.intersects(toQt(r).adjusted(-12, -12, 12, 12)); };
+    const QRegion clip = area ? area->intersected(bounds.toAlignedRect()) : QRegion(bounds.toAlignedRect());
+    painter.setClipRegion(clip);
+    // A window's shadow reaches a few points beyond its frame.
+    const auto reach = [](const Rect& r) { return toQt(r).adjusted(-12, -12, 12, 12).toAlignedRect(); };
     // Front to back, what is still open in the clip: a window that no longer reaches into it
     // is hidden behind the windows in front of it and is not painted (a crowded desktop
     // would otherwise paint every window of the stack).
     std::vector<bool> painted(scene.windows.size(), false);
-    QRegion open(clip.toAlignedRect());
+    QRegion open = clip;
     for (size_t i = scene.windows.size(); i-- > 0 && !open.isEmpty();) {
         const SceneWindow& w = scene.windows[i];
-        if (!reaches(w.frame) || !open.intersects(toQt(w.frame).adjusted(-12, -12, 12, 12).toAlignedRect())) continue;
+        if (!open.intersects(reach(w.frame))) continue;
         painted[i] = true;
         open -= opaqueCore(w.frame);
     }
     if (!open.isEmpty()) paintDesktop(painter, bounds);
     for (size_t i = 0; i < scene.windows.size(); ++i)
         if (painted[i]) paintWindow(painter, scene.windows[i]);
-    if (scene.dock && reaches(*scene.dock)) paintDock(painter, scene);
-    if (scene.menuBar && reaches(*scene.menuBar)) paintMenuBar(painter, scene);
+    if (scene.dock && clip.intersects(reach(*scene.dock))) paintDock(painter, scene);
+    if (scene.menuBar && clip.intersects(reach(*scene.menuBar))) paintMenuBar(painter, scene);
     painter.restore();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/sim/view/ScreenScene.h"
 
 #include <QImage>
+#include <QRegion>
 
 class QPainter;
 
@@ -13,7 +14,7 @@ namespace tamsel::sim {
 
 // Draws a display's scene with its top-left corner at the painter's origin: the desktop, the
 // windows from back to front, the Dock and the menu bar; with `area`, only what reaches it.
-void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<Rect> area = std::nullopt);
+void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegion> area = std::nullopt);
 
 // The scene drawn on an image of the display's size (one pixel per point).
 QImage renderScene(const ScreenScene& scene);

@@ -96,8 +96,8 @@ void SimScreenView::refresh() {
 
 void SimScreenView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QRect r = event->rect();
-    if (scene_) paintScene(painter, *scene_, Rect(r.x(), r.y(), r.width(), r.height()));
+    // The region, not its bounding box: changes far apart repaint only where they are.
+    if (scene_) paintScene(painter, *scene_, event->region());
 }
 
 void SimScreenView::mouse(QMouseEvent* event, EventType type) {
