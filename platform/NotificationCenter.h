@@ -51,6 +51,7 @@ inline constexpr const char* didHideApplication = "NSWorkspaceDidHideApplication
 inline constexpr const char* didUnhideApplication = "NSWorkspaceDidUnhideApplicationNotification";
 inline constexpr const char* activeSpaceDidChange = "NSWorkspaceActiveSpaceDidChangeNotification";
 // Distributed centre.
+inline constexpr const char* interfaceThemeChanged = "AppleInterfaceThemeChangedNotification";
 inline constexpr const char* menuBarHidingChanged = "AppleInterfaceMenuBarHidingChangedNotification";
 inline constexpr const char* selectedInputSourceChanged = "com.apple.Carbon.TISNotifySelectedKeyboardInputSourceChanged";
 }  // namespace NotificationName

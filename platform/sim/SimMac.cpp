@@ -85,6 +85,11 @@ void SimMac::setMenuBarAutohides(bool autohides, int notifications) {
     distributedNotifications.post({platform::NotificationName::menuBarHidingChanged, "", {}});
 }
 
+void SimMac::setColorScheme(platform::ColorScheme scheme) {
+    appearance.scheme = scheme;
+    distributedNotifications.post({platform::NotificationName::interfaceThemeChanged, "", {}});
+}
+
 platform::Platform SimMac::platform() {
     platform::Platform p;
     p.clock = &loop;

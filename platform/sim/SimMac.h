@@ -82,6 +82,9 @@ public:
     // notification is posted.
     void setMenuBarAutohides(bool autohides, int notifications = 1);
     static constexpr const char* menuBarHidingKey = "_HIHideMenuBar";
+    // The user switches between light and dark: the appearance takes the scheme and the
+    // distributed theme-changed notification is posted.
+    void setColorScheme(platform::ColorScheme scheme);
 
     VirtualRunLoop loop;  // the clock and the main run loop
     DeterministicExecutor queues;
