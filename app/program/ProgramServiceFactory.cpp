@@ -1,9 +1,12 @@
 #include "app/program/ProgramServiceFactory.h"
 
+#include "app/shell/support/MemoryTrim.h"
+#include "app/taskmanager/TaskManagerController.h"
 #include "app/windows/WindowListController.h"
 #include "app/windows/WindowSwitcher.h"
 
 #include "app/taskbar/TaskbarBarFactory.h"
+#include "app/taskmanager/views/TaskManagerWindow.h"
 #include "app/windows/views/WindowListPanel.h"
 #include "app/windows/views/WindowSwitcherPanel.h"
 
@@ -62,6 +65,12 @@ std::unique_ptr<WindowSwitcherSeam> ProgramServiceFactory::makeWindowSwitcher(Se
     return std::make_unique<WindowSwitcher>(platform, diagnostics, [this, &store](WindowSwitcherModel& model) {
         return std::make_unique<WindowSwitcherPanel>(platform, store, model);
     });
+}
+
+std::unique_ptr<TaskManagerControllerSeam> ProgramServiceFactory::makeTaskManager(SettingsStore& store, MemoryTrim& trim) {
+    return std::make_unique<TaskManagerController>(
+        platform, diagnostics, [&trim] { trim.trimMemorySoon(); },
+        [this, &store](TaskManagerModel& model) { return std::make_unique<TaskManagerWindow>(model, store, platform); });
 }
 
 }  // namespace tamsel

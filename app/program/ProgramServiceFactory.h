@@ -22,6 +22,8 @@ public:
     std::unique_ptr<WindowListControllerSeam> makeWindowList(SettingsStore& store) override;
     // The keyboard window switcher on its panel.
     std::unique_ptr<WindowSwitcherSeam> makeWindowSwitcher(SettingsStore& store) override;
+    // The Task Manager window's controller.
+    std::unique_ptr<TaskManagerControllerSeam> makeTaskManager(SettingsStore& store, MemoryTrim& trim) override;
 
     // The one resource meter, made on first use and kept while the factory lives, so it
     // outlives the handles and the bars that read it.

@@ -18,6 +18,7 @@
 namespace tamsel {
 
 class AppRegistry;
+class MemoryTrim;
 class DisplayCoordinator;
 class SettingsStore;
 
@@ -87,7 +88,8 @@ public:
 
     // Task Manager and system sampling.
     virtual std::unique_ptr<ResourceMeterSeam> makeResourceMeter() = 0;
-    virtual std::unique_ptr<TaskManagerControllerSeam> makeTaskManager() = 0;
+    // The window reads the store's look; closing it asks the trim to run soon.
+    virtual std::unique_ptr<TaskManagerControllerSeam> makeTaskManager(SettingsStore& store, MemoryTrim& trim) = 0;
 
     // Settings window, onboarding, updates and What's New.
     virtual std::unique_ptr<SettingsWindowSeam> makeSettingsWindow() = 0;

@@ -47,7 +47,7 @@ ShellServices::ShellServices(const platform::Platform& platform, DiagnosticsCent
       rules_([&factory] { return factory.makeWindowRuleService(); }),
       displayRestore_([&factory] { return factory.makeDisplayRestoreService(); }),
       profiles_([&factory] { return factory.makeProfileService(); }),
-      taskManager_([&factory] { return factory.makeTaskManager(); }),
+      taskManager_([&factory, this] { return factory.makeTaskManager(store_, memoryTrim_); }),
       searchModel_([&factory, this] { return factory.makeSearchModel(store_); }) {}
 
 }  // namespace tamsel

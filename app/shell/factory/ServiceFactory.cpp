@@ -98,7 +98,7 @@ std::unique_ptr<ProfileServiceSeam> ServiceFactory::makeProfileService() {
 std::unique_ptr<ResourceMeterSeam> ServiceFactory::makeResourceMeter() {
     return make_unique<InertResourceMeter>(diagnostics);
 }
-std::unique_ptr<TaskManagerControllerSeam> ServiceFactory::makeTaskManager() {
+std::unique_ptr<TaskManagerControllerSeam> ServiceFactory::makeTaskManager(SettingsStore&, MemoryTrim&) {
     return make_unique<InertTaskManagerController>(diagnostics);
 }
 

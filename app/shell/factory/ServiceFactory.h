@@ -61,7 +61,7 @@ public:
     std::unique_ptr<ProfileServiceSeam> makeProfileService() override;
 
     std::unique_ptr<ResourceMeterSeam> makeResourceMeter() override;
-    std::unique_ptr<TaskManagerControllerSeam> makeTaskManager() override;
+    std::unique_ptr<TaskManagerControllerSeam> makeTaskManager(SettingsStore& store, MemoryTrim& trim) override;
 
     std::unique_ptr<SettingsWindowSeam> makeSettingsWindow() override;
     std::unique_ptr<UpdateCheckerSeam> makeUpdateChecker() override;

@@ -13,6 +13,8 @@
 #include "app/taskbar/TaskbarBarFactory.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/TaskbarHostingView.h"
+#include "app/taskmanager/TaskManagerController.h"
+#include "app/taskmanager/views/TaskManagerWindow.h"
 #include "core/ResourceMeterText.h"
 #include "platform/sim/view/ScreenPainter.h"
 #include "platform/sim/view/SimScreenView.h"
@@ -442,6 +444,24 @@ TEST_F(LaunchedProgram, AltTabOnTheSimulatedScreenSwitchesToTheWindowUsedBefore)
     const auto front = desktop.allWindows().front();
     EXPECT_EQ(windowKey(front.pid, run.mac.mac().accessibility.windowElement(front.serial)), items[1].id);
     EXPECT_TRUE(run.delegate.coordinator.services().switcher().isEnabled);
+}
+
+TEST_F(LaunchedProgram, TheTaskManagerShortcutOpensTheWindowWhichSamplesUntilItCloses) {
+    launch();
+    run.delegate.coordinator.hotkeys().performHotkey(HotkeyAction::taskManager);
+    auto* controller = dynamic_cast<TaskManagerController*>(&run.delegate.coordinator.services().taskManager());
+    ASSERT_TRUE(controller);
+    auto* window = dynamic_cast<TaskManagerWindow*>(controller->window());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->frame().size, (Size{760, 520}));
+    run.mac.advance(TaskManagerModel::interval + 0.1);
+    EXPECT_GE(controller->model().cpuHistory().values().size(), 2u);
+
+    window->close();
+    run.mac.advance(0.1);
+    EXPECT_FALSE(controller->window());
+    EXPECT_FALSE(controller->model().isSampling());
 }
 
 }  // namespace
