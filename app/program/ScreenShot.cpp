@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "app/taskbar/TamselPanel.h"
+#include "app/taskmanager/views/TaskManagerWindow.h"
 #include "platform/sim/view/ScreenPainter.h"
 
 namespace tamsel {
@@ -15,7 +16,8 @@ namespace tamsel {
 std::vector<QWidget*> shownPanels() {
     std::vector<QWidget*> panels;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (dynamic_cast<TamselPanel*>(widget) && widget->isVisible()) panels.push_back(widget);
+        if ((dynamic_cast<TamselPanel*>(widget) || dynamic_cast<TaskManagerWindow*>(widget)) && widget->isVisible())
+            panels.push_back(widget);
     return panels;
 }
 

@@ -14,7 +14,8 @@ class QWidget;
 
 namespace tamsel {
 
-// The program's panels that show now (every visible taskbar and popup panel).
+// The program's panels that show now (every visible taskbar and popup panel) and the Task
+// Manager window when it shows.
 std::vector<QWidget*> shownPanels();
 
 // The size of the one image that holds displays with these frames, a pixel a point; none when

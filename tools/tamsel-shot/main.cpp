@@ -4,6 +4,8 @@
 #include "app/program/ScreenShot.h"
 #include "app/taskbar/TaskbarBarFactory.h"
 #include "app/taskbar/TamselPanel.h"
+#include "app/taskmanager/TaskManagerController.h"
+#include "app/taskmanager/views/TaskManagerWindow.h"
 #include "app/windows/WindowSwitcher.h"
 
 #include <QApplication>
@@ -44,6 +46,9 @@ struct Shot {
     Pose pose = Pose::still;
     // The tray's CPU and memory meter on, with two samples taken.
     bool meter = false;
+    // The Task Manager open on this tab, with two samples taken.
+    std::optional<TaskManagerTab> taskManager = std::nullopt;
+    bool taskbarShown = true;
 };
 
 const Shot shots[] = {
@@ -72,6 +77,20 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::switcher},
     {"switcher-thumbnails.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::switcherThumbnails},
+    {"task-manager.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::still, false, TaskManagerTab::processes},
+    {"task-manager-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::still, false, TaskManagerTab::performance},
+    {"task-manager-flat.png", TaskbarTheme::windows10, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::still, false, TaskManagerTab::apps},
+    {"task-manager-glass.png", TaskbarTheme::windows7, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::still, false, TaskManagerTab::processes},
+    {"task-manager-classic.png", TaskbarTheme::windowsXP, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::still, false, TaskManagerTab::performance},
+    {"task-manager-mac-light.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::still, false, TaskManagerTab::apps, false},
+    {"task-manager-mac-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::still, false, TaskManagerTab::apps, false},
 };
 
 // The windows the window-list poses add before the program starts: Safari gets a fourth one,
@@ -123,7 +142,7 @@ void settle() {
     waited.start();
     auto animating = [] {
         for (QWidget* w : shownPanels())
-            if (static_cast<TamselPanel*>(w)->isAnimating()) return true;
+            if (auto* panel = dynamic_cast<TamselPanel*>(w); panel && panel->isAnimating()) return true;
         return false;
     };
     do {
@@ -210,6 +229,16 @@ bool pose(Program& program, Pose pose) {
     return false;
 }
 
+// Opens the Task Manager on a tab and lets it take its second sample.
+bool openTaskManager(Program& program, TaskManagerTab tab) {
+    auto* controller = dynamic_cast<TaskManagerController*>(&program.delegate.coordinator.services().taskManager());
+    if (!controller) return false;
+    controller->show(tab);
+    program.mac.advance(TaskManagerModel::interval + 0.5);
+    settle();
+    return controller->window() && controller->window()->isVisible() && controller->model().cpuHistory().values().size() >= 2;
+}
+
 QImage take(const sim::Scenario& scenario, const Shot& shot) {
     Program program(ProgramMac::Presentation::offScreen, std::nullopt, scenario);
     auto& mac = program.mac.mac();
@@ -227,6 +256,7 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     settings.separateQuickLaunch = settings.separateQuickLaunch || shot.pose == Pose::buttonDrag;
     settings.showResourceMeter = settings.showResourceMeter || shot.meter;
     if (shot.pose == Pose::windowList || shot.pose == Pose::thumbnails) settings.grouping = GroupingMode::groupByApp;
+    settings.showTaskbar = shot.taskbarShown;
     store.setSettings(settings);
 
     // Over a Dock the hidden bar would slide behind it; a hidden Dock leaves the screen's edge
@@ -243,7 +273,8 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     program.mac.advance(3);
     settle();
     const auto& meter = program.factory.resourceMeter();
-    const bool posed = pose(program, shot.pose) && (!shot.meter || (meter.cpu() && meter.memory()));
+    bool posed = pose(program, shot.pose) && (!shot.meter || (meter.cpu() && meter.memory()));
+    if (posed && shot.taskManager) posed = openTaskManager(program, *shot.taskManager);
     settle();
     QImage image = posed ? shootScreen(mac.desktop, shownPanels()) : QImage();
     program.delegate.applicationWillTerminate();
