@@ -236,7 +236,7 @@ bool openTaskManager(Program& program, TaskManagerTab tab) {
     controller->show(tab);
     program.mac.advance(TaskManagerModel::interval + 0.5);
     settle();
-    return controller->window() && controller->window()->isVisible() && controller->model().cpuHistory().values().size() >= 2;
+    return controller->window() && controller->window()->isVisible() && !controller->model().cpuHistory().values().empty();
 }
 
 QImage take(const sim::Scenario& scenario, const Shot& shot) {

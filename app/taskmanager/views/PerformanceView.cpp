@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace tamsel {
 
@@ -87,7 +88,8 @@ void PerformanceView::modelChanged() {
 void PerformanceView::resizeEvent(QResizeEvent*) {
     if (scroll_) {
         scroll_->setGeometry(rect());
-        const int width = scroll_->viewport()->width() > 0 ? scroll_->viewport()->width() : this->width();
+        // The viewport is laid out later; the column is the view less its scroll bar.
+        const int width = std::max(0, this->width() - scroll_->verticalScrollBar()->sizeHint().width());
         pane_->resize(width, static_cast<int>(std::ceil(stackedHeight())));
     } else {
         pane_->setGeometry(rect());

@@ -85,8 +85,13 @@ void TaskManagerView::build() {
 }
 
 void TaskManagerView::buildPage() {
-    delete processList_;
-    delete performance_;
+    // The old page may be among the model's listeners being told right now: it goes once
+    // the telling is over.
+    for (QWidget* old : std::initializer_list<QWidget*>{processList_, performance_})
+        if (old) {
+            old->hide();
+            old->deleteLater();
+        }
     processList_ = nullptr;
     performance_ = nullptr;
     pageTab_ = model_.tab();

@@ -456,7 +456,7 @@ TEST_F(LaunchedProgram, TheTaskManagerShortcutOpensTheWindowWhichSamplesUntilItC
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->frame().size, (Size{760, 520}));
     run.mac.advance(TaskManagerModel::interval + 0.1);
-    EXPECT_GE(controller->model().cpuHistory().values().size(), 2u);
+    EXPECT_EQ(controller->model().cpuHistory().values().size(), 1u);  // two samples, one rate
 
     window->close();
     run.mac.advance(0.1);

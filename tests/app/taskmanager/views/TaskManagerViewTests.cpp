@@ -219,7 +219,8 @@ TEST_F(TaskManagerViewTest, ActivityMonitorLinkOpensItOnlyWhenInstalled) {
     view.clickAt(view.linkFrame().center());
     EXPECT_TRUE(mac.workspace.requests().empty());
 
-    const auto parsed = sim::Scenario::parse(R"({"installed": [{"bundleID": "com.apple.ActivityMonitor",
+    const auto parsed = sim::Scenario::parse(R"({"displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}}],
+        "installed": [{"bundleID": "com.apple.ActivityMonitor",
         "name": "Activity Monitor", "path": "/System/Applications/Utilities/Activity Monitor.app"}]})");
     ASSERT_TRUE(parsed.scenario) << parsed.error;
     sim::SimMac other(*parsed.scenario);
