@@ -1,5 +1,7 @@
 #include "platform/WindowServer.h"
 
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace tamsel::platform {
@@ -7,13 +9,26 @@ namespace tamsel::platform {
 namespace {
 
 // Reads the keys of one entry; `malformed` turns true at the first value of the wrong kind.
+// The keys an entry is read for. A window list holds an entry per window, so the entry is
+// walked once instead of looked up by key (each lookup would make a string of its key).
+constexpr const char* entryKeys[] = {WindowKey::number,  WindowKey::layer,     WindowKey::bounds, WindowKey::alpha,
+                                     WindowKey::ownerPID, WindowKey::ownerName, WindowKey::name};
+
+// Reads the keys of one entry; `malformed` turns true at the first value of the wrong kind.
 struct EntryReader {
-    const PropertyValue::Dictionary& entry;
+    explicit EntryReader(const PropertyValue::Dictionary& entry) {
+        for (const auto& [key, value] : entry)
+            for (size_t i = 0; i < std::size(entryKeys); ++i)
+                if (key == entryKeys[i]) members[i] = &value;
+    }
+
+    const PropertyValue* members[std::size(entryKeys)] = {};
     bool malformed = false;
 
     const PropertyValue* member(const char* key) const {
-        const auto it = entry.find(key);
-        return it == entry.end() ? nullptr : &it->second;
+        for (size_t i = 0; i < std::size(entryKeys); ++i)
+            if (std::strcmp(key, entryKeys[i]) == 0) return members[i];
+        return nullptr;
     }
     template <class Int>
     std::optional<Int> whole(const char* key) {
@@ -97,7 +112,12 @@ std::optional<Rect> rectFromDictionary(const PropertyValue::Dictionary& dictiona
 }
 
 PropertyValue::Dictionary dictionaryFromRect(const Rect& rect) {
-    return {{"X", rect.origin.x}, {"Y", rect.origin.y}, {"Width", rect.size.width}, {"Height", rect.size.height}};
+    PropertyValue::Dictionary dictionary;
+    dictionary.emplace("X", rect.origin.x);
+    dictionary.emplace("Y", rect.origin.y);
+    dictionary.emplace("Width", rect.size.width);
+    dictionary.emplace("Height", rect.size.height);
+    return dictionary;
 }
 
 }  // namespace tamsel::platform

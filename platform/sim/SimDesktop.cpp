@@ -936,19 +936,20 @@ PropertyValue::Array SimDesktop::windowList(uint32_t options) const {
         const bool onScreen = isOnScreen(w);
         if (onScreenOnly && !onScreen) continue;
         const auto* a = findApp(w.pid);
-        PropertyValue::Dictionary info{
-            {platform::WindowKey::number, static_cast<int64_t>(w.number)},
-            {platform::WindowKey::layer, static_cast<int64_t>(w.layer)},
-            {platform::WindowKey::bounds, platform::dictionaryFromRect(w.frame)},
-            {platform::WindowKey::alpha, w.alpha},
-            {platform::WindowKey::ownerPID, static_cast<int64_t>(w.pid)},
-            {platform::WindowKey::ownerName, a && a->name ? *a->name : std::string()},
-            {platform::WindowKey::sharingState, int64_t{1}},
-            {platform::WindowKey::storeType, int64_t{1}},
-            {platform::WindowKey::memoryUsage, int64_t{1024}},
-        };
-        if (!w.title.empty()) info[platform::WindowKey::name] = w.title;
-        if (onScreen) info[platform::WindowKey::isOnscreen] = true;
+        // Built in place: an initializer list would copy every key and value once more, for
+        // every window of every read.
+        PropertyValue::Dictionary info;
+        info.emplace(platform::WindowKey::number, static_cast<int64_t>(w.number));
+        info.emplace(platform::WindowKey::layer, static_cast<int64_t>(w.layer));
+        info.emplace(platform::WindowKey::bounds, platform::dictionaryFromRect(w.frame));
+        info.emplace(platform::WindowKey::alpha, w.alpha);
+        info.emplace(platform::WindowKey::ownerPID, static_cast<int64_t>(w.pid));
+        info.emplace(platform::WindowKey::ownerName, a && a->name ? *a->name : std::string());
+        info.emplace(platform::WindowKey::sharingState, int64_t{1});
+        info.emplace(platform::WindowKey::storeType, int64_t{1});
+        info.emplace(platform::WindowKey::memoryUsage, int64_t{1024});
+        if (!w.title.empty()) info.emplace(platform::WindowKey::name, w.title);
+        if (onScreen) info.emplace(platform::WindowKey::isOnscreen, true);
         listed.push_back({w.layer, std::move(info)});
     }
     std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.layer > b.layer; });
