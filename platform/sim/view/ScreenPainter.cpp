@@ -36,8 +36,11 @@ QRegion opaqueCore(const Rect& frame) {
     const int bottom = static_cast<int>(std::floor(frame.maxY())) - 1;
     constexpr int corner = 10;
     if (right - left <= 2 * corner || bottom - top <= 2 * corner) return {};
+    // A rounded corner of radius 10 covers every pixel from 4 points in on both sides.
+    constexpr int step = 4;
     return QRegion(QRect(QPoint(left + corner, top), QPoint(right - corner - 1, bottom - 1))) +
-           QRegion(QRect(QPoint(left, top + corner), QPoint(right - 1, bottom - corner - 1)));
+           QRegion(QRect(QPoint(left, top + corner), QPoint(right - 1, bottom - corner - 1))) +
+           QRegion(QRect(QPoint(left + step, top + step), QPoint(right - step - 1, bottom - step - 1)));
 }
 
 void paintWindow(QPainter& p, const SceneWindow& w) {
