@@ -76,6 +76,15 @@ struct SimEvents::State {
     std::vector<Point> warps;
     // A title bar held: the window and where it was taken, relative to its origin.
     std::optional<std::pair<uint64_t, Point>> drag;
+    // A border held: the window, its frame and the pointer when it was taken, and the edges
+    // that follow the pointer.
+    struct Resize {
+        uint64_t serial = 0;
+        Rect start;
+        Point from;
+        bool left = false, right = false, bottom = false;
+    };
+    std::optional<Resize> resize;
 };
 
 SimEvents::SimEvents(SimDesktop& desktop, SimAccessibility& accessibility, SimHotKeys* hotKeys)
@@ -296,7 +305,12 @@ void SimEvents::applicationReceived(const Event& event) {
                 if (w.pid != event.targetPID || !desktop_.isOnScreen(w) || !w.frame.contains(at)) continue;
                 desktop_.raise(w.serial);
                 desktop_.activate(w.pid);
-                if (at.y - w.frame.minY() < titleBarHeight) {
+                State::Resize border{w.serial, w.frame, at, at.x - w.frame.minX() < borderWidth,
+                                     w.frame.maxX() - at.x <= borderWidth, w.frame.maxY() - at.y <= borderWidth};
+                if (border.left || border.right || border.bottom) {
+                    std::lock_guard lock(state_->mutex);
+                    state_->resize = border;
+                } else if (at.y - w.frame.minY() < titleBarHeight) {
                     std::lock_guard lock(state_->mutex);
                     state_->drag = std::make_pair(w.serial, Point{at.x - w.frame.minX(), at.y - w.frame.minY()});
                 }
@@ -306,16 +320,28 @@ void SimEvents::applicationReceived(const Event& event) {
         }
         case EventType::leftMouseDragged: {
             std::optional<std::pair<uint64_t, Point>> drag;
+            std::optional<State::Resize> resize;
             {
                 std::lock_guard lock(state_->mutex);
                 drag = state_->drag;
+                resize = state_->resize;
             }
             if (drag) desktop_.moveWindow(drag->first, {at.x - drag->second.x, at.y - drag->second.y});
+            if (resize) {
+                const double dx = at.x - resize->from.x, dy = at.y - resize->from.y;
+                Rect frame = resize->start;
+                if (resize->left) frame = Rect(frame.minX() + dx, frame.minY(), frame.width() - dx, frame.height());
+                if (resize->right) frame.size.width += dx;
+                if (resize->bottom) frame.size.height += dy;
+                desktop_.resizeWindow(resize->serial, frame.size);
+                desktop_.moveWindow(resize->serial, frame.origin);
+            }
             return;
         }
         case EventType::leftMouseUp: {
             std::lock_guard lock(state_->mutex);
             state_->drag.reset();
+            state_->resize.reset();
             return;
         }
         default: return;

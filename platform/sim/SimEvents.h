@@ -23,8 +23,9 @@ namespace tamsel::sim {
 //
 // A key-down of a registered hot key goes, after the taps, to the hot-key handlers instead.
 // An application that receives a left press raises the window under the pointer and comes to
-// the front; a press in that window's title bar starts a move that its drags follow. A
-// swallowed event therefore has no effect.
+// the front; a press in that window's title bar starts a move that its drags follow, a press
+// on its left, right or bottom border a resize of that edge. A swallowed event therefore has
+// no effect.
 // A tap stays live until it is invalidated, whoever still holds it, as the system keeps a
 // tap's port: `liveTapCount` shows one that its owner dropped without invalidating.
 //
@@ -34,6 +35,8 @@ class SimEvents final : public platform::Events {
 public:
     // The strip at the top of a window that moves it.
     static constexpr double titleBarHeight = 28;
+    // The strip inside a window's left, right and bottom edges that resizes it.
+    static constexpr double borderWidth = 4;
 
     SimEvents(SimDesktop& desktop, SimAccessibility& accessibility, SimHotKeys* hotKeys = nullptr);
     ~SimEvents() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/sim/SimMac.h"
+#include "tests/support/MouseDrag.h"
 
 using namespace tamsel;
 using platform::Event;
@@ -303,4 +304,27 @@ TEST(SimScreenCapture, NeedsThePermissionAndGivesDeterministicImages) {
     EXPECT_EQ(error, "The capture failed.");
     EXPECT_EQ(capture.captureCalls(), 2);
     EXPECT_EQ(capture.contentCalls(), 2);
+}
+
+TEST(SimEvents, ATitleBarDragMovesTheWindowAndABorderDragResizesIt) {
+    sim::SimMac mac;
+    withTwoApps(mac);
+    auto frame = [&] { return mac.desktop.windows(10).front().frame; };
+    auto drag = [&](Point from, Point to) {
+        test::press(mac.events, from);
+        test::dragTo(mac.events, to);
+        test::release(mac.events, to);
+        mac.loop.runUntilIdle();
+    };
+
+    drag({200, 110}, {250, 130});  // title bar
+    EXPECT_EQ(frame(), Rect(50, 120, 400, 300));
+    drag({448, 300}, {478, 310});  // right border
+    EXPECT_EQ(frame(), Rect(50, 120, 430, 300));
+    drag({200, 418}, {200, 400});  // bottom border
+    EXPECT_EQ(frame(), Rect(50, 120, 430, 282));
+    drag({51, 300}, {41, 300});  // left border: the left edge follows, the right one stays
+    EXPECT_EQ(frame(), Rect(40, 120, 440, 282));
+    drag({200, 300}, {300, 350});  // inside the content
+    EXPECT_EQ(frame(), Rect(40, 120, 440, 282));
 }
