@@ -141,7 +141,17 @@ void AppCoordinator::wireServices() {
 void AppCoordinator::wireInterface() {
     popups_.windowList();
     popups_.startMenu();
-    services_.edgeSnap().allowsQuarters = [] { return true; };
+    EdgeSnapWatcherSeam& edgeSnap = services_.edgeSnap();
+    edgeSnap.allowsQuarters = [] { return true; };
+    edgeSnap.frontWindow = weaklyOr(alive_, std::optional<SnapWindow>(), [this] { return front_.snapFrontWindow(); });
+    edgeSnap.displays = weaklyOr(alive_, std::vector<DisplayInfo>{}, [this] { return services_.displays().displays; });
+    edgeSnap.workArea = [this, token = std::weak_ptr<int>(alive_)](const DisplayArea& area) {
+        return token.expired() ? area.visibleFrame : bars_.workArea(area);
+    };
+    edgeSnap.onSnap = weakly(alive_, [this](const platform::AXUIElement& element, const std::optional<std::string>& id,
+                                            const Rect& frame, const std::optional<Rect>& startFrame) {
+        front_.snapCommitted(element, id, frame, startFrame);
+    });
     WindowSwitcherSeam& switcher = services_.switcher();
     switcher.buildItems = weaklyOr(alive_, std::vector<SwitcherItem>{}, [this] { return switcherItems_.switcherItems(); });
     switcher.wantsThumbnails = weaklyOr(alive_, false, [this] { return hover_.thumbnailsWanted(); });

@@ -1,11 +1,21 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/shell/InertNotice.h"
+#include "app/tracking/DisplayInfo.h"
+#include "core/Date.h"
 #include "core/DisplayArea.h"
+#include "core/DisplayHint.h"
 #include "core/Geometry.h"
+#include "core/NormalizedRect.h"
+#include "core/Signal.h"
+#include "core/Uuid.h"
+#include "core/WindowRule.h"
+#include "platform/Accessibility.h"
 
 namespace tamsel {
 
@@ -17,11 +27,29 @@ public:
     virtual ~LayoutServiceSeam() = default;
 };
 
+// A window a drag may move: its element, and its id when the window registry knows it.
+struct SnapWindow {
+    platform::AXUIElement element;
+    std::optional<std::string> id;
+};
+
 class EdgeSnapWatcherSeam {
 public:
     virtual ~EdgeSnapWatcherSeam() = default;
     bool isEnabled = false;
     std::function<bool()> allowsQuarters;
+    // The focused window of the frontmost application; none when that is this program.
+    std::function<std::optional<SnapWindow>()> frontWindow = [] { return std::optional<SnapWindow>(); };
+    // The displays in the display coordinator's order.
+    std::function<std::vector<DisplayInfo>()> displays = [] { return std::vector<DisplayInfo>(); };
+    // The usable part of a display (top-left origin).
+    std::function<Rect(const DisplayArea&)> workArea = [](const DisplayArea& area) { return area.visibleFrame; };
+    // Performs a snap: the window, its id, the frame it goes to and the frame it had when the
+    // drag took it (top-left origin).
+    std::function<void(const platform::AXUIElement& element, const std::optional<std::string>& id, const Rect& frame,
+                       const std::optional<Rect>& startFrame)>
+        onSnap = [](const platform::AXUIElement&, const std::optional<std::string>&, const Rect&,
+                    const std::optional<Rect>&) {};
     // Starts or stops watching drags for `isEnabled`.
     virtual void restart() = 0;
 };
@@ -32,14 +60,35 @@ public:
     std::function<Rect(const DisplayArea&)> workArea;
 };
 
+// Where a window stands: its frame as fractions of its display's work area, and that display.
+struct RulePlacement {
+    NormalizedRect frame;
+    std::optional<DisplayHint> display;
+    friend bool operator==(const RulePlacement&, const RulePlacement&) = default;
+};
+
 class WindowRuleServiceSeam {
 public:
     virtual ~WindowRuleServiceSeam() = default;
+    // In the user's order, the order of "rules.json".
+    Published<std::vector<WindowRule>> rules;
     std::function<Rect(const DisplayArea&)> workArea;
     std::function<bool()> isActive;
     virtual void windowsChanged() = 0;
     virtual void displaysChanged() = 0;
     virtual void resetTracking() = 0;
+    // Replaces the rule with the same id, or appends it; then writes the rules.
+    virtual void save(const WindowRule& rule) = 0;
+    // Removes every rule with that id and writes the rules.
+    virtual void deleteRule(const Uuid& id) = 0;
+    virtual void setEnabled(const Uuid& id, bool enabled) = 0;
+    // A rule that places the window's application where the window stands now, not stored;
+    // none when the window, its application or its display cannot be found.
+    virtual std::optional<WindowRule> makeRule(const std::string& windowID) = 0;
+    // Places every open window the rule matches; answers how many stand where it says.
+    virtual int applyNow(const WindowRule& rule) = 0;
+    // Where the application's frontmost window stands.
+    virtual std::optional<RulePlacement> currentPlacement(const std::string& bundleID) = 0;
 };
 
 class DisplayRestoreServiceSeam {
@@ -51,6 +100,12 @@ public:
     virtual void start() = 0;
     virtual void displaysWillChange() = 0;
     virtual void displaysChanged() = 0;
+    // Replaces the pending recording by one `seconds` from now.
+    virtual void scheduleRecord(double seconds) = 0;
+    // The display set the service believes is connected (sorted ids).
+    virtual const std::vector<std::string>& currentIDs() const = 0;
+    // No recording before this moment.
+    virtual Date pausedUntil() const = 0;
 };
 
 class ProfileServiceSeam {
@@ -65,40 +120,7 @@ public:
 
 class InertLayoutService : public LayoutServiceSeam {};
 
-class InertEdgeSnapWatcher : public EdgeSnapWatcherSeam {
-public:
-    explicit InertEdgeSnapWatcher(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "edge snapping") {}
-    void restart() override {
-        if (isEnabled) notice_();
-    }
-
-private:
-    InertNotice notice_;
-};
-
 class InertWorkspaceEngine : public WorkspaceEngineSeam {};
-
-class InertWindowRuleService : public WindowRuleServiceSeam {
-public:
-    explicit InertWindowRuleService(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "window rules") {}
-    void windowsChanged() override { notice_(); }
-    void displaysChanged() override { notice_(); }
-    void resetTracking() override {}
-
-private:
-    InertNotice notice_;
-};
-
-class InertDisplayRestoreService : public DisplayRestoreServiceSeam {
-public:
-    explicit InertDisplayRestoreService(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "display memory") {}
-    void start() override { notice_(); }
-    void displaysWillChange() override {}
-    void displaysChanged() override { notice_(); }
-
-private:
-    InertNotice notice_;
-};
 
 class InertProfileService : public ProfileServiceSeam {
 public:

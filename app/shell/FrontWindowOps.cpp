@@ -9,6 +9,7 @@
 #include "core/NormalizedRect.h"
 #include "core/ScreenGeometry.h"
 #include "platform/Beeper.h"
+#include "platform/ProcessInfo.h"
 
 namespace tamsel {
 
@@ -102,6 +103,31 @@ void FrontWindowOps::moveWindow(const platform::AXUIElement& element, int32_t pi
     ax.setAttributeValue(element, "AXSize", AXAttributeValue::value(AXValue::size(moved.size)));
     ax.setAttributeValue(element, "AXPosition", AXAttributeValue::value(AXValue::point(moved.origin)));
     services_.windows().scheduleRefresh({pid});
+}
+
+std::optional<SnapWindow> FrontWindowOps::snapFrontWindow() {
+    const auto pid = frontmostPID(*platform_.workspace);
+    if (!pid || *pid == platform_.processInfo->processIdentifier()) return std::nullopt;
+    platform::Accessibility& ax = *platform_.accessibility;
+    const platform::AXUIElement app = ax.createApplication(*pid);
+    ax.setMessagingTimeout(app, messagingTimeout);
+    const auto read = ax.copyAttributeValue(app, "AXFocusedWindow");
+    const platform::AXUIElement* focused = read.ok() ? read.value.elementValue() : nullptr;
+    if (!focused) return std::nullopt;
+    return SnapWindow{*focused, services_.windows().windowID(*pid, *focused)};
+}
+
+void FrontWindowOps::snapCommitted(const platform::AXUIElement& element, const std::optional<std::string>& windowID,
+                                   const Rect& frame, const std::optional<Rect>& startFrame) {
+    if (windowID) {
+        if (startFrame) restoreFrames_.try_emplace(*windowID, *startFrame);
+        services_.actions().setFrame(*windowID, frame);
+        return;
+    }
+    platform::Accessibility& ax = *platform_.accessibility;
+    ax.setAttributeValue(element, "AXPosition", AXAttributeValue::value(AXValue::point(frame.origin)));
+    ax.setAttributeValue(element, "AXSize", AXAttributeValue::value(AXValue::size(frame.size)));
+    ax.setAttributeValue(element, "AXPosition", AXAttributeValue::value(AXValue::point(frame.origin)));
 }
 
 void FrontWindowOps::windowListChanged() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/shell/ArrangementServicesSeam.h"
 #include "app/shell/BarSet.h"
 #include "app/shell/ShellServices.h"
 #include "app/tracking/LiveWindow.h"
@@ -34,6 +35,13 @@ public:
     // Beeps when the window is full screen, unreadable, on no display or on the target already.
     void moveWindow(const platform::AXUIElement& element, int32_t pid, const std::optional<std::string>& windowID,
                     const DisplayArea& target);
+    // The window an edge drag moves: the focused window of the frontmost application unless
+    // that is this program, with its id when the registry knows it.
+    std::optional<SnapWindow> snapFrontWindow();
+    // Performs an edge snap. A known window keeps the frame from before its first snap and
+    // moves through the window actions; an unknown one is written to directly.
+    void snapCommitted(const platform::AXUIElement& element, const std::optional<std::string>& windowID,
+                       const Rect& frame, const std::optional<Rect>& startFrame);
     // Once the registry has loaded, forgets the frames of windows it no longer tracks, so that a
     // reused id is never put back where another window was.
     void windowListChanged();

@@ -1,5 +1,6 @@
 #include "app/shell/TrackingEvents.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "app/shell/Frontmost.h"
 #include "core/PinnedApps.h"
 #include "core/StartGroups.h"
+#include "platform/Clock.h"
 
 namespace tamsel {
 
@@ -41,6 +43,14 @@ std::optional<int32_t> TrackingEvents::frontmostPID() const { return tamsel::fro
 void TrackingEvents::windowListDidChange() {
     switcher_.windowListChanged();
     services_.rules().windowsChanged();
+
+    // Display memory records once the window list has been still for a while and any pause
+    // after a display change is over.
+    DisplayRestoreServiceSeam& memory = services_.displayRestore();
+    if (memory.currentIDs().size() >= 2 && memory.isActive && memory.isActive()) {
+        const double untilPauseEnds = memory.pausedUntil().timeIntervalSince(platform_.clock->now());
+        memory.scheduleRecord(std::max(recordAfterWindowChange, untilPauseEnds + recordAfterPause));
+    }
 
     // Open documents feed the jump lists, except those of applications kept private.
     const TaskbarSettings& s = services_.store().settings();

@@ -18,6 +18,11 @@ namespace tamsel {
 // thread.
 class TrackingEvents {
 public:
+    // Display memory records no sooner than this after a window-list change, and this long
+    // after its pause ends.
+    static constexpr double recordAfterWindowChange = 2.0;
+    static constexpr double recordAfterPause = 0.5;
+
     TrackingEvents(const platform::Platform& platform, ShellServices& services, PopupSet& popups,
                    WindowFitting& fitting, SwitcherItems& switcher);
 
@@ -27,7 +32,7 @@ public:
     void appDidActivate(const AppRegistry::Handle& app);
     bool isAppHidden(int32_t pid) const;
     std::optional<int32_t> frontmostPID() const;
-    // The recent windows, window rules and jump lists follow the window list.
+    // The recent windows, window rules, display memory and jump lists follow the window list.
     void windowListDidChange();
     // The registry starts with trust; without it the window features stop.
     void accessibilityTrustChanged(bool trusted);

@@ -1,5 +1,8 @@
 #include "app/shell/factory/ServiceFactory.h"
 
+#include "app/arrangement/DisplayRestoreService.h"
+#include "app/arrangement/EdgeSnapWatcher.h"
+#include "app/arrangement/WindowRuleService.h"
 #include "app/shell/HotkeyCenter.h"
 #include "app/shell/StartKeyMonitor.h"
 #include "app/shell/factory/TrackingAdapters.h"
@@ -82,14 +85,16 @@ std::unique_ptr<TrayPopupSeam> ServiceFactory::makePopup(Popup) { return make_un
 
 std::unique_ptr<LayoutServiceSeam> ServiceFactory::makeLayoutService() { return make_unique<InertLayoutService>(); }
 std::unique_ptr<EdgeSnapWatcherSeam> ServiceFactory::makeEdgeSnapWatcher() {
-    return make_unique<InertEdgeSnapWatcher>(diagnostics);
+    return make_unique<EdgeSnapWatcher>(platform, EdgeSnapWatcher::PreviewMaker{});
 }
 std::unique_ptr<WorkspaceEngineSeam> ServiceFactory::makeWorkspaceEngine() { return make_unique<InertWorkspaceEngine>(); }
 std::unique_ptr<WindowRuleServiceSeam> ServiceFactory::makeWindowRuleService() {
-    return make_unique<InertWindowRuleService>(diagnostics);
+    return make_unique<WindowRuleService>(platform, diagnostics, tracking_.windows(), tracking_.apps(),
+                                          tracking_.actions(), tracking_.displays());
 }
 std::unique_ptr<DisplayRestoreServiceSeam> ServiceFactory::makeDisplayRestoreService() {
-    return make_unique<InertDisplayRestoreService>(diagnostics);
+    return make_unique<DisplayRestoreService>(platform, diagnostics, tracking_.windows(), tracking_.apps(),
+                                              tracking_.actions(), tracking_.displays());
 }
 std::unique_ptr<ProfileServiceSeam> ServiceFactory::makeProfileService() {
     return make_unique<InertProfileService>(diagnostics);

@@ -54,6 +54,7 @@ public:
     std::unique_ptr<TrayPopupSeam> makePopup(Popup popup) override;
 
     std::unique_ptr<LayoutServiceSeam> makeLayoutService() override;
+    // Edge snapping without a preview: no panel without a screen.
     std::unique_ptr<EdgeSnapWatcherSeam> makeEdgeSnapWatcher() override;
     std::unique_ptr<WorkspaceEngineSeam> makeWorkspaceEngine() override;
     std::unique_ptr<WindowRuleServiceSeam> makeWindowRuleService() override;

@@ -43,6 +43,11 @@ struct LiveFactory : RecordingFactory {
     using RecordingFactory::RecordingFactory;
     std::unique_ptr<AccessibilityPermissionSeam> makePermission() override { return ServiceFactory::makePermission(); }
     std::unique_ptr<WindowRegistrySeam> makeWindowRegistry() override { return ServiceFactory::makeWindowRegistry(); }
+    // The built edge snapping (without a preview) in place of the counting stand-in.
+    bool builtEdgeSnap = false;
+    std::unique_ptr<EdgeSnapWatcherSeam> makeEdgeSnapWatcher() override {
+        return builtEdgeSnap ? ServiceFactory::makeEdgeSnapWatcher() : RecordingFactory::makeEdgeSnapWatcher();
+    }
 };
 
 // A coordinator over the live registry, launched with the settings a test gives (windows never

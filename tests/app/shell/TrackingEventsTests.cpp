@@ -81,5 +81,48 @@ TEST_F(Events, WithdrawnTrustStopsTheRegistryTheWindowListAndTheFitting) {
     EXPECT_EQ(factory.calls.log, (std::vector<std::string>{"registry start"}));
 }
 
+// Display memory that only notes when it is asked to record.
+struct NotingDisplayMemory : DisplayRestoreServiceSeam {
+    std::vector<std::string> ids;
+    Date pause;
+    std::vector<double> scheduled;
+    void start() override {}
+    void displaysWillChange() override {}
+    void displaysChanged() override {}
+    void scheduleRecord(double seconds) override { scheduled.push_back(seconds); }
+    const std::vector<std::string>& currentIDs() const override { return ids; }
+    Date pausedUntil() const override { return pause; }
+};
+struct MemoryFactory : RecordingFactory {
+    using RecordingFactory::RecordingFactory;
+    NotingDisplayMemory* memory = nullptr;
+    std::unique_ptr<DisplayRestoreServiceSeam> makeDisplayRestoreService() override { return keep(memory); }
+};
+
+TEST(EventsDisplayMemory, AWindowListChangeSchedulesARecordingOnlyForTwoDisplaysWhileActive) {
+    sim::SimMac mac{liveScenario()};
+    DiagnosticsCenter diagnostics{mac.platform()};
+    MemoryFactory factory{mac.platform(), diagnostics};
+    AppCoordinator coordinator{mac.platform(), diagnostics, factory};
+    coordinator.start();
+    NotingDisplayMemory& memory = *factory.memory;
+    auto changed = [&] { coordinator.events().windowListDidChange(); };
+
+    memory.ids = {"A"};
+    changed();
+    memory.ids = {"A", "B"};
+    changed();
+    memory.pause = mac.platform().clock->now().addingTimeInterval(5);
+    changed();
+    EXPECT_EQ(memory.scheduled, (std::vector<double>{2.0, 5.5}));
+
+    TaskbarSettings s = coordinator.store().settings();
+    s.restoreWindowsOnReconnect = false;
+    coordinator.store().setSettings(s);
+    changed();
+    EXPECT_EQ(memory.scheduled.size(), 2u);
+    coordinator.stop();
+}
+
 }  // namespace
 }  // namespace tamsel::test

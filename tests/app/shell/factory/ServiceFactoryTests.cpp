@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/arrangement/DisplayRestoreService.h"
+#include "app/arrangement/EdgeSnapWatcher.h"
+#include "app/arrangement/WindowRuleService.h"
 #include "app/shell/factory/ServiceFactory.h"
 #include "app/tracking/AXHelpers.h"
 #include "platform/sim/SimMac.h"
@@ -108,6 +111,14 @@ TEST_F(Factory, BuildsTheFitterTheJumpListsAndTheCatalogue) {
     auto catalog = factory.makeAppCatalog();
     catalog->refresh(false);
     for (const auto& e : diagnostics.log.entries) EXPECT_FALSE(e.message.ends_with(" not available")) << e.message;
+}
+
+// Edge snapping, the window rules and the display memory are the built ones; without a
+// screen the snapping shows no preview.
+TEST_F(Factory, BuildsTheArrangementServices) {
+    EXPECT_TRUE(dynamic_cast<EdgeSnapWatcher*>(factory.makeEdgeSnapWatcher().get()));
+    EXPECT_TRUE(dynamic_cast<WindowRuleService*>(factory.makeWindowRuleService().get()));
+    EXPECT_TRUE(dynamic_cast<DisplayRestoreService*>(factory.makeDisplayRestoreService().get()));
 }
 
 }  // namespace

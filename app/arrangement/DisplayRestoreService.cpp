@@ -1,0 +1,122 @@
+#include "app/arrangement/DisplayRestoreService.h"
+
+#include <algorithm>
+
+#include "app/shell/Weakly.h"
+#include "app/shell/support/CollectionFiles.h"
+#include "core/DisplayReconnect.h"
+#include "core/OrrinEvent.h"
+#include "core/ScreenGeometry.h"
+#include "platform/Clock.h"
+
+namespace tamsel {
+
+DisplayRestoreService::DisplayRestoreService(const platform::Platform& platform, DiagnosticsCenter& diagnostics,
+                                             WindowRegistry& windows, AppRegistry& apps, WindowActions& actions,
+                                             DisplayCoordinator& displays)
+    : platform_(platform), diagnostics_(diagnostics), windows_(windows), apps_(apps), actions_(actions), displays_(displays) {
+    workArea = [](const DisplayArea& area) { return area.visibleFrame; };
+    isActive = [] { return false; };
+    memory_ = loadJSONFile<DisplayLayoutMemory>(*platform_.files, diagnostics_, fileName).value_or(DisplayLayoutMemory{});
+}
+
+DisplayRestoreService::~DisplayRestoreService() {
+    if (recordWork_) recordWork_->cancel();
+}
+
+std::vector<std::string> DisplayRestoreService::displaySet() const {
+    std::vector<std::string> ids;
+    for (const DisplayArea& area : displays_.areas()) ids.push_back(area.id);
+    return DisplayLayoutMemory::key(ids);
+}
+
+void DisplayRestoreService::start() { currentIDs_ = displaySet(); }
+
+void DisplayRestoreService::displaysWillChange() {
+    pausedUntil_ = platform_.clock->now().addingTimeInterval(pauseAfterDisplayChange);
+    if (recordWork_) recordWork_->cancel();
+    recordWork_.reset();
+}
+
+void DisplayRestoreService::displaysChanged() {
+    displaysWillChange();
+    const std::vector<std::string> previous = currentIDs_;
+    currentIDs_ = displaySet();
+    const std::set<std::string> added = DisplayReconnect::addedDisplays(previous, currentIDs_);
+    if (previous.empty() || added.empty() || !isActive()) return;
+    const auto layout = memory_.layout(currentIDs_);
+    if (!layout) return;
+    // The system moves windows when displays come and go; read them again before the restore.
+    windows_.scheduleRefresh(windows_.trackedPIDs());
+    platform_.mainLoop->submitAfter(
+        restoreDelay, std::make_shared<platform::WorkItem>(
+                          weakly(alive_, [this, layout = *layout, added] { restore(layout, added); })));
+}
+
+void DisplayRestoreService::restore(const DisplayLayout& layout, const std::set<std::string>& added) {
+    if (!isActive() || currentIDs_ != layout.displayIDs) return;
+    const auto moves = DisplayReconnect::plan(layout, added, liveCandidates());
+    if (moves.empty()) return;
+    const std::vector<DisplayArea> areas = displays_.areas();
+    int moved = 0;
+    for (const DisplayReconnect::Move& move : moves) {
+        if (!move.placement.display) continue;
+        const auto area = std::find_if(areas.begin(), areas.end(),
+                                       [&](const DisplayArea& a) { return a.id == move.placement.display->id; });
+        if (area == areas.end()) continue;
+        if (actions_.setFrame(move.windowID, move.placement.frame.frame(workArea(*area)))) ++moved;
+    }
+    diagnostics_.record(OrrinEvent::displayLayoutRestored, std::to_string(moved) + "/" + std::to_string(moves.size()));
+}
+
+std::vector<WorkspaceMatcher::Candidate> DisplayRestoreService::liveCandidates() const {
+    std::vector<WorkspaceMatcher::Candidate> live;
+    for (const LiveWindow& window : windows_.allWindows()) {
+        if (window.record.minimized || !window.record.isActionable) continue;
+        const auto app = apps_.instance(window.record.processID);
+        const auto bundleID = app ? app->bundleIdentifier() : std::nullopt;
+        if (bundleID) live.push_back({window.record.id, *bundleID, window.record.title});
+    }
+    return live;
+}
+
+void DisplayRestoreService::scheduleRecord(double seconds) {
+    if (recordWork_) recordWork_->cancel();
+    recordWork_ = std::make_shared<platform::WorkItem>(weakly(alive_, [this] { record(); }));
+    platform_.mainLoop->submitAfter(seconds, recordWork_);
+}
+
+void DisplayRestoreService::record() {
+    recordWork_.reset();
+    const Date now = platform_.clock->now();
+    if (now < pausedUntil_) return scheduleRecord(pausedUntil_.timeIntervalSince(now) + afterPause);
+    if (!windows_.isRunning() || !windows_.hasLoaded() || currentIDs_.size() < 2 || !isActive() ||
+        displaySet() != currentIDs_)
+        return;
+    std::vector<LiveWindow> ordered = windows_.allWindows();
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const LiveWindow& a, const LiveWindow& b) { return a.zOrder < b.zOrder; });
+    const std::vector<DisplayArea> areas = displays_.areas();
+    std::vector<RememberedWindow> remembered;
+    for (const LiveWindow& window : ordered) {
+        const WindowRecord& r = window.record;
+        if (r.minimized || !r.frame) continue;
+        const auto app = apps_.instance(r.processID);
+        const auto bundleID = app ? app->bundleIdentifier() : std::nullopt;
+        if (!bundleID) continue;
+        const auto display = ScreenGeometry::display(*r.frame, areas);
+        if (!display) continue;
+        WindowPlacement placement;
+        placement.bundleID = *bundleID;
+        placement.appPath = app->bundlePath();
+        placement.appName = app->localizedName().value_or(*bundleID);
+        placement.titleHint = r.title;
+        placement.display = DisplayHint{display->id, display->name, display->isMain};
+        placement.frame = NormalizedRect(*r.frame, workArea(*display));
+        remembered.push_back({r.id, std::move(placement)});
+    }
+    if (memory_.record(remembered, currentIDs_, now))
+        saveJSONFile(*platform_.files, diagnostics_, memory_.withoutTitles(), fileName);
+}
+
+}  // namespace tamsel
