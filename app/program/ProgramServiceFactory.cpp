@@ -1,10 +1,12 @@
 #include "app/program/ProgramServiceFactory.h"
 
+#include "app/arrangement/EdgeSnapWatcher.h"
 #include "app/shell/support/MemoryTrim.h"
 #include "app/taskmanager/TaskManagerController.h"
 #include "app/windows/WindowListController.h"
 #include "app/windows/WindowSwitcher.h"
 
+#include "app/arrangement/views/SnapPreviewPanel.h"
 #include "app/taskbar/TaskbarBarFactory.h"
 #include "app/taskmanager/views/TaskManagerWindow.h"
 #include "app/windows/views/WindowListPanel.h"
@@ -71,6 +73,10 @@ std::unique_ptr<TaskManagerControllerSeam> ProgramServiceFactory::makeTaskManage
     return std::make_unique<TaskManagerController>(
         platform, diagnostics, [&trim] { trim.trimMemorySoon(); },
         [this, &store](TaskManagerModel& model) { return std::make_unique<TaskManagerWindow>(model, store, platform); });
+}
+
+std::unique_ptr<EdgeSnapWatcherSeam> ProgramServiceFactory::makeEdgeSnapWatcher() {
+    return std::make_unique<EdgeSnapWatcher>(platform, [this] { return std::make_unique<SnapPreviewPanel>(platform); });
 }
 
 }  // namespace tamsel

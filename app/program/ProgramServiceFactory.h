@@ -24,6 +24,8 @@ public:
     std::unique_ptr<WindowSwitcherSeam> makeWindowSwitcher(SettingsStore& store) override;
     // The Task Manager window's controller.
     std::unique_ptr<TaskManagerControllerSeam> makeTaskManager(SettingsStore& store, MemoryTrim& trim) override;
+    // Edge snapping with its preview panel.
+    std::unique_ptr<EdgeSnapWatcherSeam> makeEdgeSnapWatcher() override;
 
     // The one resource meter, made on first use and kept while the factory lives, so it
     // outlives the handles and the bars that read it.

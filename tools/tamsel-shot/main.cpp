@@ -1,6 +1,7 @@
 #include "app/program/Program.h"
 #include "platform/sim/ScenarioChoice.h"
 
+#include "app/arrangement/EdgeSnapWatcher.h"
 #include "app/program/ScreenShot.h"
 #include "app/taskbar/TaskbarBarFactory.h"
 #include "app/taskbar/TamselPanel.h"
@@ -33,6 +34,7 @@ enum class Pose {
     thumbnails,     // Finder's eight windows as six cards and two rows, one card kept private
     switcher,       // Option-Tab held, the second window selected, without screen recording
     switcherThumbnails,  // the same with the windows' images
+    snapPreview,    // the front window dragged by its title to the main display's left edge
 };
 
 // One picture: a look of the bar on the simulated screen. The themes are shown with the
@@ -91,6 +93,8 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::still, false, TaskManagerTab::apps, false},
     {"task-manager-mac-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::still, false, TaskManagerTab::apps, false},
+    {"snap-preview.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::snapPreview},
 };
 
 // The windows the window-list poses add before the program starts: Safari gets a fourth one,
@@ -195,6 +199,28 @@ bool pose(Program& program, Pose pose) {
             if (!switcher || !switcher->isActive() || !switcher->surface().isVisible()) return false;
             if (switcher->model().items.size() < 3 || switcher->model().selected != 1) return false;
             return pose == Pose::switcher ? !switcher->model().showsThumbnails : !switcher->model().thumbnails.empty();
+        }
+        case Pose::snapPreview: {
+            // The front window is taken by its title bar and dragged to the left edge of the
+            // main display, the button still held.
+            sim::SimMac& mac = program.mac.mac();
+            const auto windows = mac.desktop.windows(mac.desktop.frontmostPID());
+            if (windows.empty()) return false;
+            const Rect frame = windows.front().frame;
+            const Rect screen = c.display.area.frame;
+            auto mouse = [&](platform::EventType type, Point at) {
+                platform::Event event;
+                event.type = type;
+                event.location = at;
+                mac.events.inject(event);
+                program.mac.advance(0.05);
+            };
+            mouse(platform::EventType::leftMouseDown, {frame.midX(), frame.minY() + 10});
+            mouse(platform::EventType::leftMouseDragged, {frame.midX() - 40, frame.minY() + 30});
+            mouse(platform::EventType::leftMouseDragged, {screen.minX() + 1, screen.midY()});
+            auto* watcher = dynamic_cast<EdgeSnapWatcher*>(&program.delegate.coordinator.services().edgeSnap());
+            return watcher && watcher->zone() && watcher->zone()->target == SnapTarget::leftHalf &&
+                   watcher->zone()->display.area.id == c.display.area.id;
         }
         case Pose::autoHidden: {
             // The pointer rests in the middle of the display, away from the bar.
