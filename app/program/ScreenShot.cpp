@@ -54,6 +54,17 @@ QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& 
         painter.restore();
     }
     for (QWidget* panel : panels) {
+        // A window in its own frame gets the title bar the window system would draw above it.
+        if (auto* window = dynamic_cast<TaskManagerWindow*>(panel); window && !window->isThemed()) {
+            const QRect g = panel->geometry();
+            const double bar = sim::ScreenScene::titleBarHeight;
+            sim::SceneWindow frame;
+            frame.title = panel->windowTitle().toStdString();
+            frame.frame = {0, 0, static_cast<double>(g.width()), g.height() + bar};
+            frame.active = true;
+            const QImage decorated = sim::renderWindow(frame, QSize(g.width(), g.height() + static_cast<int>(bar)));
+            painter.drawImage(QPointF(g.x(), g.y() - bar), decorated);
+        }
         const QPixmap picture = panel->grab();
         painter.drawPixmap(panel->geometry(), picture);
     }

@@ -24,7 +24,8 @@ std::vector<QWidget*> shownPanels();
 std::optional<QSize> pictureSize(const std::vector<Rect>& frames);
 
 // The whole simulated screen on one image: the union of the displays, each display's scene at
-// its place, and each panel's picture at its frame on top. Areas no display covers are black.
+// its place, and each panel's picture at its frame on top (a Task Manager window in its own
+// frame with the simulated title bar above it). Areas no display covers are black.
 // A null image when `pictureSize` gives none.
 QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& panels);
 
