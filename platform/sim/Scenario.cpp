@@ -501,11 +501,87 @@ SimMachine readMachine(const Node& n) {
     return m;
 }
 
+Scenario::InputSources readInputSources(const Node& n) {
+    n.object({"current", "sources", "listUnavailable"});
+    Scenario::InputSources result;
+    std::set<std::string> ids;
+    if (n.has("sources")) {
+        for (const auto& item : n.at("sources").array()) {
+            item.object({"id", "languages", "name", "type"});
+            platform::InputSource source;
+            source.id = item.optionalText("id");
+            source.languages = item.texts("languages");
+            source.localizedName = item.optionalText("name");
+            source.type = item.optionalText("type");
+            if (source.id && !ids.insert(*source.id).second) item.fail("id " + inQuotes(*source.id) + " is listed twice");
+            result.sources.push_back(std::move(source));
+        }
+    }
+    result.current = n.optionalText("current");
+    if (result.current && !ids.count(*result.current)) n.fail("\"current\" must be the id of a listed source");
+    result.listUnavailable = n.flag("listUnavailable", false);
+    return result;
+}
+
+Scenario::Audio readAudio(const Node& n) {
+    n.object({"devices", "defaultOutput"});
+    Scenario::Audio result;
+    std::set<int64_t> ids;
+    if (n.has("devices")) {
+        for (const auto& item : n.at("devices").array()) {
+            item.object({"id", "volume", "muted", "hasVolume", "hasMute", "volumeSettable", "present"});
+            item.require("id");
+            const auto id = item.integer("id");
+            if (id < 2 || id > UINT32_MAX) item.fail("\"id\" must be 2 to 4294967295");
+            if (!ids.insert(id).second) item.fail("device id " + std::to_string(id) + " is used twice");
+            SimAudio::Device d;
+            const double volume = item.number("volume", 1.0);
+            if (volume < 0 || volume > 1) item.fail("\"volume\" must be 0 to 1");
+            d.volume = item.flag("hasVolume", true) ? std::optional<float>(float(volume)) : std::nullopt;
+            d.muted = item.flag("hasMute", true) ? std::optional<bool>(item.flag("muted", false)) : std::nullopt;
+            d.volumeSettable = item.flag("volumeSettable", true);
+            d.present = item.flag("present", true);
+            result.devices.push_back({platform::AudioObjectID(id), d});
+        }
+    }
+    if (n.has("defaultOutput")) {
+        const auto id = n.integer("defaultOutput");
+        if (!ids.count(id)) n.fail("\"defaultOutput\" must be the id of a listed device");
+        result.defaultOutput = platform::AudioObjectID(id);
+    }
+    return result;
+}
+
+Scenario::Network readNetwork(const Node& n) {
+    n.object({"satisfied", "interface", "rssi"});
+    Scenario::Network result;
+    result.path.satisfied = n.flag("satisfied", true);
+    const auto kind = n.text("interface", "wifi");
+    if (kind == "wifi") result.path.usesWifi = true;
+    else if (kind == "wired") result.path.usesWiredEthernet = true;
+    else if (kind != "other") n.fail("\"interface\" must be \"wifi\", \"wired\" or \"other\", not " + inQuotes(kind));
+    if (n.has("rssi")) result.rssi = static_cast<int>(n.integer("rssi"));
+    return result;
+}
+
+Scenario::Power readPower(const Node& n) {
+    n.object({"available", "sources", "providing"});
+    Scenario::Power result;
+    result.available = n.flag("available", true);
+    result.providing = n.text("providing", result.providing);
+    if (n.has("sources"))
+        for (const auto& item : n.at("sources").array()) {
+            if (!item.json().is_object()) item.fail("must be an object");
+            result.sources.push_back(toProperty(item));
+        }
+    return result;
+}
+
 Scenario read(const Json& root) {
     const Node n(root, "");
     n.object({"displays", "dock", "menuBarAutohides", "spaces", "activeSpace", "permissions", "pointer", "installed",
               "defaultBrowser", "running", "frontmost", "windowEntries", "documents", "processes",
-              "machine"});
+              "machine", "inputSources", "audio", "network", "power"});
     Scenario s;
 
     n.require("displays");
@@ -615,6 +691,10 @@ Scenario read(const Json& root) {
         }
     }
     if (n.has("machine")) s.machine = readMachine(n.at("machine"));
+    if (n.has("inputSources")) s.inputSources = readInputSources(n.at("inputSources"));
+    if (n.has("audio")) s.audio = readAudio(n.at("audio"));
+    if (n.has("network")) s.network = readNetwork(n.at("network"));
+    if (n.has("power")) s.power = readPower(n.at("power"));
     return s;
 }
 

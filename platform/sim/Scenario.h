@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "core/Geometry.h"
+#include "platform/InputSources.h"
+#include "platform/NetworkStatus.h"
+#include "platform/PropertyValue.h"
+#include "platform/sim/SimAudio.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimKernel.h"
 
@@ -50,6 +54,31 @@ struct Scenario {
         std::optional<Date> lastUsed;
     };
     std::vector<Document> documents;
+
+    // The tray's system values; without them the Mac has no input source, no sound device, no
+    // network and no battery.
+    struct InputSources {
+        std::vector<platform::InputSource> sources;  // the enabled, select-capable ones
+        std::optional<std::string> current;
+        bool listUnavailable = false;
+    } inputSources;
+    struct AudioDevice {
+        platform::AudioObjectID id = 0;
+        SimAudio::Device device;
+    };
+    struct Audio {
+        std::vector<AudioDevice> devices;
+        std::optional<platform::AudioObjectID> defaultOutput;
+    } audio;
+    struct Network {
+        platform::NetworkPath path;
+        std::optional<int> rssi;
+    } network;
+    struct Power {
+        bool available = true;
+        std::vector<platform::PropertyValue> sources;  // description dictionaries
+        std::string providing = "AC Power";
+    } power;
 
     // A scenario, or a message that names the problem and where it is.
     static ParsedScenario parse(std::string_view json);

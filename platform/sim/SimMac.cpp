@@ -77,6 +77,17 @@ void SimMac::load(const Scenario& scenario) {
     // The preference follows the scenario; a Mac where it was never turned on has no value.
     auto& global = defaults.simDomain(platform::DefaultsDomain::global);
     if (scenario.menuBarAutohides || global.object(menuBarHidingKey)) global.store(menuBarHidingKey, scenario.menuBarAutohides);
+
+    inputSources.sources = scenario.inputSources.sources;
+    inputSources.current = scenario.inputSources.current;
+    inputSources.listUnavailable = scenario.inputSources.listUnavailable;
+    for (const auto& d : scenario.audio.devices) audio.addDevice(d.id, d.device);
+    audio.setDefaultOutput(scenario.audio.defaultOutput);
+    network.setPath(scenario.network.path);
+    network.setRSSI(scenario.network.rssi);
+    power.available = scenario.power.available;
+    power.sources = scenario.power.sources;
+    power.providing = scenario.power.providing;
 }
 
 void SimMac::setMenuBarAutohides(bool autohides, int notifications) {
@@ -124,6 +135,10 @@ platform::Platform SimMac::platform() {
     p.kernel = &kernel;
     p.spotlight = &spotlight;
     p.uniformTypes = &uniformTypes;
+    p.inputSources = &inputSources;
+    p.audio = &audio;
+    p.network = &network;
+    p.power = &power;
     return p;
 }
 

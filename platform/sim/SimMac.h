@@ -9,6 +9,10 @@
 #include "platform/sim/SimAlerts.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimPasteboard.h"
+#include "platform/sim/SimAudio.h"
+#include "platform/sim/SimInputSources.h"
+#include "platform/sim/SimNetwork.h"
+#include "platform/sim/SimPowerSources.h"
 #include "platform/sim/SimAllocator.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/sim/SimBeeper.h"
@@ -126,6 +130,12 @@ public:
     // Documents and their types.
     SimSpotlight spotlight{loop, notifications, files.homeDirectory()};
     SimUniformTypes uniformTypes;
+
+    // The tray's system values: keyboard input sources, sound, network and power.
+    SimInputSources inputSources{distributedNotifications};
+    SimAudio audio{loop};
+    SimNetwork network;
+    SimPowerSources power{loop};
 
 private:
     void setUp();
