@@ -199,6 +199,10 @@ public:
                                       const AXAttributeValue& value) = 0;
     // AXUIElementPerformAction.
     virtual AXError performAction(const AXUIElement& element, std::string_view action) = 0;
+    // AXUIElementCopyElementAtPosition: the deepest element of the application (or, on the
+    // system-wide element, of any application) at a point in top-left-origin global coordinates,
+    // which the system takes as 32-bit floats.
+    virtual AXResult<AXUIElement> copyElementAtPosition(const AXUIElement& application, float x, float y) = 0;
 
     // AXObserverCreate for a process; fails for some processes.
     virtual AXResult<std::shared_ptr<AXObserver>> createObserver(int32_t pid, AXObserverCallback callback) = 0;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/Geometry.h"
 
@@ -72,12 +73,16 @@ struct Event {
     int32_t targetPID = 0;
     // Seconds of uptime when the event happened.
     double timestamp = 0;
+    // What a key types with the keyboard's layout, modifiers ignored (charactersIgnoringModifiers
+    // of the event as an application event); empty for other events and keys that type nothing.
+    std::string characters;
 
-    static Event keyboard(uint16_t keyCode, bool keyDown, uint64_t flags) {
+    static Event keyboard(uint16_t keyCode, bool keyDown, uint64_t flags, std::string characters = {}) {
         Event e;
         e.type = keyDown ? EventType::keyDown : EventType::keyUp;
         e.keyCode = keyCode;
         e.flags = flags;
+        e.characters = std::move(characters);
         return e;
     }
 

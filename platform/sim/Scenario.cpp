@@ -179,7 +179,7 @@ AppBehaviour readBehaviour(const Node& n, AppBehaviour b) {
 SimWindow readWindow(const Node& n, int spaces, int activeSpace) {
     n.object({"title", "frame", "minimized", "fullScreen", "subrole", "layer", "alpha", "space", "document", "axHash",
               "movable", "resizable", "minSize", "maxSize", "refusesMinimize", "closeButton", "refusesClose",
-              "sizeReadable"});
+              "sizeReadable", "titleButtonCenter", "toolbarButtons"});
     n.require("frame");
     SimWindow w;
     w.title = n.text("title", "");
@@ -217,6 +217,12 @@ SimWindow readWindow(const Node& n, int spaces, int activeSpace) {
     w.hasCloseButton = n.flag("closeButton", true);
     w.refusesClose = n.flag("refusesClose", false);
     w.sizeReadable = n.flag("sizeReadable", true);
+    w.titleButtonCenter = n.number("titleButtonCenter", w.titleButtonCenter);
+    if (n.has("toolbarButtons")) {
+        const auto count = n.integer("toolbarButtons");
+        if (count < 0 || count > 8) n.fail("\"toolbarButtons\" must lie between 0 and 8");
+        w.toolbarButtons = static_cast<int>(count);
+    }
     return w;
 }
 

@@ -14,7 +14,39 @@ using platform::AXUIElement;
 using platform::AXValue;
 
 namespace {
-enum Kind { systemWide, application, window, closeButton, minimizeButton, zoomButton, fullScreenButton };
+// Title-bar buttons sit after `closeButton`; the application's toolbar buttons in the title area
+// are `toolbarButton` + their index.
+enum Kind { systemWide, application, window, closeButton, minimizeButton, zoomButton, fullScreenButton, titleText, toolbarButton };
+
+// The title-bar geometry of a simulated window, relative to its frame.
+constexpr double simButtonSide = 12, simFirstButtonX = 8, simButtonSpacing = 20;
+constexpr double simToolbarWidth = 28, simToolbarHeight = 22, simToolbarSpacing = 36, simTitleTextHeight = 16;
+
+bool isTitleButton(int kind) { return kind >= closeButton && kind <= fullScreenButton; }
+
+// Where an element of a window's title area lies, in global coordinates; none for the window.
+std::optional<Rect> simPartFrame(const SimWindow& w, int kind) {
+    const Rect f = w.frame;
+    const double centerY = f.minY() + w.titleButtonCenter;
+    if (isTitleButton(kind)) {
+        // The full-screen button is the zoom button's other face.
+        const int slot = kind == fullScreenButton ? zoomButton - closeButton : kind - closeButton;
+        return Rect(f.minX() + simFirstButtonX + slot * simButtonSpacing, centerY - simButtonSide / 2, simButtonSide,
+                    simButtonSide);
+    }
+    if (kind >= toolbarButton) {
+        const int index = kind - toolbarButton;
+        return Rect(f.maxX() - 8 - simToolbarWidth - index * simToolbarSpacing, centerY - simToolbarHeight / 2,
+                    simToolbarWidth, simToolbarHeight);
+    }
+    if (kind == titleText) {
+        // Centred between the buttons on the left and the toolbar on the right.
+        const double left = f.minX() + simFirstButtonX + 3 * simButtonSpacing + 8;
+        const double right = f.maxX() - 8 - w.toolbarButtons * simToolbarSpacing;
+        return Rect(left, centerY - simTitleTextHeight / 2, std::max(0.0, right - left), simTitleTextHeight);
+    }
+    return std::nullopt;
+}
 
 const char* buttonSubrole(int kind) {
     switch (kind) {
@@ -356,11 +388,18 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
     const SimWindow* w = desktop_.windowLocked(n->serial);
     if (!w) return failed<AXAttributeValue>(AXError::invalidUIElement);  // closed meanwhile
     if (n->kind != window) {
-        if (attribute == "AXRole") return found(AXAttributeValue::text("AXButton"));
-        if (attribute == "AXSubrole") return found(AXAttributeValue::text(buttonSubrole(n->kind)));
+        if (n->kind >= toolbarButton && n->kind - toolbarButton >= w->toolbarButtons)
+            return failed<AXAttributeValue>(AXError::invalidUIElement);
+        if (attribute == "AXRole") return found(AXAttributeValue::text(n->kind == titleText ? "AXStaticText" : "AXButton"));
+        if (attribute == "AXSubrole")
+            return isTitleButton(n->kind) ? found(AXAttributeValue::text(buttonSubrole(n->kind))) : noValue;
         if (attribute == "AXWindow" || attribute == "AXParent")
             return found(AXAttributeValue::element(makeElement(window, w->pid, w->serial, SimDesktop::elementHash(*w))));
-        if (attribute == "AXEnabled") return found(AXAttributeValue::boolean(true));
+        if (attribute == "AXEnabled" && n->kind != titleText) return found(AXAttributeValue::boolean(true));
+        if (attribute == "AXValue" && n->kind == titleText) return found(AXAttributeValue::text(w->title));
+        const Rect part = *simPartFrame(*w, n->kind);
+        if (attribute == "AXPosition") return found(AXAttributeValue::value(AXValue::point(part.origin)));
+        if (attribute == "AXSize") return found(AXAttributeValue::value(AXValue::size(part.size)));
         return unsupported;
     }
 
@@ -394,6 +433,9 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
         if (standard)
             for (int kind : {minimizeButton, zoomButton, fullScreenButton})
                 list.push_back(AXAttributeValue::element(buttonElement(*w, kind)));
+        list.push_back(AXAttributeValue::element(buttonElement(*w, titleText)));
+        for (int i = 0; i < w->toolbarButtons; ++i)
+            list.push_back(AXAttributeValue::element(buttonElement(*w, toolbarButton + i)));
         return found(AXAttributeValue::array(std::move(list)));
     }
     if (attribute == "AXIdentifier") return noValue;
@@ -490,7 +532,7 @@ AXError SimAccessibility::performAction(const AXUIElement& element, std::string_
         desktop_.raise(n->serial);
         return AXError::success;
     }
-    if (n->kind < closeButton || action != "AXPress") return AXError::actionUnsupported;
+    if (!isTitleButton(n->kind) || action != "AXPress") return AXError::actionUnsupported;
     const auto w = desktop_.window(n->serial);
     if (!w) return AXError::invalidUIElement;
     switch (n->kind) {
@@ -509,6 +551,39 @@ AXError SimAccessibility::performAction(const AXUIElement& element, std::string_
         default: desktop_.setFullScreen(w->serial, !w->fullScreen); break;
     }
     return AXError::success;
+}
+
+AXResult<AXUIElement> SimAccessibility::copyElementAtPosition(const AXUIElement& element, float x, float y) {
+    const Node* n = node(element);
+    if (!n || (n->kind != application && n->kind != systemWide))
+        return failed<AXUIElement>(isProcessTrusted() ? AXError::illegalArgument : AXError::apiDisabled);
+    if (const auto error = reach(*n); error != AXError::success) return failed<AXUIElement>(error);
+    const Point p{x, y};
+    std::vector<SimWindow> candidates;
+    {
+        auto guard = desktop_.lock();
+        for (const SimWindow* w : desktop_.windowsLocked(n->kind == application ? n->pid : 0))
+            if (desktop_.isOnScreen(*w) && w->frame.contains(p)) candidates.push_back(*w);
+    }
+    if (candidates.empty()) return failed<AXUIElement>(AXError::noValue);
+    const SimWindow& w = candidates.front();
+    // A hung owner answers no system-wide question either.
+    if (n->kind == systemWide && desktop_.isHung(w.pid)) return failed<AXUIElement>(timeOut(*n));
+    AXResult<AXUIElement> r;
+    r.value = makeElement(window, w.pid, w.serial, SimDesktop::elementHash(w));
+    // The deepest element: a title-bar button, a toolbar button, the title, else the window.
+    std::vector<int> parts;
+    if (w.hasCloseButton) parts.push_back(closeButton);
+    if (w.subrole == "AXStandardWindow")
+        for (int kind : {minimizeButton, zoomButton}) parts.push_back(kind);
+    for (int i = 0; i < w.toolbarButtons; ++i) parts.push_back(toolbarButton + i);
+    parts.push_back(titleText);
+    for (int kind : parts)
+        if (simPartFrame(w, kind)->contains(p)) {
+            r.value = buttonElement(w, kind);
+            break;
+        }
+    return r;
 }
 
 // --- Observers ---

@@ -19,8 +19,12 @@ namespace tamsel::sim {
 // AXMainWindow, AXFrontmost and AXHidden, both settable, AXChildren), each window ("AXWindow":
 // AXSubrole, AXTitle, AXPosition, AXSize, AXMinimized, AXFullScreen, AXMain, AXFocused,
 // AXDocument, AXCloseButton, AXMinimizeButton, AXZoomButton, AXFullScreenButton, AXParent,
-// AXChildren, AXIdentifier; action AXRaise) and its title-bar buttons ("AXButton": AXSubrole,
-// AXWindow, AXParent, AXEnabled; action AXPress). An attribute an element does not have is
+// AXChildren, AXIdentifier; action AXRaise), its title-bar buttons ("AXButton": AXSubrole,
+// AXWindow, AXParent, AXEnabled, AXPosition, AXSize; action AXPress; centred `titleButtonCenter`
+// below the top from the left), the application's toolbar buttons in the title area at the
+// right ("AXButton" without subrole, one per `toolbarButtons`) and the title between them
+// ("AXStaticText": AXValue, and AXWindow and AXParent both the window). The element at a
+// position is the deepest one: a button or the title, else the window. An attribute an element does not have is
 // `attributeUnsupported`; one it has without a value (no focused window, no document) is
 // `noValue`. Elements of a closed window or an ended application are `invalidUIElement`.
 //
@@ -53,6 +57,8 @@ public:
     platform::AXError setAttributeValue(const platform::AXUIElement& element, std::string_view attribute,
                                         const platform::AXAttributeValue& value) override;
     platform::AXError performAction(const platform::AXUIElement& element, std::string_view action) override;
+    platform::AXResult<platform::AXUIElement> copyElementAtPosition(const platform::AXUIElement& element, float x,
+                                                                    float y) override;
     platform::AXResult<std::shared_ptr<platform::AXObserver>> createObserver(
         int32_t pid, platform::AXObserverCallback callback) override;
 

@@ -46,6 +46,8 @@ struct SimWindow {
     bool hasCloseButton = true;
     bool refusesClose = false;  // pressing the close button fails
     bool sizeReadable = true;   // reading "AXSize" fails with a time-out
+    double titleButtonCenter = 14;  // how far below the top the title-bar buttons are centred
+    int toolbarButtons = 0;         // buttons the application puts in the title area, at the right
 
     // Set by the desktop.
     uint64_t serial = 0;               // identity of the window's elements

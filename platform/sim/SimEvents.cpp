@@ -1,5 +1,7 @@
 #include "platform/sim/SimEvents.h"
 
+#include "platform/KeyCodes.h"
+
 #include <algorithm>
 
 namespace tamsel::sim {
@@ -252,7 +254,7 @@ void SimEvents::click(Point location, int32_t targetPID, int64_t button) {
 
 void SimEvents::pressKey(uint16_t keyCode, uint64_t flags, int32_t targetPID) {
     for (const bool down : {true, false}) {
-        Event e = Event::keyboard(keyCode, down, flags);
+        Event e = Event::keyboard(keyCode, down, flags, platform::KeyCodes::characters(keyCode));
         e.location = cursorPosition();
         e.targetPID = targetPID;
         inject(e);

@@ -62,7 +62,8 @@ public:
     void inject(platform::Event event);
     // A press and release of a mouse button at `location` (top-left-origin global).
     void click(Point location, int32_t targetPID = 0, int64_t button = 0);
-    // A key press and release with the modifiers held.
+    // A key press and release with the modifiers held; a letter or digit key types its
+    // character of the US layout.
     void pressKey(uint16_t keyCode, uint64_t flags = 0, int32_t targetPID = 0);
     // Sets the pointer without an event.
     void setPointer(Point location);

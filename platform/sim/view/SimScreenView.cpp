@@ -1,5 +1,7 @@
 #include "platform/sim/view/SimScreenView.h"
 
+#include "platform/KeyCodes.h"
+
 #include <cmath>
 #include <map>
 
@@ -170,6 +172,7 @@ void SimScreenView::key(QKeyEvent* event, bool down) {
     e.type = down ? EventType::keyDown : EventType::keyUp;
     e.keyCode = *code;
     e.flags = flags;
+    e.characters = platform::KeyCodes::characters(*code);
     events_.inject(e);
 }
 

@@ -65,6 +65,9 @@ public:
         return AXError::failure;
     }
     AXError performAction(const AXUIElement&, std::string_view) override { return AXError::failure; }
+    platform::AXResult<AXUIElement> copyElementAtPosition(const AXUIElement&, float, float) override {
+        return {AXError::failure, {}};
+    }
     platform::AXResult<std::shared_ptr<platform::AXObserver>> createObserver(int32_t,
                                                                              platform::AXObserverCallback) override {
         return {AXError::failure, nullptr};

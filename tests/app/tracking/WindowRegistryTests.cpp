@@ -39,6 +39,9 @@ public:
         return inner_.setAttributeValue(e, a, v);
     }
     AXError performAction(const AXUIElement& e, std::string_view a) override { return inner_.performAction(e, a); }
+    platform::AXResult<AXUIElement> copyElementAtPosition(const AXUIElement& e, float x, float y) override {
+        return inner_.copyElementAtPosition(e, x, y);
+    }
     platform::AXResult<std::shared_ptr<platform::AXObserver>> createObserver(int32_t pid,
                                                                              platform::AXObserverCallback c) override {
         return inner_.createObserver(pid, std::move(c));

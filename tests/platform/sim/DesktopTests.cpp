@@ -437,3 +437,42 @@ TEST(SimDesktop, TheWindowListLeavesOutOtherSpacesMinimizedAndHiddenAndKeepsLaye
     mac.desktop.setWindowListUnavailable(true);
     EXPECT_FALSE(mac.windowServer.copyWindowInfo(platform::WindowListOption::onScreenOnly, 0));
 }
+
+TEST(SimDesktop, TheElementAtAPointIsTheDeepestOfTheTitleArea) {
+    // Recents (50, 60, 800 x 500): buttons centred 14 pt down from x 58, one toolbar button at
+    // the right, the title between them; a window behind it does not answer for it.
+    sim::SimMac mac(scenario(R"({
+      "displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}}],
+      "running": [{"pid": 300, "bundleID": "com.apple.finder", "windows": [
+        {"title": "Recents", "frame": {"x": 50, "y": 60, "width": 800, "height": 500}, "toolbarButtons": 1},
+        {"title": "Behind", "frame": {"x": 40, "y": 40, "width": 900, "height": 700}}]}],
+      "frontmost": 300})"));
+    platform::Accessibility& ax = mac.accessibility;
+    const AXUIElement app = ax.createApplication(300);
+    auto roleAt = [&](Point p) -> std::string {
+        const auto found = ax.copyElementAtPosition(app, static_cast<float>(p.x), static_cast<float>(p.y));
+        if (!found.ok()) return "error " + std::to_string(static_cast<int>(found.error));
+        const auto role = ax.copyAttributeValue(found.value, "AXRole");
+        const auto subrole = ax.copyAttributeValue(found.value, "AXSubrole");
+        std::string text = *role.value.textValue();
+        if (subrole.ok() && subrole.value.textValue()) text += " " + *subrole.value.textValue();
+        return text;
+    };
+    EXPECT_EQ(roleAt({64, 74}), "AXButton AXCloseButton");
+    EXPECT_EQ(roleAt({84, 74}), "AXButton AXMinimizeButton");
+    EXPECT_EQ(roleAt({820, 74}), "AXButton") << "the toolbar button";
+    EXPECT_EQ(roleAt({400, 74}), "AXStaticText");
+    EXPECT_EQ(roleAt({400, 300}), "AXWindow AXStandardWindow");
+    EXPECT_EQ(roleAt({45, 45}), "AXWindow AXStandardWindow") << "the window behind, where it shows";
+    EXPECT_EQ(roleAt({1200, 800}), "error " + std::to_string(static_cast<int>(AXError::noValue)));
+
+    const auto title = ax.copyElementAtPosition(app, 400, 74).value;
+    const auto window = ax.copyAttributeValue(title, "AXWindow");
+    const auto parent = ax.copyAttributeValue(title, "AXParent");
+    EXPECT_EQ(*window.value.elementValue(), *parent.value.elementValue());
+    EXPECT_EQ(*window.value.elementValue(), mac.accessibility.windowElement(mac.desktop.windowTitled(300, "Recents")->serial));
+    const auto close = ax.copyAttributeValue(*window.value.elementValue(), "AXCloseButton").value;
+    const auto position = ax.copyAttributeValue(*close.elementValue(), "AXPosition").value.axValue()->pointValue();
+    const auto size = ax.copyAttributeValue(*close.elementValue(), "AXSize").value.axValue()->sizeValue();
+    EXPECT_EQ(position->y + size->height / 2, 60 + 14);
+}
