@@ -12,14 +12,15 @@
 #include "app/tracking/PreviewService.h"
 #include "core/Geometry.h"
 #include "core/TaskbarItem.h"
+#include "core/WindowAdjustment.h"
 #include "platform/Accessibility.h"
 #include "platform/Menu.h"
 
 namespace tamsel {
 
 // How the coordinator reaches the window list, the switcher, the window menu and the
-// show-desktop toggle. The real services implement these interfaces; until then the inert
-// stand-ins keep the flags they are given and do nothing else.
+// show-desktop toggle. The real services implement these interfaces; the inert stand-ins of
+// those not built yet keep the flags they are given and do nothing else.
 
 class ShowDesktopSeam {
 public:
@@ -53,7 +54,7 @@ public:
 // Keyboard move and size of a window.
 class WindowAdjusterSeam {
 public:
-    enum class Mode { move, size };
+    using Mode = WindowAdjustment::Mode;
     virtual ~WindowAdjusterSeam() = default;
     std::function<void(const platform::AXUIElement& window)> onEnd;
     virtual bool isAdjusting() const = 0;
@@ -66,6 +67,9 @@ public:
 class WindowMenuKeysSeam {
 public:
     virtual ~WindowMenuKeysSeam() = default;
+    // The menu's delegate calls: the top-level items of the menu that opens, and its closing.
+    virtual void menuWillOpen(const std::vector<platform::MenuItem>& items) = 0;
+    virtual void menuDidClose() = 0;
 };
 
 // One window offered by the switcher.
@@ -142,42 +146,6 @@ public:
     virtual void place() = 0;
     virtual void hide() = 0;
 };
-
-class InertShowDesktop : public ShowDesktopSeam {
-public:
-    explicit InertShowDesktop(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "show desktop") {}
-    bool isShowingDesktop() const override { return false; }
-    void show() override { notice_(); }
-    void restore() override { notice_(); }
-    void appDidActivate(int32_t) override {}
-
-private:
-    InertNotice notice_;
-};
-
-class InertTitleBarMenuWatcher : public TitleBarMenuWatcherSeam {
-public:
-    explicit InertTitleBarMenuWatcher(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "title-bar window menu") {}
-    void start(bool) override {
-        if (isEnabled) notice_();
-    }
-
-private:
-    InertNotice notice_;
-};
-
-class InertWindowAdjuster : public WindowAdjusterSeam {
-public:
-    explicit InertWindowAdjuster(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "window adjuster") {}
-    bool isAdjusting() const override { return false; }
-    void begin(const platform::AXUIElement&, Mode) override { notice_(); }
-    void end(bool, bool) override {}
-
-private:
-    InertNotice notice_;
-};
-
-class InertWindowMenuKeys : public WindowMenuKeysSeam {};
 
 class InertWindowSwitcher : public WindowSwitcherSeam {
 public:

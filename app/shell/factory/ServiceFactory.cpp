@@ -7,6 +7,10 @@
 #include "app/shell/StartKeyMonitor.h"
 #include "app/shell/factory/TrackingAdapters.h"
 #include "app/start/SearchModel.h"
+#include "app/windows/ShowDesktop.h"
+#include "app/windows/TitleBarMenuWatcher.h"
+#include "app/windows/WindowAdjuster.h"
+#include "app/windows/WindowMenuKeys.h"
 
 namespace tamsel {
 
@@ -46,14 +50,14 @@ std::unique_ptr<StatusItemControllerSeam> ServiceFactory::makeStatusItem() {
     return make_unique<InertStatusItemController>(diagnostics);
 }
 
-std::unique_ptr<ShowDesktopSeam> ServiceFactory::makeShowDesktop() { return make_unique<InertShowDesktop>(diagnostics); }
+std::unique_ptr<ShowDesktopSeam> ServiceFactory::makeShowDesktop() { return make_unique<ShowDesktop>(platform); }
 std::unique_ptr<TitleBarMenuWatcherSeam> ServiceFactory::makeTitleBarMenuWatcher() {
-    return make_unique<InertTitleBarMenuWatcher>(diagnostics);
+    return make_unique<TitleBarMenuWatcher>(platform, diagnostics);
 }
 std::unique_ptr<WindowAdjusterSeam> ServiceFactory::makeWindowAdjuster() {
-    return make_unique<InertWindowAdjuster>(diagnostics);
+    return make_unique<WindowAdjuster>(platform, diagnostics);
 }
-std::unique_ptr<WindowMenuKeysSeam> ServiceFactory::makeWindowMenuKeys() { return make_unique<InertWindowMenuKeys>(); }
+std::unique_ptr<WindowMenuKeysSeam> ServiceFactory::makeWindowMenuKeys() { return make_unique<WindowMenuKeys>(platform); }
 std::unique_ptr<WindowSwitcherSeam> ServiceFactory::makeWindowSwitcher(SettingsStore&) {
     return make_unique<InertWindowSwitcher>(diagnostics);
 }
