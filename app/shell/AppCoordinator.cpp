@@ -29,6 +29,7 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
       events_(platform, services_, popups_, fitting_, switcherItems_),
       hover_(platform, diagnostics, services_, popups_, [this] { return safeMode(); }),
       front_(platform, services_, bars_),
+      windowMenu_(platform, services_, bars_, front_, [this] { return applier_.menuAppearance(); }),
       hotkeys_(platform, services_, popups_, bars_, front_) {
     // Collaborators tell each other through the coordinator; they are members, so plain
     // references do.
@@ -44,6 +45,8 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
     // Lazy services are wired when they are made.
     popups_.whenMade([this](WindowListControllerSeam& windowList) {
         hover_.wire(windowList);
+        windowList.model().windowMenu = weaklyOr(alive_, std::optional<platform::Menu>(),
+                                                 [this](const std::string& id) { return windowMenu_.windowMenu(id); });
         windowList.liveBars = weaklyOr(alive_, std::vector<TaskbarBarSeam*>{}, [this] { return bars_.barControllers(); });
     });
     auto workArea = [this, token = std::weak_ptr<int>(alive_)](const DisplayArea& area) {
@@ -129,6 +132,9 @@ void AppCoordinator::wireServices() {
         return std::set<std::string>(ids.begin(), ids.end());
     });
     titleBarMenu.isBusy = weaklyOr(alive_, false, [this] { return services_.adjuster().isAdjusting(); });
+    titleBarMenu.onMenu = weakly(alive_, [this](const platform::AXUIElement& window, int32_t pid, Point point) {
+        windowMenu_.showTitleBarWindowMenu(window, pid, point);
+    });
     s.adjuster().onEnd = weakly(alive_, [this](const platform::AXUIElement& element) { events_.windowAdjusted(element); });
     s.hotkeys().onPress = weakly(alive_, [this](HotkeyAction action) { hotkeys_.performHotkey(action); });
     s.startKey().onTap = weakly(alive_, [this] { hotkeys_.performHotkey(HotkeyAction::startMenu); });

@@ -20,6 +20,7 @@
 #include "app/shell/SwitcherItems.h"
 #include "app/shell/TrackingEvents.h"
 #include "app/shell/WindowFitting.h"
+#include "app/shell/WindowMenu.h"
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
@@ -32,7 +33,7 @@ namespace tamsel {
 // them on quit. The work itself is the collaborators': the launch sequence, the bar set, the
 // button refresh, the click router, the bars' drags and drops, the settings applier, the popup
 // set, the Quick Look poll, the switcher items, window fitting, the tracking events, the hover
-// previews, the front-window operations and the shortcuts. Main thread only.
+// previews, the front-window operations, the window menu and the shortcuts. Main thread only.
 class AppCoordinator : public TaskbarBarOwner {
 public:
     static constexpr const char* onboardingCompletedKey = ShellWindows::onboardingCompletedKey;
@@ -99,6 +100,7 @@ public:
     TrackingEvents& events() { return events_; }
     HoverPreviews& hover() { return hover_; }
     FrontWindowOps& front() { return front_; }
+    WindowMenu& windowMenu() { return windowMenu_; }
     HotkeyDispatch& hotkeys() { return hotkeys_; }
 
 private:
@@ -121,6 +123,7 @@ private:
     TrackingEvents events_;
     HoverPreviews hover_;
     FrontWindowOps front_;
+    WindowMenu windowMenu_;
     HotkeyDispatch hotkeys_;
     std::optional<platform::ObserverToken> spaceObserver_;
     bool started_ = false;

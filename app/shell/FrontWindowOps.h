@@ -1,27 +1,44 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/shell/ArrangementServicesSeam.h"
 #include "app/shell/BarSet.h"
 #include "app/shell/ShellServices.h"
 #include "app/tracking/LiveWindow.h"
 #include "core/DisplayArea.h"
+#include "core/LayoutTemplate.h"
 #include "core/SnapTarget.h"
+#include "core/WindowArrangement.h"
 #include "core/TaskbarItem.h"
 #include "platform/Platform.h"
 
 namespace tamsel {
 
-// What the shortcuts do to the front application's windows: find its focused window, minimize
-// all windows, bring a slot's button forward, snap a window to a zone of its display (keeping
-// the frame from before the first snap) and move a window to another display. Frames are in
+// What the shortcuts, the window menu and the arrangement menus do to other applications'
+// windows: find the front application's focused window, minimize all windows, bring a slot's
+// button forward, snap a window to a zone of its display (keeping the frame from before the
+// first snap), move a window to another display, cascade, tile or lay out a display's windows,
+// and the window menu's restore, move, size, minimize, maximize and close. Frames are in
 // top-left-origin screen coordinates. Main thread.
 class FrontWindowOps {
 public:
     static constexpr double messagingTimeout = 0.4;
+    // A window brought back from the Dock or a hidden application is acted on this much later.
+    static constexpr double bringBackDelay = 0.45;
+
+    // A window as the window menu captured it when it was built.
+    struct MenuTarget {
+        platform::AXUIElement element;
+        int32_t pid = 0;
+        std::optional<std::string> windowID;
+        bool minimizedOrHidden = false;
+    };
 
     FrontWindowOps(const platform::Platform& platform, ShellServices& services, BarSet& bars);
 
@@ -46,7 +63,31 @@ public:
     // reused id is never put back where another window was.
     void windowListChanged();
 
+    // The display's windows that can be arranged, front-most first.
+    std::vector<LiveWindow> arrangeableWindows(const DisplayArea& display);
+    // The back-most window takes the first frame.
+    void arrangeWindows(WindowArrangement arrangement, const DisplayArea& display);
+    // The front-most window takes the template's first zone.
+    void applyLayout(const LayoutTemplate& layout, const DisplayArea& display);
+
+    // Unminimizes and raises the window, unhiding its application, and runs `followUp` a moment
+    // later (while this object lives).
+    void bringBackWindow(const MenuTarget& target, std::function<void()> followUp = {});
+    void restoreWindow(const MenuTarget& target);
+    // Back to the frame from before the first snap, else the application's own zoom.
+    void zoomWindow(const platform::AXUIElement& element, const std::optional<std::string>& windowID);
+    void moveWindowWithKeyboard(const MenuTarget& target);
+    void sizeWindowWithKeyboard(const MenuTarget& target);
+    void minimizeWindow(const MenuTarget& target);
+    void maximizeWindow(const MenuTarget& target);
+    void maximizeFromMenu(const MenuTarget& target);
+    void moveWindowFromMenu(const MenuTarget& target, const DisplayArea& display);
+    // Beeps when the window has no close button or it refuses the press.
+    void closeWindow(const MenuTarget& target);
+
 private:
+    // Runs `work` at once, or after bringing the window back when it is minimized or hidden.
+    void whenBack(const MenuTarget& target, std::function<void()> work);
     std::optional<Rect> readFrame(const platform::AXUIElement& element);
     std::optional<DisplayArea> displayOf(const Rect& frame);
 
@@ -54,6 +95,8 @@ private:
     ShellServices& services_;
     BarSet& bars_;
     std::map<std::string, Rect> restoreFrames_;
+    // The delayed follow-ups hold this weakly.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace tamsel

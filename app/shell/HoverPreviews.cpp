@@ -31,8 +31,6 @@ void HoverPreviews::wire(WindowListControllerSeam& windowList) {
     model.onSelect = weakly(alive_, [this](const std::string& id) { windowListSelected(id); });
     model.onClose = weakly(alive_, [this](const std::string& id) { windowListClose(id); });
     model.onHint = weakly(alive_, [this](Hint hint) { handleThumbnailHint(hint); });
-    model.windowMenu = weaklyOr(alive_, std::optional<platform::Menu>(),
-                                [this](const std::string& id) { return windowListMenu(id); });
 }
 
 bool HoverPreviews::thumbnailsWanted() const {
@@ -155,10 +153,5 @@ void HoverPreviews::windowListSelected(const std::string& windowID) {
 }
 
 void HoverPreviews::windowListClose(const std::string& windowID) { services_.actions().close(windowID); }
-
-std::optional<platform::Menu> HoverPreviews::windowListMenu(const std::string&) {
-    // No window menu is built yet.
-    return std::nullopt;
-}
 
 }  // namespace tamsel

@@ -44,7 +44,6 @@ public:
     // The popup's choices.
     void windowListSelected(const std::string& windowID);
     void windowListClose(const std::string& windowID);
-    std::optional<platform::Menu> windowListMenu(const std::string& windowID);
 
     const std::optional<std::string>& lastRememberedWindow() const { return lastRememberedWindow_; }
     // Drops the capture still waiting.

@@ -219,7 +219,9 @@ TEST_F(Hover, ThePopupsChoicesReachTheWindowsAndTheHintAsksForAccess) {
     model().onSelect(inbox);
     EXPECT_EQ(calls({"activate", "window list"}),
               (std::vector<std::string>{"window list hidden", "activate window " + inbox}));
-    EXPECT_FALSE(model().windowMenu(inbox).has_value()) << "no window menu yet";
+    const auto menu = model().windowMenu(inbox);
+    ASSERT_TRUE(menu.has_value());
+    EXPECT_TRUE(menu->find({"Maximize"}));
 
     const int requests = mac.screenCapture.requests();
     show(mail);
