@@ -63,7 +63,8 @@ TEST_F(Adjusting, ArrowsMoveTheWindowAndKeepThePointerBelowTheTopMiddle) {
     EXPECT_FALSE(adjuster.hasTap());
     EXPECT_EQ(frame(), Rect(99, 110, 400, 300));
     EXPECT_EQ(ended.size(), 1u);
-    EXPECT_EQ(reached({EventType::keyDown, EventType::keyUp}), 0) << "no key reaches the application";
+    EXPECT_EQ(reached({EventType::keyDown}), 0) << "no key reaches the application";
+    EXPECT_EQ(reached({EventType::keyUp}), 1) << "only the release of Return, after the tap stopped";
 }
 
 TEST_F(Adjusting, SizingChoosesAnEdgeFirstAndStopsAtTheMinimum) {
@@ -91,7 +92,8 @@ TEST_F(Adjusting, EscapePutsBackPositionAndSizeAndLettersDoNothing) {
     key(escapeKey);
     EXPECT_EQ(frame(), Rect(100, 100, 400, 300));
     EXPECT_FALSE(adjuster.hasTap());
-    EXPECT_EQ(reached({EventType::keyDown, EventType::keyUp}), 0);
+    EXPECT_EQ(reached({EventType::keyDown}), 0);
+    EXPECT_EQ(reached({EventType::keyUp}), 1) << "only the release of Escape, after the tap stopped";
 }
 
 TEST_F(Adjusting, AClickKeepsTheFrameAndNeitherHalfReachesTheApplication) {
