@@ -5,8 +5,12 @@
 #include <cstdio>
 #include <thread>
 
+#include <QKeyEvent>
+
+#include "platform/KeyCodes.h"
 #include "platform/host/SystemClock.h"
 #include "platform/sim/view/ScreenPainter.h"
+#include "platform/sim/view/SimScreenView.h"
 
 namespace tamsel {
 
@@ -46,6 +50,15 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
         mac_->loop.setNow(now);
         mac_->loop.setTimeZone(real.timeZoneIdentifier(), real.secondsFromGMT(now));
         mac_->loop.setLocale(real.localeIdentifier());
+        // The session's event taps see a letter typed into an open menu before the menu does, as
+        // the window menu's letter keys need; the program's menus have no letters of their own.
+        menus_.onKeyPress = [mac = mac_.get()](const QKeyEvent& event) {
+            const auto code = sim::SimScreenView::macKeyCode(event.key(), event.modifiers() & Qt::KeypadModifier);
+            if (!code || platform::KeyCodes::characters(*code).empty()) return false;
+            // While a menu tracks, keys go to this program, not the front application.
+            mac->events.pressKey(*code, sim::SimScreenView::macFlags(event.modifiers()), mac->processInfo.processIdentifier());
+            return true;
+        };
     } else {
         // Nobody answers off screen: a presentation is noted and dismissed.
         auto note = [](const std::string& what) { std::fprintf(stderr, "tamsel: dismissed %s\n", what.c_str()); };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 
@@ -56,6 +57,21 @@ void addItems(QMenu* qmenu, const std::vector<platform::MenuItem>& items, const 
     }
 }
 
+// Hands an open menu's key presses to the presenter's hook first.
+class MenuKeyHook final : public QObject {
+public:
+    explicit MenuKeyHook(const std::function<bool(const QKeyEvent&)>& hook) : hook_(hook) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && hook_(static_cast<const QKeyEvent&>(*event))) return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const std::function<bool(const QKeyEvent&)>& hook_;
+};
+
 }  // namespace
 
 QMenu* QtMenus::build(const platform::Menu& menu, const platform::MenuItem** chosen, QWidget* parent) {
@@ -92,10 +108,16 @@ void QtMenus::popUp(const platform::Menu& menu, Point location) {
     const Rect frame = placement({static_cast<double>(hint.width()), static_cast<double>(hint.height())}, location,
                                  screens_.screens());
     open_ = qmenu.get();
+    std::unique_ptr<MenuKeyHook> keys;
+    if (onKeyPress) {
+        keys = std::make_unique<MenuKeyHook>(onKeyPress);
+        qmenu->installEventFilter(keys.get());
+    }
     {
         platform::RunLoopModeScope tracking(mainLoop_, platform::RunLoopMode::eventTracking);
         qmenu->exec(QPoint(static_cast<int>(std::lround(frame.minX())), static_cast<int>(std::lround(frame.minY()))));
     }
+    if (keys) qmenu->removeEventFilter(keys.get());
     open_ = nullptr;
     if (menu.onDidClose) menu.onDidClose();
     if (chosen && chosen->enabled && chosen->handler) chosen->handler();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/MenuPresenter.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
 
+class QKeyEvent;
 class QMenu;
 class QWidget;
 
@@ -31,6 +33,10 @@ public:
     // (bottom-left origin): moved the least to lie inside the screen that holds the point, else
     // the nearest one.
     static Rect placement(Size size, Point location, const std::vector<platform::Screen>& screens);
+
+    // Told of each key pressed while a menu is open, before the menu sees it (as the system's
+    // event taps are); true takes the key from the menu.
+    std::function<bool(const QKeyEvent& event)> onKeyPress;
 
 private:
     platform::RunLoop& mainLoop_;

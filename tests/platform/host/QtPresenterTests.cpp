@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <memory>
+#include <vector>
 
 #include "platform/host/QtAlerts.h"
 #include "platform/host/QtMenus.h"
+#include "platform/sim/SimMac.h"
 #include "QtTestApp.h"
 
 using namespace tamsel;
@@ -70,6 +75,36 @@ TEST(QtMenus, AMenuIsPlacedInsideThePlatformDisplayThatHoldsItsCorner) {
     for (const auto& c : cases)
         EXPECT_EQ(host::QtMenus::placement({200, 300}, c.location, screens), c.expected) << c.what;
     EXPECT_EQ(host::QtMenus::placement({200, 300}, {10, 20}, {}), Rect(10, -20, 200, 300));
+}
+
+// As the session's taps see keys before a tracking menu: the hook may take a key and close it.
+TEST(QtMenus, KeysTypedIntoAnOpenMenuReachTheHookFirst) {
+    qtTestApp();
+    sim::SimMac mac;
+    host::QtMenus menus(mac.loop, mac.screens);
+    std::vector<int> keys;
+    menus.onKeyPress = [&](const QKeyEvent& event) {
+        keys.push_back(event.key());
+        menus.cancelTracking();
+        return true;
+    };
+    platform::Menu menu;
+    platform::MenuItem maximize;
+    maximize.title = "Maximize";
+    menu.items = {maximize};
+    QTimer::singleShot(0, [] {
+        if (QWidget* open = QApplication::activePopupWidget()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+            QApplication::sendEvent(open, &press);
+        }
+    });
+    // Whatever happens, the menu does not stay open.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&menus] { menus.cancelTracking(); });
+    guard.start(3000);
+    menus.popUp(menu, {10, 10});
+    EXPECT_EQ(keys, std::vector<int>{Qt::Key_X});
 }
 
 TEST(QtAlerts, BuildsButtonsInOrderWithTheCheckboxAndTextField) {
