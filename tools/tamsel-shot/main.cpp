@@ -8,15 +8,18 @@
 #include "app/taskmanager/TaskManagerController.h"
 #include "app/taskmanager/views/TaskManagerWindow.h"
 #include "app/windows/WindowSwitcher.h"
+#include "platform/host/QtMenus.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMenu>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,7 @@ enum class Pose {
     switcher,       // Option-Tab held, the second window selected, without screen recording
     switcherThumbnails,  // the same with the windows' images
     snapPreview,    // the front window dragged by its title to the main display's left edge
+    windowMenu,     // the window menu of the front window, opened by a right click on its title bar
 };
 
 // One picture: a look of the bar on the simulated screen. The themes are shown with the
@@ -95,6 +99,8 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::still, false, TaskManagerTab::apps, false},
     {"snap-preview.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::snapPreview},
+    {"window-menu.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::allDisplays, Pose::windowMenu},
 };
 
 // The windows the window-list poses add before the program starts: Safari gets a fourth one,
@@ -222,6 +228,27 @@ bool pose(Program& program, Pose pose) {
             return watcher && watcher->zone() && watcher->zone()->target == SnapTarget::leftHalf &&
                    watcher->zone()->display.area.id == c.display.area.id;
         }
+        case Pose::windowMenu: {
+            // A right click 10 pt below the top of the front standard window of another application.
+            sim::SimMac& mac = program.mac.mac();
+            const int32_t self = mac.processInfo.processIdentifier();
+            for (const sim::SimWindow& w : mac.desktop.allWindows()) {
+                if (w.pid == self || w.layer != 0 || w.subrole != "AXStandardWindow" || !mac.desktop.isOnScreen(w)) continue;
+                platform::Event down;
+                down.type = platform::EventType::rightMouseDown;
+                down.location = {w.frame.midX(), w.frame.minY() + 10};
+                down.buttonNumber = 1;
+                platform::Event up = down;
+                up.type = platform::EventType::rightMouseUp;
+                mac.events.inject(down);
+                mac.events.inject(up);
+                break;
+            }
+            program.mac.advance(0.5);
+            if (mac.menus.shown.empty()) return false;
+            const platform::MenuItem* maximize = mac.menus.shown.back().menu.find({"Maximize"});
+            return maximize && maximize->boldTitle && mac.menus.shown.back().menu.find({"Move to Display"});
+        }
         case Pose::autoHidden: {
             // The pointer rests in the middle of the display, away from the bar.
             const Rect screen = c.display.screen.frame;
@@ -302,7 +329,21 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     bool posed = pose(program, shot.pose) && (!shot.meter || (meter.cpu() && meter.memory()));
     if (posed && shot.taskManager) posed = openTaskManager(program, *shot.taskManager);
     settle();
-    QImage image = posed ? shootScreen(mac.desktop, shownPanels()) : QImage();
+    std::vector<QWidget*> panels = shownPanels();
+    // Off screen the menu was noted, not drawn: it is drawn where it opened.
+    std::unique_ptr<QMenu> menu;
+    if (posed && shot.pose == Pose::windowMenu) {
+        const auto& shown = mac.menus.shown.back();
+        const platform::MenuItem* chosen = nullptr;
+        menu.reset(host::QtMenus::build(shown.menu, &chosen));
+        menu->ensurePolished();
+        const QSize hint = menu->sizeHint();
+        const Rect frame = host::QtMenus::placement({double(hint.width()), double(hint.height())}, shown.location,
+                                                    mac.screens.screens());
+        menu->setGeometry(int(std::lround(frame.minX())), int(std::lround(frame.minY())), hint.width(), hint.height());
+        panels.push_back(menu.get());
+    }
+    QImage image = posed ? shootScreen(mac.desktop, panels) : QImage();
     program.delegate.applicationWillTerminate();
     return image;
 }
