@@ -5,6 +5,7 @@
 
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "app/windows/TitleBarMenuWatcher.h"
+#include "platform/WindowServer.h"
 #include "platform/sim/SimMac.h"
 
 namespace {
@@ -72,5 +73,20 @@ void BM_TitleBarRightMouseDown(benchmark::State& state) {
     if (desk.menus == 0) state.SkipWithError("the click hit no title bar");
 }
 BENCHMARK(BM_TitleBarRightMouseDown)->Unit(benchmark::kMicrosecond);
+
+// The window server's part alone: the on-screen list read and parsed.
+void BM_TitleBarWindowList(benchmark::State& state) {
+    TiledDesktop desk;
+    const platform::Platform platform = desk.mac.platform();
+    for (auto _ : state) benchmark::DoNotOptimize(platform::onScreenWindowList(*platform.windowServer));
+}
+BENCHMARK(BM_TitleBarWindowList)->Unit(benchmark::kMicrosecond);
+
+// Of that, what the simulated window server takes to make its list.
+void BM_TitleBarSimulatedList(benchmark::State& state) {
+    TiledDesktop desk;
+    for (auto _ : state) benchmark::DoNotOptimize(desk.mac.desktop.windowList(17));
+}
+BENCHMARK(BM_TitleBarSimulatedList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
