@@ -3,6 +3,9 @@
 #include "app/arrangement/EdgeSnapWatcher.h"
 #include "app/shell/support/MemoryTrim.h"
 #include "app/taskmanager/TaskManagerController.h"
+#include "app/start/SearchController.h"
+#include "app/start/SearchModel.h"
+#include "app/start/views/SearchPanels.h"
 #include "app/windows/WindowListController.h"
 #include "app/windows/WindowSwitcher.h"
 
@@ -77,6 +80,24 @@ std::unique_ptr<TaskManagerControllerSeam> ProgramServiceFactory::makeTaskManage
 
 std::unique_ptr<EdgeSnapWatcherSeam> ProgramServiceFactory::makeEdgeSnapWatcher() {
     return std::make_unique<EdgeSnapWatcher>(platform, [this] { return std::make_unique<SnapPreviewPanel>(platform); });
+}
+
+std::unique_ptr<SearchModelSeam> ProgramServiceFactory::makeSearchModel(SettingsStore& store) {
+    auto made = ServiceFactory::makeSearchModel(store);
+    if (auto* model = dynamic_cast<SearchModel*>(made.get())) {
+        tray();
+        tray_->followSearch(model->isActive);
+    }
+    return made;
+}
+
+std::unique_ptr<SearchControllerSeam> ProgramServiceFactory::makeSearch(SettingsStore& store, SearchModelSeam& model) {
+    auto* search = dynamic_cast<SearchModel*>(&model);
+    if (!search) return ServiceFactory::makeSearch(store, model);
+    return std::make_unique<SearchController>(platform, store, *search, tracking().catalog(),
+                                              [this, &store](SearchModel& shown) {
+                                                  return std::make_unique<SearchPanels>(platform, store, shown);
+                                              });
 }
 
 }  // namespace tamsel

@@ -26,6 +26,10 @@ public:
     std::unique_ptr<TaskManagerControllerSeam> makeTaskManager(SettingsStore& store, MemoryTrim& trim) override;
     // Edge snapping with its preview panel.
     std::unique_ptr<EdgeSnapWatcherSeam> makeEdgeSnapWatcher() override;
+    // The search model, whose open state the bars' search control follows.
+    std::unique_ptr<SearchModelSeam> makeSearchModel(SettingsStore& store) override;
+    // The taskbar's search on its two panels.
+    std::unique_ptr<SearchControllerSeam> makeSearch(SettingsStore& store, SearchModelSeam& model) override;
 
     // The one resource meter, made on first use and kept while the factory lives, so it
     // outlives the handles and the bars that read it.

@@ -11,7 +11,7 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
     : platform_(platform),
       services_(platform, diagnostics, factory),
       shellWindows_(platform, services_.settingsWindow(), services_.onboardingWindow()),
-      popups_(factory, services_.store()),
+      popups_(factory, services_.store(), [this]() -> SearchModelSeam& { return services_.searchModel(); }),
       quickLook_(*platform.mainLoop, services_.quickLookPanel()),
       bars_(*platform.mainLoop, services_.store(), services_.displays(), services_.barFactory(), services_.fullScreen(),
             *this),

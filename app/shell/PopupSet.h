@@ -17,8 +17,9 @@ namespace tamsel {
 // thread.
 class PopupSet {
 public:
-    // The window list draws in the theme of the store's settings.
-    PopupSet(ServiceFactorySeam& factory, SettingsStore& store);
+    // The window list draws in the theme of the store's settings; the search shows the one
+    // search model `searchModel` gives.
+    PopupSet(ServiceFactorySeam& factory, SettingsStore& store, std::function<SearchModelSeam&()> searchModel);
     PopupSet(const PopupSet&) = delete;
     PopupSet& operator=(const PopupSet&) = delete;
 

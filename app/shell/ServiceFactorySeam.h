@@ -63,7 +63,9 @@ public:
 
     // Start menu and search.
     virtual std::unique_ptr<StartMenuControllerSeam> makeStartMenu() = 0;
-    virtual std::unique_ptr<SearchControllerSeam> makeSearch() = 0;
+    // The taskbar's search over the one search model `makeSearchModel` made; it reads the
+    // store's settings.
+    virtual std::unique_ptr<SearchControllerSeam> makeSearch(SettingsStore& store, SearchModelSeam& model) = 0;
     // The search model over the catalogue `makeAppCatalog` gave; it reads and records through
     // the store.
     virtual std::unique_ptr<SearchModelSeam> makeSearchModel(SettingsStore& store) = 0;

@@ -1,7 +1,8 @@
 #include "app/taskbar/TamselPanel.h"
 
 #include "core/ScreenGeometry.h"
-#include "platform/NotificationCenter.h"
+#include "platform/ProcessInfo.h"
+#include "platform/Workspace.h"
 
 #include <QEvent>
 #include <QPropertyAnimation>
@@ -22,16 +23,18 @@ QRect widgetGeometry(const Rect& frame, double primaryHeight) {
 
 }  // namespace
 
-TamselPanel::TamselPanel(platform::NotificationCenter* notifications)
+TamselPanel::TamselPanel(const platform::Platform& platform)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
                            Qt::NoDropShadowWindowHint),
-      notifications_(notifications) {
+      platform_(platform) {
     static std::atomic<long long> counter{0};
     windowNumber_ = std::to_string(++counter);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
 }
+
+TamselPanel::~TamselPanel() { stopWatchingOtherApplications(); }
 
 void TamselPanel::setAllowsKey(bool allows) {
     if (allows == allowsKey_) return;
@@ -41,20 +44,79 @@ void TamselPanel::setAllowsKey(bool allows) {
     flags.setFlag(Qt::WindowDoesNotAcceptFocus, !allows);
     overrideWindowFlags(flags);
     if (QWindow* window = windowHandle()) window->setFlags(flags);
+    updateKeyState();
 }
 
 void TamselPanel::makeKeyAndOrderFront() {
     show();
-    if (allowsKey_) activateWindow();
+    if (!allowsKey_) return;
+    keyTakenAway_ = false;
+    activateWindow();
+    // Already the active window: key again at once, as no activation change follows.
+    updateKeyState();
+}
+
+void TamselPanel::orderOut() {
+    hide();
+    updateKeyState();
 }
 
 void TamselPanel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange) return;
+    // The window system moved the activation itself: what it says now holds.
+    keyTakenAway_ = false;
+    updateKeyState();
+}
+
+void TamselPanel::updateKeyState() {
     const bool key = isKeyWindow();
-    if (wasKey_ && !key && notifications_)
-        notifications_->post({platform::NotificationName::windowDidResignKey, windowNumber_, {}});
+    if (key == wasKey_) return;
     wasKey_ = key;
+    if (key) {
+        watchOtherApplications();
+        return;
+    }
+    stopWatchingOtherApplications();
+    if (windowDidResignKey) {
+        // The delegate may hide the panel or change the callback.
+        const auto resign = windowDidResignKey;
+        resign();
+    }
+    if (platform_.notifications)
+        platform_.notifications->post({platform::NotificationName::windowDidResignKey, windowNumber_, {}});
+}
+
+void TamselPanel::watchOtherApplications() {
+    std::weak_ptr<int> alive = alive_;
+    if (platform_.workspaceNotifications && !activationObserver_) {
+        const int ownPID = platform_.processInfo ? platform_.processInfo->processIdentifier() : 0;
+        activationObserver_ = platform_.workspaceNotifications->addObserver(
+            platform::NotificationName::didActivateApplication,
+            [this, alive, ownPID](const platform::Notification& note) {
+                if (alive.expired()) return;
+                const auto it = note.userInfo.find(platform::WorkspaceKey::application);
+                const auto pid = it != note.userInfo.end() ? it->second.asInteger() : std::nullopt;
+                if (pid && *pid != ownPID) otherApplicationTookKey();
+            });
+    }
+    if (platform_.events && !clickMonitor_)
+        clickMonitor_ = platform_.events->addGlobalMonitor(otherApplicationClicks, [this, alive](const platform::Event&) {
+            if (!alive.expired()) otherApplicationTookKey();
+        });
+}
+
+void TamselPanel::stopWatchingOtherApplications() {
+    if (activationObserver_ && platform_.workspaceNotifications)
+        platform_.workspaceNotifications->removeObserver(*activationObserver_);
+    activationObserver_.reset();
+    if (clickMonitor_ && platform_.events) platform_.events->removeMonitor(clickMonitor_);
+    clickMonitor_ = 0;
+}
+
+void TamselPanel::otherApplicationTookKey() {
+    keyTakenAway_ = true;
+    updateKeyState();
 }
 
 void TamselPanel::setFrame(const Rect& frame, double primaryHeight, double duration) {

@@ -2,24 +2,29 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Geometry.h"
+#include "platform/Events.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Platform.h"
 
 class QPropertyAnimation;
-
-namespace tamsel::platform {
-class NotificationCenter;
-}
 
 namespace tamsel {
 
 // The borderless panel of every bar and popup. It never takes the application's activation,
 // never becomes main and becomes key only while `allowsKey` is set: then the window system may
-// activate it, and the panel is key while it is the active window. When it stops being key it
-// posts "NSWindowDidResignKeyNotification" with its `windowNumber` as object to the default
-// centre it was given. Its frame is kept in AppKit's bottom-left-origin screen coordinates and
-// turned into the widget's top-left geometry with the primary display's height.
+// activate it, and the panel is key while it is shown and the active window. One window is
+// active at a time, so another panel made key takes key status away; so does the system when
+// another application comes to the front or the user clicks into another application. When it
+// stops being key it calls `windowDidResignKey` and posts "NSWindowDidResignKeyNotification"
+// with its `windowNumber` as object to the default centre. Its frame is kept in AppKit's
+// bottom-left-origin screen coordinates and turned into the widget's top-left geometry with the
+// primary display's height.
 class TamselPanel : public QWidget {
 public:
     // The floating window level.
@@ -32,8 +37,13 @@ public:
         ignoresCycle = 1u << 6,
     };
 
-    // `notifications` is the default centre, or none when nobody observes the panel.
-    explicit TamselPanel(platform::NotificationCenter* notifications = nullptr);
+    // Left and right mouse-down, and the other buttons'.
+    static constexpr platform::EventMask otherApplicationClicks = (1ull << 1) | (1ull << 3) | (1ull << 25);
+
+    // Posts to the platform's default centre and hears the workspace's and the event system's
+    // news, each where the platform has one.
+    explicit TamselPanel(const platform::Platform& platform);
+    ~TamselPanel() override;
     TamselPanel(const TamselPanel&) = delete;
     TamselPanel& operator=(const TamselPanel&) = delete;
 
@@ -41,12 +51,15 @@ public:
     void setAllowsKey(bool allows);
     bool canBecomeKeyWindow() const { return allowsKey_; }
     bool canBecomeMainWindow() const { return false; }
-    bool isKeyWindow() const { return allowsKey_ && isActiveWindow(); }
-    // Shows the panel and asks the window system to make it key; nothing while it may not be.
+    bool isKeyWindow() const { return allowsKey_ && !keyTakenAway_ && isVisible() && isActiveWindow(); }
+    // Shows the panel and asks the window system to make it key; only shown while it may not be.
     void makeKeyAndOrderFront();
-    // Shows the panel without activating it, or hides it.
+    // Shows the panel without activating it, or hides it; hiding a key panel resigns key.
     void orderFrontRegardless() { show(); }
-    void orderOut() { hide(); }
+    void orderOut();
+    // The window delegate's `windowDidResignKey:`: called once each time the panel stops being
+    // key, before the notification is posted.
+    std::function<void()> windowDidResignKey;
     // Names the panel as the object of its notifications.
     std::string windowNumber() const { return windowNumber_; }
 
@@ -72,9 +85,21 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Tells the delegate and the observers when key status came or went since last asked.
+    void updateKeyState();
+    void watchOtherApplications();
+    void stopWatchingOtherApplications();
+    void otherApplicationTookKey();
+
+    platform::Platform platform_;
     bool allowsKey_ = false;
     bool wasKey_ = false;
-    platform::NotificationCenter* notifications_ = nullptr;
+    // The system gave key status to another application while Qt still calls the panel active.
+    bool keyTakenAway_ = false;
+    std::optional<platform::ObserverToken> activationObserver_;
+    platform::MonitorToken clickMonitor_ = 0;
+    // Closures handed to the platform hold this weakly.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::string windowNumber_;
     Rect frame_;
     unsigned collectionBehavior_ = 0;

@@ -34,7 +34,7 @@ TaskbarBarController::TaskbarBarController(const platform::Platform& platform, D
       platform_(platform),
       store_(store),
       sources_(sources),
-      panel_(std::make_unique<TamselPanel>(platform_.notifications)) {
+      panel_(std::make_unique<TamselPanel>(platform_)) {
     TamselPanel& p = *panel_;
     p.level = TamselPanel::floatingLevel;
     p.isFloatingPanel = true;

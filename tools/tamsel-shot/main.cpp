@@ -3,6 +3,7 @@
 
 #include "app/arrangement/EdgeSnapWatcher.h"
 #include "app/program/ScreenShot.h"
+#include "app/start/SearchModel.h"
 #include "app/taskbar/TaskbarBarFactory.h"
 #include "app/taskbar/TamselPanel.h"
 #include "app/taskmanager/TaskManagerController.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,8 @@ enum class Pose {
     switcherThumbnails,  // the same with the windows' images
     snapPreview,    // the front window dragged by its title to the main display's left edge
     windowMenu,     // the window menu of the front window, opened by a right click on its title bar
+    searchBox,      // the search opened from the bar's box, "not" typed into the field over it
+    searchField,    // the search opened from the bar's icon, "not" typed into the panel's own field
 };
 
 // One picture: a look of the bar on the simulated screen. The themes are shown with the
@@ -101,6 +105,12 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::snapPreview},
     {"window-menu.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::allDisplays, Pose::windowMenu},
+    {"search-light.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::searchBox},
+    {"search-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::searchBox},
+    {"search-field.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::searchField},
 };
 
 // The windows the window-list poses add before the program starts: Safari gets a fourth one,
@@ -135,6 +145,22 @@ bool showWindowList(Program& program, TaskbarBarSeam& bar, const std::string& bu
         return true;
     }
     return false;
+}
+
+// Opens the search from the bar's search control and types "not": an application, a settings
+// pane, a document and the web answer it.
+bool showSearch(Program& program, TaskbarBarSeam& bar) {
+    AppCoordinator& coordinator = program.delegate.coordinator;
+    coordinator.activate(bar, HitTarget::plain(HitTarget::Kind::search), 0);
+    if (!coordinator.popups().search().isVisible()) return false;
+    auto* model = dynamic_cast<SearchModel*>(&coordinator.services().searchModel());
+    if (!model) return false;
+    model->setQuery("not");
+    // The document query starts once typing pauses and answers when Spotlight has gathered.
+    program.mac.advance(1);
+    std::set<SearchHistoryEntry::Kind> kinds;
+    for (const SearchResult& row : model->visibleRows()) kinds.insert(row.kind);
+    return kinds.size() == 4;
 }
 
 // Qt's notes of this run, told only with a failure.
@@ -249,6 +275,8 @@ bool pose(Program& program, Pose pose) {
             const platform::MenuItem* maximize = mac.menus.shown.back().menu.find({"Maximize"});
             return maximize && maximize->boldTitle && mac.menus.shown.back().menu.find({"Move to Display"});
         }
+        case Pose::searchBox:
+        case Pose::searchField: return showSearch(program, *seam);
         case Pose::autoHidden: {
             // The pointer rests in the middle of the display, away from the bar.
             const Rect screen = c.display.screen.frame;
@@ -310,6 +338,8 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     settings.showResourceMeter = settings.showResourceMeter || shot.meter;
     if (shot.pose == Pose::windowList || shot.pose == Pose::thumbnails) settings.grouping = GroupingMode::groupByApp;
     settings.showTaskbar = shot.taskbarShown;
+    if (shot.pose == Pose::searchBox) settings.searchStyle = SearchStyle::box;
+    if (shot.pose == Pose::searchField) settings.searchStyle = SearchStyle::icon;
     store.setSettings(settings);
 
     // Over a Dock the hidden bar would slide behind it; a hidden Dock leaves the screen's edge

@@ -68,7 +68,7 @@ std::unique_ptr<WindowListControllerSeam> ServiceFactory::makeWindowList(Setting
 std::unique_ptr<StartMenuControllerSeam> ServiceFactory::makeStartMenu() {
     return make_unique<InertStartMenuController>(diagnostics);
 }
-std::unique_ptr<SearchControllerSeam> ServiceFactory::makeSearch() { return make_unique<InertSearchController>(diagnostics); }
+std::unique_ptr<SearchControllerSeam> ServiceFactory::makeSearch(SettingsStore&, SearchModelSeam&) { return make_unique<InertSearchController>(diagnostics); }
 std::unique_ptr<SearchModelSeam> ServiceFactory::makeSearchModel(SettingsStore& store) {
     return make_unique<SearchModel>(platform, store, tracking_.catalog(), icons_);
 }

@@ -42,7 +42,7 @@ public:
     std::unique_ptr<WindowListControllerSeam> makeWindowList(SettingsStore& store) override;
 
     std::unique_ptr<StartMenuControllerSeam> makeStartMenu() override;
-    std::unique_ptr<SearchControllerSeam> makeSearch() override;
+    std::unique_ptr<SearchControllerSeam> makeSearch(SettingsStore& store, SearchModelSeam& model) override;
     std::unique_ptr<SearchModelSeam> makeSearchModel(SettingsStore& store) override;
 
     std::unique_ptr<DockControlSeam> makeDockControl() override;

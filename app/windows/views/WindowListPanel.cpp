@@ -8,7 +8,7 @@
 namespace tamsel {
 
 WindowListPanel::WindowListPanel(const platform::Platform& platform, SettingsStore& store, WindowListModel& model)
-    : platform_(platform), panel_(std::make_unique<TamselPanel>(platform.notifications)) {
+    : platform_(platform), panel_(std::make_unique<TamselPanel>(platform)) {
     TamselPanel& p = *panel_;
     p.setAllowsKey(false);
     p.level = popUpMenuLevel;

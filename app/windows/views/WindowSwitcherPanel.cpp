@@ -9,7 +9,7 @@ namespace tamsel {
 
 WindowSwitcherPanel::WindowSwitcherPanel(const platform::Platform& platform, SettingsStore& store,
                                          WindowSwitcherModel& model)
-    : platform_(platform), store_(store), model_(model), panel_(std::make_unique<TamselPanel>(platform.notifications)) {
+    : platform_(platform), store_(store), model_(model), panel_(std::make_unique<TamselPanel>(platform)) {
     TamselPanel& p = *panel_;
     p.setAllowsKey(false);
     p.level = popUpMenuLevel;

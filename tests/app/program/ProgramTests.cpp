@@ -10,6 +10,9 @@
 #include "app/program/QtMainMenu.h"
 #include "app/program/ScreenShot.h"
 #include "app/tracking/AXHelpers.h"
+#include "app/start/SearchController.h"
+#include "app/start/views/SearchPanels.h"
+#include "app/taskbar/TamselPanel.h"
 #include "app/taskbar/TaskbarBarFactory.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/TaskbarHostingView.h"
@@ -415,6 +418,65 @@ TEST_F(LaunchedProgram, TheBarsMeterShowsEachSampleOfTheSimulatedMac) {
     EXPECT_FALSE(meter.cpu());
     EXPECT_FALSE(meter.memory());
     EXPECT_EQ(meterLabel(), "no meter");
+}
+
+// The bar's search control opens the search against the bar; in the box look the typing goes to
+// the field over the bar's box, and Return opens the first row through the window actions.
+TEST_F(LaunchedProgram, TheSearchOpensFromTheBarLaunchesWhatIsTypedAndGoesWhenAnotherApplicationComesForward) {
+    run.mac.mac().workspace.record();
+    launch();
+    auto& popups = run.delegate.coordinator.popups();
+    const TraySources& tray = run.factory.tray();
+    auto press = [&] {
+        auto& view = mainBar().controller().hostingView();
+        const Rect r = mainBar().controller().model.frames.at(HitTarget::plain(HitTarget::Kind::search));
+        const QPointF at(r.midX(), r.midY());
+        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&view, &event);
+        }
+        QApplication::processEvents();
+    };
+    press();
+    ASSERT_TRUE(popups.search().isVisible());
+    EXPECT_TRUE(tray.searchIsActive()) << "the bar's box hides its placeholder";
+    auto& panels = dynamic_cast<SearchPanels&>(dynamic_cast<SearchController&>(popups.search()).surface());
+    ASSERT_TRUE(panels.isInputVisible());
+    EXPECT_TRUE(panels.inputPanel().isKeyWindow());
+    const auto requestsBefore = run.mac.mac().workspace.requests().size();
+
+    // The field takes the keyboard on the next turn of the main loop; the keys go where Qt's
+    // focus is, as typed keys do.
+    run.mac.advance(0.01);
+    QApplication::processEvents();
+    StartSearchField& field = panels.boxField()->field();
+    ASSERT_EQ(QApplication::focusWidget(), &field);
+    for (const char* letter : {"s", "a", "f"}) {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+        QApplication::sendEvent(QApplication::focusWidget(), &typed);
+    }
+    EXPECT_EQ(field.text(), "saf");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &enter);
+    run.mac.advance(1);
+    EXPECT_FALSE(popups.search().isVisible());
+    EXPECT_FALSE(tray.searchIsActive());
+    const auto requests = run.mac.mac().workspace.requests();
+    ASSERT_EQ(requests.size(), requestsBefore + 1);
+    EXPECT_EQ(requests.back().application, "/Applications/Safari.app");
+
+    // Another application coming forward closes it, and a click on the control right after
+    // does not bring it back.
+    run.mac.advance(1);
+    press();
+    ASSERT_TRUE(popups.search().isVisible());
+    desktop.activate(733);
+    run.mac.advance(0.01);
+    EXPECT_FALSE(popups.search().isVisible());
+    run.mac.advance(0.1);
+    press();
+    EXPECT_FALSE(popups.search().isVisible());
 }
 
 // A bar that hides itself keeps no band: a window may reach under it.

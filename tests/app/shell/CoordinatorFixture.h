@@ -457,7 +457,9 @@ struct RecordingFactory : ServiceFactory {
     std::unique_ptr<QuickLookPanelSeam> makeQuickLookPanel() override { return keep(quickLook); }
     std::unique_ptr<WindowListControllerSeam> makeWindowList(SettingsStore&) override { return keep(windowList, calls); }
     std::unique_ptr<StartMenuControllerSeam> makeStartMenu() override { return keep(startMenu, calls, *platform.clock); }
-    std::unique_ptr<SearchControllerSeam> makeSearch() override { return keep(search, calls); }
+    std::unique_ptr<SearchControllerSeam> makeSearch(SettingsStore&, SearchModelSeam&) override {
+        return keep(search, calls);
+    }
     std::unique_ptr<WindowActionsSeam> makeWindowActions(std::function<void(const std::string&)>) override {
         return keep(actions, calls);
     }

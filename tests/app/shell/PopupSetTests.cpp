@@ -13,7 +13,8 @@ struct Popups : ::testing::Test {
     DiagnosticsCenter diagnostics{mac.platform()};
     RecordingFactory factory{mac.platform(), diagnostics};
     SettingsStore store{mac.platform(), diagnostics};
-    PopupSet popups{factory, store};
+    SearchModelSeam searchModel;
+    PopupSet popups{factory, store, [this]() -> SearchModelSeam& { return searchModel; }};
     FakeBar bar{factory.calls, DisplayInfo{}, true};
 
     // Every popup made and showing.

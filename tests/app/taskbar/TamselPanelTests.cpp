@@ -1,0 +1,103 @@
+#include "platform/sim/SimMac.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/taskbar/TamselPanel.h"
+#include "tests/app/taskbar/QtTestApp.h"
+#include "tests/support/SimFixture.h"
+
+#include <QApplication>
+
+namespace tamsel::test {
+namespace {
+
+// Panels that may become key, with what each one told its delegate and the default centre.
+class PanelKey : public SimTest {
+protected:
+    PanelKey() {
+        qtTestApp();
+        mac.notifications.addObserver(platform::NotificationName::windowDidResignKey,
+                                      [this](const platform::Notification& note) { posted.push_back(note.object); });
+        first = makePanel("first");
+        second = makePanel("second");
+        other = addApp(300, "Other");
+    }
+    ~PanelKey() override {
+        first->orderOut();
+        second->orderOut();
+    }
+
+    std::unique_ptr<TamselPanel> makePanel(const std::string& name) {
+        auto panel = std::make_unique<TamselPanel>(mac.platform());
+        panel->setFrame({0, 0, 100, 40}, 982);
+        panel->setAllowsKey(true);
+        panel->windowDidResignKey = [this, name] { resigned.push_back(name); };
+        return panel;
+    }
+    void makeKey(TamselPanel& panel) {
+        panel.makeKeyAndOrderFront();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<TamselPanel> first, second;
+    int32_t other = 0;
+    std::vector<std::string> resigned;
+    std::vector<std::string> posted;
+};
+
+TEST_F(PanelKey, OnePanelIsKeyAtATimeAndTheOneThatLosesItIsToldOnce) {
+    makeKey(*first);
+    ASSERT_TRUE(first->isKeyWindow());
+    makeKey(*second);
+    EXPECT_TRUE(second->isKeyWindow());
+    EXPECT_FALSE(first->isKeyWindow());
+    EXPECT_EQ(resigned, std::vector<std::string>{"first"});
+    deliver();
+    EXPECT_EQ(posted, std::vector<std::string>{first->windowNumber()});
+
+    // Ordered out while key: it resigns at once; ordered out again: nothing more.
+    second->orderOut();
+    second->orderOut();
+    EXPECT_FALSE(second->isKeyWindow());
+    EXPECT_EQ(resigned, (std::vector<std::string>{"first", "second"}));
+
+    // Without `allowsKey` a panel only shows.
+    first->setAllowsKey(false);
+    makeKey(*first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->isKeyWindow());
+}
+
+TEST_F(PanelKey, AnotherApplicationComingToTheFrontOrTakingAClickTakesKeyStatusAway) {
+    makeKey(*first);
+    mac.desktop.activate(mac.desktop.programPID());
+    deliver();
+    EXPECT_TRUE(first->isKeyWindow()) << "this program's own activation leaves it key";
+
+    mac.desktop.activate(other);
+    EXPECT_TRUE(first->isKeyWindow()) << "the news arrives on a later turn";
+    deliver();
+    EXPECT_FALSE(first->isKeyWindow());
+    EXPECT_EQ(resigned, std::vector<std::string>{"first"});
+
+    // Made key again, then the user clicks into the other application.
+    makeKey(*first);
+    ASSERT_TRUE(first->isKeyWindow());
+    mac.events.click({500, 500}, other);
+    deliver();
+    EXPECT_FALSE(first->isKeyWindow());
+    EXPECT_EQ(resigned, (std::vector<std::string>{"first", "first"}));
+
+    // A panel that is not key hears nothing of other applications.
+    mac.desktop.activate(mac.desktop.programPID());
+    mac.desktop.activate(other);
+    deliver();
+    EXPECT_EQ(resigned.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tamsel::test
