@@ -45,7 +45,7 @@ private:
 }  // namespace
 
 SnapPreviewPanel::SnapPreviewPanel(const platform::Platform& platform)
-    : platform_(platform), panel_(std::make_unique<TamselPanel>()) {
+    : platform_(platform), panel_(std::make_unique<TamselPanel>(platform)) {
     TamselPanel& p = *panel_;
     p.setAllowsKey(false);
     p.level = TamselPanel::floatingLevel;
