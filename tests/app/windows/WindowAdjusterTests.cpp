@@ -11,7 +11,7 @@ namespace {
 
 using platform::Event;
 using platform::EventType;
-using Mode = WindowAdjustment::Mode;
+using AdjustMode = WindowAdjustment::Mode;
 
 constexpr uint16_t leftArrow = 123, rightArrow = 124, downArrow = 125, upArrow = 126, returnKey = 36, escapeKey = 53, aKey = 0;
 
@@ -28,7 +28,7 @@ struct Adjusting : SimTest {
         adjuster.onEnd = [this](const platform::AXUIElement& e) { ended.push_back(e); };
     }
     Rect frame() { return windowOf(20, "Doc").frame; }
-    void begin(Mode mode) { adjuster.begin(element(20, "Doc"), mode); }
+    void begin(AdjustMode mode) { adjuster.begin(element(20, "Doc"), mode); }
     void key(uint16_t code, uint64_t flags = 0) {
         mac.events.pressKey(code, flags);
         deliver();
@@ -49,7 +49,7 @@ struct Adjusting : SimTest {
 };
 
 TEST_F(Adjusting, ArrowsMoveTheWindowAndKeepThePointerBelowTheTopMiddle) {
-    begin(Mode::move);
+    begin(AdjustMode::move);
     EXPECT_EQ(mac.events.warps().back(), (Point{300, 114}));
     key(leftArrow);
     EXPECT_EQ(frame(), Rect(90, 100, 400, 300));
@@ -68,7 +68,7 @@ TEST_F(Adjusting, ArrowsMoveTheWindowAndKeepThePointerBelowTheTopMiddle) {
 }
 
 TEST_F(Adjusting, SizingChoosesAnEdgeFirstAndStopsAtTheMinimum) {
-    begin(Mode::size);
+    begin(AdjustMode::size);
     key(rightArrow);
     EXPECT_EQ(frame(), Rect(100, 100, 400, 300)) << "the first press only chooses the edge";
     EXPECT_EQ(mac.events.warps().back(), (Point{500, 250}));
@@ -85,7 +85,7 @@ TEST_F(Adjusting, SizingChoosesAnEdgeFirstAndStopsAtTheMinimum) {
 }
 
 TEST_F(Adjusting, EscapePutsBackPositionAndSizeAndLettersDoNothing) {
-    begin(Mode::move);
+    begin(AdjustMode::move);
     key(leftArrow);
     key(aKey);
     EXPECT_EQ(frame(), Rect(90, 100, 400, 300));
@@ -97,7 +97,7 @@ TEST_F(Adjusting, EscapePutsBackPositionAndSizeAndLettersDoNothing) {
 }
 
 TEST_F(Adjusting, AClickKeepsTheFrameAndNeitherHalfReachesTheApplication) {
-    begin(Mode::move);
+    begin(AdjustMode::move);
     key(leftArrow);
     mac.events.click({200, 200});
     deliver();
@@ -112,13 +112,13 @@ TEST_F(Adjusting, AClickKeepsTheFrameAndNeitherHalfReachesTheApplication) {
 
 TEST_F(Adjusting, AnUnreadableFrameOrARefusedTapBeepsAndStartsNothing) {
     mac.desktop.updateWindow(serial(20, "Doc"), [](sim::SimWindow& w) { w.sizeReadable = false; });
-    begin(Mode::size);
+    begin(AdjustMode::size);
     EXPECT_FALSE(adjuster.isAdjusting());
     EXPECT_EQ(mac.beeper.beeps, 1);
 
     mac.desktop.updateWindow(serial(20, "Doc"), [](sim::SimWindow& w) { w.sizeReadable = true; });
     mac.events.setTapsRefused(true);
-    begin(Mode::move);
+    begin(AdjustMode::move);
     EXPECT_FALSE(adjuster.isAdjusting());
     EXPECT_EQ(mac.beeper.beeps, 2);
     EXPECT_EQ(diagnostics.log.entries.back().message, "window adjust: event tap refused");
@@ -126,9 +126,9 @@ TEST_F(Adjusting, AnUnreadableFrameOrARefusedTapBeepsAndStartsNothing) {
 
 TEST_F(Adjusting, BeginningAgainKeepsTheFirstWindowWhereItIs) {
     addApp(21, "Other", {window("Note", {600, 100, 300, 200})});
-    begin(Mode::move);
+    begin(AdjustMode::move);
     key(leftArrow);
-    adjuster.begin(element(21, "Note"), Mode::move);
+    adjuster.begin(element(21, "Note"), AdjustMode::move);
     EXPECT_EQ(frame(), Rect(90, 100, 400, 300));
     EXPECT_EQ(ended.size(), 1u);
     EXPECT_TRUE(adjuster.isAdjusting());
