@@ -47,6 +47,18 @@ void TamselPanel::setAllowsKey(bool allows) {
     updateKeyState();
 }
 
+void TamselPanel::setUpAsOverlay(int windowLevel) {
+    setAllowsKey(false);
+    level = windowLevel;
+    isFloatingPanel = true;
+    hidesOnDeactivate = false;
+    isOpaque = false;
+    hasShadow = false;
+    isMovable = false;
+    isReleasedWhenClosed = false;
+    setCollectionBehavior(canJoinAllSpaces | stationary | ignoresCycle);
+}
+
 void TamselPanel::makeKeyAndOrderFront() {
     show();
     if (!allowsKey_) return;

@@ -75,6 +75,12 @@ public:
     unsigned collectionBehavior() const { return collectionBehavior_; }
     void setCollectionBehavior(unsigned behavior) { collectionBehavior_ = behavior; }
 
+    // What every popup and overlay over the bars shares: a clear floating panel at `windowLevel`
+    // that never takes key, stays on every desktop and out of window cycling, and is neither
+    // moved, hidden on deactivation nor released by the window system. No shadow until the owner
+    // asks for one.
+    void setUpAsOverlay(int windowLevel);
+
     // The frame in screen coordinates (bottom-left origin).
     Rect frame() const { return frame_; }
     // Moves the panel at once, or over `duration` seconds; a running move is replaced.

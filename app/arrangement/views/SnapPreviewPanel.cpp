@@ -47,15 +47,7 @@ private:
 SnapPreviewPanel::SnapPreviewPanel(const platform::Platform& platform)
     : platform_(platform), panel_(std::make_unique<TamselPanel>(platform)) {
     TamselPanel& p = *panel_;
-    p.setAllowsKey(false);
-    p.level = TamselPanel::floatingLevel;
-    p.isFloatingPanel = true;
-    p.hidesOnDeactivate = false;
-    p.isOpaque = false;
-    p.hasShadow = false;
-    p.isMovable = false;
-    p.isReleasedWhenClosed = false;
-    p.setCollectionBehavior(TamselPanel::canJoinAllSpaces | TamselPanel::stationary | TamselPanel::ignoresCycle);
+    p.setUpAsOverlay(TamselPanel::floatingLevel);
     // The pointer goes through to the window being dragged.
     p.setAttribute(Qt::WA_TransparentForMouseEvents);
     p.setWindowFlag(Qt::WindowTransparentForInput);

@@ -17,15 +17,7 @@ namespace {
 std::unique_ptr<TamselPanel> makeSearchPanel(const platform::Platform& platform) {
     auto panel = std::make_unique<TamselPanel>(platform);
     TamselPanel& p = *panel;
-    p.setAllowsKey(false);
-    p.level = SearchPanels::popUpMenuLevel;
-    p.isFloatingPanel = true;
-    p.hidesOnDeactivate = false;
-    p.isOpaque = false;
-    p.hasShadow = false;
-    p.isMovable = false;
-    p.isReleasedWhenClosed = false;
-    p.setCollectionBehavior(TamselPanel::canJoinAllSpaces | TamselPanel::stationary | TamselPanel::ignoresCycle);
+    p.setUpAsOverlay(SearchPanels::popUpMenuLevel);
     return panel;
 }
 

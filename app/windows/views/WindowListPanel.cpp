@@ -10,15 +10,7 @@ namespace tamsel {
 WindowListPanel::WindowListPanel(const platform::Platform& platform, SettingsStore& store, WindowListModel& model)
     : platform_(platform), panel_(std::make_unique<TamselPanel>(platform)) {
     TamselPanel& p = *panel_;
-    p.setAllowsKey(false);
-    p.level = popUpMenuLevel;
-    p.isFloatingPanel = true;
-    p.hidesOnDeactivate = false;
-    p.isOpaque = false;
-    p.hasShadow = false;
-    p.isMovable = false;
-    p.isReleasedWhenClosed = false;
-    p.setCollectionBehavior(TamselPanel::canJoinAllSpaces | TamselPanel::stationary | TamselPanel::ignoresCycle);
+    p.setUpAsOverlay(popUpMenuLevel);
 
     hosting_ = new PopupHostingView<WindowListView>(*platform.menus, model, store, platform);
     hosting_->setParent(&p);

@@ -11,15 +11,8 @@ WindowSwitcherPanel::WindowSwitcherPanel(const platform::Platform& platform, Set
                                          WindowSwitcherModel& model)
     : platform_(platform), store_(store), model_(model), panel_(std::make_unique<TamselPanel>(platform)) {
     TamselPanel& p = *panel_;
-    p.setAllowsKey(false);
-    p.level = popUpMenuLevel;
-    p.isFloatingPanel = true;
-    p.hidesOnDeactivate = false;
-    p.isOpaque = false;
+    p.setUpAsOverlay(popUpMenuLevel);
     p.hasShadow = true;
-    p.isMovable = false;
-    p.isReleasedWhenClosed = false;
-    p.setCollectionBehavior(TamselPanel::canJoinAllSpaces | TamselPanel::stationary | TamselPanel::ignoresCycle);
     p.setAccessibleName(QStringLiteral("Window switcher"));
 }
 
