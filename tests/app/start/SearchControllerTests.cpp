@@ -16,6 +16,7 @@
 #include "app/start/SearchPlacement.h"
 #include "app/tracking/AppCatalog.h"
 #include "platform/sim/SimMac.h"
+#include "tests/support/InertBar.h"
 #include "tests/support/SimFixture.h"
 
 namespace tamsel::test {
@@ -24,9 +25,7 @@ namespace {
 using Kind = HitTarget::Kind;
 
 // A bar on a 1512 x 982 screen whose parts are where the test puts them.
-struct PlacedBar : TaskbarBarSeam {
-    DisplayInfo info;
-    std::vector<TaskbarItem> none;
+struct PlacedBar : InertBar {
     Rect bar{0, 0, 1512, 48};
     std::map<Kind, Rect> parts;
     int reveals = 0;
@@ -34,34 +33,13 @@ struct PlacedBar : TaskbarBarSeam {
         info.screen.frame = {0, 0, 1512, 982};
         info.screen.visibleFrame = {0, 0, 1512, 958};
     }
-    const DisplayInfo& display() const override { return info; }
-    void update(const DisplayInfo&, bool) override {}
-    void orderFront() override {}
-    void orderOut() override {}
-    void startAutoHide() override {}
-    void stopAutoHide() override {}
     void revealFromAutoHide() override { ++reveals; }
-    void applyFrame(bool) override {}
-    void applyMenuBarOffset(double) override {}
-    bool isHiddenForFullScreen() const override { return false; }
-    void setHiddenForFullScreen(bool) override {}
-    bool isOnActiveSpace() const override { return true; }
-    bool autoHides() const override { return false; }
     Rect barFrame() const override { return bar; }
     Rect panelFrame() const override { return bar; }
     std::optional<Rect> screenFrame(const HitTarget& target) const override {
         const auto it = parts.find(target.kind);
         return it == parts.end() ? std::nullopt : std::optional<Rect>(it->second);
     }
-    bool isMainBar() const override { return true; }
-    std::optional<std::string> draggingID() const override { return std::nullopt; }
-    std::optional<double> measuredStartWidth() const override { return std::nullopt; }
-    std::optional<double> measuredTrayWidth() const override { return std::nullopt; }
-    const std::vector<TaskbarItem>& items() const override { return none; }
-    const std::vector<TaskbarItem>& overflow() const override { return none; }
-    double labeledWidth() const override { return 0; }
-    std::optional<TaskbarItem> item(const std::string&) const override { return std::nullopt; }
-    void publish(const TaskbarFit&) override {}
 };
 
 // Two panels that write down what the controller asked of them.

@@ -18,6 +18,7 @@
 #include "app/start/views/StartSearchField.h"
 #include "app/taskbar/TamselPanel.h"
 #include "app/tracking/AppCatalog.h"
+#include "tests/support/InertBar.h"
 #include "tests/support/SimFixture.h"
 
 #include <QApplication>
@@ -129,41 +130,18 @@ TEST(SearchLayoutTest, RowsShowTheirSymbolOrIconTheirAgeAndSquareCornersInWindow
 }
 
 // A bottom bar across a 1512 x 982 screen with its search box where the test puts it.
-struct BoxBar : TaskbarBarSeam {
-    DisplayInfo info;
-    std::vector<TaskbarItem> none;
+struct BoxBar : InertBar {
     Rect bar{0, 0, 1512, 48};
     std::optional<Rect> box = Rect{144, 6, 200, 36};
     BoxBar() {
         info.screen.frame = {0, 0, 1512, 982};
         info.screen.visibleFrame = {0, 0, 1512, 958};
     }
-    const DisplayInfo& display() const override { return info; }
-    void update(const DisplayInfo&, bool) override {}
-    void orderFront() override {}
-    void orderOut() override {}
-    void startAutoHide() override {}
-    void stopAutoHide() override {}
-    void applyFrame(bool) override {}
-    void applyMenuBarOffset(double) override {}
-    bool isHiddenForFullScreen() const override { return false; }
-    void setHiddenForFullScreen(bool) override {}
-    bool isOnActiveSpace() const override { return true; }
-    bool autoHides() const override { return false; }
     Rect barFrame() const override { return bar; }
     Rect panelFrame() const override { return bar; }
     std::optional<Rect> screenFrame(const HitTarget& t) const override {
         return t.kind == HitTarget::Kind::search ? box : std::nullopt;
     }
-    bool isMainBar() const override { return true; }
-    std::optional<std::string> draggingID() const override { return std::nullopt; }
-    std::optional<double> measuredStartWidth() const override { return std::nullopt; }
-    std::optional<double> measuredTrayWidth() const override { return std::nullopt; }
-    const std::vector<TaskbarItem>& items() const override { return none; }
-    const std::vector<TaskbarItem>& overflow() const override { return none; }
-    double labeledWidth() const override { return 0; }
-    std::optional<TaskbarItem> item(const std::string&) const override { return std::nullopt; }
-    void publish(const TaskbarFit&) override {}
 };
 
 // A Mac with Safari and Notes and the search over them on its two panels.
