@@ -7,6 +7,7 @@
 #include "app/shell/AppCoordinator.h"
 #include "app/shell/factory/ServiceFactory.h"
 #include "app/tracking/WindowRegistry.h"
+#include "bench/BusyApplications.h"
 #include "platform/sim/SimMac.h"
 #include "tests/app/tracking/RegistrySettle.h"
 #include "tests/support/InertBar.h"
@@ -76,22 +77,11 @@ struct BusyDesktop {
         second.uuid = "U2";
         second.frame = Rect(2560, 0, 2560, 1440);
         mac.desktop.reset({first, second});
-        for (int a = 0; a < applications; ++a) {
-            sim::SimApp app;
-            app.pid = 1000 + a;
-            app.bundleID = "com.example.busy" + std::to_string(a);
-            app.name = "Busy " + std::to_string(a);
-            app.bundlePath = "/Applications/Busy " + std::to_string(a) + ".app";
-            std::vector<sim::SimWindow> windows;
-            for (int w = 0; w < windowsPerApplication; ++w) {
-                sim::SimWindow window;
-                window.title = "Document " + std::to_string(w) + " of " + std::to_string(a);
-                window.frame = Rect(2560.0 * ((a + w) % 2) + 20.0 * w + a, 30.0 + 12 * w + a, 600, 400);
-                windows.push_back(window);
-            }
-            mac.desktop.addRunning(app, windows);
-            for (const auto& window : mac.desktop.windows(app.pid)) serials.push_back(window.serial);
-        }
+        bench::addBusyApplications(mac.desktop, applications, windowsPerApplication, [](int a, int w) {
+            return Rect(2560.0 * ((a + w) % 2) + 20.0 * w + a, 30.0 + 12 * w + a, 600, 400);
+        });
+        for (int a = 0; a < applications; ++a)
+            for (const auto& window : mac.desktop.windows(1000 + a)) serials.push_back(window.serial);
         coordinator = std::make_unique<AppCoordinator>(mac.platform(), diagnostics, services);
         TaskbarSettings s = coordinator->store().settings();
         s.displayMode = DisplayMode::allDisplays;

@@ -8,6 +8,7 @@
 #include "app/shell/factory/ServiceFactory.h"
 #include "app/tracking/WindowRegistry.h"
 #include "app/windows/WindowSwitcher.h"
+#include "bench/BusyApplications.h"
 #include "platform/sim/SimMac.h"
 #include "tests/app/tracking/RegistrySettle.h"
 
@@ -38,21 +39,9 @@ struct BusyDesktop {
     WindowSwitcher switcher{mac.platform(), diagnostics, [](WindowSwitcherModel&) { return std::make_unique<NoSurface>(); }};
 
     BusyDesktop() {
-        for (int a = 0; a < applications; ++a) {
-            sim::SimApp app;
-            app.pid = 1000 + a;
-            app.bundleID = "com.example.busy" + std::to_string(a);
-            app.name = "Busy " + std::to_string(a);
-            app.bundlePath = "/Applications/Busy " + std::to_string(a) + ".app";
-            std::vector<sim::SimWindow> windows;
-            for (int w = 0; w < windowsPerApplication; ++w) {
-                sim::SimWindow window;
-                window.title = "Document " + std::to_string(w) + " of " + std::to_string(a);
-                window.frame = Rect(20.0 * w + a, 30.0 + 12 * w + a, 600, 400);
-                windows.push_back(window);
-            }
-            mac.desktop.addRunning(app, windows);
-        }
+        bench::addBusyApplications(mac.desktop, applications, windowsPerApplication, [](int a, int w) {
+            return Rect(20.0 * w + a, 30.0 + 12 * w + a, 600, 400);
+        });
         coordinator = std::make_unique<AppCoordinator>(mac.platform(), diagnostics, services);
         TaskbarSettings s = coordinator->store().settings();
         s.privateBundleIDs = {"com.example.busy3", "com.example.busy7"};
