@@ -134,7 +134,8 @@ void BM_HoverChanged(benchmark::State& state) {
     DiagnosticsCenter diagnostics(mac.platform());
     BenchFactory factory(mac.platform(), diagnostics);
     ShellServices services(mac.platform(), diagnostics, factory);
-    PopupSet popups(factory, services.store(), [&services]() -> SearchModelSeam& { return services.searchModel(); });
+    PopupSet popups(factory, services.store(), services.memoryTrim(),
+                    [&services]() -> SearchModelSeam& { return services.searchModel(); });
     HoverPreviews hover(mac.platform(), diagnostics, services, popups, [] { return false; });
     BenchBar bar;
     std::vector<TaskbarBarSeam*> bars{&bar};

@@ -1,5 +1,6 @@
 #include "app/shell/AppCoordinator.h"
 
+#include "app/shell/StartMenuHooks.h"
 #include "app/shell/TaskManagerHooks.h"
 #include "app/shell/Weakly.h"
 #include "app/tracking/LaunchHelpers.h"
@@ -11,7 +12,8 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
     : platform_(platform),
       services_(platform, diagnostics, factory),
       shellWindows_(platform, services_.settingsWindow(), services_.onboardingWindow()),
-      popups_(factory, services_.store(), [this]() -> SearchModelSeam& { return services_.searchModel(); }),
+      popups_(factory, services_.store(), services_.memoryTrim(),
+              [this]() -> SearchModelSeam& { return services_.searchModel(); }),
       quickLook_(*platform.mainLoop, services_.quickLookPanel()),
       bars_(*platform.mainLoop, services_.store(), services_.displays(), services_.barFactory(), services_.fullScreen(),
             *this),
@@ -48,6 +50,22 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
         windowList.model().windowMenu = weaklyOr(alive_, std::optional<platform::Menu>(),
                                                  [this](const std::string& id) { return windowMenu_.windowMenu(id); });
         windowList.liveBars = weaklyOr(alive_, std::vector<TaskbarBarSeam*>{}, [this] { return bars_.barControllers(); });
+    });
+    popups_.whenMade([this](StartMenuControllerSeam& startMenu) {
+        StartMenuModelSeam& model = startMenu.model();
+        model.onLaunch = weakly(alive_, [this](const AppEntry& entry) {
+            StartMenuHooks::launch(popups_.startMenu(), services_.actions(), entry);
+        });
+        model.onClose = weakly(alive_, [this] { popups_.startMenu().hide(); });
+        model.onOpenSettings = weakly(alive_, [this] {
+            popups_.startMenu().hide();
+            shellWindows_.openSettings(SettingsTab::general);
+        });
+        model.onPinToTaskbar =
+            weakly(alive_, [this](const AppEntry& entry) { StartMenuHooks::pinToTaskbar(services_.store(), entry); });
+        model.onRevealInFinder = weakly(alive_, [this](const AppEntry& entry) {
+            StartMenuHooks::revealInFinder(popups_.startMenu(), *platform_.workspace, entry);
+        });
     });
     auto workArea = [this, token = std::weak_ptr<int>(alive_)](const DisplayArea& area) {
         return token.expired() ? area.visibleFrame : bars_.workArea(area);

@@ -32,10 +32,11 @@ PopupSet::Row PopupSet::row(Lazy<T>& popup, Close close, std::vector<Kind> owner
             std::move(owners), closedByOtherParts, closedForFullScreen};
 }
 
-PopupSet::PopupSet(ServiceFactorySeam& factory, SettingsStore& store, std::function<SearchModelSeam&()> searchModel)
+PopupSet::PopupSet(ServiceFactorySeam& factory, SettingsStore& store, MemoryTrim& trim,
+                   std::function<SearchModelSeam&()> searchModel)
     : windowList_([&factory, &store] { return factory.makeWindowList(store); }),
-      startMenu_([&factory] { return factory.makeStartMenu(); }),
-      search_([&factory, &store, searchModel = std::move(searchModel)] { return factory.makeSearch(store, searchModel()); }),
+      startMenu_([&factory, &store, &trim, searchModel] { return factory.makeStartMenu(store, searchModel(), trim); }),
+      search_([&factory, &store, searchModel] { return factory.makeSearch(store, searchModel()); }),
       calendar_([&factory] { return factory.makePopup(ServiceFactorySeam::Popup::calendar); }),
       quickSettings_([&factory] { return factory.makePopup(ServiceFactorySeam::Popup::quickSettings); }),
       weather_([&factory] { return factory.makePopup(ServiceFactorySeam::Popup::weather); }),

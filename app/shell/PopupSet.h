@@ -19,7 +19,9 @@ class PopupSet {
 public:
     // The window list draws in the theme of the store's settings; the search shows the one
     // search model `searchModel` gives.
-    PopupSet(ServiceFactorySeam& factory, SettingsStore& store, std::function<SearchModelSeam&()> searchModel);
+    // Hiding the Start menu asks `trim` to run soon.
+    PopupSet(ServiceFactorySeam& factory, SettingsStore& store, MemoryTrim& trim,
+             std::function<SearchModelSeam&()> searchModel);
     PopupSet(const PopupSet&) = delete;
     PopupSet& operator=(const PopupSet&) = delete;
 
@@ -27,6 +29,8 @@ public:
     // Wiring run once on the window list right after it was made.
     void whenMade(std::function<void(WindowListControllerSeam&)> hook) { windowList_.onMade = std::move(hook); }
     StartMenuControllerSeam& startMenu() { return startMenu_.get(); }
+    // Wiring run once on the Start menu right after it was made.
+    void whenMade(std::function<void(StartMenuControllerSeam&)> hook) { startMenu_.onMade = std::move(hook); }
     SearchControllerSeam& search() { return search_.get(); }
     TrayPopupSeam& calendar() { return calendar_.get(); }
     TrayPopupSeam& quickSettings() { return quickSettings_.get(); }

@@ -62,7 +62,10 @@ public:
     virtual std::unique_ptr<WindowListControllerSeam> makeWindowList(SettingsStore& store) = 0;
 
     // Start menu and search.
-    virtual std::unique_ptr<StartMenuControllerSeam> makeStartMenu() = 0;
+    // The Start menu, drawn in the theme of the store's settings, showing the search model's
+    // rows while a text is typed; each hide asks `trim` to run soon.
+    virtual std::unique_ptr<StartMenuControllerSeam> makeStartMenu(SettingsStore& store, SearchModelSeam& searchModel,
+                                                                   MemoryTrim& trim) = 0;
     // The taskbar's search over the one search model `makeSearchModel` made; it reads the
     // store's settings.
     virtual std::unique_ptr<SearchControllerSeam> makeSearch(SettingsStore& store, SearchModelSeam& model) = 0;

@@ -6,15 +6,29 @@
 
 #include "app/shell/BarFactory.h"
 #include "app/shell/InertNotice.h"
+#include "app/tracking/AppCatalog.h"
 
 namespace tamsel {
 
 // How the coordinator reaches the Start menu and the search panels; the inert stand-ins are
 // never shown.
 
+// What the Start menu asks the coordinator to do, set once by the coordinator; an unset one
+// does nothing.
+class StartMenuModelSeam {
+public:
+    virtual ~StartMenuModelSeam() = default;
+    std::function<void(const AppEntry&)> onLaunch;
+    std::function<void()> onClose;
+    std::function<void()> onOpenSettings;
+    std::function<void(const AppEntry&)> onPinToTaskbar;
+    std::function<void(const AppEntry&)> onRevealInFinder;
+};
+
 class StartMenuControllerSeam {
 public:
     virtual ~StartMenuControllerSeam() = default;
+    virtual StartMenuModelSeam& model() = 0;
     virtual bool isVisible() const = 0;
     // Uptime of the last hide; none before the first.
     virtual std::optional<double> hiddenAt() const = 0;
@@ -54,6 +68,7 @@ public:
 class InertStartMenuController : public StartMenuControllerSeam {
 public:
     explicit InertStartMenuController(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "start menu") {}
+    StartMenuModelSeam& model() override { return model_; }
     bool isVisible() const override { return false; }
     std::optional<double> hiddenAt() const override { return std::nullopt; }
     void hide() override {}
@@ -61,6 +76,7 @@ public:
     void toggle() override { notice_(); }
 
 private:
+    StartMenuModelSeam model_;
     InertNotice notice_;
 };
 

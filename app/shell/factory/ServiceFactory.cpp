@@ -65,7 +65,7 @@ std::unique_ptr<WindowListControllerSeam> ServiceFactory::makeWindowList(Setting
     return make_unique<InertWindowListController>(diagnostics);
 }
 
-std::unique_ptr<StartMenuControllerSeam> ServiceFactory::makeStartMenu() {
+std::unique_ptr<StartMenuControllerSeam> ServiceFactory::makeStartMenu(SettingsStore&, SearchModelSeam&, MemoryTrim&) {
     return make_unique<InertStartMenuController>(diagnostics);
 }
 std::unique_ptr<SearchControllerSeam> ServiceFactory::makeSearch(SettingsStore&, SearchModelSeam&) { return make_unique<InertSearchController>(diagnostics); }

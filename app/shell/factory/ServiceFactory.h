@@ -41,7 +41,8 @@ public:
     std::unique_ptr<WindowSwitcherSeam> makeWindowSwitcher(SettingsStore& store) override;
     std::unique_ptr<WindowListControllerSeam> makeWindowList(SettingsStore& store) override;
 
-    std::unique_ptr<StartMenuControllerSeam> makeStartMenu() override;
+    std::unique_ptr<StartMenuControllerSeam> makeStartMenu(SettingsStore& store, SearchModelSeam& searchModel,
+                                                           MemoryTrim& trim) override;
     std::unique_ptr<SearchControllerSeam> makeSearch(SettingsStore& store, SearchModelSeam& model) override;
     std::unique_ptr<SearchModelSeam> makeSearchModel(SettingsStore& store) override;
 

@@ -300,5 +300,38 @@ TEST_F(Coordinator, SearchRowsOpenThroughTheCoordinatorAfterTheSearchAndStartMen
     EXPECT_EQ(factory.calls.log, (std::vector<std::string>{"launch /Applications/Notes.app"}));
 }
 
+// The Start menu's requests: launching, revealing and opening the settings put the menu away
+// first; pinning leaves it open.
+TEST_F(Coordinator, StartMenuRequestsHideTheMenuBeforeTheyActExceptPinning) {
+    auto& c = launch();
+    StartMenuModelSeam& model = c.popups().startMenu().model();
+    const AppEntry notes{"/Applications/Notes.app", "com.example.Notes", "Notes", "Notes"};
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::optional<std::vector<std::string>> calls;
+        bool stillOpen;
+    } cases[] = {
+        {"launch", [&] { model.onLaunch(notes); }, std::vector<std::string>{"start menu hidden", "launch com.example.Notes"},
+         false},
+        {"close", [&] { model.onClose(); }, std::vector<std::string>{"start menu hidden"}, false},
+        {"settings", [&] { model.onOpenSettings(); }, std::vector<std::string>{"start menu hidden", "settings general"},
+         false},
+        {"pin", [&] { model.onPinToTaskbar(notes); }, std::nullopt, true},
+        {"reveal", [&] { model.onRevealInFinder(notes); }, std::vector<std::string>{"start menu hidden"}, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        factory.startMenu->visible = true;
+        factory.calls.clear();
+        k.act();
+        if (k.calls) {
+            EXPECT_EQ(factory.calls.log, *k.calls);
+        }
+        EXPECT_EQ(factory.startMenu->visible, k.stillOpen);
+    }
+    EXPECT_TRUE(c.store().isPinned(std::string_view("com.example.Notes")));
+}
+
 }  // namespace
 }  // namespace tamsel::test

@@ -360,8 +360,10 @@ struct FakeStartMenu : StartMenuControllerSeam {
     FakeStartMenu(Calls& calls, platform::Clock& clock) : calls(calls), clock(clock) {}
     Calls& calls;
     platform::Clock& clock;
+    StartMenuModelSeam hooks;
     bool visible = false;
     std::optional<double> hidden;
+    StartMenuModelSeam& model() override { return hooks; }
     bool isVisible() const override { return visible; }
     std::optional<double> hiddenAt() const override { return hidden; }
     void hide() override {
@@ -456,7 +458,9 @@ struct RecordingFactory : ServiceFactory {
     std::unique_ptr<ResourceMeterSeam> makeResourceMeter() override { return keep(meter); }
     std::unique_ptr<QuickLookPanelSeam> makeQuickLookPanel() override { return keep(quickLook); }
     std::unique_ptr<WindowListControllerSeam> makeWindowList(SettingsStore&) override { return keep(windowList, calls); }
-    std::unique_ptr<StartMenuControllerSeam> makeStartMenu() override { return keep(startMenu, calls, *platform.clock); }
+    std::unique_ptr<StartMenuControllerSeam> makeStartMenu(SettingsStore&, SearchModelSeam&, MemoryTrim&) override {
+        return keep(startMenu, calls, *platform.clock);
+    }
     std::unique_ptr<SearchControllerSeam> makeSearch(SettingsStore&, SearchModelSeam&) override {
         return keep(search, calls);
     }

@@ -14,7 +14,8 @@ struct Popups : ::testing::Test {
     RecordingFactory factory{mac.platform(), diagnostics};
     SettingsStore store{mac.platform(), diagnostics};
     SearchModelSeam searchModel;
-    PopupSet popups{factory, store, [this]() -> SearchModelSeam& { return searchModel; }};
+    MemoryTrim trim{*mac.platform().mainLoop, *mac.platform().allocator};
+    PopupSet popups{factory, store, trim, [this]() -> SearchModelSeam& { return searchModel; }};
     FakeBar bar{factory.calls, DisplayInfo{}, true};
 
     // Every popup made and showing.
