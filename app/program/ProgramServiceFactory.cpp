@@ -5,7 +5,9 @@
 #include "app/taskmanager/TaskManagerController.h"
 #include "app/start/SearchController.h"
 #include "app/start/SearchModel.h"
+#include "app/start/StartMenuController.h"
 #include "app/start/views/SearchPanels.h"
+#include "app/start/views/StartMenuPanel.h"
 #include "app/windows/WindowListController.h"
 #include "app/windows/WindowSwitcher.h"
 
@@ -89,6 +91,16 @@ std::unique_ptr<SearchModelSeam> ProgramServiceFactory::makeSearchModel(Settings
         tray_->followSearch(model->isActive);
     }
     return made;
+}
+
+std::unique_ptr<StartMenuControllerSeam> ProgramServiceFactory::makeStartMenu(SettingsStore& store,
+                                                                              SearchModelSeam& searchModel,
+                                                                              MemoryTrim& trim) {
+    auto* search = dynamic_cast<SearchModel*>(&searchModel);
+    if (!search) return ServiceFactory::makeStartMenu(store, searchModel, trim);
+    return std::make_unique<StartMenuController>(
+        platform, store, *search, tracking().catalog(), [&trim] { trim.trimMemorySoon(); },
+        [this, &store](StartMenuModel& model) { return std::make_unique<StartMenuPanel>(platform, store, model); });
 }
 
 std::unique_ptr<SearchControllerSeam> ProgramServiceFactory::makeSearch(SettingsStore& store, SearchModelSeam& model) {

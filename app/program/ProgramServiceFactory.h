@@ -28,6 +28,9 @@ public:
     std::unique_ptr<EdgeSnapWatcherSeam> makeEdgeSnapWatcher() override;
     // The search model, whose open state the bars' search control follows.
     std::unique_ptr<SearchModelSeam> makeSearchModel(SettingsStore& store) override;
+    // The Start menu on its panel, over the one search model.
+    std::unique_ptr<StartMenuControllerSeam> makeStartMenu(SettingsStore& store, SearchModelSeam& searchModel,
+                                                           MemoryTrim& trim) override;
     // The taskbar's search on its two panels.
     std::unique_ptr<SearchControllerSeam> makeSearch(SettingsStore& store, SearchModelSeam& model) override;
 

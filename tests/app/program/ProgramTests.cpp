@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -11,7 +12,9 @@
 #include "app/program/ScreenShot.h"
 #include "app/tracking/AXHelpers.h"
 #include "app/start/SearchController.h"
+#include "app/start/StartMenuController.h"
 #include "app/start/views/SearchPanels.h"
+#include "app/start/views/StartMenuPanel.h"
 #include "app/taskbar/TamselPanel.h"
 #include "app/taskbar/TaskbarBarFactory.h"
 #include "app/taskbar/DrawingPainter.h"
@@ -477,6 +480,80 @@ TEST_F(LaunchedProgram, TheSearchOpensFromTheBarLaunchesWhatIsTypedAndGoesWhenAn
     run.mac.advance(0.1);
     press();
     EXPECT_FALSE(popups.search().isVisible());
+}
+
+// The Start button opens the menu against the bar with the typing in its own field; Return
+// launches the first row through the window actions, which record the launch, and the model's
+// requests reach the store and the file viewer through the coordinator.
+TEST_F(LaunchedProgram, TheStartButtonOpensTheMenuWhoseRequestsTheCoordinatorCarriesOut) {
+    run.mac.mac().workspace.record();
+    launch([](TaskbarSettings& s) { s.alignment = TaskbarAlignment::leading; });
+    auto& coordinator = run.delegate.coordinator;
+    auto& popups = coordinator.popups();
+    auto pressStart = [&] {
+        auto& view = mainBar().controller().hostingView();
+        const Rect r = mainBar().controller().model.frames.at(HitTarget::plain(HitTarget::Kind::start));
+        const QPointF at(r.midX(), r.midY());
+        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&view, &event);
+        }
+        QApplication::processEvents();
+    };
+    pressStart();
+    ASSERT_TRUE(popups.startMenu().isVisible());
+    auto& menu = dynamic_cast<StartMenuController&>(popups.startMenu());
+    auto& panel = dynamic_cast<StartMenuPanel&>(menu.surface());
+    const auto start = mainBar().screenFrame(HitTarget::plain(HitTarget::Kind::start));
+    ASSERT_TRUE(start);
+    EXPECT_EQ(panel.panel().frame().minX(), start->minX());
+    EXPECT_EQ(panel.panel().frame().minY(), mainBar().panelFrame().maxY() + 8);
+    EXPECT_TRUE(panel.panel().isKeyWindow());
+
+    run.mac.advance(0.01);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), panel.root().field());
+    for (const char* letter : {"c", "a", "l"}) {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+        QApplication::sendEvent(QApplication::focusWidget(), &typed);
+    }
+    EXPECT_EQ(menu.model().query(), "cal");
+    // Down to Calendar among the rows.
+    const auto rows = menu.model().search().visibleRows();
+    const auto calendarRow = std::find_if(rows.begin(), rows.end(), [](const SearchResult& r) { return r.title == "Calendar"; });
+    ASSERT_NE(calendarRow, rows.end());
+    for (auto i = rows.begin(); i != calendarRow; ++i) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &down);
+    }
+    const auto requestsBefore = run.mac.mac().workspace.requests().size();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &enter);
+    run.mac.advance(1);
+    EXPECT_FALSE(popups.startMenu().isVisible());
+    auto requests = run.mac.mac().workspace.requests();
+    ASSERT_EQ(requests.size(), requestsBefore + 1);
+    EXPECT_EQ(requests.back().application, "/System/Applications/Calendar.app");
+    ASSERT_FALSE(coordinator.store().recentApps().empty());
+    EXPECT_EQ(coordinator.store().recentApps().front(), "com.apple.iCal");
+
+    // Pinning keeps the menu open; revealing and opening the settings close it first.
+    pressStart();
+    ASSERT_TRUE(menu.isVisible());
+    const AppEntry calendar{"/System/Applications/Calendar.app", "com.apple.iCal", "Calendar", "Calendar"};
+    const auto pinsBefore = run.diagnostics.eventCounts()["orrin_pinned_app"];
+    menu.model().onPinToTaskbar(calendar);
+    menu.model().onPinToTaskbar(calendar);
+    menu.model().onPinToTaskbar(AppEntry{"/Applications/Loose.app", std::nullopt, "Loose", "Loose"});
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(coordinator.store().isPinned(std::string_view("com.apple.iCal")));
+    EXPECT_EQ(run.diagnostics.eventCounts()["orrin_pinned_app"], pinsBefore + 1) << "pinned once, the rest ignored";
+    menu.model().onRevealInFinder(calendar);
+    EXPECT_FALSE(menu.isVisible());
+    requests = run.mac.mac().workspace.requests();
+    EXPECT_EQ(requests.back().kind, sim::SimWorkspace::Request::Kind::reveal);
+    EXPECT_EQ(requests.back().urls, std::vector<std::string>{"/System/Applications/Calendar.app"});
 }
 
 // A bar that hides itself keeps no band: a window may reach under it.

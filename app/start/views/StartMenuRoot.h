@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+// The shell's own headers come before Qt's: Qt defines `emit` as a macro.
+#include "app/shell/SettingsStore.h"
+#include "app/start/StartMenuModel.h"
+#include "app/start/views/SearchViews.h"
+#include "app/start/views/StartMenuLayout.h"
+#include "app/start/views/StartSearchField.h"
+#include "platform/Platform.h"
+
+#include <QWidget>
+
+namespace tamsel {
+
+// The root view of the Start menu panel. While the model is active it holds the menu of the
+// theme the settings name: the themed frame, the windowsXP header band, the search row and the
+// body, which shows the shared search's result list while a text is typed. While the model is
+// not active it is a clear 1 x 1 view holding nothing; each opening builds the content anew.
+// Main thread.
+class StartMenuRoot final : public QWidget {
+public:
+    // The model, the store and the platform's run loop outlive the view.
+    StartMenuRoot(StartMenuModel& model, SettingsStore& store, const platform::Platform& platform,
+                  QWidget* parent = nullptr);
+    ~StartMenuRoot() override;
+
+    // The content's size, or 1 x 1 while hidden.
+    Size fittingSize() const;
+    bool hasContent() const { return content_ != nullptr; }
+    // None while hidden.
+    StartSearchField* field();
+    SearchResultsList* resultsList();
+    const StartMenuLayout::RootFrames* frames() const;
+    const ThemeStyle* style() const;
+
+    // The search field's keys: move among the shared search's visible rows without wrapping,
+    // open the selected one, and clear the text or else close the menu.
+    void moveSelection(int delta);
+    void submitSelection();
+    void cancelSearch();
+
+private:
+    class Content;
+    void activeChanged(bool active);
+    void publishedChanged();
+
+    StartMenuModel& model_;
+    SettingsStore& store_;
+    platform::Platform platform_;
+    Content* content_ = nullptr;
+    std::vector<std::shared_ptr<void>> connections_;
+};
+
+}  // namespace tamsel
