@@ -507,7 +507,8 @@ TEST_F(LaunchedProgram, TheStartButtonOpensTheMenuWhoseRequestsTheCoordinatorCar
     auto& panel = dynamic_cast<StartMenuPanel&>(menu.surface());
     const auto start = mainBar().screenFrame(HitTarget::plain(HitTarget::Kind::start));
     ASSERT_TRUE(start);
-    EXPECT_EQ(panel.panel().frame().minX(), start->minX());
+    // The button's left edge, kept 6 pt inside the screen.
+    EXPECT_EQ(panel.panel().frame().minX(), std::max(start->minX(), mainBar().display().screen.visibleFrame.minX() + 6));
     EXPECT_EQ(panel.panel().frame().minY(), mainBar().panelFrame().maxY() + 8);
     EXPECT_TRUE(panel.panel().isKeyWindow());
 

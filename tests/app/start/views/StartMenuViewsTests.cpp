@@ -281,6 +281,22 @@ TEST_F(StartOnPanel, EscapeClearsTheTextThenClosesTheMenu) {
     turn();
 }
 
+// With nothing typed the keys still act on the shared search's rows, then its history, although
+// the menu shows its own page.
+TEST_F(StartOnPanel, WithAnEmptyBoxTheKeysActOnTheSearchHistory) {
+    mac.appearance.motionReduced = true;
+    search.addHistory({SearchHistoryEntry::Kind::app, "com.apple.Notes", "Notes", mac.loop.now()});
+    search.addHistory({SearchHistoryEntry::Kind::app, "com.apple.iCal", "Calendar", mac.loop.now()});
+    menu.show(bar);
+    turn();
+    pressStartKey(field(), Qt::Key_Down);
+    pressStartKey(field(), Qt::Key_Down);
+    EXPECT_EQ(search.selection.get(), 1) << "two rows, no wrap";
+    pressStartKey(field(), Qt::Key_Return);
+    EXPECT_EQ(launched, std::vector<std::string>{"com.apple.Notes"});
+    turn();
+}
+
 TEST_F(StartOnPanel, AnotherApplicationComingToTheFrontClosesTheMenu) {
     mac.appearance.motionReduced = true;
     menu.show(bar);
