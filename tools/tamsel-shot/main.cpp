@@ -4,6 +4,7 @@
 #include "app/arrangement/EdgeSnapWatcher.h"
 #include "app/program/ScreenShot.h"
 #include "app/start/SearchModel.h"
+#include "app/start/StartMenuController.h"
 #include "app/taskbar/TaskbarBarFactory.h"
 #include "app/taskbar/TamselPanel.h"
 #include "app/taskmanager/TaskManagerController.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QMenu>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +45,8 @@ enum class Pose {
     windowMenu,     // the window menu of the front window, opened by a right click on its title bar
     searchBox,      // the search opened from the bar's box, "not" typed into the field over it
     searchField,    // the search opened from the bar's icon, "not" typed into the panel's own field
+    startMenu,      // the Start menu opened from the bar's Start button
+    startMenuSearch,  // the same with "cal" typed into its field
 };
 
 // One picture: a look of the bar on the simulated screen. The themes are shown with the
@@ -111,6 +115,18 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::searchBox},
     {"search-field.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::searchField},
+    {"start-menu-windows11-light.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::startMenu},
+    {"start-menu-windows11-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::startMenu},
+    {"start-menu-windows10.png", TaskbarTheme::windows10, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::startMenu},
+    {"start-menu-windows7.png", TaskbarTheme::windows7, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::startMenu},
+    {"start-menu-windowsXP.png", TaskbarTheme::windowsXP, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::startMenu},
+    {"start-menu-search.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::startMenuSearch},
 };
 
 // The windows the window-list poses add before the program starts: Safari gets a fourth one,
@@ -161,6 +177,22 @@ bool showSearch(Program& program, TaskbarBarSeam& bar) {
     std::set<SearchHistoryEntry::Kind> kinds;
     for (const SearchResult& row : model->visibleRows()) kinds.insert(row.kind);
     return kinds.size() == 4;
+}
+
+// Opens the Start menu from the bar's Start button and, when asked, types "cal" into it:
+// Calculator and Calendar answer.
+bool showStartMenu(Program& program, TaskbarBarSeam& bar, bool typed) {
+    AppCoordinator& coordinator = program.delegate.coordinator;
+    coordinator.activate(bar, HitTarget::plain(HitTarget::Kind::start), 0);
+    auto* menu = dynamic_cast<StartMenuController*>(&coordinator.popups().startMenu());
+    if (!menu || !menu->isVisible()) return false;
+    // The field takes the keyboard on the next turn.
+    program.mac.advance(0.1);
+    if (!typed) return menu->model().query().empty();
+    menu->model().setQuery("cal");
+    program.mac.advance(1);
+    const auto rows = menu->model().search().visibleRows();
+    return std::any_of(rows.begin(), rows.end(), [](const SearchResult& row) { return row.title == "Calendar"; });
 }
 
 // Qt's notes of this run, told only with a failure.
@@ -277,6 +309,8 @@ bool pose(Program& program, Pose pose) {
         }
         case Pose::searchBox:
         case Pose::searchField: return showSearch(program, *seam);
+        case Pose::startMenu:
+        case Pose::startMenuSearch: return showStartMenu(program, *seam, pose == Pose::startMenuSearch);
         case Pose::autoHidden: {
             // The pointer rests in the middle of the display, away from the bar.
             const Rect screen = c.display.screen.frame;
