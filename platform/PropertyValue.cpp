@@ -35,6 +35,19 @@ std::optional<PropertyValue::Data> PropertyValue::asData() const {
     return std::nullopt;
 }
 
+bool operator==(const PropertyValue& a, const PropertyValue& b) {
+    if (a.storage_.index() != b.storage_.index()) return false;
+    if (const auto* array = a.get<PropertyValue::Array>()) {
+        const auto* other = b.get<PropertyValue::Array>();
+        return array == other || *array == *other;
+    }
+    if (const auto* dictionary = a.get<PropertyValue::Dictionary>()) {
+        const auto* other = b.get<PropertyValue::Dictionary>();
+        return dictionary == other || *dictionary == *other;
+    }
+    return a.storage_ == b.storage_;
+}
+
 std::optional<Date> PropertyValue::asDate() const {
     if (const auto* d = get<Date>()) return *d;
     return std::nullopt;

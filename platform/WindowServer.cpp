@@ -1,8 +1,8 @@
 #include "platform/WindowServer.h"
 
-#include <cstring>
 #include <iterator>
 #include <limits>
+#include <string_view>
 
 namespace tamsel::platform {
 
@@ -11,15 +11,16 @@ namespace {
 // Reads the keys of one entry; `malformed` turns true at the first value of the wrong kind.
 // The keys an entry is read for. A window list holds an entry per window, so the entry is
 // walked once instead of looked up by key (each lookup would make a string of its key).
-constexpr const char* entryKeys[] = {WindowKey::number,  WindowKey::layer,     WindowKey::bounds, WindowKey::alpha,
-                                     WindowKey::ownerPID, WindowKey::ownerName, WindowKey::name};
+// Views, so that a key of another length is told apart without comparing its letters.
+constexpr std::string_view entryKeys[] = {WindowKey::number,   WindowKey::layer,     WindowKey::bounds, WindowKey::alpha,
+                                          WindowKey::ownerPID, WindowKey::ownerName, WindowKey::name};
 
 // Reads the keys of one entry; `malformed` turns true at the first value of the wrong kind.
 struct EntryReader {
     explicit EntryReader(const PropertyValue::Dictionary& entry) {
         for (const auto& [key, value] : entry)
             for (size_t i = 0; i < std::size(entryKeys); ++i)
-                if (key == entryKeys[i]) members[i] = &value;
+                if (std::string_view(key) == entryKeys[i]) members[i] = &value;
     }
 
     const PropertyValue* members[std::size(entryKeys)] = {};
@@ -27,7 +28,7 @@ struct EntryReader {
 
     const PropertyValue* member(const char* key) const {
         for (size_t i = 0; i < std::size(entryKeys); ++i)
-            if (std::strcmp(key, entryKeys[i]) == 0) return members[i];
+            if (entryKeys[i] == key) return members[i];
         return nullptr;
     }
     template <class Int>

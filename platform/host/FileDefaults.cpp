@@ -25,13 +25,13 @@ OrderedJson encode(const PropertyValue& value) {
                 const auto bytes = QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
                 return {{"data", bytes.toBase64().toStdString()}};
             } else if constexpr (std::is_same_v<T, Date>) return {{"date", v.secondsSinceReferenceDate}};
-            else if constexpr (std::is_same_v<T, PropertyValue::Array>) {
+            else if constexpr (std::is_same_v<T, std::shared_ptr<const PropertyValue::Array>>) {
                 OrderedJson array = OrderedJson::array();
-                for (const auto& element : v) array.push_back(encode(element));
+                for (const auto& element : *v) array.push_back(encode(element));
                 return {{"array", array}};
             } else {
                 OrderedJson object = OrderedJson::object();
-                for (const auto& [key, element] : v) object[key] = encode(element);
+                for (const auto& [key, element] : *v) object[key] = encode(element);
                 return {{"dictionary", object}};
             }
         },

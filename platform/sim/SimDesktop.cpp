@@ -65,6 +65,7 @@ void SimDesktop::reset(std::vector<SimDisplay> displays, DockPrefs dock, bool me
     std::erase_if(apps_, [&](const SimApp& a) { return a.pid != programPID_; });
     reindexApps();
     windows_.clear();
+    listed_.clear();
     unzoomed_.clear();
     windowed_.clear();
     stack_.clear();
@@ -732,6 +733,7 @@ void SimDesktop::closeWindow(uint64_t serial) {
     emit(pid, serial, "AXUIElementDestroyed");
     removeFromStack(serial);
     windows_.erase(serial);
+    listed_.erase(serial);
     unzoomed_.erase(serial);
     windowed_.erase(serial);
     if (auto* a = findApp(pid); a && a->mainWindow == serial) chooseNewMain(*a);
@@ -921,10 +923,12 @@ PropertyValue::Array SimDesktop::windowList(uint32_t options) const {
     auto guard = lock();
     struct Listed {
         int layer;
-        PropertyValue::Dictionary info;
+        PropertyValue info;
     };
     std::vector<Listed> listed;
+    listed.reserve(stack_.size());
     const bool onScreenOnly = options & platform::WindowListOption::onScreenOnly;
+    static const std::string noName;
     for (const auto& item : stack_) {
         if (!item.window) {
             const auto on = item.raw.info.find(platform::WindowKey::isOnscreen);
@@ -936,26 +940,31 @@ PropertyValue::Array SimDesktop::windowList(uint32_t options) const {
         const bool onScreen = isOnScreen(w);
         if (onScreenOnly && !onScreen) continue;
         const auto* a = findApp(w.pid);
-        // Built in place: an initializer list would copy every key and value once more, for
-        // every window of every read.
+        const std::string& owner = a && a->name ? *a->name : noName;
+        auto& cached = listed_[w.serial];
+        if (cached.entry.is<PropertyValue::Dictionary>() && cached.madeFrom(w, owner, onScreen)) {
+            listed.push_back({w.layer, cached.entry});
+            continue;
+        }
         PropertyValue::Dictionary info;
         info.emplace(platform::WindowKey::number, static_cast<int64_t>(w.number));
         info.emplace(platform::WindowKey::layer, static_cast<int64_t>(w.layer));
         info.emplace(platform::WindowKey::bounds, platform::dictionaryFromRect(w.frame));
         info.emplace(platform::WindowKey::alpha, w.alpha);
         info.emplace(platform::WindowKey::ownerPID, static_cast<int64_t>(w.pid));
-        info.emplace(platform::WindowKey::ownerName, a && a->name ? *a->name : std::string());
+        info.emplace(platform::WindowKey::ownerName, owner);
         info.emplace(platform::WindowKey::sharingState, int64_t{1});
         info.emplace(platform::WindowKey::storeType, int64_t{1});
         info.emplace(platform::WindowKey::memoryUsage, int64_t{1024});
         if (!w.title.empty()) info.emplace(platform::WindowKey::name, w.title);
         if (onScreen) info.emplace(platform::WindowKey::isOnscreen, true);
-        listed.push_back({w.layer, std::move(info)});
+        cached = {w.number, w.layer, w.frame, w.alpha, w.pid, owner, w.title, onScreen, PropertyValue(std::move(info))};
+        listed.push_back({w.layer, cached.entry});
     }
     std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.layer > b.layer; });
     PropertyValue::Array result;
     result.reserve(listed.size());
-    for (auto& l : listed) result.emplace_back(std::move(l.info));
+    for (auto& l : listed) result.push_back(std::move(l.info));
     return result;
 }
 

@@ -366,6 +366,25 @@ private:
     std::map<uint64_t, Rect> unzoomed_;  // frames before a zoom
     std::map<uint64_t, Rect> windowed_;  // frames before full screen
     std::vector<StackItem> stack_;  // front to back
+    // The window-list entry of each window as last listed, with what it was made from: a
+    // window that did not change since is listed with the same entry, not a new one.
+    struct ListedWindow {
+        platform::WindowID number = 0;
+        int layer = 0;
+        Rect frame;
+        double alpha = 1;
+        int32_t pid = 0;
+        std::string ownerName;
+        std::string title;
+        bool onScreen = false;
+        platform::PropertyValue entry;
+
+        bool madeFrom(const SimWindow& w, const std::string& owner, bool shown) const {
+            return number == w.number && layer == w.layer && frame == w.frame && alpha == w.alpha && pid == w.pid &&
+                   onScreen == shown && title == w.title && ownerName == owner;
+        }
+    };
+    mutable std::map<uint64_t, ListedWindow> listed_;
     std::vector<int32_t> activationOrder_;  // most recently active first
     int32_t frontmost_ = 0;
     uint64_t lastSerial_ = 0;

@@ -438,6 +438,27 @@ TEST(SimDesktop, TheWindowListLeavesOutOtherSpacesMinimizedAndHiddenAndKeepsLaye
     EXPECT_FALSE(mac.windowServer.copyWindowInfo(platform::WindowListOption::onScreenOnly, 0));
 }
 
+// Each read tells what the window is now, even when nothing was posted for a change, and a
+// list read earlier keeps what it said.
+TEST(SimDesktop, EveryReadOfTheWindowListShowsTheWindowAsItIsNow) {
+    sim::SimMac mac(scenario(twoWindowScenario));
+    const uint64_t serial = mac.desktop.windows(300).front().serial;
+    const auto before = onScreen(mac);
+    ASSERT_EQ(before, (std::vector<ListedWindow>{{300, "Recents", Rect(50, 60, 800, 500)}}));
+    const auto earlier = mac.windowServer.copyWindowInfo(platform::WindowListOption::onScreenOnly, 0);
+
+    mac.desktop.setTitle(serial, "Downloads");
+    mac.desktop.moveWindow(serial, {70, 80});
+    EXPECT_EQ(onScreen(mac), (std::vector<ListedWindow>{{300, "Downloads", Rect(70, 80, 800, 500)}}));
+    mac.desktop.updateWindow(serial, [](sim::SimWindow& w) { w.alpha = 0.5; });
+    const auto faded = mac.windowServer.copyWindowInfo(platform::WindowListOption::onScreenOnly, 0);
+    EXPECT_EQ(faded->front().asDictionary()->at(platform::WindowKey::alpha).asDouble(), 0.5);
+    EXPECT_EQ(earlier->front().asDictionary()->at(platform::WindowKey::name).asString(), "Recents");
+    EXPECT_NE(*earlier, *faded);
+    mac.desktop.setMinimized(serial, true);
+    EXPECT_TRUE(onScreen(mac).empty());
+}
+
 TEST(SimDesktop, TheElementAtAPointIsTheDeepestOfTheTitleArea) {
     // Recents (50, 60, 800 x 500): buttons centred 14 pt down from x 58, one toolbar button at
     // the right, the title between them; a window behind it does not answer for it.
