@@ -9,6 +9,7 @@
 
 #include "core/Date.h"
 #include "core/Json.h"
+#include "core/Text.h"
 
 namespace tamsel::sim {
 
@@ -254,6 +255,21 @@ platform::PropertyValue toProperty(const Node& n) {
         return d;
     }
     n.fail("null has no place in a window entry");
+}
+
+// The tile the Dock keeps for an application: its file URL, its name and the bundle identifier
+// of the application installed there.
+platform::PropertyValue dockTile(const std::string& path, const std::vector<InstalledApp>& installed) {
+    std::string label = path.substr(path.rfind('/') + 1);
+    if (label.size() > 4 && label.ends_with(".app")) label.resize(label.size() - 4);
+    std::string url = Text::fileURL(path);
+    if (!url.ends_with("/")) url += "/";
+    platform::PropertyValue::Dictionary data{
+        {"file-label", label},
+        {"file-data", platform::PropertyValue::Dictionary{{"_CFURLString", url}, {"_CFURLStringType", int64_t{15}}}}};
+    for (const auto& app : installed)
+        if (app.path == path) data["bundle-identifier"] = app.bundleID;
+    return platform::PropertyValue::Dictionary{{"tile-type", std::string("file-tile")}, {"tile-data", data}};
 }
 
 constexpr double minDisplaySide = 200;
@@ -605,13 +621,18 @@ Scenario read(const Json& root) {
 
     if (n.has("dock")) {
         const Node dock = n.at("dock");
-        dock.object({"orientation", "autohide", "thickness"});
+        dock.object({"orientation", "autohide", "thickness", "autohideDelay", "persistentApps"});
         const auto o = dock.text("orientation", "bottom");
         if (o == "bottom") s.dock.orientation = DockOrientation::bottom;
         else if (o == "left") s.dock.orientation = DockOrientation::left;
         else if (o == "right") s.dock.orientation = DockOrientation::right;
         else dock.fail("\"orientation\" must be \"bottom\", \"left\" or \"right\", not " + inQuotes(o));
         s.dock.autohide = dock.flag("autohide", false);
+        if (dock.has("autohideDelay")) {
+            s.dock.autohideDelay = dock.number("autohideDelay");
+            if (*s.dock.autohideDelay < 0) dock.fail("\"autohideDelay\" must not be negative");
+        }
+
         s.dock.thickness = dock.number("thickness", s.dock.thickness);
         if (s.dock.thickness < 0) dock.fail("\"thickness\" must not be negative");
         // The Dock stands on the primary display and leaves room for the windows above it.
@@ -653,6 +674,13 @@ Scenario read(const Json& root) {
             s.installed.push_back(std::move(a));
         }
     }
+    if (n.has("dock") && n.at("dock").has("persistentApps"))
+        for (const auto& tile : n.at("dock").at("persistentApps").array()) {
+            // An application's path stands for the tile the Dock writes for it.
+            if (tile.json().is_string()) s.dockPersistentApps.push_back(dockTile(tile.json().get<std::string>(), s.installed));
+            else if (tile.json().is_object()) s.dockPersistentApps.push_back(toProperty(tile));
+            else tile.fail("must be an application's path or a tile object");
+        }
     if (n.has("defaultBrowser")) {
         s.defaultBrowser = n.text("defaultBrowser");
         if (std::none_of(s.installed.begin(), s.installed.end(), [&](const auto& a) { return a.bundleID == *s.defaultBrowser; }))

@@ -33,6 +33,8 @@ struct Scenario {
 
     std::vector<SimDisplay> displays;  // frames converted to top-left-origin coordinates
     DockPrefs dock;
+    // The Dock's "persistent-apps": the tiles as the Dock stores them.
+    platform::PropertyValue::Array dockPersistentApps;
     bool menuBarAutohides = false;
     int spaces = 1;
     int activeSpace = 1;

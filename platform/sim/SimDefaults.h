@@ -23,6 +23,9 @@ public:
         void setIgnoresWrites(bool ignores) { ignoresWrites_ = ignores; }
         // Sets a value whatever `setIgnoresWrites` says, as another process would.
         void store(std::string key, platform::PropertyValue value) { values_[std::move(key)] = std::move(value); }
+        void unstore(std::string_view key) {
+            if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+        }
         size_t writeCount() const { return writes_; }
         const std::map<std::string, platform::PropertyValue, std::less<>>& values() const { return values_; }
 

@@ -80,6 +80,7 @@ void SimDesktop::reset(std::vector<SimDisplay> displays, DockPrefs dock, bool me
     }
     keyDisplay_.reset();
     dock_ = dock;
+    dockPID_ = lastDockPID_ = firstDockPID;
     menuBarAutohides_ = menuBarAutohides;
     spaceCount_ = std::max(1, spaceCount);
     activeSpace_ = std::clamp(activeSpace, 1, spaceCount_);
@@ -225,10 +226,34 @@ DockPrefs SimDesktop::dock() const {
     return dock_;
 }
 
+std::optional<int32_t> SimDesktop::dockPID() const {
+    auto guard = lock();
+    return dockPID_;
+}
+
+void SimDesktop::quitDock() {
+    auto guard = lock();
+    changed();
+    dockPID_.reset();
+}
+
+void SimDesktop::startDock(DockPrefs dock, int notifications) {
+    auto guard = lock();
+    lastDockPID_ = std::max(lastDockPID_, nextPID() - 1) + 1;
+    dockPID_ = lastDockPID_;
+    dock_ = dock;
+    postScreenChanges(notifications);
+}
+
 void SimDesktop::setMenuBarAutohides(bool autohides, int notifications) {
     auto guard = lock();
     menuBarAutohides_ = autohides;
     postScreenChanges(notifications);
+}
+
+bool SimDesktop::menuBarAutohides() const {
+    auto guard = lock();
+    return menuBarAutohides_;
 }
 
 // The Dock stands on the primary display; hidden, it still keeps a sliver of 4 points.
@@ -361,7 +386,7 @@ std::optional<std::string> SimDesktop::defaultBrowser() const {
 // --- Running applications ---
 
 int32_t SimDesktop::nextPID() {
-    int32_t pid = 1000;
+    int32_t pid = std::max(1000, lastDockPID_ + 1);
     for (const auto& a : apps_) pid = std::max(pid, a.pid + 1);
     return pid;
 }

@@ -133,6 +133,8 @@ struct DockPrefs {
     DockOrientation orientation = DockOrientation::bottom;
     bool autohide = false;
     double thickness = 70;  // how much of the visible frame it takes while shown
+    // Seconds before a hidden Dock shows when the pointer reaches its edge; none: the system's.
+    std::optional<double> autohideDelay;
 };
 
 // A window of the window-server list that belongs to no simulated window (menu bar, Dock,
@@ -182,7 +184,16 @@ public:
     void setKeyDisplay(std::optional<platform::DisplayID> id);
     void setDock(DockPrefs dock, int notifications = 1);
     DockPrefs dock() const;
+    // The Dock's process: its pid, none while it is not running (between `quitDock` and
+    // `startDock`). A reset starts it again with its first pid.
+    std::optional<int32_t> dockPID() const;
+    // The Dock quits: nothing draws it until it starts again; the visible frames keep its room.
+    void quitDock();
+    // A new Dock process (a pid no process had) starts with these preferences.
+    void startDock(DockPrefs dock, int notifications = 1);
+    static constexpr int32_t firstDockPID = 97;
     void setMenuBarAutohides(bool autohides, int notifications = 1);
+    bool menuBarAutohides() const;
     // The screens as AppKit gives them (bottom-left origin), primary first.
     std::vector<platform::Screen> screens() const;
     std::optional<platform::Screen> mainScreen() const;
@@ -355,6 +366,8 @@ private:
     std::vector<SimDisplay> displays_;
     std::optional<platform::DisplayID> keyDisplay_;
     DockPrefs dock_;
+    std::optional<int32_t> dockPID_ = firstDockPID;
+    int32_t lastDockPID_ = firstDockPID;
     bool menuBarAutohides_ = false;
     int spaceCount_ = 1;
     int activeSpace_ = 1;

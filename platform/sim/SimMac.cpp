@@ -1,5 +1,7 @@
 #include "platform/sim/SimMac.h"
 
+#include <algorithm>
+
 namespace tamsel::sim {
 
 SimMac::SimMac() { setUp(); }
@@ -18,6 +20,41 @@ void SimMac::setUp() {
     desktop.reset({display});
     // A call to a hung application blocks its caller for the time-out: the clock moves on.
     accessibility.setWaiter([this](double seconds) { loop.block(seconds); });
+    storeDockPreferences(desktop.dock(), {});
+    processes.tools["/usr/bin/killall"] = [this](const std::vector<std::string>& arguments) {
+        if (std::find(arguments.begin(), arguments.end(), "Dock") == arguments.end() || !desktop.dockPID()) return;
+        desktop.quitDock();
+        loop.postAfter(dockRelaunchDelay, [this] { desktop.startDock(dockPreferences()); });
+    };
+    distributedNotifications.setSystemReceiver([this](const platform::Notification& notification) {
+        if (notification.name != platform::NotificationName::menuBarHidingChanged) return;
+        const auto hides = defaults.simDomain(platform::DefaultsDomain::global).boolValue(menuBarHidingKey).value;
+        if (hides.value_or(false) != desktop.menuBarAutohides()) desktop.setMenuBarAutohides(hides.value_or(false));
+    });
+}
+
+void SimMac::storeDockPreferences(const DockPrefs& dock, const platform::PropertyValue::Array& persistentApps) {
+    auto& domain = defaults.simDomain(platform::DefaultsDomain::dock);
+    domain.store("autohide", dock.autohide);
+    domain.store("orientation", std::string(dock.orientation == DockOrientation::left    ? "left"
+                                            : dock.orientation == DockOrientation::right ? "right"
+                                                                                         : "bottom"));
+    if (dock.autohideDelay) domain.store("autohide-delay", *dock.autohideDelay);
+    else domain.unstore("autohide-delay");
+    domain.unstore("mineffect");
+    domain.store("persistent-apps", persistentApps);
+}
+
+DockPrefs SimMac::dockPreferences() {
+    const auto& domain = defaults.simDomain(platform::DefaultsDomain::dock);
+    DockPrefs dock = desktop.dock();
+    dock.autohide = domain.boolValue("autohide").value.value_or(false);
+    const auto orientation = domain.string("orientation").value;
+    dock.orientation = orientation == "left"    ? DockOrientation::left
+                       : orientation == "right" ? DockOrientation::right
+                                                : DockOrientation::bottom;
+    dock.autohideDelay = domain.doubleValue("autohide-delay").value;
+    return dock;
 }
 
 SimMac::SimMac(const Scenario& scenario) : SimMac() { load(scenario); }
@@ -32,12 +69,14 @@ void SimMac::record(bool on) {
     systemLog.recording = on;
     workspace.record(on);
     processes.recording = on;
+    appleEvents.recording = on;
     kernel.record(on);
     screenCapture.record(on);
 }
 
 void SimMac::load(const Scenario& scenario) {
     desktop.reset(scenario.displays, scenario.dock, scenario.menuBarAutohides, scenario.spaces, scenario.activeSpace);
+    storeDockPreferences(scenario.dock, scenario.dockPersistentApps);
     for (const auto& app : scenario.installed) {
         desktop.install(app);
         platform::BundleInfo bundle;
@@ -114,6 +153,7 @@ platform::Platform SimMac::platform() {
     p.application = &application;
     p.processInfo = &processInfo;
     p.processes = &processes;
+    p.appleEvents = &appleEvents;
     p.loginItems = &loginItems;
     p.systemLog = &systemLog;
     p.beeper = &beeper;

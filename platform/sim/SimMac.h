@@ -8,6 +8,7 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlerts.h"
 #include "platform/sim/SimAppearance.h"
+#include "platform/sim/SimAppleEvents.h"
 #include "platform/sim/SimPasteboard.h"
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimInputSources.h"
@@ -86,6 +87,15 @@ public:
     // notification is posted.
     void setMenuBarAutohides(bool autohides, int notifications = 1);
     static constexpr const char* menuBarHidingKey = "_HIHideMenuBar";
+    // The menu bar itself reads "_HIHideMenuBar" only when the distributed hiding-changed
+    // notification is delivered; a write alone changes nothing on screen.
+
+    // "/usr/bin/killall" "Dock" quits the Dock; `dockRelaunchDelay` seconds later a new Dock
+    // (a new pid) starts with the "autohide", "orientation" and "autohide-delay" of the Dock's
+    // domain. A killall that cannot be started leaves the Dock as it was.
+    static constexpr double dockRelaunchDelay = 0.5;
+    // The Dock's preferences as the desktop's Dock would start with them now.
+    DockPrefs dockPreferences();
     // The user switches between light and dark: the appearance takes the scheme and the
     // distributed theme-changed notification is posted.
     void setColorScheme(platform::ColorScheme scheme);
@@ -102,6 +112,7 @@ public:
 
     SimApplication application;
     SimProcessLauncher processes;
+    SimAppleEvents appleEvents;
     SimLoginItems loginItems;
     SimSystemLog systemLog;
     SimBeeper beeper;
@@ -139,6 +150,7 @@ public:
 
 private:
     void setUp();
+    void storeDockPreferences(const DockPrefs& dock, const platform::PropertyValue::Array& persistentApps);
 };
 
 }  // namespace tamsel::sim

@@ -12,9 +12,16 @@ struct SimNotificationCenter::State {
     platform::ObserverToken lastToken = 0;
     bool recording = false;
     std::vector<platform::Notification> posted;
+    std::shared_ptr<std::function<void(const platform::Notification&)>> system;
 
     void deliver(const platform::Notification& notification) {
         std::vector<platform::ObserverToken> tokens;
+        std::shared_ptr<std::function<void(const platform::Notification&)>> receiver;
+        {
+            std::lock_guard lock(mutex);
+            receiver = system;
+        }
+        if (receiver) (*receiver)(notification);
         {
             std::lock_guard lock(mutex);
             for (const auto& [token, observer] : observers)
@@ -62,6 +69,12 @@ void SimNotificationCenter::post(platform::Notification notification) {
     mainLoop_.post([weak, notification = std::move(notification)] {
         if (auto state = weak.lock()) state->deliver(notification);
     });
+}
+
+void SimNotificationCenter::setSystemReceiver(std::function<void(const platform::Notification&)> receiver) {
+    std::lock_guard lock(state_->mutex);
+    state_->system = receiver ? std::make_shared<std::function<void(const platform::Notification&)>>(std::move(receiver))
+                              : nullptr;
 }
 
 size_t SimNotificationCenter::observerCount(const std::string& name) const {

@@ -24,6 +24,10 @@ public:
     void removeObserver(platform::ObserverToken token) override;
     void post(platform::Notification notification) override;
 
+    // The simulated system's own processes (the menu bar, ...) take each notification as it is
+    // delivered, before the program's observers; they are not observers and are not counted.
+    void setSystemReceiver(std::function<void(const platform::Notification&)> receiver);
+
     size_t observerCount(const std::string& name) const;
     void record(bool on = true);
     std::vector<platform::Notification> posted() const;

@@ -126,7 +126,8 @@ std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayI
     }
 
     const DockPrefs dock = desktop.dock();
-    if (primary && !dock.autohide) {
+    // A Dock that is relaunching is not there to draw.
+    if (primary && !dock.autohide && desktop.dockPID()) {
         const double t = dock.thickness;
         switch (dock.orientation) {
             case DockOrientation::bottom: scene.dock = Rect(0, local.height() - t, local.width(), t); break;
