@@ -74,7 +74,9 @@ public:
     virtual std::unique_ptr<SearchModelSeam> makeSearchModel(SettingsStore& store) = 0;
 
     // Tray, popups, Dock and menu bar.
-    virtual std::unique_ptr<DockControlSeam> makeDockControl() = 0;
+    // A fully hidden Dock stands on the edge of the store's taskbar.
+    virtual std::unique_ptr<DockControlSeam> makeDockControl(SettingsStore& store) = 0;
+    virtual std::unique_ptr<PowerActionsSeam> makePowerActions() = 0;
     virtual std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() = 0;
     virtual std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras() = 0;
     virtual std::unique_ptr<StartableSeam> makeDockBadges() = 0;

@@ -4,7 +4,9 @@ namespace tamsel {
 
 ShellServices::ShellServices(const platform::Platform& platform, DiagnosticsCenter& diagnostics,
                              ServiceFactorySeam& factory)
-    : store_(platform, diagnostics),
+    // The Dock's pinned applications are read once the Dock control is made.
+    : store_(platform, diagnostics,
+             [this] { return dock_ ? dock_->dockPinnedApps() : std::vector<PinnedApp>{}; }),
       permission_(factory.makePermission()),
       displays_(factory.displayCoordinator()),
       apps_(factory.appRegistry()),
@@ -36,7 +38,8 @@ ShellServices::ShellServices(const platform::Platform& platform, DiagnosticsCent
       weather_(factory.makeWeather()),
       settingsWindow_(factory.makeSettingsWindow()),
       onboardingWindow_(factory.makeOnboardingWindow()),
-      dock_(factory.makeDockControl()),
+      dock_(factory.makeDockControl(store_)),
+      powerActions_(factory.makePowerActions()),
       barFactory_(factory.makeBarFactory()),
       memoryTrim_(*platform.mainLoop, *platform.allocator),
       actions_([&factory, this] {

@@ -58,6 +58,7 @@ public:
     SettingsWindowSeam& settingsWindow() { return *settingsWindow_; }
     OnboardingWindowSeam& onboardingWindow() { return *onboardingWindow_; }
     DockControlSeam& dock() { return *dock_; }
+    PowerActionsSeam& powerActions() { return *powerActions_; }
     BarFactory& barFactory() { return *barFactory_; }
     MemoryTrim& memoryTrim() { return memoryTrim_; }
 
@@ -114,6 +115,7 @@ private:
     std::unique_ptr<SettingsWindowSeam> settingsWindow_;
     std::unique_ptr<OnboardingWindowSeam> onboardingWindow_;
     std::unique_ptr<DockControlSeam> dock_;
+    std::unique_ptr<PowerActionsSeam> powerActions_;
     std::unique_ptr<BarFactory> barFactory_;
     MemoryTrim memoryTrim_;
     Lazy<WindowActionsSeam> actions_;

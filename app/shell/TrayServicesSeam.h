@@ -7,6 +7,8 @@
 
 #include "app/shell/BarFactory.h"
 #include "app/shell/InertNotice.h"
+#include "core/PinnedApp.h"
+#include "core/PowerAction.h"
 #include "core/TaskbarEnums.h"
 
 namespace tamsel {
@@ -34,6 +36,19 @@ public:
     virtual void menuBarWriteAutoHide(bool hidden) = 0;
     // Forgets the saved menu-bar value.
     virtual void menuBarForgetOriginal() = 0;
+    // A Dock state is saved and the live Dock differs from it.
+    virtual bool dockDiffersFromOriginal() const = 0;
+    // A menu-bar value is saved and the live one differs from it.
+    virtual bool menuBarDiffersFromOriginal() const = 0;
+    // The applications pinned in the Dock, in Dock order.
+    virtual std::vector<PinnedApp> dockPinnedApps() const = 0;
+};
+
+// Sleep, lock, log out, restart and shut down, carried out as every power menu does.
+class PowerActionsSeam {
+public:
+    virtual ~PowerActionsSeam() = default;
+    virtual void perform(PowerAction action) = 0;
 };
 
 // Keeps top-edge bars clear of the revealed menu bar.
@@ -109,23 +124,6 @@ inline void putDockAndMenuBarBack(DockControlSeam& dock, DiagnosticsCenter& diag
         diagnostics.info("menu bar restored");
     }
 }
-
-class InertDockControl : public DockControlSeam {
-public:
-    explicit InertDockControl(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "dock and menu bar control") {}
-    void dockReapplyAtLaunch() override { notice_(); }
-    void menuBarReapplyAtLaunch() override { notice_(); }
-    void dockFollowTaskbarEdge(TaskbarEdge) override { notice_(); }
-    void dockRestore(bool) override { notice_(); }
-    std::optional<DockChoice> dockCurrentChoice() const override { return std::nullopt; }
-    // Nothing was ever changed, so nothing was saved.
-    std::optional<bool> menuBarReadOriginal() const override { return std::nullopt; }
-    void menuBarWriteAutoHide(bool) override { notice_(); }
-    void menuBarForgetOriginal() override {}
-
-private:
-    InertNotice notice_;
-};
 
 class InertMenuBarFollower : public MenuBarFollowerSeam {
 public:

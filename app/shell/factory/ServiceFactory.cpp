@@ -6,7 +6,10 @@
 #include "app/shell/HotkeyCenter.h"
 #include "app/shell/StartKeyMonitor.h"
 #include "app/shell/factory/TrackingAdapters.h"
+#include "app/shell/SettingsStore.h"
 #include "app/start/SearchModel.h"
+#include "app/tray/DockControl.h"
+#include "app/tray/PowerActions.h"
 #include "app/windows/ShowDesktop.h"
 #include "app/windows/TitleBarMenuWatcher.h"
 #include "app/windows/WindowAdjuster.h"
@@ -73,7 +76,12 @@ std::unique_ptr<SearchModelSeam> ServiceFactory::makeSearchModel(SettingsStore& 
     return make_unique<SearchModel>(platform, store, tracking_.catalog(), icons_);
 }
 
-std::unique_ptr<DockControlSeam> ServiceFactory::makeDockControl() { return make_unique<InertDockControl>(diagnostics); }
+std::unique_ptr<DockControlSeam> ServiceFactory::makeDockControl(SettingsStore& store) {
+    return make_unique<DockControl>(platform, diagnostics, [&store] { return store.settings().edge; });
+}
+std::unique_ptr<PowerActionsSeam> ServiceFactory::makePowerActions() {
+    return make_unique<SystemPowerActions>(platform, diagnostics);
+}
 std::unique_ptr<MenuBarFollowerSeam> ServiceFactory::makeMenuBarFollower() {
     return make_unique<InertMenuBarFollower>(diagnostics);
 }

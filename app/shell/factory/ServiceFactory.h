@@ -46,7 +46,8 @@ public:
     std::unique_ptr<SearchControllerSeam> makeSearch(SettingsStore& store, SearchModelSeam& model) override;
     std::unique_ptr<SearchModelSeam> makeSearchModel(SettingsStore& store) override;
 
-    std::unique_ptr<DockControlSeam> makeDockControl() override;
+    std::unique_ptr<DockControlSeam> makeDockControl(SettingsStore& store) override;
+    std::unique_ptr<PowerActionsSeam> makePowerActions() override;
     std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() override;
     std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras() override;
     std::unique_ptr<StartableSeam> makeDockBadges() override;

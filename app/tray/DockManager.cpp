@@ -1,0 +1,262 @@
+#include "app/tray/DockManager.h"
+
+#include <algorithm>
+#include <set>
+
+#include "app/shell/support/DiagnosticsCenter.h"
+#include "app/shell/support/KeepAside.h"
+#include "core/Json.h"
+#include "core/JumpList.h"
+#include "core/Localization.h"
+#include "core/Text.h"
+#include "platform/FileSystem.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+
+namespace tamsel {
+
+namespace DockChoices {
+
+std::string_view rawValue(DockChoice choice) {
+    switch (choice) {
+        case DockChoice::autoHide: return "autoHide";
+        case DockChoice::autoHideLeft: return "autoHideLeft";
+        case DockChoice::hidden: return "hidden";
+    }
+    return {};
+}
+
+std::optional<DockChoice> fromRawValue(std::string_view raw) {
+    for (const DockChoice choice : allCases)
+        if (rawValue(choice) == raw) return choice;
+    return std::nullopt;
+}
+
+std::string title(DockChoice choice) {
+    switch (choice) {
+        case DockChoice::autoHide: return tr("Hide the Dock automatically");
+        case DockChoice::autoHideLeft: return tr("Move the Dock to the left and hide it automatically");
+        case DockChoice::hidden: return tr("Hide the Dock completely");
+    }
+    return {};
+}
+
+std::string detail(DockChoice choice) {
+    switch (choice) {
+        case DockChoice::autoHide:
+            return tr("The Dock still appears when the pointer touches the bottom edge, over the taskbar.");
+        case DockChoice::autoHideLeft:
+            return tr(
+                "The Dock stays out of the taskbar's way and appears at the left edge. Minimized windows then fly to "
+                "the left.");
+        case DockChoice::hidden:
+            return tr(
+                "The Dock no longer appears at the screen edge; the taskbar takes its place, and minimized windows go "
+                "down towards it. Press ⌥⌘D to bring the Dock back at any time.");
+    }
+    return {};
+}
+
+}  // namespace DockChoices
+
+std::string_view rawValue(MinimizeEffect effect) { return effect == MinimizeEffect::genie ? "genie" : "scale"; }
+
+namespace DockManager {
+
+namespace {
+
+platform::UserDefaults& dockDomain(const Context& context) {
+    return context.platform.defaults->domain(platform::DefaultsDomain::dock);
+}
+platform::UserDefaults& ownDefaults(const Context& context) { return context.platform.defaults->standard(); }
+
+std::string orientationFor(TaskbarEdge edge) {
+    switch (edge) {
+        case TaskbarEdge::left: return "left";
+        case TaskbarEdge::right: return "right";
+        case TaskbarEdge::bottom:
+        case TaskbarEdge::top: break;
+    }
+    return "bottom";
+}
+
+bool isFullyHidden(const State& state) {
+    return state.autoHide && state.autoHideDelay && *state.autoHideDelay >= 100.0;
+}
+
+// Saves the live state as the one to put back, unless a readable one is saved already; an
+// unreadable one is kept aside first.
+void saveOriginalOnce(const Context& context) {
+    auto& defaults = ownDefaults(context);
+    if (dockSavedState(context)) return;
+    KeepAside::defaultsValue(defaults, originalKey, context.diagnostics);
+    const std::string text = dockRead(context).encoded();
+    defaults.set(originalKey, platform::PropertyValue::Data(text.begin(), text.end()));
+}
+
+}  // namespace
+
+std::string State::encoded() const {
+    OrderedJson json = OrderedJson::object();
+    json["autoHide"] = autoHide;
+    json["orientation"] = orientation;
+    if (autoHideDelay) json["autoHideDelay"] = *autoHideDelay;
+    if (minimizeEffect) json["minimizeEffect"] = *minimizeEffect;
+    return DefaultsJson::encode(json);
+}
+
+std::optional<State> State::decode(std::string_view text) {
+    const auto json = DefaultsJson::decode(text);
+    if (!json || !json->is_object()) return std::nullopt;
+    State state;
+    const auto autoHide = json->find("autoHide");
+    const auto orientation = json->find("orientation");
+    if (autoHide == json->end() || orientation == json->end()) return std::nullopt;
+    const auto flag = JsonRead::flag(*autoHide);
+    const auto edge = JsonRead::text(*orientation);
+    if (!flag || !edge) return std::nullopt;
+    state.autoHide = *flag;
+    state.orientation = *edge;
+    if (const auto delay = json->find("autoHideDelay"); delay != json->end() && !delay->is_null()) {
+        state.autoHideDelay = JsonRead::number(*delay);
+        if (!state.autoHideDelay) return std::nullopt;
+    }
+    if (const auto effect = json->find("minimizeEffect"); effect != json->end() && !effect->is_null()) {
+        state.minimizeEffect = JsonRead::text(*effect);
+        if (!state.minimizeEffect) return std::nullopt;
+    }
+    return state;
+}
+
+State dockRead(const Context& context) {
+    const auto& dock = dockDomain(context);
+    State state;
+    state.autoHide = dock.boolValue("autohide").value.value_or(false);
+    state.orientation = dock.string("orientation").value.value_or("bottom");
+    state.autoHideDelay = dock.doubleValue("autohide-delay").value;
+    state.minimizeEffect = dock.string("mineffect").value;
+    return state;
+}
+
+std::optional<DockChoice> dockCurrentChoice(const Context& context) {
+    const State state = dockRead(context);
+    if (!state.autoHide) return std::nullopt;
+    if (isFullyHidden(state)) return DockChoice::hidden;
+    if (state.orientation == "left") return DockChoice::autoHideLeft;
+    return DockChoice::autoHide;
+}
+
+void dockApply(const Context& context, const State& target) {
+    if (dockRead(context) == target) return;
+    auto& dock = dockDomain(context);
+    dock.set("autohide", target.autoHide);
+    dock.set("orientation", target.orientation);
+    if (target.autoHideDelay) dock.set("autohide-delay", *target.autoHideDelay);
+    else dock.remove("autohide-delay");
+    if (target.minimizeEffect) dock.set("mineffect", *target.minimizeEffect);
+    else dock.remove("mineffect");
+    dock.synchronize();
+    // The Dock reads its preferences when it starts again; a failed start is dropped.
+    context.platform.processes->launch("/usr/bin/killall", {"Dock"});
+}
+
+std::optional<State> dockSavedState(const Context& context) {
+    const auto data = ownDefaults(context).data(originalKey).value;
+    if (!data) return std::nullopt;
+    return State::decode(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+}
+
+void dockSetChoice(const Context& context, DockChoice choice) {
+    ownDefaults(context).set(desiredKey, std::string(DockChoices::rawValue(choice)));
+    saveOriginalOnce(context);
+    const State base = dockSavedState(context).value_or(dockRead(context));
+    State target;
+    target.autoHide = true;
+    target.minimizeEffect = std::string(rawValue(MinimizeEffect::scale));
+    switch (choice) {
+        case DockChoice::autoHide:
+            target.orientation = base.orientation;
+            target.autoHideDelay = base.autoHideDelay;
+            break;
+        case DockChoice::autoHideLeft:
+            target.orientation = "left";
+            target.autoHideDelay = base.autoHideDelay;
+            break;
+        case DockChoice::hidden:
+            target.orientation = orientationFor(context.taskbarEdge ? context.taskbarEdge() : TaskbarEdge::bottom);
+            target.autoHideDelay = hiddenDelay;
+            break;
+    }
+    dockApply(context, target);
+    context.diagnostics.info("dock set to " + std::string(DockChoices::rawValue(choice)));
+}
+
+void dockSetMinimizeEffect(const Context& context, MinimizeEffect effect) {
+    saveOriginalOnce(context);
+    State target = dockRead(context);
+    target.minimizeEffect = std::string(rawValue(effect));
+    dockApply(context, target);
+}
+
+void dockReapplyAtLaunch(const Context& context) {
+    const auto raw = ownDefaults(context).string(desiredKey).value;
+    if (!raw) return;
+    const auto choice = DockChoices::fromRawValue(*raw);
+    if (!choice || dockCurrentChoice(context) == choice) return;
+    dockSetChoice(context, *choice);
+    context.diagnostics.info("dock applied again at launch: " + *raw);
+}
+
+void dockFollowTaskbarEdge(const Context& context, TaskbarEdge edge) {
+    State target = dockRead(context);
+    if (!isFullyHidden(target)) return;
+    target.orientation = orientationFor(edge);
+    dockApply(context, target);
+}
+
+void dockRestore(const Context& context, bool keepDesired) {
+    auto& defaults = ownDefaults(context);
+    if (!keepDesired) defaults.remove(desiredKey);
+    const auto saved = dockSavedState(context);
+    if (!saved) return;
+    dockApply(context, *saved);
+    defaults.remove(originalKey);
+    context.diagnostics.info("dock restored");
+}
+
+std::vector<PinnedApp> dockPinnedApps(const Context& context) {
+    auto& dock = dockDomain(context);
+    dock.synchronize();
+    const auto tiles = dock.array("persistent-apps").value;
+    if (!tiles) return {};
+    if (std::any_of(tiles->begin(), tiles->end(), [](const auto& tile) { return !tile.asDictionary(); })) return {};
+    std::vector<PinnedApp> result;
+    std::set<std::string> seen;
+    const platform::FileSystem& files = *context.platform.files;
+    for (const auto& tile : *tiles) {
+        const auto& dictionary = *tile.asDictionary();
+        const auto dataIt = dictionary.find("tile-data");
+        const auto* data = dataIt == dictionary.end() ? nullptr : dataIt->second.asDictionary();
+        if (!data) continue;
+        std::optional<std::string> location;
+        if (const auto id = data->find("bundle-identifier"); id != data->end())
+            if (const auto text = id->second.asString()) location = context.platform.workspace->urlForApplication(*text);
+        if (!location) {
+            const auto fileData = data->find("file-data");
+            const auto* file = fileData == data->end() ? nullptr : fileData->second.asDictionary();
+            const auto url = file && file->count("_CFURLString") ? file->at("_CFURLString").asString() : std::nullopt;
+            if (url) location = url->starts_with("file:") ? JumpList::documentPath(*url) : *url;
+        }
+        if (!location || !files.exists(*location)) continue;
+        const auto bundle = files.bundleInfo(*location);
+        const auto bundleID = bundle ? bundle->identifier() : std::nullopt;
+        if (!bundleID || !seen.insert(*bundleID).second) continue;
+        result.push_back({*bundleID, *location, Text::withoutAppExtension(files.displayName(*location))});
+    }
+    return result;
+}
+
+}  // namespace DockManager
+
+}  // namespace tamsel
