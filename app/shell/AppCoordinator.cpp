@@ -32,7 +32,8 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
       hover_(platform, diagnostics, services_, popups_, [this] { return safeMode(); }),
       front_(platform, services_, bars_),
       windowMenu_(platform, services_, bars_, front_, [this] { return applier_.menuAppearance(); }),
-      hotkeys_(platform, services_, popups_, bars_, front_) {
+      hotkeys_(platform, services_, popups_, bars_, front_),
+      quit_(platform, diagnostics, services_) {
     // Collaborators tell each other through the coordinator; they are members, so plain
     // references do.
     bars_.refreshButtons = [this] { buttons_.refreshButtons(); };
@@ -260,6 +261,11 @@ void AppCoordinator::accessibilityTrustChanged(bool trusted) {
     if (trusted) launch_.relaunchAfterAccessibilityGrant();
     applier_.applySettings();
     buttons_.scheduleRebuild();
+}
+
+void AppCoordinator::powerMenu(std::vector<platform::MenuItem>& submenu) {
+    for (auto& item : powerMenuItems(weakly(alive_, [this](PowerAction action) { performPowerAction(action); })))
+        submenu.push_back(std::move(item));
 }
 
 }  // namespace tamsel

@@ -12,7 +12,9 @@
 #include "app/shell/HoverPreviews.h"
 #include "app/shell/LaunchSequence.h"
 #include "app/shell/PopupSet.h"
+#include "app/shell/PowerMenu.h"
 #include "app/shell/QuickLookPoll.h"
+#include "app/shell/QuitFlow.h"
 #include "app/shell/ServiceFactorySeam.h"
 #include "app/shell/SettingsApplier.h"
 #include "app/shell/ShellServices.h"
@@ -84,6 +86,14 @@ public:
         drops_.pinDroppedApps(applications, index);
     }
 
+    // Quitting other applications and this program.
+    void quitApp(int32_t pid, const std::string& appName) { quit_.quitApp(pid, appName); }
+    void confirmForceQuit(int32_t pid, const std::string& appName) { quit_.confirmForceQuit(pid, appName); }
+    void quitWithRestorePrompt() { quit_.quitWithRestorePrompt(); }
+    // Appends the power items to the "Shut down or log out" submenu.
+    void powerMenu(std::vector<platform::MenuItem>& submenu);
+    void performPowerAction(PowerAction action) { services_.powerActions().perform(action); }
+
     ShellServices& services() { return services_; }
     SettingsStore& store() { return services_.store(); }
     ShellWindows& shellWindows() { return shellWindows_; }
@@ -102,6 +112,7 @@ public:
     FrontWindowOps& front() { return front_; }
     WindowMenu& windowMenu() { return windowMenu_; }
     HotkeyDispatch& hotkeys() { return hotkeys_; }
+    QuitFlow& quitFlow() { return quit_; }
 
 private:
     void wireServices();
@@ -125,6 +136,7 @@ private:
     FrontWindowOps front_;
     WindowMenu windowMenu_;
     HotkeyDispatch hotkeys_;
+    QuitFlow quit_;
     std::optional<platform::ObserverToken> spaceObserver_;
     bool started_ = false;
     // Closures handed out hold this weakly.

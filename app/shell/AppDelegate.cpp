@@ -28,8 +28,6 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
 
 void AppDelegate::showSettings() { coordinator.openSettings(SettingsTab::general); }
 
-// The program changes neither the Dock nor the menu bar while their control is not built, so
-// there is nothing to offer to put back: it terminates at once.
-void AppDelegate::quitFromMenu() { platform_.application->terminate(); }
+void AppDelegate::quitFromMenu() { coordinator.quitWithRestorePrompt(); }
 
 }  // namespace tamsel

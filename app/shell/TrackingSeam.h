@@ -138,6 +138,9 @@ public:
     virtual void activateApp(int32_t pid) = 0;
     virtual void launchApp(const std::optional<std::string>& bundleID, const std::optional<std::string>& path,
                            bool newInstance) = 0;
+    // True when the system accepted the forced termination; a refusal is logged and beeped.
+    virtual bool forceQuit(int32_t pid) = 0;
+    virtual bool isRunning(int32_t pid) const = 0;
 };
 
 // Finds the system Quick Look panel on screen.

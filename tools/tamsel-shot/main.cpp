@@ -9,13 +9,16 @@
 #include "app/taskbar/TamselPanel.h"
 #include "app/taskmanager/TaskManagerController.h"
 #include "app/taskmanager/views/TaskManagerWindow.h"
+#include "app/tray/DockControl.h"
 #include "app/windows/WindowSwitcher.h"
+#include "platform/host/QtAlerts.h"
 #include "platform/host/QtMenus.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +50,7 @@ enum class Pose {
     searchField,    // the search opened from the bar's icon, "not" typed into the panel's own field
     startMenu,      // the Start menu opened from the bar's Start button
     startMenuSearch,  // the same with "cal" typed into its field
+    quitPrompt,     // Quit after a Dock change: the alert offering to put the Dock back
 };
 
 // One picture: a look of the bar on the simulated screen. The themes are shown with the
@@ -127,6 +131,8 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::startMenu},
     {"start-menu-search.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::startMenuSearch},
+    {"quit-prompt.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::quitPrompt},
 };
 
 // The windows the window-list poses add before the program starts: Safari gets a fourth one,
@@ -311,6 +317,16 @@ bool pose(Program& program, Pose pose) {
         case Pose::searchField: return showSearch(program, *seam);
         case Pose::startMenu:
         case Pose::startMenuSearch: return showStartMenu(program, *seam, pose == Pose::startMenuSearch);
+        case Pose::quitPrompt: {
+            auto* dock = dynamic_cast<DockControl*>(&program.delegate.coordinator.services().dock());
+            if (!dock) return false;
+            DockManager::dockSetChoice(dock->dock(), DockChoice::autoHide);
+            program.mac.advance(1);
+            sim::SimMac& mac = program.mac.mac();
+            mac.alerts.answer(1);  // Keep as They Are
+            program.delegate.quitFromMenu();
+            return !mac.alerts.shown.empty() && mac.alerts.shown.back().showsSuppressionButton;
+        }
         case Pose::autoHidden: {
             // The pointer rests in the middle of the display, away from the bar.
             const Rect screen = c.display.screen.frame;
@@ -406,6 +422,19 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
                                                     mac.screens.screens());
         menu->setGeometry(int(std::lround(frame.minX())), int(std::lround(frame.minY())), hint.width(), hint.height());
         panels.push_back(menu.get());
+    }
+    // Off screen the alert was answered, not drawn: it is drawn where the Mac shows one, centred
+    // in the upper part of the main display.
+    host::QtAlerts::Box alert;
+    if (posed && shot.pose == Pose::quitPrompt) {
+        alert = host::QtAlerts::build(mac.alerts.shown.back());
+        alert.box->ensurePolished();
+        alert.box->adjustSize();
+        const QSize size = alert.box->size();
+        const Rect screen = mac.desktop.displays().front().frame;
+        alert.box->setGeometry(int(std::lround(screen.midX() - size.width() / 2.0)),
+                               int(std::lround(screen.minY() + screen.height() / 4)), size.width(), size.height());
+        panels.push_back(alert.box.get());
     }
     QImage image = posed ? shootScreen(mac.desktop, panels) : QImage();
     program.delegate.applicationWillTerminate();

@@ -63,6 +63,8 @@ public:
                    bool newInstance) override {
         service_.launchApp(bundleID, path, newInstance);
     }
+    bool forceQuit(int32_t pid) override { return service_.forceQuit(pid); }
+    bool isRunning(int32_t pid) const override { return service_.isRunning(pid); }
 
 private:
     WindowActions& service_;

@@ -3,6 +3,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/factory/ServiceFactory.h"
 #include "app/shell/StoredDefaults.h"
+#include "app/tray/DockManager.h"
 #include "platform/sim/SimMac.h"
 
 namespace tamsel {
@@ -51,6 +52,18 @@ TEST_F(DelegateFixture, QuitTerminatesAndTerminationStopsOnce) {
     saveLaunchGuard(marked, mac.defaults.standard(), diagnostics);
     delegate.applicationWillTerminate();
     EXPECT_EQ(loadLaunchGuard(mac.defaults.standard()), marked);
+}
+
+TEST_F(DelegateFixture, QuitAfterADockChangeOffersToPutItBack) {
+    delegate.applicationDidFinishLaunching();
+    DockManager::Context dock{mac.platform(), diagnostics, [] { return TaskbarEdge::bottom; }};
+    DockManager::dockSetChoice(dock, DockChoice::autoHideLeft);
+    mac.alerts.answer(0);  // Put Back
+    choose("Quit Tamsel");
+    ASSERT_EQ(mac.alerts.shown.size(), 1u);
+    EXPECT_EQ(mac.alerts.shown[0].messageText, "Put the Dock and menu bar back the way they were?");
+    EXPECT_EQ(DockManager::dockCurrentChoice(dock), std::nullopt);
+    EXPECT_EQ(mac.application.terminateRequests, 1);
 }
 
 TEST_F(DelegateFixture, ReopenAndSettingsOpenTheGeneralPage) {

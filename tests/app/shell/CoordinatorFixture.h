@@ -104,6 +104,12 @@ struct FakeActions : WindowActionsSeam {
     void launchApp(const std::optional<std::string>& bundleID, const std::optional<std::string>&, bool newInstance) override {
         calls("launch " + bundleID.value_or("?") + (newInstance ? " new instance" : ""));
     }
+    bool forceQuit(int32_t pid) override {
+        calls("force quit " + std::to_string(pid));
+        return true;
+    }
+    bool isRunning(int32_t pid) const override { return running.count(pid) > 0; }
+    std::set<int32_t> running;
 };
 
 struct FakeFitter : WindowFitterSeam {
@@ -131,6 +137,11 @@ struct FakeDock : DockControlSeam {
     std::optional<bool> menuBarReadOriginal() const override { return menuBarOriginal; }
     void menuBarWriteAutoHide(bool hidden) override { calls(hidden ? "menu bar hidden" : "menu bar shown"); }
     void menuBarForgetOriginal() override { menuBarOriginal.reset(); }
+    bool dockDiffersFromOriginal() const override { return dockChanged; }
+    bool menuBarDiffersFromOriginal() const override { return menuBarChanged; }
+    std::vector<PinnedApp> dockPinnedApps() const override { return {}; }
+    bool dockChanged = false;
+    bool menuBarChanged = false;
 };
 
 struct FakeHotkeys : HotkeyCenterSeam {
@@ -446,7 +457,7 @@ struct RecordingFactory : ServiceFactory {
     std::unique_ptr<AccessibilityPermissionSeam> makePermission() override { return keep(permission); }
     std::unique_ptr<WindowRegistrySeam> makeWindowRegistry() override { return keep(registry, calls); }
     std::unique_ptr<WindowFitterSeam> makeWindowFitter() override { return std::make_unique<FakeFitter>(calls); }
-    std::unique_ptr<DockControlSeam> makeDockControl() override { return keep(dock, calls); }
+    std::unique_ptr<DockControlSeam> makeDockControl(SettingsStore&) override { return keep(dock, calls); }
     std::unique_ptr<HotkeyCenterSeam> makeHotkeyCenter() override { return keep(hotkeys, calls); }
     std::unique_ptr<WindowSwitcherSeam> makeWindowSwitcher(SettingsStore&) override { return keep(switcher, calls, "switcher"); }
     std::unique_ptr<EdgeSnapWatcherSeam> makeEdgeSnapWatcher() override { return keep(edgeSnap, calls, "edge snap"); }
