@@ -11,6 +11,7 @@
 #include "app/program/QtMainMenu.h"
 #include "app/program/ScreenShot.h"
 #include "app/tracking/AXHelpers.h"
+#include "app/tray/DockControl.h"
 #include "app/start/SearchController.h"
 #include "app/start/StartMenuController.h"
 #include "app/start/views/SearchPanels.h"
@@ -602,6 +603,42 @@ TEST_F(LaunchedProgram, TheTaskManagerShortcutOpensTheWindowWhichSamplesUntilItC
     run.mac.advance(0.1);
     EXPECT_FALSE(controller->window());
     EXPECT_FALSE(controller->model().isSampling());
+}
+
+}  // namespace
+}  // namespace tamsel
+
+namespace tamsel {
+namespace {
+
+struct QuittingProgram : LaunchedProgram {};
+
+TEST_F(QuittingProgram, QuitAfterADockChangeAsksToPutItBackAndTheDockComesBack) {
+    MainMenu menu;
+    run.onMainMenu = [&menu](const MainMenu& installed) { menu = installed; };
+    launch();
+    auto* dock = dynamic_cast<DockControl*>(&run.delegate.coordinator.services().dock());
+    ASSERT_TRUE(dock);
+    const auto pid = desktop.dockPID();
+    DockManager::dockSetChoice(dock->dock(), DockChoice::autoHide);
+    run.mac.advance(1);
+    EXPECT_TRUE(desktop.dock().autohide);
+    EXPECT_NE(desktop.dockPID(), pid);
+
+    // Command-Q, Ctrl+Q on this machine.
+    auto& mac = run.mac.mac();
+    mac.alerts.answer(0);  // Put Back
+    const MainMenuItem* quit = nullptr;
+    for (const auto& entry : menu.menus)
+        for (const auto& item : entry.items)
+            if (item.keyEquivalent == "q") quit = &item;
+    ASSERT_TRUE(quit && quit->handler);
+    quit->handler();
+    ASSERT_EQ(mac.alerts.shown.size(), 1u);
+    EXPECT_EQ(mac.alerts.shown[0].messageText, "Put the Dock and menu bar back the way they were?");
+    EXPECT_EQ(mac.application.terminateRequests, 1);
+    run.mac.advance(1);
+    EXPECT_FALSE(desktop.dock().autohide);
 }
 
 }  // namespace
