@@ -66,12 +66,12 @@ namespace DockManager {
 
 namespace {
 
-platform::UserDefaults& dockDomain(const Context& context) {
+platform::UserDefaults& dockPreferencesDomain(const Context& context) {
     return context.platform.defaults->domain(platform::DefaultsDomain::dock);
 }
-platform::UserDefaults& ownDefaults(const Context& context) { return context.platform.defaults->standard(); }
+platform::UserDefaults& dockOwnDefaults(const Context& context) { return context.platform.defaults->standard(); }
 
-std::string orientationFor(TaskbarEdge edge) {
+std::string dockOrientationFor(TaskbarEdge edge) {
     switch (edge) {
         case TaskbarEdge::left: return "left";
         case TaskbarEdge::right: return "right";
@@ -81,14 +81,14 @@ std::string orientationFor(TaskbarEdge edge) {
     return "bottom";
 }
 
-bool isFullyHidden(const State& state) {
+bool isDockFullyHidden(const State& state) {
     return state.autoHide && state.autoHideDelay && *state.autoHideDelay >= 100.0;
 }
 
 // Saves the live state as the one to put back, unless a readable one is saved already; an
 // unreadable one is kept aside first.
-void saveOriginalOnce(const Context& context) {
-    auto& defaults = ownDefaults(context);
+void saveDockOriginalOnce(const Context& context) {
+    auto& defaults = dockOwnDefaults(context);
     if (dockSavedState(context)) return;
     KeepAside::defaultsValue(defaults, originalKey, context.diagnostics);
     const std::string text = dockRead(context).encoded();
@@ -130,7 +130,7 @@ std::optional<State> State::decode(std::string_view text) {
 }
 
 State dockRead(const Context& context) {
-    const auto& dock = dockDomain(context);
+    const auto& dock = dockPreferencesDomain(context);
     State state;
     state.autoHide = dock.boolValue("autohide").value.value_or(false);
     state.orientation = dock.string("orientation").value.value_or("bottom");
@@ -142,14 +142,14 @@ State dockRead(const Context& context) {
 std::optional<DockChoice> dockCurrentChoice(const Context& context) {
     const State state = dockRead(context);
     if (!state.autoHide) return std::nullopt;
-    if (isFullyHidden(state)) return DockChoice::hidden;
+    if (isDockFullyHidden(state)) return DockChoice::hidden;
     if (state.orientation == "left") return DockChoice::autoHideLeft;
     return DockChoice::autoHide;
 }
 
 void dockApply(const Context& context, const State& target) {
     if (dockRead(context) == target) return;
-    auto& dock = dockDomain(context);
+    auto& dock = dockPreferencesDomain(context);
     dock.set("autohide", target.autoHide);
     dock.set("orientation", target.orientation);
     if (target.autoHideDelay) dock.set("autohide-delay", *target.autoHideDelay);
@@ -162,14 +162,14 @@ void dockApply(const Context& context, const State& target) {
 }
 
 std::optional<State> dockSavedState(const Context& context) {
-    const auto data = ownDefaults(context).data(originalKey).value;
+    const auto data = dockOwnDefaults(context).data(originalKey).value;
     if (!data) return std::nullopt;
     return State::decode(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
 }
 
 void dockSetChoice(const Context& context, DockChoice choice) {
-    ownDefaults(context).set(desiredKey, std::string(DockChoices::rawValue(choice)));
-    saveOriginalOnce(context);
+    dockOwnDefaults(context).set(desiredKey, std::string(DockChoices::rawValue(choice)));
+    saveDockOriginalOnce(context);
     const State base = dockSavedState(context).value_or(dockRead(context));
     State target;
     target.autoHide = true;
@@ -184,7 +184,7 @@ void dockSetChoice(const Context& context, DockChoice choice) {
             target.autoHideDelay = base.autoHideDelay;
             break;
         case DockChoice::hidden:
-            target.orientation = orientationFor(context.taskbarEdge ? context.taskbarEdge() : TaskbarEdge::bottom);
+            target.orientation = dockOrientationFor(context.taskbarEdge ? context.taskbarEdge() : TaskbarEdge::bottom);
             target.autoHideDelay = hiddenDelay;
             break;
     }
@@ -193,14 +193,14 @@ void dockSetChoice(const Context& context, DockChoice choice) {
 }
 
 void dockSetMinimizeEffect(const Context& context, MinimizeEffect effect) {
-    saveOriginalOnce(context);
+    saveDockOriginalOnce(context);
     State target = dockRead(context);
     target.minimizeEffect = std::string(rawValue(effect));
     dockApply(context, target);
 }
 
 void dockReapplyAtLaunch(const Context& context) {
-    const auto raw = ownDefaults(context).string(desiredKey).value;
+    const auto raw = dockOwnDefaults(context).string(desiredKey).value;
     if (!raw) return;
     const auto choice = DockChoices::fromRawValue(*raw);
     if (!choice || dockCurrentChoice(context) == choice) return;
@@ -210,13 +210,13 @@ void dockReapplyAtLaunch(const Context& context) {
 
 void dockFollowTaskbarEdge(const Context& context, TaskbarEdge edge) {
     State target = dockRead(context);
-    if (!isFullyHidden(target)) return;
-    target.orientation = orientationFor(edge);
+    if (!isDockFullyHidden(target)) return;
+    target.orientation = dockOrientationFor(edge);
     dockApply(context, target);
 }
 
 void dockRestore(const Context& context, bool keepDesired) {
-    auto& defaults = ownDefaults(context);
+    auto& defaults = dockOwnDefaults(context);
     if (!keepDesired) defaults.remove(desiredKey);
     const auto saved = dockSavedState(context);
     if (!saved) return;
@@ -226,7 +226,7 @@ void dockRestore(const Context& context, bool keepDesired) {
 }
 
 std::vector<PinnedApp> dockPinnedApps(const Context& context) {
-    auto& dock = dockDomain(context);
+    auto& dock = dockPreferencesDomain(context);
     dock.synchronize();
     const auto tiles = dock.array("persistent-apps").value;
     if (!tiles) return {};

@@ -8,16 +8,16 @@ namespace tamsel {
 
 namespace {
 
-platform::UserDefaults& globalDomain(const MenuBarContext& context) {
+platform::UserDefaults& menuBarGlobalDomain(const MenuBarContext& context) {
     return context.platform.defaults->domain(platform::DefaultsDomain::global);
 }
 
 // The live value as stored; none when absent or no flag.
-std::optional<bool> liveHiding(const MenuBarContext& context) {
-    return globalDomain(context).boolValue(menuBarHidingKey).value;
+std::optional<bool> liveMenuBarHiding(const MenuBarContext& context) {
+    return menuBarGlobalDomain(context).boolValue(menuBarHidingKey).value;
 }
 
-const char* flagText(bool value) { return value ? "true" : "false"; }
+const char* menuBarFlagText(bool value) { return value ? "true" : "false"; }
 
 }  // namespace
 
@@ -26,8 +26,8 @@ std::optional<bool> menuBarReadOriginal(const MenuBarContext& context) {
 }
 
 void menuBarWriteAutoHide(const MenuBarContext& context, bool hide) {
-    if (liveHiding(context).value_or(false) == hide) return;
-    auto& global = globalDomain(context);
+    if (liveMenuBarHiding(context).value_or(false) == hide) return;
+    auto& global = menuBarGlobalDomain(context);
     global.set(menuBarHidingKey, hide);
     global.synchronize();
     context.platform.distributedNotifications->post({platform::NotificationName::menuBarHidingChanged, "", {}});
@@ -36,16 +36,16 @@ void menuBarWriteAutoHide(const MenuBarContext& context, bool hide) {
 void menuBarSetAutoHide(const MenuBarContext& context, bool hide) {
     auto& defaults = context.platform.defaults->standard();
     defaults.set(menuBarDesiredKey, hide);
-    if (!menuBarReadOriginal(context)) defaults.set(menuBarOriginalKey, liveHiding(context).value_or(false));
+    if (!menuBarReadOriginal(context)) defaults.set(menuBarOriginalKey, liveMenuBarHiding(context).value_or(false));
     menuBarWriteAutoHide(context, hide);
-    context.diagnostics.info(std::string("menu bar auto-hide ") + flagText(hide));
+    context.diagnostics.info(std::string("menu bar auto-hide ") + menuBarFlagText(hide));
 }
 
 void menuBarReapplyAtLaunch(const MenuBarContext& context) {
     const auto wish = context.platform.defaults->standard().boolValue(menuBarDesiredKey).value;
-    if (!wish || liveHiding(context).value_or(false) == *wish) return;
+    if (!wish || liveMenuBarHiding(context).value_or(false) == *wish) return;
     menuBarSetAutoHide(context, *wish);
-    context.diagnostics.info(std::string("menu bar applied again at launch: ") + flagText(*wish));
+    context.diagnostics.info(std::string("menu bar applied again at launch: ") + menuBarFlagText(*wish));
 }
 
 void menuBarRestore(const MenuBarContext& context, bool keepDesired) {
@@ -60,7 +60,7 @@ void menuBarRestore(const MenuBarContext& context, bool keepDesired) {
 
 bool menuBarDiffersFromOriginal(const MenuBarContext& context) {
     const auto original = menuBarReadOriginal(context);
-    return original && liveHiding(context).value_or(false) != *original;
+    return original && liveMenuBarHiding(context).value_or(false) != *original;
 }
 
 }  // namespace tamsel

@@ -13,9 +13,9 @@ namespace {
 
 constexpr const char* loginWindowBundleID = "com.apple.loginwindow";
 constexpr double loginWindowTimeout = 10.0;
-constexpr uint16_t qKeyCode = 12;
+constexpr uint16_t lockShortcutKeyCode = 12;
 
-std::string withoutEllipsis(std::string title) {
+std::string powerTitleWithoutEllipsis(std::string title) {
     const std::string ellipsis = "…";
     for (auto at = title.find(ellipsis); at != std::string::npos; at = title.find(ellipsis)) title.erase(at, ellipsis.size());
     return title;
@@ -24,8 +24,8 @@ std::string withoutEllipsis(std::string title) {
 // Control-Command-Q at the HID tap: the system's own lock shortcut.
 void postLockShortcut(const platform::Platform& platform) {
     constexpr uint64_t flags = platform::EventFlag::control | platform::EventFlag::command;
-    platform.events->post(platform::EventTapLocation::hid, platform::Event::keyboard(qKeyCode, true, flags));
-    platform.events->post(platform::EventTapLocation::hid, platform::Event::keyboard(qKeyCode, false, flags));
+    platform.events->post(platform::EventTapLocation::hid, platform::Event::keyboard(lockShortcutKeyCode, true, flags));
+    platform.events->post(platform::EventTapLocation::hid, platform::Event::keyboard(lockShortcutKeyCode, false, flags));
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ bool confirmPowerAction(const platform::Platform& platform, PowerAction action) 
                         : action == PowerAction::logOut ? tr("Log out now?")
                                                         : tr("Shut down now?");
     alert.informativeText = tr("Open apps are asked to quit and may ask you to save your work first.");
-    alert.buttons = {withoutEllipsis(PowerActions::title(action)), tr("Cancel")};
+    alert.buttons = {powerTitleWithoutEllipsis(PowerActions::title(action)), tr("Cancel")};
     return platform.alerts->runModal(alert).button == 0;
 }
 

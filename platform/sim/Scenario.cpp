@@ -629,8 +629,8 @@ Scenario read(const Json& root) {
         else dock.fail("\"orientation\" must be \"bottom\", \"left\" or \"right\", not " + inQuotes(o));
         s.dock.autohide = dock.flag("autohide", false);
         if (dock.has("autohideDelay")) {
-            s.dock.autohideDelay = dock.number("autohideDelay");
-            if (*s.dock.autohideDelay < 0) dock.fail("\"autohideDelay\" must not be negative");
+            s.dockAutohideDelay = dock.number("autohideDelay");
+            if (*s.dockAutohideDelay < 0) dock.fail("\"autohideDelay\" must not be negative");
         }
 
         s.dock.thickness = dock.number("thickness", s.dock.thickness);

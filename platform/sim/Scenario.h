@@ -33,6 +33,7 @@ struct Scenario {
 
     std::vector<SimDisplay> displays;  // frames converted to top-left-origin coordinates
     DockPrefs dock;
+    std::optional<double> dockAutohideDelay;
     // The Dock's "persistent-apps": the tiles as the Dock stores them.
     platform::PropertyValue::Array dockPersistentApps;
     bool menuBarAutohides = false;

@@ -80,6 +80,7 @@ void SimDesktop::reset(std::vector<SimDisplay> displays, DockPrefs dock, bool me
     }
     keyDisplay_.reset();
     dock_ = dock;
+    dockAutohideDelay_.reset();
     dockPID_ = lastDockPID_ = firstDockPID;
     menuBarAutohides_ = menuBarAutohides;
     spaceCount_ = std::max(1, spaceCount);
@@ -237,12 +238,23 @@ void SimDesktop::quitDock() {
     dockPID_.reset();
 }
 
-void SimDesktop::startDock(DockPrefs dock, int notifications) {
+void SimDesktop::startDock(DockPrefs dock, std::optional<double> autohideDelay, int notifications) {
     auto guard = lock();
     lastDockPID_ = std::max(lastDockPID_, nextPID() - 1) + 1;
     dockPID_ = lastDockPID_;
     dock_ = dock;
+    dockAutohideDelay_ = autohideDelay;
     postScreenChanges(notifications);
+}
+
+std::optional<double> SimDesktop::dockAutohideDelay() const {
+    auto guard = lock();
+    return dockAutohideDelay_;
+}
+
+void SimDesktop::setDockAutohideDelay(std::optional<double> delay) {
+    auto guard = lock();
+    dockAutohideDelay_ = delay;
 }
 
 void SimDesktop::setMenuBarAutohides(bool autohides, int notifications) {

@@ -133,8 +133,6 @@ struct DockPrefs {
     DockOrientation orientation = DockOrientation::bottom;
     bool autohide = false;
     double thickness = 70;  // how much of the visible frame it takes while shown
-    // Seconds before a hidden Dock shows when the pointer reaches its edge; none: the system's.
-    std::optional<double> autohideDelay;
 };
 
 // A window of the window-server list that belongs to no simulated window (menu bar, Dock,
@@ -190,7 +188,10 @@ public:
     // The Dock quits: nothing draws it until it starts again; the visible frames keep its room.
     void quitDock();
     // A new Dock process (a pid no process had) starts with these preferences.
-    void startDock(DockPrefs dock, int notifications = 1);
+    void startDock(DockPrefs dock, std::optional<double> autohideDelay, int notifications = 1);
+    // Seconds before the hidden Dock shows when the pointer reaches its edge; none: the system's.
+    std::optional<double> dockAutohideDelay() const;
+    void setDockAutohideDelay(std::optional<double> delay);
     static constexpr int32_t firstDockPID = 97;
     void setMenuBarAutohides(bool autohides, int notifications = 1);
     bool menuBarAutohides() const;
@@ -366,6 +367,7 @@ private:
     std::vector<SimDisplay> displays_;
     std::optional<platform::DisplayID> keyDisplay_;
     DockPrefs dock_;
+    std::optional<double> dockAutohideDelay_;
     std::optional<int32_t> dockPID_ = firstDockPID;
     int32_t lastDockPID_ = firstDockPID;
     bool menuBarAutohides_ = false;

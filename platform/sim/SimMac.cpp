@@ -20,11 +20,11 @@ void SimMac::setUp() {
     desktop.reset({display});
     // A call to a hung application blocks its caller for the time-out: the clock moves on.
     accessibility.setWaiter([this](double seconds) { loop.block(seconds); });
-    storeDockPreferences(desktop.dock(), {});
     processes.tools["/usr/bin/killall"] = [this](const std::vector<std::string>& arguments) {
         if (std::find(arguments.begin(), arguments.end(), "Dock") == arguments.end() || !desktop.dockPID()) return;
         desktop.quitDock();
-        loop.postAfter(dockRelaunchDelay, [this] { desktop.startDock(dockPreferences()); });
+        loop.postAfter(dockRelaunchDelay,
+                       [this] { desktop.startDock(dockPreferences(), dockAutohideDelayPreference()); });
     };
     distributedNotifications.setSystemReceiver([this](const platform::Notification& notification) {
         if (notification.name != platform::NotificationName::menuBarHidingChanged) return;
@@ -33,13 +33,14 @@ void SimMac::setUp() {
     });
 }
 
-void SimMac::storeDockPreferences(const DockPrefs& dock, const platform::PropertyValue::Array& persistentApps) {
+void SimMac::storeDockPreferences(const DockPrefs& dock, std::optional<double> autohideDelay,
+                                  const platform::PropertyValue::Array& persistentApps) {
     auto& domain = defaults.simDomain(platform::DefaultsDomain::dock);
     domain.store("autohide", dock.autohide);
     domain.store("orientation", std::string(dock.orientation == DockOrientation::left    ? "left"
                                             : dock.orientation == DockOrientation::right ? "right"
                                                                                          : "bottom"));
-    if (dock.autohideDelay) domain.store("autohide-delay", *dock.autohideDelay);
+    if (autohideDelay) domain.store("autohide-delay", *autohideDelay);
     else domain.unstore("autohide-delay");
     domain.unstore("mineffect");
     domain.store("persistent-apps", persistentApps);
@@ -53,8 +54,11 @@ DockPrefs SimMac::dockPreferences() {
     dock.orientation = orientation == "left"    ? DockOrientation::left
                        : orientation == "right" ? DockOrientation::right
                                                 : DockOrientation::bottom;
-    dock.autohideDelay = domain.doubleValue("autohide-delay").value;
     return dock;
+}
+
+std::optional<double> SimMac::dockAutohideDelayPreference() {
+    return defaults.simDomain(platform::DefaultsDomain::dock).doubleValue("autohide-delay").value;
 }
 
 SimMac::SimMac(const Scenario& scenario) : SimMac() { load(scenario); }
@@ -76,7 +80,8 @@ void SimMac::record(bool on) {
 
 void SimMac::load(const Scenario& scenario) {
     desktop.reset(scenario.displays, scenario.dock, scenario.menuBarAutohides, scenario.spaces, scenario.activeSpace);
-    storeDockPreferences(scenario.dock, scenario.dockPersistentApps);
+    desktop.setDockAutohideDelay(scenario.dockAutohideDelay);
+    storeDockPreferences(scenario.dock, scenario.dockAutohideDelay, scenario.dockPersistentApps);
     for (const auto& app : scenario.installed) {
         desktop.install(app);
         platform::BundleInfo bundle;

@@ -77,8 +77,9 @@ public:
     // Replaces the desktop with the scenario's (this program keeps running), sets the
     // permissions and the pointer, puts the installed application bundles into the file system
     // and the documents into the home folder and Spotlight's index, and gives the kernel the
-    // scenario's processes and machine. Posts nothing. Without a scenario the Mac has one
-    // 1440 × 900 display and runs only this program.
+    // scenario's processes and machine; the Dock's preferences take the scenario's Dock. Posts
+    // nothing. Without a scenario the Mac has one 1440 × 900 display, runs only this program,
+    // and the Dock's preferences are empty (the defaults the Dock shows).
     void load(const Scenario& scenario);
 
     // The user turns the menu bar's automatic hiding on or off in System Settings: the global
@@ -96,6 +97,7 @@ public:
     static constexpr double dockRelaunchDelay = 0.5;
     // The Dock's preferences as the desktop's Dock would start with them now.
     DockPrefs dockPreferences();
+    std::optional<double> dockAutohideDelayPreference();
     // The user switches between light and dark: the appearance takes the scheme and the
     // distributed theme-changed notification is posted.
     void setColorScheme(platform::ColorScheme scheme);
@@ -150,7 +152,8 @@ public:
 
 private:
     void setUp();
-    void storeDockPreferences(const DockPrefs& dock, const platform::PropertyValue::Array& persistentApps);
+    void storeDockPreferences(const DockPrefs& dock, std::optional<double> autohideDelay,
+                              const platform::PropertyValue::Array& persistentApps);
 };
 
 }  // namespace tamsel::sim

@@ -8,7 +8,7 @@
 namespace tamsel::test {
 namespace {
 
-struct PowerMenu : Coordinator {
+struct PowerMenuItems : Coordinator {
     std::vector<platform::MenuItem> items;
     void SetUp() override { launch().powerMenu(items); }
     void choose(const std::string& title) {
@@ -18,7 +18,7 @@ struct PowerMenu : Coordinator {
     }
 };
 
-TEST_F(PowerMenu, OffersTheFiveActionsInOrder) {
+TEST_F(PowerMenuItems, OffersTheFiveActionsInOrder) {
     std::vector<std::string> titles;
     for (const auto& item : items) {
         titles.push_back(item.title);
@@ -29,7 +29,7 @@ TEST_F(PowerMenu, OffersTheFiveActionsInOrder) {
     EXPECT_EQ(titles, (std::vector<std::string>{"Sleep", "Lock Screen", "Log Out…", "Restart…", "Shut Down…"}));
 }
 
-TEST_F(PowerMenu, LockPostsTheShortcutOnceAndSleepAsksNothing) {
+TEST_F(PowerMenuItems, LockPostsTheShortcutOnceAndSleepAsksNothing) {
     choose("Lock Screen");
     const auto posted = mac.events.posted();
     ASSERT_EQ(posted.size(), 2u);
@@ -47,7 +47,7 @@ TEST_F(PowerMenu, LockPostsTheShortcutOnceAndSleepAsksNothing) {
     EXPECT_TRUE(mac.alerts.shown.empty());
 }
 
-TEST_F(PowerMenu, RestartCancelledSendsNothing) {
+TEST_F(PowerMenuItems, RestartCancelledSendsNothing) {
     mac.alerts.answer(1);
     choose("Restart…");
     ASSERT_EQ(mac.alerts.shown.size(), 1u);
@@ -55,7 +55,7 @@ TEST_F(PowerMenu, RestartCancelledSendsNothing) {
     EXPECT_TRUE(mac.appleEvents.sent.empty());
 }
 
-TEST_F(PowerMenu, ItemsOutlivingTheCoordinatorDoNothing) {
+TEST_F(PowerMenuItems, ItemsOutlivingTheCoordinatorDoNothing) {
     coordinator.reset();
     choose("Restart…");  // no alert: an unexpected one would fail the test
     EXPECT_TRUE(mac.appleEvents.sent.empty());

@@ -14,7 +14,7 @@ namespace tamsel::test {
 namespace {
 
 // The quit flows over the services the program builds, on the simulated Mac.
-struct Quitting : ::testing::Test {
+struct QuitFlowFixture : ::testing::Test {
     sim::SimMac mac;
     Recorded recorded{mac};
     DiagnosticsCenter diagnostics{mac.platform()};
@@ -39,7 +39,7 @@ struct Quitting : ::testing::Test {
     platform::UserDefaults& own() { return mac.defaults.standard(); }
 };
 
-TEST_F(Quitting, AnApplicationThatDoesNotGoIsFollowedUpByHowItAnswers) {
+TEST_F(QuitFlowFixture, AnApplicationThatDoesNotGoIsFollowedUpByHowItAnswers) {
     struct Case {
         const char* name;
         bool ignoresQuit;
@@ -91,7 +91,7 @@ TEST_F(Quitting, AnApplicationThatDoesNotGoIsFollowedUpByHowItAnswers) {
     }
 }
 
-TEST_F(Quitting, ForceQuitAsksFirst) {
+TEST_F(QuitFlowFixture, ForceQuitAsksFirst) {
     mac.alerts.answer(1);
     quit.confirmForceQuit(pid, "Editor");
     settle(mac);
@@ -105,13 +105,13 @@ TEST_F(Quitting, ForceQuitAsksFirst) {
     EXPECT_FALSE(running());
 }
 
-TEST_F(Quitting, TamselQuitsSilentlyWhenItChangedNothing) {
+TEST_F(QuitFlowFixture, TamselQuitsSilentlyWhenItChangedNothing) {
     quit.quitWithRestorePrompt();
     EXPECT_TRUE(mac.alerts.shown.empty());
     EXPECT_EQ(mac.application.terminateRequests, 1);
 }
 
-TEST_F(Quitting, AfterADockChangeItAsksAndATickedAnswerDecidesFromThenOn) {
+TEST_F(QuitFlowFixture, AfterADockChangeItAsksAndATickedAnswerDecidesFromThenOn) {
     DockManager::dockSetChoice(dock, DockChoice::autoHide);
     mac.alerts.answer(1, true);  // "Keep as They Are", "Do not ask again" ticked
     quit.quitWithRestorePrompt();
@@ -131,7 +131,7 @@ TEST_F(Quitting, AfterADockChangeItAsksAndATickedAnswerDecidesFromThenOn) {
     EXPECT_EQ(mac.application.terminateRequests, 2);
 }
 
-TEST_F(Quitting, AStoredYesPutsBackUnaskedAndKeepsTheChoice) {
+TEST_F(QuitFlowFixture, AStoredYesPutsBackUnaskedAndKeepsTheChoice) {
     DockManager::dockSetChoice(dock, DockChoice::hidden);
     menuBarSetAutoHide({mac.platform(), diagnostics}, true);
     own().set(StoredDefaults::dockRestoreOnQuitKey, true);
@@ -145,7 +145,7 @@ TEST_F(Quitting, AStoredYesPutsBackUnaskedAndKeepsTheChoice) {
     EXPECT_EQ(mac.application.terminateRequests, 1);
 }
 
-TEST_F(Quitting, PutBackWithoutTheBoxRestoresAndStoresNothing) {
+TEST_F(QuitFlowFixture, PutBackWithoutTheBoxRestoresAndStoresNothing) {
     menuBarSetAutoHide({mac.platform(), diagnostics}, true);
     mac.alerts.answer(0);
     quit.quitWithRestorePrompt();

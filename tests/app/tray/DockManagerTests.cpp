@@ -13,13 +13,13 @@ namespace {
 
 using DockManager::State;
 
-struct Dock : ::testing::Test {
+struct DockManagerFixture : ::testing::Test {
     sim::SimMac mac;
     DiagnosticsCenter diagnostics{mac.platform()};
     TaskbarEdge edge = TaskbarEdge::bottom;
     DockManager::Context context{mac.platform(), diagnostics, [this] { return edge; }};
 
-    Dock() { mac.record(); }
+    DockManagerFixture() { mac.record(); }
     sim::SimDefaults::Domain& dock() { return mac.defaults.simDomain(platform::DefaultsDomain::dock); }
     platform::UserDefaults& own() { return mac.defaults.standard(); }
     // Puts the live Dock preferences in place as the user left them.
@@ -45,7 +45,7 @@ struct Dock : ::testing::Test {
     std::optional<State> saved() { return DockManager::dockSavedState(context); }
 };
 
-TEST_F(Dock, TheLiveDockIsClassifiedByHidingDelayAndEdge) {
+TEST_F(DockManagerFixture, TheLiveDockIsClassifiedByHidingDelayAndEdge) {
     struct Case {
         const char* name;
         State state;
@@ -69,7 +69,7 @@ TEST_F(Dock, TheLiveDockIsClassifiedByHidingDelayAndEdge) {
     EXPECT_EQ(DockManager::dockRead(context), (State{false, "bottom", std::nullopt, std::nullopt}));
 }
 
-TEST_F(Dock, ChoosingHiddenWithATopTaskbarPutsTheDockAtTheBottomAndRelaunchesIt) {
+TEST_F(DockManagerFixture, ChoosingHiddenWithATopTaskbarPutsTheDockAtTheBottomAndRelaunchesIt) {
     edge = TaskbarEdge::top;
     live({false, "left", std::nullopt, std::string("genie")});
     const auto pid = mac.desktop.dockPID();
@@ -85,10 +85,10 @@ TEST_F(Dock, ChoosingHiddenWithATopTaskbarPutsTheDockAtTheBottomAndRelaunchesIt)
     EXPECT_NE(mac.desktop.dockPID(), pid);
     EXPECT_TRUE(mac.desktop.dock().autohide);
     EXPECT_EQ(mac.desktop.dock().orientation, sim::DockOrientation::bottom);
-    EXPECT_EQ(mac.desktop.dock().autohideDelay, 1000.0);
+    EXPECT_EQ(mac.desktop.dockAutohideDelay(), 1000.0);
 }
 
-TEST_F(Dock, ALaterChoiceStartsFromTheStateSavedBeforeTheFirst) {
+TEST_F(DockManagerFixture, ALaterChoiceStartsFromTheStateSavedBeforeTheFirst) {
     live({false, "right", std::nullopt, std::nullopt});
     DockManager::dockSetChoice(context, DockChoice::hidden);
     DockManager::dockSetChoice(context, DockChoice::autoHide);
@@ -106,7 +106,7 @@ TEST_F(Dock, ALaterChoiceStartsFromTheStateSavedBeforeTheFirst) {
     EXPECT_EQ(relaunches(), before);
 }
 
-TEST_F(Dock, AnUnreadableSavedStateIsKeptAsideAndReplacedByTheLiveOne) {
+TEST_F(DockManagerFixture, AnUnreadableSavedStateIsKeptAsideAndReplacedByTheLiveOne) {
     own().set(DockManager::originalKey, std::string("not data"));
     live({false, "bottom", 0.5, std::nullopt});
     // A restore with nothing readable saved writes nothing, logs nothing, but forgets the wish.
@@ -121,7 +121,7 @@ TEST_F(Dock, AnUnreadableSavedStateIsKeptAsideAndReplacedByTheLiveOne) {
     EXPECT_EQ(own().string(std::string(DockManager::originalKey) + ".unreadable").value, "not data");
 }
 
-TEST_F(Dock, RestoringWritesTheSavedStateBackAndForgetsIt) {
+TEST_F(DockManagerFixture, RestoringWritesTheSavedStateBackAndForgetsIt) {
     for (const bool keep : {true, false}) {
         live({false, "bottom", std::nullopt, std::nullopt});
         own().remove(DockManager::originalKey);
@@ -135,7 +135,7 @@ TEST_F(Dock, RestoringWritesTheSavedStateBackAndForgetsIt) {
     }
 }
 
-TEST_F(Dock, TheLaunchAppliesTheRememberedChoiceOnlyWhenTheDockLostIt) {
+TEST_F(DockManagerFixture, TheLaunchAppliesTheRememberedChoiceOnlyWhenTheDockLostIt) {
     own().set(DockManager::desiredKey, std::string("autoHideLeft"));
     live({true, "left", std::nullopt, std::nullopt});
     DockManager::dockReapplyAtLaunch(context);
@@ -152,7 +152,7 @@ TEST_F(Dock, TheLaunchAppliesTheRememberedChoiceOnlyWhenTheDockLostIt) {
     EXPECT_EQ(DockManager::dockCurrentChoice(context), std::nullopt);
 }
 
-TEST_F(Dock, OnlyAFullyHiddenDockFollowsTheTaskbarsEdge) {
+TEST_F(DockManagerFixture, OnlyAFullyHiddenDockFollowsTheTaskbarsEdge) {
     live({true, "bottom", 2.0, std::nullopt});
     DockManager::dockFollowTaskbarEdge(context, TaskbarEdge::left);
     EXPECT_EQ(DockManager::dockRead(context).orientation, "bottom");
@@ -164,7 +164,7 @@ TEST_F(Dock, OnlyAFullyHiddenDockFollowsTheTaskbarsEdge) {
     EXPECT_EQ(relaunches(), 2u);
 }
 
-TEST_F(Dock, TheMinimizeEffectChangesAloneAndSavesTheStateOnce) {
+TEST_F(DockManagerFixture, TheMinimizeEffectChangesAloneAndSavesTheStateOnce) {
     live({true, "left", std::nullopt, std::string("scale")});
     DockManager::dockSetMinimizeEffect(context, MinimizeEffect::genie);
     EXPECT_EQ(DockManager::dockRead(context), (State{true, "left", std::nullopt, std::string("genie")}));
@@ -173,7 +173,7 @@ TEST_F(Dock, TheMinimizeEffectChangesAloneAndSavesTheStateOnce) {
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(Dock, TheStoredStateIsCompactJsonWithItsOptionalKeysLeftOut) {
+TEST_F(DockManagerFixture, TheStoredStateIsCompactJsonWithItsOptionalKeysLeftOut) {
     EXPECT_EQ((State{true, "left", std::nullopt, std::nullopt}).encoded(), R"({"autoHide":true,"orientation":"left"})");
     EXPECT_EQ(State::decode(R"({"autoHide":false,"orientation":"bottom","autoHideDelay":2,"minimizeEffect":"genie"})"),
               (State{false, "bottom", 2.0, std::string("genie")}));
@@ -182,7 +182,7 @@ TEST_F(Dock, TheStoredStateIsCompactJsonWithItsOptionalKeysLeftOut) {
         EXPECT_FALSE(State::decode(bad)) << bad;
 }
 
-TEST_F(Dock, PinnedApplicationsAreReadFromTheDocksTiles) {
+TEST_F(DockManagerFixture, PinnedApplicationsAreReadFromTheDocksTiles) {
     auto install = [&](const std::string& id, const std::string& path) {
         sim::InstalledApp app;
         app.bundleID = id;
@@ -224,7 +224,7 @@ TEST_F(Dock, PinnedApplicationsAreReadFromTheDocksTiles) {
     EXPECT_TRUE(DockManager::dockPinnedApps(context).empty());
 }
 
-TEST_F(Dock, TheControlTellsWhetherTheDockDiffersFromTheSavedState) {
+TEST_F(DockManagerFixture, TheControlTellsWhetherTheDockDiffersFromTheSavedState) {
     DockControl control(mac.platform(), diagnostics, [this] { return edge; });
     live({false, "bottom", std::nullopt, std::nullopt});
     EXPECT_FALSE(control.dockDiffersFromOriginal());

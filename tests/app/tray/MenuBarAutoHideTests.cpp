@@ -10,12 +10,12 @@
 namespace tamsel {
 namespace {
 
-struct MenuBar : ::testing::Test {
+struct MenuBarAutoHideFixture : ::testing::Test {
     sim::SimMac mac;
     DiagnosticsCenter diagnostics{mac.platform()};
     MenuBarContext context{mac.platform(), diagnostics};
 
-    MenuBar() { mac.record(); }
+    MenuBarAutoHideFixture() { mac.record(); }
     sim::SimDefaults::Domain& global() { return mac.defaults.simDomain(platform::DefaultsDomain::global); }
     platform::UserDefaults& own() { return mac.defaults.standard(); }
     size_t posts() const {
@@ -31,7 +31,7 @@ struct MenuBar : ::testing::Test {
     }
 };
 
-TEST_F(MenuBar, SettingTheWishSavesTheEarlierValueOnceAndPostsOnlyRealChanges) {
+TEST_F(MenuBarAutoHideFixture, SettingTheWishSavesTheEarlierValueOnceAndPostsOnlyRealChanges) {
     menuBarSetAutoHide(context, true);
     EXPECT_EQ(own().boolValue(menuBarOriginalKey).value, false);
     EXPECT_EQ(global().boolValue(menuBarHidingKey).value, true);
@@ -56,7 +56,7 @@ TEST_F(MenuBar, SettingTheWishSavesTheEarlierValueOnceAndPostsOnlyRealChanges) {
     EXPECT_EQ(messages().back(), "menu bar auto-hide false");
 }
 
-TEST_F(MenuBar, PuttingBackWritesTheSavedValueAndForgetsIt) {
+TEST_F(MenuBarAutoHideFixture, PuttingBackWritesTheSavedValueAndForgetsIt) {
     // Nothing saved: only the wish goes, when asked.
     own().set(menuBarDesiredKey, true);
     menuBarRestore(context, false);
@@ -79,7 +79,7 @@ TEST_F(MenuBar, PuttingBackWritesTheSavedValueAndForgetsIt) {
     EXPECT_EQ(messages().back(), "menu bar applied again at launch: true");
 }
 
-TEST_F(MenuBar, ReapplyingAWishTheLiveValueMeetsDoesNothing) {
+TEST_F(MenuBarAutoHideFixture, ReapplyingAWishTheLiveValueMeetsDoesNothing) {
     own().set(menuBarDesiredKey, false);
     menuBarReapplyAtLaunch(context);
     own().set(menuBarDesiredKey, std::string("true"));  // no flag: no wish
@@ -89,7 +89,7 @@ TEST_F(MenuBar, ReapplyingAWishTheLiveValueMeetsDoesNothing) {
     EXPECT_FALSE(menuBarReadOriginal(context));
 }
 
-TEST_F(MenuBar, DiffersOnlyWhenAValueIsSaved) {
+TEST_F(MenuBarAutoHideFixture, DiffersOnlyWhenAValueIsSaved) {
     global().store(menuBarHidingKey, true);
     EXPECT_FALSE(menuBarDiffersFromOriginal(context));
     own().set(menuBarOriginalKey, true);

@@ -10,11 +10,11 @@
 namespace tamsel {
 namespace {
 
-struct Power : ::testing::Test {
+struct PowerActionsFixture : ::testing::Test {
     sim::SimMac mac;
     DiagnosticsCenter diagnostics{mac.platform()};
 
-    Power() { mac.record(); }
+    PowerActionsFixture() { mac.record(); }
     void perform(PowerAction action) { performPowerAction(mac.platform(), diagnostics, action); }
     std::vector<std::string> eventIDs() const {
         std::vector<std::string> ids;
@@ -30,13 +30,13 @@ struct Power : ::testing::Test {
     }
 };
 
-TEST_F(Power, TheActionsComeInMenuOrderWithTheirTitles) {
+TEST_F(PowerActionsFixture, TheActionsComeInMenuOrderWithTheirTitles) {
     std::vector<std::string> titles;
     for (const PowerAction action : PowerActions::allCases) titles.push_back(PowerActions::title(action));
     EXPECT_EQ(titles, (std::vector<std::string>{"Sleep", "Lock Screen", "Log Out…", "Restart…", "Shut Down…"}));
 }
 
-TEST_F(Power, SleepAndLockNeverAsk) {
+TEST_F(PowerActionsFixture, SleepAndLockNeverAsk) {
     perform(PowerAction::sleep);
     ASSERT_EQ(mac.processes.launches.size(), 1u);
     EXPECT_EQ(mac.processes.launches[0].executable, "/usr/bin/pmset");
@@ -60,7 +60,7 @@ TEST_F(Power, SleepAndLockNeverAsk) {
     EXPECT_TRUE(diagnostics.log.entries.empty());
 }
 
-TEST_F(Power, TheQuittingActionsAskFirstAndSendTheirEventOnlyWhenConfirmed) {
+TEST_F(PowerActionsFixture, TheQuittingActionsAskFirstAndSendTheirEventOnlyWhenConfirmed) {
     struct Case {
         PowerAction action;
         const char* message;
@@ -88,7 +88,7 @@ TEST_F(Power, TheQuittingActionsAskFirstAndSendTheirEventOnlyWhenConfirmed) {
     EXPECT_GE(mac.application.activationsIgnoringOtherApps, 6);
 }
 
-TEST_F(Power, ARefusedRequestIsLoggedOnceAndToldInOneAlert) {
+TEST_F(PowerActionsFixture, ARefusedRequestIsLoggedOnceAndToldInOneAlert) {
     mac.appleEvents.refusal = platform::AppleEventError::notPermitted;
     mac.alerts.answer(0);  // Shut Down
     mac.alerts.answer(0);  // the refusal's OK

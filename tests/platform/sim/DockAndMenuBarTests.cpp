@@ -6,10 +6,10 @@ using namespace tamsel;
 
 namespace {
 
-platform::UserDefaults& dockDomain(sim::SimMac& mac) { return mac.defaults.domain(platform::DefaultsDomain::dock); }
+platform::UserDefaults& simDockDomain(sim::SimMac& mac) { return mac.defaults.domain(platform::DefaultsDomain::dock); }
 
 // The primary screen's visible frame in AppKit coordinates.
-Rect visibleFrame(sim::SimMac& mac) { return mac.desktop.screens().front().visibleFrame; }
+Rect primaryVisibleFrame(sim::SimMac& mac) { return mac.desktop.screens().front().visibleFrame; }
 
 }  // namespace
 
@@ -17,25 +17,25 @@ TEST(SimDock, KillallRelaunchesTheDockWithANewPidThatReadsItsPreferences) {
     sim::SimMac mac;
     const auto firstPID = mac.desktop.dockPID();
     ASSERT_TRUE(firstPID);
-    const Rect before = visibleFrame(mac);
-    dockDomain(mac).set("autohide", true);
-    dockDomain(mac).set("orientation", std::string("left"));
-    dockDomain(mac).set("autohide-delay", 1000.0);
+    const Rect before = primaryVisibleFrame(mac);
+    simDockDomain(mac).set("autohide", true);
+    simDockDomain(mac).set("orientation", std::string("left"));
+    simDockDomain(mac).set("autohide-delay", 1000.0);
     // Written preferences alone change nothing.
     mac.loop.runUntilIdle();
     EXPECT_FALSE(mac.desktop.dock().autohide);
 
     ASSERT_TRUE(mac.processes.launch("/usr/bin/killall", {"Dock"}).ok());
     EXPECT_FALSE(mac.desktop.dockPID());  // briefly no Dock
-    EXPECT_EQ(visibleFrame(mac), before);
+    EXPECT_EQ(primaryVisibleFrame(mac), before);
     mac.loop.advance(sim::SimMac::dockRelaunchDelay);
     const auto dock = mac.desktop.dock();
     ASSERT_TRUE(mac.desktop.dockPID());
     EXPECT_NE(*mac.desktop.dockPID(), *firstPID);
     EXPECT_TRUE(dock.autohide);
     EXPECT_EQ(dock.orientation, sim::DockOrientation::left);
-    EXPECT_EQ(dock.autohideDelay, 1000.0);
-    EXPECT_EQ(visibleFrame(mac).minX(), 4);  // the hidden Dock keeps its sliver on the left
+    EXPECT_EQ(mac.desktop.dockAutohideDelay(), 1000.0);
+    EXPECT_EQ(primaryVisibleFrame(mac).minX(), 4);  // the hidden Dock keeps its sliver on the left
 
     // The next application launched takes no pid the Dock had.
     const auto dockPID = *mac.desktop.dockPID();
@@ -59,7 +59,7 @@ TEST(SimDock, AKillallThatCannotStartOrNamesAnotherProcessLeavesTheDockAsItWas) 
         sim::SimMac mac;
         const auto pid = mac.desktop.dockPID();
         if (c.fails) mac.processes.failing.insert("/usr/bin/killall");
-        dockDomain(mac).set("autohide", true);
+        simDockDomain(mac).set("autohide", true);
         mac.processes.launch("/usr/bin/killall", c.arguments);
         mac.loop.advance(5);
         EXPECT_EQ(mac.desktop.dockPID(), pid) << c.name;
@@ -69,12 +69,12 @@ TEST(SimDock, AKillallThatCannotStartOrNamesAnotherProcessLeavesTheDockAsItWas) 
 
 TEST(SimMenuBar, FollowsTheHidingPreferenceOnlyWhenTheChangeIsPosted) {
     sim::SimMac mac;
-    const Rect shown = visibleFrame(mac);
+    const Rect shown = primaryVisibleFrame(mac);
     auto& global = mac.defaults.domain(platform::DefaultsDomain::global);
     global.set(sim::SimMac::menuBarHidingKey, true);
     mac.loop.runUntilIdle();
     EXPECT_FALSE(mac.desktop.menuBarAutohides());
-    EXPECT_EQ(visibleFrame(mac), shown);
+    EXPECT_EQ(primaryVisibleFrame(mac), shown);
 
     mac.record();
     int observed = 0;
@@ -90,14 +90,14 @@ TEST(SimMenuBar, FollowsTheHidingPreferenceOnlyWhenTheChangeIsPosted) {
     EXPECT_TRUE(hiddenWhenObserved);  // the menu bar has moved before the program hears of it
     EXPECT_EQ(observed, 1);
     EXPECT_EQ(mac.distributedNotifications.observerCount(platform::NotificationName::menuBarHidingChanged), 1u);
-    EXPECT_GT(visibleFrame(mac).height(), shown.height());
+    EXPECT_GT(primaryVisibleFrame(mac).height(), shown.height());
 
     // A value that is no flag counts as false.
     global.set(sim::SimMac::menuBarHidingKey, std::string("yes"));
     mac.distributedNotifications.post({platform::NotificationName::menuBarHidingChanged, "", {}});
     mac.loop.runUntilIdle();
     EXPECT_FALSE(mac.desktop.menuBarAutohides());
-    EXPECT_EQ(visibleFrame(mac), shown);
+    EXPECT_EQ(primaryVisibleFrame(mac), shown);
 }
 
 TEST(SimAppleEvents, SendsAreRecordedAndMayBeRefused) {
@@ -126,11 +126,11 @@ TEST(SimDock, TheScenarioGivesTheDocksPreferencesAndItsPinnedApplications) {
     })");
     ASSERT_TRUE(parsed.scenario) << parsed.error;
     sim::SimMac mac(*parsed.scenario);
-    auto& dock = dockDomain(mac);
+    auto& dock = simDockDomain(mac);
     EXPECT_EQ(dock.boolValue("autohide").value, true);
     EXPECT_EQ(dock.string("orientation").value, "right");
     EXPECT_EQ(dock.doubleValue("autohide-delay").value, 0.5);
-    EXPECT_EQ(mac.desktop.dock().autohideDelay, 0.5);
+    EXPECT_EQ(mac.desktop.dockAutohideDelay(), 0.5);
     const auto tiles = dock.array("persistent-apps").value;
     ASSERT_TRUE(tiles);
     ASSERT_EQ(tiles->size(), 3u);
