@@ -24,7 +24,7 @@ struct QuitFlowFixture : ::testing::Test {
     DockManager::Context dock{mac.platform(), diagnostics, [] { return TaskbarEdge::bottom; }};
     static constexpr int32_t pid = 501;
 
-    Quitting() {
+    QuitFlowFixture() {
         sim::SimWindow w = window("Untitled", Rect(100, 100, 400, 300));
         mac.desktop.addRunning(app(pid, "Editor"), {w});
         services.apps().start();
