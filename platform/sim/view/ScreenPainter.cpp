@@ -184,16 +184,27 @@ QImage renderWindow(const SceneWindow& window, QSize size) {
 }
 
 SceneWindow sceneWindow(const SimDesktop& desktop, const SimWindow& window) {
-    for (const auto& display : desktop.displays())
-        if (const auto scene = sceneOf(desktop, display.id))
-            for (const SceneWindow& shown : scene->windows)
-                if (shown.serial == window.serial) return shown;
-    SceneWindow alone;
-    alone.serial = window.serial;
-    alone.pid = window.pid;
-    alone.title = window.title;
-    alone.frame = window.frame;
-    return alone;
+    // Only this window, as `sceneOf` would show it: a capture of one window must not copy
+    // every window of a crowded desktop.
+    auto guard = desktop.lock();
+    SceneWindow shown;
+    shown.serial = window.serial;
+    shown.pid = window.pid;
+    shown.title = window.title;
+    shown.frame = window.frame;
+    const SimWindow* current = desktop.windowLocked(window.serial);
+    if (!current || !desktop.isOnScreen(*current) || current->alpha <= 0) return shown;
+    for (const auto& display : desktop.displays()) {
+        if (!current->frame.intersects(display.frame)) continue;
+        const SimApp* app = desktop.appLocked(current->pid);
+        shown.pid = current->pid;
+        shown.title = current->title;
+        shown.frame = Rect(current->frame.minX() - display.frame.minX(), current->frame.minY() - display.frame.minY(),
+                           current->frame.width(), current->frame.height());
+        shown.active = app && current->pid == desktop.frontmostPID() && app->mainWindow == current->serial;
+        break;
+    }
+    return shown;
 }
 
 platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindow& window, int width, int height) {

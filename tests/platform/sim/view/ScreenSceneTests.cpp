@@ -86,6 +86,24 @@ TEST_F(ScreenFixture, EachDisplayShowsItsWindowsOnTheActiveSpaceBackToFront) {
     EXPECT_EQ(titles(*sceneOf(mac.desktop, 1)), (std::vector<std::string>{"B3"}));
 }
 
+// A capture draws one window as its display's scene shows it, or alone where no display does.
+TEST_F(ScreenFixture, OneWindowIsTheOneItsDisplaysSceneShows) {
+    const auto shownOn = [&](platform::DisplayID display, uint64_t serial) {
+        const auto scene = sceneOf(mac.desktop, display);
+        for (const SceneWindow& w : scene->windows)
+            if (w.serial == serial) return w;
+        return SceneWindow{};
+    };
+    EXPECT_EQ(sceneWindow(mac.desktop, *mac.desktop.window(a1)), shownOn(1, a1));
+    EXPECT_TRUE(sceneWindow(mac.desktop, *mac.desktop.window(a1)).active);
+    EXPECT_EQ(sceneWindow(mac.desktop, *mac.desktop.window(b2)), shownOn(2, b2));
+
+    // A window no display shows (minimized) is drawn inactive at its own frame.
+    const SimWindow a2 = *mac.desktop.windowTitled(10, "A2");
+    const SceneWindow alone = sceneWindow(mac.desktop, a2);
+    EXPECT_EQ(std::tie(alone.title, alone.frame, alone.active), std::make_tuple(std::string("A2"), a2.frame, false));
+}
+
 TEST_F(ScreenFixture, MenuBarAndDockFollowTheDesktop) {
     auto main = *sceneOf(mac.desktop, 1);
     EXPECT_EQ(main.menuBar, Rect(0, 0, 1000, 24));
