@@ -227,6 +227,20 @@ SimWindow readWindow(const Node& n, int spaces, int activeSpace) {
     return w;
 }
 
+SimMenuBarExtra readMenuBarExtra(const Node& n) {
+    n.object({"identifier", "description", "title", "help", "frame", "colourful", "refusesPress"});
+    n.require("frame");
+    SimMenuBarExtra e;
+    e.identifier = n.optionalText("identifier");
+    e.description = n.optionalText("description");
+    e.title = n.optionalText("title");
+    e.help = n.optionalText("help");
+    e.frame = readRect(n.at("frame"));
+    e.colourful = n.flag("colourful", false);
+    e.refusesPress = n.flag("refusesPress", false);
+    return e;
+}
+
 std::vector<SimWindow> readWindows(const Node& n, std::string_view key, int spaces, int activeSpace) {
     std::vector<SimWindow> result;
     if (!n.has(key)) return result;
@@ -349,7 +363,7 @@ InstalledApp readInstalled(const Node& n, int spaces, int activeSpace) {
 
 Scenario::Running readRunning(const Node& n, const Scenario& s) {
     std::vector<std::string_view> keys = {"pid", "bundleID", "name", "path", "policy", "hidden", "launchDate",
-                                          "hung", "windows", "mainWindow"};
+                                          "hung", "windows", "mainWindow", "menuBarExtras"};
     keys.insert(keys.end(), behaviourKeys.begin(), behaviourKeys.end());
     if (!n.json().is_object()) n.fail("must be an object");
     for (const auto& [key, v] : n.json().items())
@@ -381,6 +395,10 @@ Scenario::Running readRunning(const Node& n, const Scenario& s) {
     if (n.flag("hung", false)) r.app.hungUntil = std::numeric_limits<double>::infinity();
     r.app.behaviour = readBehaviour(n, installed ? installed->behaviour : AppBehaviour{});
     r.windows = readWindows(n, "windows", s.spaces, s.activeSpace);
+    if (n.has("menuBarExtras")) {
+        r.app.menuBarExtras.emplace();
+        for (const auto& item : n.at("menuBarExtras").array()) r.app.menuBarExtras->push_back(readMenuBarExtra(item));
+    }
     r.mainWindow = r.windows.empty() ? std::nullopt : std::optional<size_t>(0);
     if (n.has("mainWindow")) {
         const auto index = n.integer("mainWindow");

@@ -16,7 +16,18 @@ using platform::AXValue;
 namespace {
 // Title-bar buttons sit after `closeButton`; the application's toolbar buttons in the title area
 // are `toolbarButton` + their index.
-enum Kind { systemWide, application, window, closeButton, minimizeButton, zoomButton, fullScreenButton, titleText, toolbarButton };
+// A menu-bar item's element keeps its index in its application's list where a window's keeps
+// the window's serial.
+enum Kind { systemWide, application, window, closeButton, minimizeButton, zoomButton, fullScreenButton, titleText,
+            extrasMenuBar, menuBarExtra, toolbarButton };
+
+bool isExtrasKind(int kind) { return kind == extrasMenuBar || kind == menuBarExtra; }
+
+// The menu-bar item an element stands for; none when its application has it no more.
+const SimMenuBarExtra* simExtraAt(const SimApp& app, uint64_t index) {
+    if (!app.menuBarExtras || index >= app.menuBarExtras->size()) return nullptr;
+    return &(*app.menuBarExtras)[index];
+}
 
 // The title-bar geometry of a simulated window, relative to its frame.
 constexpr double simButtonSide = 12, simFirstButtonX = 8, simButtonSpacing = 20;
@@ -224,7 +235,14 @@ void SimAccessibility::setWaiter(std::function<void(double)> waiter) {
 
 void SimAccessibility::note(const Node& node, std::string_view name, std::optional<AXAttributeValue> value) {
     std::lock_guard lock(mutex_);
-    if (recording_) requests_.push_back({node.pid, node.serial, std::string(name), std::move(value)});
+    if (!recording_) return;
+    Request r;
+    r.pid = node.pid;
+    r.name = std::string(name);
+    r.value = std::move(value);
+    if (node.kind == menuBarExtra) r.menuBarExtra = node.serial;
+    else r.window = node.serial;
+    requests_.push_back(std::move(r));
 }
 
 void SimAccessibility::record(bool on) {
@@ -271,6 +289,10 @@ AXUIElement SimAccessibility::appElement(int32_t pid) const {
     return makeElement(application, pid, 0, mix(static_cast<uint64_t>(pid)));
 }
 
+AXUIElement SimAccessibility::extrasElement(int32_t pid, int kind, uint64_t index) const {
+    return makeElement(kind, pid, index, mix(static_cast<uint64_t>(pid) * 1024 + static_cast<uint64_t>(kind) * 256 + index));
+}
+
 AXUIElement SimAccessibility::windowElement(uint64_t serial) const {
     const auto w = desktop_.window(serial);
     if (!w) return {};
@@ -310,7 +332,10 @@ AXError SimAccessibility::reach(const Node& n) {
         const SimApp* app = desktop_.appLocked(n.pid);
         if (!app || app->terminated) return AXError::invalidUIElement;
         hung = desktop_.isHung(n.pid);
-        if (!hung && n.kind != application && !desktop_.windowLocked(n.serial)) return AXError::invalidUIElement;
+        if (!hung && n.kind == extrasMenuBar && !app->menuBarExtras) return AXError::invalidUIElement;
+        if (!hung && n.kind == menuBarExtra && !simExtraAt(*app, n.serial)) return AXError::invalidUIElement;
+        if (!hung && n.kind != application && !isExtrasKind(n.kind) && !desktop_.windowLocked(n.serial))
+            return AXError::invalidUIElement;
     }
     // The wait happens outside the desktop's lock.
     return hung ? timeOut(n) : AXError::success;
@@ -382,6 +407,35 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
         }
         if (attribute == "AXFrontmost") return found(AXAttributeValue::boolean(desktop_.frontmostPID() == n->pid));
         if (attribute == "AXHidden") return found(AXAttributeValue::boolean(app->hidden));
+        if (attribute == "AXExtrasMenuBar")
+            return app->menuBarExtras ? found(AXAttributeValue::element(extrasElement(n->pid, extrasMenuBar, 0))) : noValue;
+        return unsupported;
+    }
+    if (n->kind == extrasMenuBar) {
+        if (!app->menuBarExtras) return failed<AXAttributeValue>(AXError::invalidUIElement);
+        if (attribute == "AXRole") return found(AXAttributeValue::text("AXMenuBar"));
+        if (attribute == "AXParent") return found(AXAttributeValue::element(appElement(n->pid)));
+        if (attribute == "AXChildren") {
+            AXAttributeValue::Array list;
+            for (size_t i = 0; i < app->menuBarExtras->size(); ++i)
+                list.push_back(AXAttributeValue::element(extrasElement(n->pid, menuBarExtra, i)));
+            return found(AXAttributeValue::array(std::move(list)));
+        }
+        return unsupported;
+    }
+    if (n->kind == menuBarExtra) {
+        const SimMenuBarExtra* extra = simExtraAt(*app, n->serial);
+        if (!extra) return failed<AXAttributeValue>(AXError::invalidUIElement);
+        const auto text = [&](const std::optional<std::string>& t) { return t ? found(AXAttributeValue::text(*t)) : noValue; };
+        if (attribute == "AXRole") return found(AXAttributeValue::text("AXMenuBarItem"));
+        if (attribute == "AXSubrole") return found(AXAttributeValue::text("AXMenuExtra"));
+        if (attribute == "AXParent") return found(AXAttributeValue::element(extrasElement(n->pid, extrasMenuBar, 0)));
+        if (attribute == "AXPosition") return found(AXAttributeValue::value(AXValue::point(extra->frame.origin)));
+        if (attribute == "AXSize") return found(AXAttributeValue::value(AXValue::size(extra->frame.size)));
+        if (attribute == "AXIdentifier") return text(extra->identifier);
+        if (attribute == "AXDescription") return text(extra->description);
+        if (attribute == "AXTitle") return text(extra->title);
+        if (attribute == "AXHelp") return text(extra->help);
         return unsupported;
     }
 
@@ -531,6 +585,13 @@ AXError SimAccessibility::performAction(const AXUIElement& element, std::string_
         if (action != "AXRaise") return AXError::actionUnsupported;
         desktop_.raise(n->serial);
         return AXError::success;
+    }
+    if (n->kind == menuBarExtra) {
+        if (action != "AXPress") return AXError::actionUnsupported;
+        const auto app = desktop_.app(n->pid);
+        const SimMenuBarExtra* extra = app ? simExtraAt(*app, n->serial) : nullptr;
+        if (!extra) return AXError::invalidUIElement;
+        return extra->refusesPress ? AXError::cannotComplete : AXError::success;
     }
     if (!isTitleButton(n->kind) || action != "AXPress") return AXError::actionUnsupported;
     const auto w = desktop_.window(n->serial);

@@ -23,7 +23,11 @@ namespace tamsel::sim {
 // AXWindow, AXParent, AXEnabled, AXPosition, AXSize; action AXPress; centred `titleButtonCenter`
 // below the top from the left), the application's toolbar buttons in the title area at the
 // right ("AXButton" without subrole, one per `toolbarButtons`) and the title between them
-// ("AXStaticText": AXValue, and AXWindow and AXParent both the window). The element at a
+// ("AXStaticText": AXValue, and AXWindow and AXParent both the window). An application with
+// menu-bar items has AXExtrasMenuBar ("AXMenuBar": AXChildren, AXParent), whose children
+// ("AXMenuBarItem", subrole "AXMenuExtra": AXPosition, AXSize, AXIdentifier, AXDescription,
+// AXTitle, AXHelp, AXParent; action AXPress, failing for an item that refuses it) are its items
+// left to right; without items it has none (`noValue`). The element at a
 // position is the deepest one: a button or the title, else the window. An attribute an element does not have is
 // `attributeUnsupported`; one it has without a value (no focused window, no document) is
 // `noValue`. Elements of a closed window or an ended application are `invalidUIElement`.
@@ -83,6 +87,7 @@ public:
         uint64_t window = 0;  // the serial of the window (or of a button's window); 0: the application
         std::string name;     // the action or the attribute
         std::optional<platform::AXAttributeValue> value;  // what was written; none for an action
+        std::optional<uint64_t> menuBarExtra;  // the index of the menu-bar item among its application's
     };
     std::vector<Request> requests() const;
     // The element of a window, as the application hands it out.
@@ -102,6 +107,7 @@ private:
     platform::AXUIElement makeElement(int kind, int32_t pid, uint64_t serial, uint64_t hash) const;
     platform::AXUIElement appElement(int32_t pid) const;
     platform::AXUIElement buttonElement(const SimWindow& window, int kind) const;
+    platform::AXUIElement extrasElement(int32_t pid, int kind, uint64_t index) const;
     void deliver(const SimDesktop::AXTarget& target, const std::string& notification);
 
     SimDesktop& desktop_;

@@ -9,6 +9,12 @@ using platform::PropertyValue;
 namespace Name = platform::NotificationName;
 
 namespace {
+// The auto-hiding menu bars' window-list entries: the window server owns them.
+constexpr int64_t menuBarOwnerPID = 136;
+constexpr uint32_t menuBarWindowBase = 50;
+}  // namespace
+
+namespace {
 constexpr double forever = std::numeric_limits<double>::infinity();
 
 int entryLayer(const PropertyValue::Dictionary& info) {
@@ -83,6 +89,7 @@ void SimDesktop::reset(std::vector<SimDisplay> displays, DockPrefs dock, bool me
     dockAutohideDelay_.reset();
     dockPID_ = lastDockPID_ = firstDockPID;
     menuBarAutohides_ = menuBarAutohides;
+    menuBarShown_.clear();
     spaceCount_ = std::max(1, spaceCount);
     activeSpace_ = std::clamp(activeSpace, 1, spaceCount_);
     windowListUnavailable_ = false;
@@ -260,6 +267,7 @@ void SimDesktop::setDockAutohideDelay(std::optional<double> delay) {
 void SimDesktop::setMenuBarAutohides(bool autohides, int notifications) {
     auto guard = lock();
     menuBarAutohides_ = autohides;
+    if (!autohides) menuBarShown_.clear();
     postScreenChanges(notifications);
 }
 
@@ -420,6 +428,7 @@ bool SimDesktop::addRunning(SimApp app, std::vector<SimWindow> windows, std::opt
     else appIndex_[app.pid] = apps_.size() - 1;
     SimApp& added = apps_.back();
     added.mainWindow = 0;
+    numberExtras(added);
     std::vector<uint64_t> serials;
     for (auto& w : windows) {
         serials.push_back(addWindow(added, std::move(w), false));
@@ -585,6 +594,35 @@ void SimDesktop::quit(int32_t pid) {
             }
         }
     }
+}
+
+void SimDesktop::numberExtras(SimApp& app) {
+    if (!app.menuBarExtras) return;
+    for (auto& extra : *app.menuBarExtras) extra.number = ++lastNumber_;
+}
+
+void SimDesktop::setMenuBarExtras(int32_t pid, std::optional<std::vector<SimMenuBarExtra>> extras) {
+    auto guard = lock();
+    changed();
+    auto* a = findApp(pid);
+    if (!a) return;
+    a->menuBarExtras = std::move(extras);
+    numberExtras(*a);
+}
+
+int32_t SimDesktop::relaunch(int32_t pid) {
+    auto guard = lock();
+    const auto* a = findApp(pid);
+    if (!a || a->terminated || pid == programPID_) return 0;
+    SimApp again = *a;
+    quit(pid);
+    again.pid = nextPID();
+    again.mainWindow = 0;
+    again.hidden = false;
+    again.launchDate = clock_.now();
+    addRunning(std::move(again));
+    postWorkspace(Name::didLaunchApplication, apps_.back().pid);
+    return apps_.back().pid;
 }
 
 void SimDesktop::setBehaviour(int32_t pid, AppBehaviour behaviour) {
@@ -998,11 +1036,103 @@ PropertyValue::Array SimDesktop::windowList(uint32_t options) const {
         cached = {w.number, w.layer, w.frame, w.alpha, w.pid, owner, w.title, onScreen, PropertyValue(std::move(info))};
         listed.push_back({w.layer, cached.entry});
     }
+    const auto entry = [](platform::WindowID number, int layer, const Rect& bounds, int64_t pid, const std::string& owner) {
+        PropertyValue::Dictionary info;
+        info.emplace(platform::WindowKey::number, static_cast<int64_t>(number));
+        info.emplace(platform::WindowKey::layer, static_cast<int64_t>(layer));
+        info.emplace(platform::WindowKey::bounds, platform::dictionaryFromRect(bounds));
+        info.emplace(platform::WindowKey::alpha, 1.0);
+        info.emplace(platform::WindowKey::ownerPID, pid);
+        info.emplace(platform::WindowKey::ownerName, owner);
+        info.emplace(platform::WindowKey::isOnscreen, true);
+        info.emplace(platform::WindowKey::sharingState, int64_t{1});
+        info.emplace(platform::WindowKey::storeType, int64_t{1});
+        return info;
+    };
+    for (const auto& item : statusItemWindows()) {
+        const auto* a = findApp(item.pid);
+        listed.push_back({platform::WindowLevel::status,
+                          entry(item.number, platform::WindowLevel::status, item.frame, item.pid,
+                                a && a->name ? *a->name : std::string())});
+    }
+    if (menuBarAutohides_)
+        for (const auto& d : displays_) {
+            const double shown = menuBarShown(d.id);
+            if (shown <= 0) continue;
+            const Rect bar(d.frame.minX(), d.frame.minY() - d.menuBarHeight + shown, d.frame.width(), d.menuBarHeight);
+            auto info = entry(static_cast<platform::WindowID>(menuBarWindowBase + d.id), platform::WindowLevel::mainMenu,
+                              bar, menuBarOwnerPID, "Window Server");
+            info.emplace(platform::WindowKey::name, std::string("Menubar"));
+            listed.push_back({platform::WindowLevel::mainMenu, std::move(info)});
+        }
     std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.layer > b.layer; });
     PropertyValue::Array result;
     result.reserve(listed.size());
     for (auto& l : listed) result.push_back(std::move(l.info));
     return result;
+}
+
+}  // namespace tamsel::sim
+
+namespace tamsel::sim {
+
+std::vector<SimDesktop::StatusItemWindow> SimDesktop::statusItemWindows() const {
+    auto guard = lock();
+    std::vector<StatusItemWindow> result;
+    for (const auto& a : apps_) {
+        if (a.terminated || !a.menuBarExtras) continue;
+        for (const auto& extra : *a.menuBarExtras) {
+            Rect frame = extra.frame;
+            frame.size.height = std::min(frame.height(), statusItemMaxHeight);
+            result.push_back({extra.number, a.pid, frame, extra.colourful});
+        }
+    }
+    return result;
+}
+
+double SimDesktop::menuBarShown(platform::DisplayID display) const {
+    auto guard = lock();
+    const auto it = menuBarShown_.find(display);
+    return it == menuBarShown_.end() ? 0 : it->second;
+}
+
+// The pointer at the very top of the display calls the menu bar; over the shown bar it stays.
+bool SimDesktop::wantsMenuBar(const SimDisplay& d) const {
+    if (!menuBarAutohides_ || !pointer_) return false;
+    const Point p = *pointer_;
+    const auto shown = menuBarShown_.find(d.id);
+    const double band = shown != menuBarShown_.end() && shown->second > 0 ? d.menuBarHeight : 1;
+    return p.x >= d.frame.minX() && p.x < d.frame.maxX() && p.y >= d.frame.minY() && p.y < d.frame.minY() + band;
+}
+
+void SimDesktop::pointerMoved(Point location) {
+    auto guard = lock();
+    pointer_ = location;
+    if (!menuBarAutohides_ || sliding_) return;
+    const bool moves = std::any_of(displays_.begin(), displays_.end(), [&](const SimDisplay& d) {
+        const double target = wantsMenuBar(d) ? d.menuBarHeight : 0;
+        return menuBarShown(d.id) != target;
+    });
+    if (!moves) return;
+    sliding_ = true;
+    mainLoop_.postAfter(menuBarSlideFrame, [this] { slideMenuBars(); });
+}
+
+// One frame of the slide: every menu bar moves one step towards where the pointer wants it.
+void SimDesktop::slideMenuBars() {
+    auto guard = lock();
+    bool moving = false;
+    for (const auto& d : displays_) {
+        const double target = wantsMenuBar(d) ? d.menuBarHeight : 0;
+        double& shown = menuBarShown_[d.id];
+        if (shown == target) continue;
+        const double step = d.menuBarHeight / menuBarSlideFrames;
+        shown = shown < target ? std::min(target, shown + step) : std::max(target, shown - step);
+        moving = moving || shown != target;
+        changed();
+    }
+    sliding_ = moving && menuBarAutohides_;
+    if (sliding_) mainLoop_.postAfter(menuBarSlideFrame, [this] { slideMenuBars(); });
 }
 
 }  // namespace tamsel::sim

@@ -76,6 +76,22 @@ struct AppBehaviour {
     std::set<std::string> refusedNotifications;  // names its elements refuse to register
 };
 
+// One item an application puts in the right-hand part of the menu bar (a status item), also a
+// status-item window of the window list and of screen capture. `frame` is in top-left-origin
+// global coordinates.
+struct SimMenuBarExtra {
+    std::optional<std::string> identifier;  // "AXIdentifier"
+    std::optional<std::string> description;  // "AXDescription"
+    std::optional<std::string> title;
+    std::optional<std::string> help;
+    Rect frame;
+    bool colourful = false;     // its picture has colours; else black and grey on clear, a template
+    bool refusesPress = false;  // "AXPress" fails
+
+    // Set by the desktop: its status-item window's number.
+    platform::WindowID number = 0;
+};
+
 // A running application (or one that ran: `terminated`).
 struct SimApp {
     int32_t pid = 0;
@@ -90,6 +106,8 @@ struct SimApp {
     // Until this uptime every accessibility call to it times out (infinity: for good).
     std::optional<double> hungUntil;
     uint64_t mainWindow = 0;  // serial of its main (and focused) window; 0 none
+    // Its "AXExtrasMenuBar" with these items, left to right; none: it has no extras menu bar.
+    std::optional<std::vector<SimMenuBarExtra>> menuBarExtras;
 };
 
 // A document type an application declares (an entry of "CFBundleDocumentTypes").
@@ -241,6 +259,11 @@ public:
     // Every accessibility call to the application times out, for good or for `seconds`.
     void setHung(int32_t pid, bool hung);
     void hangFor(int32_t pid, double seconds);
+    // Replaces the application's menu-bar items (none: no extras menu bar); posts nothing.
+    void setMenuBarExtras(int32_t pid, std::optional<std::vector<SimMenuBarExtra>> extras);
+    // The application quits and starts again under a new process id, with its menu-bar items
+    // and without windows; answers the new id (0 when it does not run).
+    int32_t relaunch(int32_t pid);
 
     // --- Windows ---
     // Opens a window in front of the others; it becomes its application's main window.
@@ -283,6 +306,26 @@ public:
     // While set, the window server gives no answer.
     void setWindowListUnavailable(bool unavailable);
     bool windowListUnavailable() const;
+    // The status-item window of a running application's menu-bar item: at most this high.
+    static constexpr double statusItemMaxHeight = 40;
+    struct StatusItemWindow {
+        platform::WindowID number = 0;
+        int32_t pid = 0;
+        Rect frame;
+        bool colourful = false;
+    };
+    std::vector<StatusItemWindow> statusItemWindows() const;
+
+    // --- The menu bar hiding itself ---
+    // While the menu bar hides itself it is listed, at the main-menu level, only while it shows:
+    // it slides in, one step per frame, while the pointer is at the top of a display, stays
+    // while the pointer is over it and slides away after.
+    static constexpr double menuBarSlideFrame = 1.0 / 60;
+    static constexpr int menuBarSlideFrames = 12;
+    // Where the pointer went (top-left-origin global); the simulated events tell it.
+    void pointerMoved(Point location);
+    // How much of each display's menu bar shows, in points.
+    double menuBarShown(platform::DisplayID display) const;
 
     // --- Watching ---
     // Called after anything the screens show may have changed (windows, applications,
@@ -356,6 +399,9 @@ private:
     void finishLaunch(int32_t pid, const InstalledApp& installed, bool activates);
     Rect visibleFrame(const SimDisplay& display, bool primary) const;
     void setFrame(SimWindow& window, Rect frame);
+    void numberExtras(SimApp& app);
+    bool wantsMenuBar(const SimDisplay& display) const;
+    void slideMenuBars();
 
     platform::Clock& clock_;
     platform::RunLoop& mainLoop_;
@@ -405,6 +451,9 @@ private:
     uint64_t lastSerial_ = 0;
     platform::WindowID lastNumber_ = 100;
     bool windowListUnavailable_ = false;
+    std::optional<Point> pointer_;
+    std::map<platform::DisplayID, double> menuBarShown_;
+    bool sliding_ = false;
     AXSink axSink_;
     std::map<ChangeToken, std::function<void()>> changeListeners_;
     ChangeToken lastChangeToken_ = 0;

@@ -128,8 +128,11 @@ bool SimEvents::warpMouseCursorPosition(Point location) {
 bool SimEvents::associateMouseAndMouseCursorPosition(bool) { return true; }
 
 void SimEvents::setPointer(Point location) {
-    std::lock_guard lock(state_->mutex);
-    state_->pointer = location;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->pointer = location;
+    }
+    desktop_.pointerMoved(location);
 }
 
 // --- Taps and monitors ---
@@ -214,6 +217,7 @@ int32_t SimEvents::route(const Event& event) const {
 }
 
 void SimEvents::noteState(const Event& event) {
+    if (isMouse(event.type)) desktop_.pointerMoved(event.location);
     std::lock_guard lock(state_->mutex);
     if (isMouse(event.type)) state_->pointer = event.location;
     const auto bit = [&](int64_t button) { return uint32_t{1} << std::clamp<int64_t>(button, 0, 31); };

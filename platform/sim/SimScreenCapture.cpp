@@ -6,7 +6,24 @@ namespace tamsel::sim {
 
 namespace {
 const char* const notAllowed = "The user declined screen recording for this application.";
+
+// A menu-bar item's picture: a glyph on a clear ground, black with a grey rim (a template), or
+// red and blue.
+platform::CapturedImage statusItemPicture(bool colourful, int width, int height) {
+    platform::CapturedImage img;
+    img.width = std::max(0, width);
+    img.height = std::max(0, height);
+    img.pixels.assign(static_cast<size_t>(img.width) * static_cast<size_t>(img.height), 0);
+    const int inset = std::min(img.width, img.height) / 4;
+    for (int y = inset; y < img.height - inset; ++y)
+        for (int x = inset; x < img.width - inset; ++x) {
+            const bool rim = x == inset || y == inset || x == img.width - inset - 1 || y == img.height - inset - 1;
+            const uint32_t colour = colourful ? (rim ? 0xFF3050D0u : 0xFFC86464u) : (rim ? 0xFF808080u : 0xFF000000u);
+            img.pixels[static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)] = colour;
+        }
+    return img;
 }
+}  // namespace
 
 bool SimScreenCapture::preflightAccess() const {
     std::lock_guard lock(mutex_);
@@ -122,6 +139,20 @@ void SimScreenCapture::shareableContent(bool excludingDesktopWindows, bool onScr
             }
             content->windows.push_back(std::move(s));
         }
+        for (const auto& item : desktop_.statusItemWindows()) {
+            const auto app = desktop_.app(item.pid);
+            platform::ShareableWindow s;
+            s.windowID = item.number;
+            s.frame = item.frame;
+            s.windowLayer = platform::WindowLevel::status;
+            s.isOnScreen = true;
+            s.owningProcessID = item.pid;
+            if (app) {
+                s.owningBundleIdentifier = app->bundleID;
+                s.owningApplicationName = app->name;
+            }
+            content->windows.push_back(std::move(s));
+        }
     }
     desktop_.mainLoop().post([completion = std::move(completion), content = std::move(content), ok] {
         if (completion) completion(content, ok ? std::nullopt : std::optional<std::string>(notAllowed));
@@ -154,7 +185,11 @@ void SimScreenCapture::captureWindow(platform::WindowID window, const platform::
     if (!error) {
         const auto all = desktop_.allWindows();
         const auto found = std::find_if(all.begin(), all.end(), [&](const SimWindow& w) { return w.number == window; });
-        if (found == all.end()) {
+        const auto items = desktop_.statusItemWindows();
+        const auto item = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.number == window; });
+        if (item != items.end()) {
+            painted = statusItemPicture(item->colourful, configuration.width, configuration.height);
+        } else if (found == all.end()) {
             error = "The window is no longer available.";
         } else {
             WindowPainter painter;

@@ -14,7 +14,9 @@ namespace tamsel::sim {
 // Screen capture on the simulated Mac. Without the screen-recording permission the content
 // list and every capture fail. Images are deterministic: a window is filled with a colour made
 // from its window number, framed by a one-pixel border of a darker shade; a display likewise
-// from its display number. Results arrive on a later turn of the main run loop.
+// from its display number; an application's menu-bar item (its status-item window) shows a
+// black-and-grey glyph on a clear ground, or a coloured one. Results arrive on a later turn of
+// the main run loop.
 class SimScreenCapture final : public platform::ScreenCapture {
 public:
     explicit SimScreenCapture(SimDesktop& desktop) : desktop_(desktop) {}
