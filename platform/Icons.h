@@ -24,6 +24,8 @@ public:
     virtual std::optional<Image> symbol(std::string_view name) const = 0;
     // The workspace's icon for the file or bundle at `path`.
     virtual Image iconForFile(const std::string& path) = 0;
+    // The workspace's icon for a content type ("com.apple.application").
+    virtual Image iconForContentType(const std::string& type) = 0;
 };
 
 }  // namespace tamsel::platform

@@ -1,6 +1,7 @@
 #include "app/program/ProgramTraySources.h"
 
 #include "app/taskmanager/ResourceMeter.h"
+#include "app/tray/MenuBarExtras.h"
 
 namespace tamsel {
 
@@ -10,6 +11,18 @@ ProgramTraySources::ProgramTraySources(ResourceMeter& meter)
 std::optional<double> ProgramTraySources::cpu() const { return meter_.cpu(); }
 
 std::optional<double> ProgramTraySources::memory() const { return meter_.memory(); }
+
+void ProgramTraySources::followExtras(MenuBarExtras& extras) {
+    extras_ = &extras;
+    extrasPublished_ = extras.published.connect([this] { changed.emit(); });
+    changed.emit();
+}
+
+std::vector<MenuBarExtra> ProgramTraySources::extras() const { return extras_ ? extras_->extras() : std::vector<MenuBarExtra>{}; }
+
+MenuBarExtraImage ProgramTraySources::image(const MenuBarExtra& extra) const {
+    return extras_ ? extras_->image(extra) : MenuBarExtraImage{};
+}
 
 }  // namespace tamsel
 

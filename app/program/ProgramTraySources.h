@@ -5,10 +5,12 @@
 
 namespace tamsel {
 
+class MenuBarExtras;
 class ResourceMeter;
 
 // What the program's bars show of the services that publish into the tray: the resource
-// meter's two values, told to the bars after each sample and when the meter goes off, and
+// meter's two values, told to the bars after each sample and when the meter goes off, the
+// other applications' menu-bar items with their pictures, told when the reader publishes, and
 // whether the shared search is open, told when it opens or closes. The rest answers "nothing
 // yet" until its service is built. Main thread.
 class ProgramTraySources final : public TraySources {
@@ -19,6 +21,11 @@ public:
     std::optional<double> cpu() const override;
     std::optional<double> memory() const override;
 
+    // Shows the reader's items from now on; the reader outlives the sources.
+    void followExtras(MenuBarExtras& extras);
+    std::vector<MenuBarExtra> extras() const override;
+    MenuBarExtraImage image(const MenuBarExtra& extra) const override;
+
     // Follows the search model's open state from now on; the flag may go before the sources.
     void followSearch(Published<bool>& isActive);
     bool searchIsActive() const override { return searchIsActive_; }
@@ -26,6 +33,8 @@ public:
 private:
     ResourceMeter& meter_;
     Signal<>::ScopedConnection published_;
+    MenuBarExtras* extras_ = nullptr;
+    Signal<>::ScopedConnection extrasPublished_;
     bool searchIsActive_ = false;
     Signal<const bool&>::ScopedConnection searchFollowed_;
 };

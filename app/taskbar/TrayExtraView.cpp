@@ -9,7 +9,9 @@ namespace tamsel {
 Size TrayExtraView::iconSize() const {
     const double h = std::min(metrics.iconSize * 0.62, 18.0);
     double w = h;
-    if (image && image->height > 0) w = std::max(h * (static_cast<double>(image->width) / image->height), h);
+    const auto* bitmap = std::get_if<std::shared_ptr<const platform::CapturedImage>>(&image);
+    if (bitmap && *bitmap && (*bitmap)->height > 0)
+        w = std::max(h * (static_cast<double>((*bitmap)->width) / (*bitmap)->height), h);
     return {std::min(w, 64.0), h};
 }
 

@@ -11,7 +11,8 @@ namespace tamsel {
 
 // The picture of another application's menu-bar item, shown in the tray.
 struct TrayExtraView {
-    std::shared_ptr<const platform::CapturedImage> image;
+    // A captured picture, a symbol or an application's icon.
+    ImageSource image;
     // Draw the picture as a mask in the foreground colour.
     bool isTemplate = false;
     ThemeStyle style;

@@ -6,30 +6,11 @@
 #include <vector>
 
 #include "app/taskbar/TaskbarButtonView.h"
+#include "app/tray/MenuBarExtra.h"
 #include "core/Signal.h"
 #include "platform/ScreenCapture.h"
 
 namespace tamsel {
-
-// One menu-bar item of another application, as the tray reads it.
-struct MenuBarExtra {
-    // Unique among the listed items.
-    std::string id;
-    // The owning application's bundle identifier.
-    std::optional<std::string> bundleID;
-    // Tooltip and accessibility label.
-    std::string name;
-    // The item's accessibility identifier.
-    std::optional<std::string> identifier;
-
-    friend bool operator==(const MenuBarExtra&, const MenuBarExtra&) = default;
-};
-
-// The picture of a menu-bar item and whether it is a template (drawn as a mask).
-struct MenuBarExtraImage {
-    std::shared_ptr<const platform::CapturedImage> image;
-    bool isTemplate = false;
-};
 
 // The latest weather report the weather button shows; temperatures in degrees Celsius.
 struct WeatherReport {
@@ -53,7 +34,7 @@ public:
 
     // Other applications' menu-bar items, in menu-bar order.
     virtual std::vector<MenuBarExtra> extras() const { return {}; }
-    // The captured picture of the item, else its application's icon, else nothing.
+    // The captured picture of the item, else its symbol or its application's icon.
     virtual MenuBarExtraImage image(const MenuBarExtra&) const { return {}; }
 
     // The name of the current keyboard input source.

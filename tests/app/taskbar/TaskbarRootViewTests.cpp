@@ -349,7 +349,12 @@ TEST_F(RootView, ItemChangesAnimateUnlessMotionIsReduced) {
 }
 
 MenuBarExtra extra(const std::string& id, std::optional<std::string> bundleID, std::optional<std::string> identifier = {}) {
-    return {id, std::move(bundleID), "Item " + id, std::move(identifier)};
+    MenuBarExtra e;
+    e.id = id;
+    e.bundleID = std::move(bundleID);
+    e.name = "Item " + id;
+    e.identifier = std::move(identifier);
+    return e;
 }
 
 TEST_F(RootView, TrayShowsThePermissionWarningFirstAndThePartsTheSettingsAskFor) {
