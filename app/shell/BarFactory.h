@@ -42,6 +42,8 @@ public:
     virtual void applyFrame(bool animated) = 0;
     // How far the revealed menu bar pushes a top bar down.
     virtual void applyMenuBarOffset(double push) = 0;
+    // The push the bar last took; 0 when it is not moved.
+    virtual double menuBarPush() const { return 0; }
     virtual bool isHiddenForFullScreen() const = 0;
     virtual void setHiddenForFullScreen(bool hidden) = 0;
     // Whether the panel stands on the active desktop Space.

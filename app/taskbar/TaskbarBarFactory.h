@@ -30,6 +30,7 @@ public:
     void focusForKeyboard() override { controller_->focusForKeyboard(); }
     void applyFrame(bool animated) override { controller_->applyFrame(animated); }
     void applyMenuBarOffset(double push) override { controller_->applyMenuBarOffset(push); }
+    double menuBarPush() const override { return controller_->menuBarPush; }
     bool isHiddenForFullScreen() const override { return controller_->isHiddenForFullScreen; }
     void setHiddenForFullScreen(bool hidden) override { controller_->isHiddenForFullScreen = hidden; }
     bool isOnActiveSpace() const override;
