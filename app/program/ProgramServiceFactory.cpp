@@ -3,6 +3,9 @@
 #include "app/arrangement/EdgeSnapWatcher.h"
 #include "app/shell/support/MemoryTrim.h"
 #include "app/taskmanager/TaskManagerController.h"
+#include "app/tray/HiddenIconsPopup.h"
+#include "app/tray/MenuBarFollower.h"
+#include "app/tray/views/HiddenIconsPanel.h"
 #include "app/start/SearchController.h"
 #include "app/start/SearchModel.h"
 #include "app/start/StartMenuController.h"
@@ -42,6 +45,26 @@ private:
     ResourceMeter& meter_;
 };
 
+// The coordinator's side of the shared menu-bar item reader.
+class MenuBarExtrasHandle final : public MenuBarExtrasSeam {
+public:
+    MenuBarExtrasHandle(MenuBarExtras& extras, const ScreenCaptureAccess& access) : extras_(extras) {
+        extras_.setCaptureAccess(&access);
+    }
+    ~MenuBarExtrasHandle() override { extras_.setCaptureAccess(nullptr); }
+    MenuBarExtrasHandle(const MenuBarExtrasHandle&) = delete;
+    MenuBarExtrasHandle& operator=(const MenuBarExtrasHandle&) = delete;
+
+    bool isRunning() const override { return extras_.isRunning(); }
+    void start() override { extras_.start(); }
+    void stop() override { extras_.stop(); }
+    void press(const std::string& id) override { extras_.press(id); }
+    bool lists(const std::string& id) const override { return extras_.lists(id); }
+
+private:
+    MenuBarExtras& extras_;
+};
+
 }  // namespace
 
 std::unique_ptr<BarFactory> ProgramServiceFactory::makeBarFactory() {
@@ -57,8 +80,31 @@ ResourceMeter& ProgramServiceFactory::resourceMeter() {
     return *meter_;
 }
 
+std::unique_ptr<TrayPopupSeam> ProgramServiceFactory::makePopup(Popup popup, SettingsStore& store) {
+    if (popup != Popup::hiddenIcons) return ServiceFactory::makePopup(popup, store);
+    return std::make_unique<HiddenIconsPopup>(platform, store, menuBarExtras(), [this, &store](HiddenIconsPopup& shown) {
+        return std::make_unique<HiddenIconsPanel>(platform, store, shown);
+    });
+}
+
+std::unique_ptr<MenuBarFollowerSeam> ProgramServiceFactory::makeMenuBarFollower() {
+    return std::make_unique<MenuBarFollower>(platform);
+}
+
+MenuBarExtras& ProgramServiceFactory::menuBarExtras() {
+    if (!extras_) extras_ = std::make_unique<MenuBarExtras>(platform, diagnostics);
+    return *extras_;
+}
+
+std::unique_ptr<MenuBarExtrasSeam> ProgramServiceFactory::makeMenuBarExtras(const ScreenCaptureAccess& access) {
+    return std::make_unique<MenuBarExtrasHandle>(menuBarExtras(), access);
+}
+
 TraySources& ProgramServiceFactory::tray() {
-    if (!tray_) tray_ = std::make_unique<ProgramTraySources>(resourceMeter());
+    if (!tray_) {
+        tray_ = std::make_unique<ProgramTraySources>(resourceMeter());
+        tray_->followExtras(menuBarExtras());
+    }
     return *tray_;
 }
 

@@ -5,6 +5,7 @@
 #include "app/program/ProgramTraySources.h"
 #include "app/shell/factory/ServiceFactory.h"
 #include "app/taskmanager/ResourceMeter.h"
+#include "app/tray/MenuBarExtras.h"
 
 namespace tamsel {
 
@@ -31,16 +32,25 @@ public:
     // The Start menu on its panel, over the one search model.
     std::unique_ptr<StartMenuControllerSeam> makeStartMenu(SettingsStore& store, SearchModelSeam& searchModel,
                                                            MemoryTrim& trim) override;
+    // Keeps top bars clear of the revealed menu bar.
+    std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() override;
+    // The hidden-icons popup over the one menu-bar item reader; the others are the base's.
+    std::unique_ptr<TrayPopupSeam> makePopup(Popup popup, SettingsStore& store) override;
+    // The coordinator's handle on the one menu-bar item reader.
+    std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras(const ScreenCaptureAccess& access) override;
     // The taskbar's search on its two panels.
     std::unique_ptr<SearchControllerSeam> makeSearch(SettingsStore& store, SearchModelSeam& model) override;
 
     // The one resource meter, made on first use and kept while the factory lives, so it
     // outlives the handles and the bars that read it.
     ResourceMeter& resourceMeter();
+    // The one menu-bar item reader, made on first use and kept while the factory lives.
+    MenuBarExtras& menuBarExtras();
     TraySources& tray();
 
 private:
     std::unique_ptr<ResourceMeter> meter_;
+    std::unique_ptr<MenuBarExtras> extras_;
     std::unique_ptr<ProgramTraySources> tray_;
 };
 

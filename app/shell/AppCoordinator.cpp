@@ -27,6 +27,7 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
               shellWindows_),
       applier_(platform, diagnostics, services_, launch_, bars_, buttons_, fitting_, quickLook_, popups_),
       clicks_(platform, services_, popups_, bars_, quickLook_, shellWindows_),
+      hiddenIcons_(platform, services_, popups_),
       drops_(platform, diagnostics, services_, popups_, buttons_),
       events_(platform, services_, popups_, fitting_, switcherItems_),
       hover_(platform, diagnostics, services_, popups_, [this] { return safeMode(); }),
@@ -220,6 +221,7 @@ void AppCoordinator::start() {
     // Popup hooks.
     popups_.weather().onSettings = weakly(alive_, [this] { shellWindows_.openSettings(SettingsTab::taskbar); });
     popups_.quickSettings().onAudio = weakly(alive_, [this] { openSoundSettings(platform_); });
+    hiddenIcons_.install();
 
     services_.catalog().refresh(false);
     bars_.rebuildBars();
@@ -243,6 +245,7 @@ void AppCoordinator::stop() {
     bars_.stop();
     buttons_.cancel();
     clicks_.stop();
+    hiddenIcons_.stop();
     hover_.stop();
     if (spaceObserver_) {
         platform_.workspaceNotifications->removeObserver(*spaceObserver_);

@@ -8,6 +8,7 @@
 #include "app/shell/ButtonRefresh.h"
 #include "app/shell/ClickRouter.h"
 #include "app/shell/FrontWindowOps.h"
+#include "app/shell/HiddenIconsHooks.h"
 #include "app/shell/HotkeyDispatch.h"
 #include "app/shell/HoverPreviews.h"
 #include "app/shell/LaunchSequence.h"
@@ -130,6 +131,7 @@ private:
     LaunchSequence launch_;
     SettingsApplier applier_;
     ClickRouter clicks_;
+    HiddenIconsHooks hiddenIcons_;
     BarDrops drops_;
     TrackingEvents events_;
     HoverPreviews hover_;

@@ -37,10 +37,10 @@ PopupSet::PopupSet(ServiceFactorySeam& factory, SettingsStore& store, MemoryTrim
     : windowList_([&factory, &store] { return factory.makeWindowList(store); }),
       startMenu_([&factory, &store, &trim, searchModel] { return factory.makeStartMenu(store, searchModel(), trim); }),
       search_([&factory, &store, searchModel] { return factory.makeSearch(store, searchModel()); }),
-      calendar_([&factory] { return factory.makePopup(ServiceFactorySeam::Popup::calendar); }),
-      quickSettings_([&factory] { return factory.makePopup(ServiceFactorySeam::Popup::quickSettings); }),
-      weather_([&factory] { return factory.makePopup(ServiceFactorySeam::Popup::weather); }),
-      hiddenIcons_([&factory] { return factory.makePopup(ServiceFactorySeam::Popup::hiddenIcons); }) {
+      calendar_([&factory, &store] { return factory.makePopup(ServiceFactorySeam::Popup::calendar, store); }),
+      quickSettings_([&factory, &store] { return factory.makePopup(ServiceFactorySeam::Popup::quickSettings, store); }),
+      weather_([&factory, &store] { return factory.makePopup(ServiceFactorySeam::Popup::weather, store); }),
+      hiddenIcons_([&factory, &store] { return factory.makePopup(ServiceFactorySeam::Popup::hiddenIcons, store); }) {
     table_ = {
         row(calendar_, closeTray, {Kind::clock}, true, true),
         // It records when it was ordered out, for its own re-open guard: only while it shows.

@@ -78,12 +78,14 @@ public:
     virtual std::unique_ptr<DockControlSeam> makeDockControl(SettingsStore& store) = 0;
     virtual std::unique_ptr<PowerActionsSeam> makePowerActions() = 0;
     virtual std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() = 0;
-    virtual std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras() = 0;
+    // Pictures of the items are taken when the coordinator's one screen-capture access allows.
+    virtual std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras(const ScreenCaptureAccess& access) = 0;
     virtual std::unique_ptr<StartableSeam> makeDockBadges() = 0;
     virtual std::unique_ptr<TrayStatusSeam> makeTrayStatus() = 0;
     virtual std::unique_ptr<TaskbarWeatherSeam> makeWeather() = 0;
     enum class Popup { calendar, quickSettings, weather, hiddenIcons };
-    virtual std::unique_ptr<TrayPopupSeam> makePopup(Popup popup) = 0;
+    // The popup draws in the theme of the store's settings.
+    virtual std::unique_ptr<TrayPopupSeam> makePopup(Popup popup, SettingsStore& store) = 0;
 
     // Window arrangement.
     virtual std::unique_ptr<LayoutServiceSeam> makeLayoutService() = 0;

@@ -31,7 +31,7 @@ ShellServices::ShellServices(const platform::Platform& platform, DiagnosticsCent
       edgeSnap_(factory.makeEdgeSnapWatcher()),
       quickLookPanel_(factory.makeQuickLookPanel()),
       catalog_(factory.makeAppCatalog()),
-      menuBarExtras_(factory.makeMenuBarExtras()),
+      menuBarExtras_(factory.makeMenuBarExtras(screenCapture_)),
       resourceMeter_(factory.makeResourceMeter()),
       dockBadges_(factory.makeDockBadges()),
       trayStatus_(factory.makeTrayStatus()),

@@ -70,6 +70,8 @@ public:
     virtual void stop() = 0;
     // Presses the menu-bar item with that id.
     virtual void press(const std::string& id) = 0;
+    // Whether an item with that id is listed now.
+    virtual bool lists(const std::string&) const { return false; }
 };
 
 // A shared object that only needs starting: the Dock badges, the tray status.
@@ -103,8 +105,11 @@ public:
     std::function<void()> onSettings;
     // The quick-settings popup's audio button.
     std::function<void()> onAudio;
-    // The hidden-icons popup's choice of an entry.
-    std::function<void(const std::string& id)> onSelect;
+    // The hidden-icons popup's choice of an entry: a companion application to open, else a
+    // menu-bar item to press.
+    std::function<void(const std::string& id, bool isApplication)> onSelect;
+    // The hidden-icons popup's right-click menu for an entry.
+    std::function<std::optional<platform::Menu>(const std::string& id)> menuForEntry;
     virtual bool isVisible() const = 0;
     // Shows the popup against the bar.
     virtual void show(TaskbarBarSeam& bar) = 0;

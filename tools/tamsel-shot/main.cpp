@@ -10,6 +10,7 @@
 #include "app/taskmanager/TaskManagerController.h"
 #include "app/taskmanager/views/TaskManagerWindow.h"
 #include "app/tray/DockControl.h"
+#include "app/tray/HiddenIconsPopup.h"
 #include "app/windows/WindowSwitcher.h"
 #include "platform/host/QtAlerts.h"
 #include "platform/host/QtMenus.h"
@@ -51,6 +52,7 @@ enum class Pose {
     startMenu,      // the Start menu opened from the bar's Start button
     startMenuSearch,  // the same with "cal" typed into its field
     quitPrompt,     // Quit after a Dock change: the alert offering to put the Dock back
+    hiddenIcons,    // the tray's chevron clicked: the seven menu-bar items not pinned
 };
 
 // One picture: a look of the bar on the simulated screen. The themes are shown with the
@@ -133,7 +135,14 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::startMenuSearch},
     {"quit-prompt.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::quitPrompt},
+    {"hidden-icons-light.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::hiddenIcons},
+    {"hidden-icons-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::hiddenIcons},
 };
+
+// The menu-bar items of the built-in scenario that every picture's tray shows pinned.
+const std::vector<std::string> pinnedExtras = {"com.example.cloudsync|cloudsync.status", "com.example.clipper|0"};
 
 // The windows the window-list poses add before the program starts: Safari gets a fourth one,
 // Finder six more.
@@ -327,6 +336,18 @@ bool pose(Program& program, Pose pose) {
             program.delegate.quitFromMenu();
             return !mac.alerts.shown.empty() && mac.alerts.shown.back().showsSuppressionButton;
         }
+        case Pose::hiddenIcons: {
+            AppCoordinator& coordinator = program.delegate.coordinator;
+            coordinator.activate(*seam, HitTarget::plain(HitTarget::Kind::hiddenIcons), 0);
+            // The forced read and its pictures come back.
+            program.mac.advance(1);
+            auto* popup = dynamic_cast<HiddenIconsPopup*>(&coordinator.popups().hiddenIcons());
+            if (!popup || !popup->isVisible()) return false;
+            // Placed again for what the read brought.
+            popup->close();
+            coordinator.activate(*seam, HitTarget::plain(HitTarget::Kind::hiddenIcons), 0);
+            return popup->isVisible() && popup->entries().size() == 7;
+        }
         case Pose::autoHidden: {
             // The pointer rests in the middle of the display, away from the bar.
             const Rect screen = c.display.screen.frame;
@@ -390,6 +411,7 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     settings.showTaskbar = shot.taskbarShown;
     if (shot.pose == Pose::searchBox) settings.searchStyle = SearchStyle::box;
     if (shot.pose == Pose::searchField) settings.searchStyle = SearchStyle::icon;
+    settings.trayPinnedExtras = pinnedExtras;
     store.setSettings(settings);
 
     // Over a Dock the hidden bar would slide behind it; a hidden Dock leaves the screen's edge

@@ -85,7 +85,7 @@ std::unique_ptr<PowerActionsSeam> ServiceFactory::makePowerActions() {
 std::unique_ptr<MenuBarFollowerSeam> ServiceFactory::makeMenuBarFollower() {
     return make_unique<InertMenuBarFollower>(diagnostics);
 }
-std::unique_ptr<MenuBarExtrasSeam> ServiceFactory::makeMenuBarExtras() {
+std::unique_ptr<MenuBarExtrasSeam> ServiceFactory::makeMenuBarExtras(const ScreenCaptureAccess&) {
     return make_unique<InertMenuBarExtras>(diagnostics);
 }
 std::unique_ptr<StartableSeam> ServiceFactory::makeDockBadges() {
@@ -93,7 +93,7 @@ std::unique_ptr<StartableSeam> ServiceFactory::makeDockBadges() {
 }
 std::unique_ptr<TrayStatusSeam> ServiceFactory::makeTrayStatus() { return make_unique<InertTrayStatus>(diagnostics); }
 std::unique_ptr<TaskbarWeatherSeam> ServiceFactory::makeWeather() { return make_unique<InertTaskbarWeather>(diagnostics); }
-std::unique_ptr<TrayPopupSeam> ServiceFactory::makePopup(Popup) { return make_unique<InertTrayPopup>(); }
+std::unique_ptr<TrayPopupSeam> ServiceFactory::makePopup(Popup, SettingsStore&) { return make_unique<InertTrayPopup>(); }
 
 std::unique_ptr<LayoutServiceSeam> ServiceFactory::makeLayoutService() { return make_unique<InertLayoutService>(); }
 std::unique_ptr<EdgeSnapWatcherSeam> ServiceFactory::makeEdgeSnapWatcher() {

@@ -49,11 +49,11 @@ public:
     std::unique_ptr<DockControlSeam> makeDockControl(SettingsStore& store) override;
     std::unique_ptr<PowerActionsSeam> makePowerActions() override;
     std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() override;
-    std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras() override;
+    std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras(const ScreenCaptureAccess& access) override;
     std::unique_ptr<StartableSeam> makeDockBadges() override;
     std::unique_ptr<TrayStatusSeam> makeTrayStatus() override;
     std::unique_ptr<TaskbarWeatherSeam> makeWeather() override;
-    std::unique_ptr<TrayPopupSeam> makePopup(Popup popup) override;
+    std::unique_ptr<TrayPopupSeam> makePopup(Popup popup, SettingsStore& store) override;
 
     std::unique_ptr<LayoutServiceSeam> makeLayoutService() override;
     // Edge snapping without a preview: no panel without a screen.

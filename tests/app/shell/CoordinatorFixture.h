@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,8 @@ struct FakeExtras : MenuBarExtrasSeam, FakeSwitch {
     void stop() override { on = false; }
     std::vector<std::string> pressed;
     void press(const std::string& id) override { pressed.push_back(id); }
+    std::set<std::string> listed;
+    bool lists(const std::string& id) const override { return listed.count(id) > 0; }
 };
 struct FakeMeter : ResourceMeterSeam, FakeSwitch {
     bool isActive() const override { return on; }
@@ -465,7 +468,7 @@ struct RecordingFactory : ServiceFactory {
         return keep(titleBarMenu, calls, "title bar menu");
     }
     std::unique_ptr<StartKeyMonitorSeam> makeStartKeyMonitor() override { return keep(startKey, calls, "start key"); }
-    std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras() override { return keep(extras); }
+    std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras(const ScreenCaptureAccess&) override { return keep(extras); }
     std::unique_ptr<ResourceMeterSeam> makeResourceMeter() override { return keep(meter); }
     std::unique_ptr<QuickLookPanelSeam> makeQuickLookPanel() override { return keep(quickLook); }
     std::unique_ptr<WindowListControllerSeam> makeWindowList(SettingsStore&) override { return keep(windowList, calls); }
@@ -481,7 +484,7 @@ struct RecordingFactory : ServiceFactory {
     std::unique_ptr<StatusItemControllerSeam> makeStatusItem() override { return keep(statusItem); }
     std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() override { return keep(follower); }
     std::unique_ptr<WindowAdjusterSeam> makeWindowAdjuster() override { return keep(adjuster, calls); }
-    std::unique_ptr<TrayPopupSeam> makePopup(Popup popup) override {
+    std::unique_ptr<TrayPopupSeam> makePopup(Popup popup, SettingsStore&) override {
         static const char* names[] = {"calendar", "quick settings", "weather popup", "hidden icons"};
         auto made = std::make_unique<FakePopup>(calls, names[static_cast<int>(popup)]);
         popups[popup] = made.get();

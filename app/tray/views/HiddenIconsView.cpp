@@ -1,0 +1,78 @@
+#include "app/tray/views/HiddenIconsView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "app/taskbar/DrawingPainter.h"
+#include "platform/Appearance.h"
+
+namespace tamsel {
+
+HiddenIconsView::HiddenIconsView(HiddenIconsPopup& popup, SettingsStore& store, const platform::Platform& platform,
+                                 QWidget* parent)
+    : QWidget(parent), popup_(popup), store_(store), platform_(platform) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+    contentChanged_ = popup_.contentChanged.connect([this] { relayout(); });
+    hoverChanged_ = popup_.model.hoveredID.changed.connect([this](const std::optional<std::string>& id) {
+        // Cleared by the popup as it closed: the next pointer movement starts afresh.
+        if (!id) inside_.reset();
+        relayout();
+    });
+}
+
+Size HiddenIconsView::relayout() {
+    const auto scheme = platform_.appearance ? platform_.appearance->colorScheme() : platform::ColorScheme::light;
+    const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
+    layout_ = HiddenIconsRoot::layout(popup_.entries(), ThemeStyle(store_.settings().theme, scheme), reduceTransparency,
+                                      popup_.model.hoveredID.get());
+    std::string tip;
+    for (const auto& [entry, frame] : layout_.cells)
+        if (popup_.model.hoveredID.get() == entry.id) tip = entry.name;
+    setToolTip(QString::fromStdString(tip));
+    update();
+    return layout_.size;
+}
+
+void HiddenIconsView::pointerAt(std::optional<Point> p) {
+    const HiddenIconsModel::Entry* entry = p ? layout_.entryAt(*p) : nullptr;
+    const std::optional<std::string> now = entry ? std::optional<std::string>(entry->id) : std::nullopt;
+    if (now == inside_) return;
+    if (inside_) HiddenIconsRoot::hoverChange(popup_.model, *inside_, false);
+    inside_ = now;
+    if (inside_) HiddenIconsRoot::hoverChange(popup_.model, *inside_, true);
+}
+
+void HiddenIconsView::clickAt(Point p) {
+    const HiddenIconsModel::Entry* entry = layout_.entryAt(p);
+    if (!entry) return;
+    // The callback may close the popup and change the entries; it gets a copy.
+    const HiddenIconsModel::Entry chosen = *entry;
+    if (auto select = popup_.model.onSelect) select(chosen);
+}
+
+void HiddenIconsView::paintEvent(QPaintEvent*) {
+    if (layout_.size.width <= 0 || layout_.size.height <= 0) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame(0, 0, layout_.size.width, layout_.size.height);
+    QPainterPath outline;
+    outline.addRoundedRect(frame, layout_.cornerRadius, layout_.cornerRadius);
+    painter.setClipPath(outline);
+    DrawingPainter::paintLayers(painter, layout_.background, frame);
+    DrawingPainter::paint(painter, layout_.content, SymbolRegistry::shared());
+}
+
+void HiddenIconsView::mouseMoveEvent(QMouseEvent* event) {
+    pointerAt(Point{event->position().x(), event->position().y()});
+}
+
+void HiddenIconsView::leaveEvent(QEvent*) { pointerAt(std::nullopt); }
+
+void HiddenIconsView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    clickAt({event->position().x(), event->position().y()});
+}
+
+}  // namespace tamsel

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The shell's own headers come before Qt's: Qt defines `emit` as a macro.
+#include "app/shell/SettingsStore.h"
+#include "app/tray/HiddenIconsPopup.h"
+#include "app/tray/views/HiddenIconsRoot.h"
+#include "platform/Platform.h"
+
+#include <QWidget>
+
+namespace tamsel {
+
+// The hidden-icons popup's root view: lays out and paints the popup's entries in the theme of
+// the settings and the system's appearance, follows the pointer over the cells (the model's
+// `hoveredID`, and the hovered entry's name as tooltip) and hands a left click on a cell to the
+// model's `onSelect`.
+class HiddenIconsView : public QWidget {
+public:
+    HiddenIconsView(HiddenIconsPopup& popup, SettingsStore& store, const platform::Platform& platform,
+                    QWidget* parent = nullptr);
+
+    // Lays the grid out again for the entries as they are now; its ideal size.
+    Size relayout();
+    const HiddenIconsLayout& lastLayout() const { return layout_; }
+    // The pointer at a point of the view (top-left origin); none when it left.
+    void pointerAt(std::optional<Point> p);
+    void clickAt(Point p);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    HiddenIconsPopup& popup_;
+    SettingsStore& store_;
+    platform::Platform platform_;
+    HiddenIconsLayout layout_;
+    std::optional<std::string> inside_;
+    Signal<>::ScopedConnection contentChanged_;
+    Signal<const std::optional<std::string>&>::ScopedConnection hoverChanged_;
+};
+
+}  // namespace tamsel
