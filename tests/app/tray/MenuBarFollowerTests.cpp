@@ -65,7 +65,8 @@ TEST(MenuBarFollowerRules, APushIsTheLargestVerticalOverlapOfMenuBarsOverTheBar)
     for (const auto& c : cases) EXPECT_EQ(MenuBarFollower::push(bar, c.menuBars), c.expected) << c.name;
 }
 
-// Two displays side by side whose menu bars hide themselves, a top bar on each.
+// Two displays side by side whose menu bars hide themselves, a top bar on each; the second is
+// taller, its top 180 pt above the first's.
 constexpr const char* followerScenario = R"({
   "displays": [
     {"id": 1, "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}, "menuBarHeight": 24},
@@ -80,7 +81,7 @@ struct Follower : test::SimTest {
     }
     MenuBarFollower follower{mac.platform()};
     FollowedBar main{Rect(0, 852, 1440, 48)};
-    FollowedBar side{Rect(1440, 852, 1920, 48)};
+    FollowedBar side{Rect(1440, 1032, 1920, 48)};
 
     // The user moves the pointer (top-left coordinates).
     void moveTo(Point p) {
@@ -118,7 +119,7 @@ TEST_F(Follower, ThePointerIsNearTheTopWithin60PointsOfAScreensTop) {
     const struct {
         Point pointer;
         bool near;
-    } cases[] = {{{700, 60}, true}, {{700, 61}, false}, {{2000, 0}, true}, {{2000, 240}, false}};
+    } cases[] = {{{700, 60}, true}, {{700, 61}, false}, {{2000, -120}, true}, {{2000, -119}, false}};
     for (const auto& c : cases) {
         mac.events.setPointer(c.pointer);
         EXPECT_EQ(follower.mouseNearTop(), c.near) << c.pointer.x << ", " << c.pointer.y;

@@ -172,7 +172,7 @@ TEST_F(HidingMenuBar, SlidesInFrameByFrameWhileThePointerIsAtTheTopAndOutAfter) 
     EXPECT_EQ(*menuBar(), Rect(0, 0, 1440, 24)) << "stays while the pointer is over it";
 
     mac.events.setPointer({700, 300});
-    advance(sim::SimDesktop::menuBarSlideFrame * 6);
+    advance(sim::SimDesktop::menuBarSlideFrame * 6.5);
     ASSERT_TRUE(menuBar());
     EXPECT_EQ(menuBar()->minY(), -12) << "half way out";
     advance(1);

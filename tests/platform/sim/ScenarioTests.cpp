@@ -30,6 +30,8 @@ TEST(Scenario, RefusesMalformedFilesWithAMessageThatNamesTheProblem) {
         {with(R"(, "running": [{"pid": 7, "windows": [{"title": "a", "frme": {}}]}])"),
          "running[0].windows[0]: unknown key \"frme\""},
         {with(R"(, "running": [{"pid": 7, "windows": [{"title": "a"}]}])"), "running[0].windows[0]: missing \"frame\""},
+        {with(R"(, "running": [{"pid": 7, "menuBarExtras": [{"title": "a"}]}])"),
+         "running[0].menuBarExtras[0]: missing \"frame\""},
         {with(R"(, "running": [{"pid": 7}, {"pid": 7}])"), "running[1]: pid 7 is used twice"},
         {with(R"(, "running": [{"pid": 7.5}])"), "running[0]: \"pid\" must be a whole number"},
         {with(R"(, "running": [{"pid": 7, "activation": "sometimes"}])"), "running[0]: \"activation\" must be"},
