@@ -228,7 +228,11 @@ TEST_F(BarPointer, TheBarRedrawsWhenTheSharedObjectsPublish) {
     EXPECT_EQ(frames().count(HitTarget::plain(HK::permission)), 0u) << "gone with the next publication";
 
     setSettings([](TaskbarSettings& s) { s.trayPinnedExtras = {"x"}; });
-    tray.list = {{"x", "org.x", "X", std::nullopt}};
+    MenuBarExtra pinned;
+    pinned.id = "x";
+    pinned.bundleID = "org.x";
+    pinned.name = "X";
+    tray.list = {pinned};
     EXPECT_EQ(frames().count(HitTarget::trayIcon("x")), 0u) << "not told yet";
     tray.changed.emit();
     EXPECT_EQ(frames().count(HitTarget::trayIcon("x")), 1u);
