@@ -30,9 +30,11 @@ bool runUntil(Program& run, const std::function<bool()>& done) {
 }
 
 bool barShows(Program& run, const std::string& text) {
+    // A button that found no room on its bar is still the bar's, in its overflow menu.
     for (const auto& [display, bar] : run.delegate.coordinator.bars().byDisplay())
-        for (const auto& item : dynamic_cast<TaskbarBar&>(*bar).items())
-            if (item.appName == text || item.title == text) return true;
+        for (const auto* list : {&bar->items(), &bar->overflow()})
+            for (const auto& item : *list)
+                if (item.appName == text || item.title == text) return true;
     return false;
 }
 
