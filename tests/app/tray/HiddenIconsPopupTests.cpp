@@ -37,7 +37,7 @@ struct ChevronBar : test::InertBar {
     }
 };
 
-sim::SimMenuBarExtra item(double x, std::optional<std::string> identifier) {
+sim::SimMenuBarExtra popupItem(double x, std::optional<std::string> identifier) {
     sim::SimMenuBarExtra e;
     e.identifier = std::move(identifier);
     e.frame = Rect(x, 0, 24, 24);
@@ -60,8 +60,8 @@ struct Popup : test::SimTest {
         bar.info.screen = mac.desktop.screens().front();
         sim::SimApp sync = test::app(20, "Sync");
         sync.policy = platform::ActivationPolicy::accessory;
-        sync.menuBarExtras = std::vector{item(1100, "sync.a"), item(1130, "sync.wifi"), item(1160, "sync.b"),
-                                         item(1190, "sync.c")};
+        sync.menuBarExtras = std::vector{popupItem(1100, "sync.a"), popupItem(1130, "sync.wifi"), popupItem(1160, "sync.b"),
+                                         popupItem(1190, "sync.c")};
         addApp(sync);
         extras.start();
         settle();
