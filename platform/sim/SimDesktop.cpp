@@ -1052,8 +1052,8 @@ PropertyValue::Array SimDesktop::windowList(uint32_t options) const {
     for (const auto& item : statusItemWindows()) {
         const auto* a = findApp(item.pid);
         listed.push_back({platform::WindowLevel::status,
-                          entry(item.number, platform::WindowLevel::status, item.frame, item.pid,
-                                a && a->name ? *a->name : std::string())});
+                          PropertyValue(entry(item.number, platform::WindowLevel::status, item.frame, item.pid,
+                                              a && a->name ? *a->name : std::string()))});
     }
     if (menuBarAutohides_)
         for (const auto& d : displays_) {
@@ -1063,7 +1063,7 @@ PropertyValue::Array SimDesktop::windowList(uint32_t options) const {
             auto info = entry(static_cast<platform::WindowID>(menuBarWindowBase + d.id), platform::WindowLevel::mainMenu,
                               bar, menuBarOwnerPID, "Window Server");
             info.emplace(platform::WindowKey::name, std::string("Menubar"));
-            listed.push_back({platform::WindowLevel::mainMenu, std::move(info)});
+            listed.push_back({platform::WindowLevel::mainMenu, PropertyValue(std::move(info))});
         }
     std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.layer > b.layer; });
     PropertyValue::Array result;
