@@ -2,11 +2,35 @@
 
 #include "app/taskmanager/ResourceMeter.h"
 #include "app/tray/MenuBarExtras.h"
+#include "app/tray/TrayStatus.h"
 
 namespace tamsel {
 
-ProgramTraySources::ProgramTraySources(ResourceMeter& meter)
-    : meter_(meter), published_(meter.published.connect([this] { changed.emit(); })) {}
+ProgramTraySources::ProgramTraySources(ResourceMeter& meter, TrayStatus& status)
+    : meter_(meter),
+      status_(status),
+      published_(meter.published.connect([this] { changed.emit(); })),
+      statusPublished_(status.published.connect([this] { changed.emit(); })) {}
+
+std::string ProgramTraySources::inputMark() const { return status_.inputMark(); }
+
+std::string ProgramTraySources::inputName() const { return status_.inputName(); }
+
+double ProgramTraySources::volume() const { return status_.volume(); }
+
+bool ProgramTraySources::muted() const { return status_.muted(); }
+
+bool ProgramTraySources::volumeSettable() const { return status_.volumeSettable(); }
+
+void ProgramTraySources::setVolume(double volume) {
+    if (status_.volumeSettable()) status_.setVolume(volume);
+}
+
+std::optional<TrayNetworkState> ProgramTraySources::network() const { return status_.network(); }
+
+std::optional<TrayBattery> ProgramTraySources::battery() const { return status_.battery(); }
+
+std::string ProgramTraySources::helpText() const { return status_.helpText(); }
 
 std::optional<double> ProgramTraySources::cpu() const { return meter_.cpu(); }
 

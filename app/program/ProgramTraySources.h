@@ -7,16 +7,28 @@ namespace tamsel {
 
 class MenuBarExtras;
 class ResourceMeter;
+class TrayStatus;
 
-// What the program's bars show of the services that publish into the tray: the resource
-// meter's two values, told to the bars after each sample and when the meter goes off, the
-// other applications' menu-bar items with their pictures, told when the reader publishes, and
-// whether the shared search is open, told when it opens or closes. The rest answers "nothing
-// yet" until its service is built. Main thread.
+// What the program's bars show of the services that publish into the tray: the tray status's
+// input source, volume, network and battery and the resource meter's two values, told to the
+// bars after each refresh or sample and when the meter goes off, the other applications'
+// menu-bar items with their pictures, told when the reader publishes, and whether the shared
+// search is open, told when it opens or closes. The rest answers "nothing yet" until its service
+// is built. Main thread.
 class ProgramTraySources final : public TraySources {
 public:
-    // The meter outlives the sources.
-    explicit ProgramTraySources(ResourceMeter& meter);
+    // The meter and the status outlive the sources.
+    ProgramTraySources(ResourceMeter& meter, TrayStatus& status);
+
+    std::string inputMark() const override;
+    std::string inputName() const override;
+    double volume() const override;
+    bool muted() const override;
+    bool volumeSettable() const override;
+    void setVolume(double volume) override;
+    std::optional<TrayNetworkState> network() const override;
+    std::optional<TrayBattery> battery() const override;
+    std::string helpText() const override;
 
     std::optional<double> cpu() const override;
     std::optional<double> memory() const override;
@@ -32,7 +44,9 @@ public:
 
 private:
     ResourceMeter& meter_;
+    TrayStatus& status_;
     Signal<>::ScopedConnection published_;
+    Signal<>::ScopedConnection statusPublished_;
     MenuBarExtras* extras_ = nullptr;
     Signal<>::ScopedConnection extrasPublished_;
     bool searchIsActive_ = false;

@@ -81,7 +81,7 @@ public:
     virtual void start() = 0;
 };
 
-// The shared tray status: input source, volume and network.
+// The shared tray status: input source, volume, network and battery.
 class TrayStatusSeam {
 public:
     virtual ~TrayStatusSeam() = default;
@@ -161,16 +161,6 @@ class InertStartable : public StartableSeam {
 public:
     InertStartable(DiagnosticsCenter& diagnostics, std::string service) : notice_(diagnostics, std::move(service)) {}
     void start() override { notice_(); }
-
-private:
-    InertNotice notice_;
-};
-
-class InertTrayStatus : public TrayStatusSeam {
-public:
-    explicit InertTrayStatus(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "tray status") {}
-    void start() override { notice_(); }
-    void cycleInputSource() override { notice_(); }
 
 private:
     InertNotice notice_;

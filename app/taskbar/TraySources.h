@@ -8,6 +8,8 @@
 #include "app/taskbar/TaskbarButtonView.h"
 #include "app/tray/MenuBarExtra.h"
 #include "core/Signal.h"
+#include "core/TrayBattery.h"
+#include "core/TrayNetworkState.h"
 #include "platform/ScreenCapture.h"
 
 namespace tamsel {
@@ -37,7 +39,8 @@ public:
     // The captured picture of the item, else its symbol or its application's icon.
     virtual MenuBarExtraImage image(const MenuBarExtra&) const { return {}; }
 
-    // The name of the current keyboard input source.
+    // The mark and the name of the current keyboard input source.
+    virtual std::string inputMark() const { return {}; }
     virtual std::string inputName() const { return {}; }
     // The default output device's volume, 0...1. Nothing read answers as a read that failed:
     // full volume, so that an unmuted speaker is not drawn as a muted one.
@@ -46,9 +49,10 @@ public:
     virtual bool volumeSettable() const { return false; }
     // Clamps to 0...1 and sets the output volume; nothing while it cannot be set.
     virtual void setVolume(double) {}
-    // The network symbol and the battery symbol of the quick-settings button; none when unknown.
-    virtual std::optional<std::string> networkSymbol() const { return std::nullopt; }
-    virtual std::optional<std::string> batterySymbol() const { return std::nullopt; }
+    // The network link; none when unknown.
+    virtual std::optional<TrayNetworkState> network() const { return std::nullopt; }
+    // The internal battery; none without one.
+    virtual std::optional<TrayBattery> battery() const { return std::nullopt; }
     // The network, volume and battery texts joined with ", ".
     virtual std::string helpText() const { return {}; }
 

@@ -10,6 +10,7 @@
 #include "app/start/SearchModel.h"
 #include "app/tray/DockControl.h"
 #include "app/tray/PowerActions.h"
+#include "app/tray/TrayStatus.h"
 #include "app/windows/ShowDesktop.h"
 #include "app/windows/TitleBarMenuWatcher.h"
 #include "app/windows/WindowAdjuster.h"
@@ -18,6 +19,28 @@
 namespace tamsel {
 
 using std::make_unique;
+
+namespace {
+
+// The coordinator's side of the shared tray status: it starts it and cycles the input source.
+class TrayStatusHandle final : public TrayStatusSeam {
+public:
+    explicit TrayStatusHandle(TrayStatus& status) : status_(status) {}
+    void start() override { status_.start(); }
+    void cycleInputSource() override { status_.cycleInputSource(); }
+
+private:
+    TrayStatus& status_;
+};
+
+}  // namespace
+
+ServiceFactory::~ServiceFactory() = default;
+
+TrayStatus& ServiceFactory::trayStatus() {
+    if (!trayStatus_) trayStatus_ = make_unique<TrayStatus>(platform);
+    return *trayStatus_;
+}
 
 std::unique_ptr<AccessibilityPermissionSeam> ServiceFactory::makePermission() {
     return make_unique<PermissionAdapter>(tracking_.permission());
@@ -91,7 +114,7 @@ std::unique_ptr<MenuBarExtrasSeam> ServiceFactory::makeMenuBarExtras(const Scree
 std::unique_ptr<StartableSeam> ServiceFactory::makeDockBadges() {
     return make_unique<InertStartable>(diagnostics, "dock badges");
 }
-std::unique_ptr<TrayStatusSeam> ServiceFactory::makeTrayStatus() { return make_unique<InertTrayStatus>(diagnostics); }
+std::unique_ptr<TrayStatusSeam> ServiceFactory::makeTrayStatus() { return make_unique<TrayStatusHandle>(trayStatus()); }
 std::unique_ptr<TaskbarWeatherSeam> ServiceFactory::makeWeather() { return make_unique<InertTaskbarWeather>(diagnostics); }
 std::unique_ptr<TrayPopupSeam> ServiceFactory::makePopup(Popup, SettingsStore&) { return make_unique<InertTrayPopup>(); }
 

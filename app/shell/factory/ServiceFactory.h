@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/shell/ServiceFactorySeam.h"
+#include <memory>
+
 #include "app/shell/factory/TrackingServices.h"
 #include "app/shell/support/IconCache.h"
+#include "app/tray/TrayStatus.h"
 #include "platform/Platform.h"
 
 namespace tamsel {
@@ -15,8 +18,12 @@ class ServiceFactory : public ServiceFactorySeam {
 public:
     ServiceFactory(const platform::Platform& platform, DiagnosticsCenter& diagnostics)
         : platform(platform), diagnostics(diagnostics), tracking_(platform, diagnostics), icons_(*platform.icons) {}
+    ~ServiceFactory() override;
 
     TrackingServices& tracking() { return tracking_; }
+    // The one tray status, made on first use and kept while the factory lives, so it outlives
+    // the coordinator's handle, the bars and the popups that read it.
+    TrayStatus& trayStatus();
 
     DisplayCoordinator& displayCoordinator() override { return tracking_.displays(); }
     AppRegistry& appRegistry() override { return tracking_.apps(); }
@@ -51,6 +58,7 @@ public:
     std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() override;
     std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras(const ScreenCaptureAccess& access) override;
     std::unique_ptr<StartableSeam> makeDockBadges() override;
+    // The coordinator's handle on the one tray status.
     std::unique_ptr<TrayStatusSeam> makeTrayStatus() override;
     std::unique_ptr<TaskbarWeatherSeam> makeWeather() override;
     std::unique_ptr<TrayPopupSeam> makePopup(Popup popup, SettingsStore& store) override;
@@ -82,6 +90,7 @@ private:
     TrackingServices tracking_;
     // Application icons shared by the services built here.
     IconCache icons_;
+    std::unique_ptr<TrayStatus> trayStatus_;
 };
 
 }  // namespace tamsel
