@@ -82,6 +82,9 @@ ImageItem mix(const ImageItem& a, const ImageItem& b, double t) {
     return r;
 }
 
+// Layers take the new state at once.
+LayerItem mix(const LayerItem&, const LayerItem& b, double) { return b; }
+
 }  // namespace
 
 Drawing interpolated(const Drawing& from, const Drawing& to, double progress) {

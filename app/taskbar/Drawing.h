@@ -58,6 +58,9 @@ struct SymbolItem {
     std::string name;
     FontSpec font;
     Fill fill;
+    // Lights the symbol's layers from the middle of its base outwards up to this share (0...1);
+    // the rest shows faint. None: all lit.
+    std::optional<double> variableValue = std::nullopt;
     friend bool operator==(const SymbolItem&, const SymbolItem&) = default;
 };
 
@@ -94,7 +97,30 @@ struct ImageItem {
     friend bool operator==(const ImageItem&, const ImageItem&) = default;
 };
 
-using DrawItem = std::variant<ShapeItem, SymbolItem, TextItem, ImageItem>;
+// How a part of a layer meets what the layer holds already.
+enum class LayerBlend {
+    normal,
+    // Erases the layer where the part has ink.
+    destinationOut,
+};
+
+// One shape or symbol of a layer.
+struct LayerPart {
+    std::variant<ShapeItem, SymbolItem> item;
+    LayerBlend blend = LayerBlend::normal;
+    // Drawn only inside this rectangle.
+    std::optional<Rect> clip = std::nullopt;
+    friend bool operator==(const LayerPart&, const LayerPart&) = default;
+};
+
+// Parts composed on a layer of their own, which is then laid over what lies below as one
+// picture, so that an erasing part cuts only through the layer.
+struct LayerItem {
+    std::vector<LayerPart> parts;
+    friend bool operator==(const LayerItem&, const LayerItem&) = default;
+};
+
+using DrawItem = std::variant<ShapeItem, SymbolItem, TextItem, ImageItem, LayerItem>;
 
 // A change drawn over time instead of at once, with the ease-out curve.
 struct Transition {

@@ -10,6 +10,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QTransform>
 
 #include "app/taskbar/QtMeasure.h"
 #include "app/taskbar/XPStartShape.h"
@@ -154,6 +155,67 @@ void paintImage(QPainter& painter, const ImageItem& item, SymbolRegistry& symbol
     painter.restore();
 }
 
+// The share of a variable symbol's ink that is not lit.
+constexpr double unlitSymbolOpacity = 0.3;
+
+void paintSymbol(QPainter& painter, const SymbolItem& symbol, SymbolRegistry& symbols) {
+    const QRectF frame = qRect(symbol.frame);
+    const QBrush fill = brush(symbol.fill, frame);
+    const double value = symbol.variableValue.value_or(1);
+    if (!(value < 1)) {
+        symbols.draw(painter, symbol.name, frame, symbol.font, fill);
+        return;
+    }
+    painter.save();
+    painter.setOpacity(painter.opacity() * unlitSymbolOpacity);
+    symbols.draw(painter, symbol.name, frame, symbol.font, fill);
+    painter.restore();
+    if (!(value > 0)) return;
+    // The layers grow from the middle of the ink's base (the dot of a Wi-Fi fan, the speaker).
+    const QRectF ink = symbols.bounds(symbol.name, symbol.font);
+    const QPointF base(frame.center().x(), frame.center().y() + ink.height() / 2);
+    const double radius = value * ink.height();
+    QPainterPath lit;
+    lit.addEllipse(base, radius, radius);
+    painter.save();
+    painter.setClipPath(lit, Qt::IntersectClip);
+    symbols.draw(painter, symbol.name, frame, symbol.font, fill);
+    painter.restore();
+}
+
+void paintLayer(QPainter& painter, const LayerItem& layerItem, SymbolRegistry& symbols) {
+    QRectF bounds;
+    for (const auto& part : layerItem.parts)
+        std::visit([&](const auto& item) { bounds = bounds.united(qRect(item.frame)); }, part.item);
+    if (bounds.isEmpty()) return;
+    // The layer is drawn at the painter's resolution, then laid over the picture as it stands.
+    const QTransform world = painter.combinedTransform();
+    const QRect area = world.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage image(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter layer(&image);
+    layer.setRenderHint(QPainter::Antialiasing);
+    layer.setTransform(world * QTransform::fromTranslate(-area.x(), -area.y()));
+    for (const auto& part : layerItem.parts) {
+        layer.save();
+        if (part.clip) layer.setClipRect(qRect(*part.clip), Qt::IntersectClip);
+        layer.setCompositionMode(part.blend == LayerBlend::destinationOut ? QPainter::CompositionMode_DestinationOut
+                                                                          : QPainter::CompositionMode_SourceOver);
+        if (const auto* shape = std::get_if<ShapeItem>(&part.item))
+            paintShape(layer, *shape);
+        else
+            paintSymbol(layer, std::get<SymbolItem>(part.item), symbols);
+        layer.restore();
+    }
+    layer.end();
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(area.topLeft(), image);
+    painter.restore();
+}
+
 }  // namespace
 
 QColor qColor(const Color& color) {
@@ -203,13 +265,15 @@ void paint(QPainter& painter, const Drawing& drawing, SymbolRegistry& symbols) {
         if (const auto* shape = std::get_if<ShapeItem>(&item)) {
             paintShape(painter, *shape);
         } else if (const auto* symbol = std::get_if<SymbolItem>(&item)) {
-            symbols.draw(painter, symbol->name, qRect(symbol->frame), symbol->font, brush(symbol->fill, qRect(symbol->frame)));
+            paintSymbol(painter, *symbol, symbols);
         } else if (const auto* text = std::get_if<TextItem>(&item)) {
             // Marks stacked above or below a line stay inside the view they label.
             painter.save();
             painter.setClipRect(QRectF(0, 0, drawing.size.width, drawing.size.height), Qt::IntersectClip);
             paintText(painter, *text);
             painter.restore();
+        } else if (const auto* layer = std::get_if<LayerItem>(&item)) {
+            paintLayer(painter, *layer, symbols);
         } else {
             paintImage(painter, std::get<ImageItem>(item), symbols);
         }

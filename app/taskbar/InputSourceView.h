@@ -3,21 +3,22 @@
 #include <string>
 
 #include "app/taskbar/Drawing.h"
-#include "app/taskbar/Measure.h"
 #include "app/taskbar/ThemeStyle.h"
 #include "core/TaskbarMetrics.h"
 
 namespace tamsel {
 
-// The tray's input-source mark: the current keyboard input source's name. Without a name it
-// is an empty button.
+// The tray's input-source mark: the current keyboard input source's one- or two-character
+// mark in a 30 pt cell.
 struct InputSourceView {
-    std::string inputName;
+    static constexpr double width = 30;
+
+    std::string inputMark;
     ThemeStyle style;
     TaskbarMetrics metrics;
     bool hovered = false;
 
-    Drawing drawing(const Measure& measure) const;
+    Drawing drawing() const;
 };
 
 }  // namespace tamsel

@@ -2,32 +2,52 @@
 
 #include <vector>
 
+#include "app/taskbar/BatteryGlyph.h"
 #include "app/taskbar/IconButtonView.h"
+#include "core/TrayFormatting.h"
 
 namespace tamsel {
 
+namespace {
+
+constexpr double quickButtonPadding = 7;
+constexpr double quickButtonSpacing = 7;
+constexpr double quickButtonSymbolSize = 12.5;
+
+}  // namespace
+
 Drawing QuickSettingsButtonView::drawing(const Measure& measure) const {
-    const FontSpec font{metrics.iconSize * 0.55};
-    const double padding = 8, spacing = 6;
-    std::vector<std::string> names;
-    if (networkSymbol) names.push_back(*networkSymbol);
-    if (!volumeSymbol.empty()) names.push_back(volumeSymbol);
-    if (batterySymbol) names.push_back(*batterySymbol);
-    double width = padding;
-    std::vector<std::pair<std::string, Size>> glyphs;
-    for (const auto& name : names) {
-        const Size size = measure.symbol(name, font);
-        glyphs.emplace_back(name, size);
-        width += size.width + spacing;
+    const FontSpec font{quickButtonSymbolSize};
+    std::vector<TrayFormatting::TraySymbol> symbols;
+    if (network) symbols.push_back(TrayFormatting::networkSymbol(*network));
+    symbols.push_back({TrayFormatting::volumeSymbol(muted, volume), 1});
+    std::vector<Size> sizes;
+    double content = 0;
+    for (const auto& symbol : symbols) {
+        sizes.push_back(measure.symbol(symbol.name, font));
+        content += sizes.back().width;
     }
-    width += padding - (glyphs.empty() ? 0 : spacing);
-    const Rect frame(0, 0, std::max(width, metrics.buttonWidth * 0.8), metrics.barHeight - 4);
+    std::optional<BatteryGlyph> glyph;
+    if (battery) {
+        glyph = BatteryGlyph{*battery, 1};
+        content += glyph->size().width;
+    }
+    const size_t count = symbols.size() + (glyph ? 1 : 0);
+    content += quickButtonSpacing * static_cast<double>(count - 1);
+
+    const Rect frame(0, 0, content + 2 * quickButtonPadding, metrics.barHeight - 4);
     Drawing result{frame.size, 1, {trayHoverBackground(style, frame, hovered)}, {}};
-    double x = (frame.width() - (width - 2 * padding)) / 2;
-    for (const auto& [name, size] : glyphs) {
-        result.items.push_back(
-            SymbolItem{Rect(x, (frame.height() - size.height) / 2, size.width, size.height), name, font, style.foreground});
-        x += size.width + spacing;
+    double x = quickButtonPadding;
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        const std::optional<double> value =
+            symbols[i].variableValue < 1 ? std::optional(symbols[i].variableValue) : std::nullopt;
+        result.items.push_back(SymbolItem{Rect(x, (frame.height() - sizes[i].height) / 2, sizes[i].width, sizes[i].height),
+                                          symbols[i].name, font, Fill{style.foreground}, value});
+        x += sizes[i].width + quickButtonSpacing;
+    }
+    if (glyph) {
+        auto items = glyph->items({x, (frame.height() - glyph->size().height) / 2}, style.foreground);
+        result.items.insert(result.items.end(), items.begin(), items.end());
     }
     return result;
 }

@@ -1,21 +1,23 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "app/taskbar/Drawing.h"
 #include "app/taskbar/Measure.h"
 #include "app/taskbar/ThemeStyle.h"
 #include "core/TaskbarMetrics.h"
+#include "core/TrayBattery.h"
+#include "core/TrayNetworkState.h"
 
 namespace tamsel {
 
-// The tray's quick-settings button: the network, volume and battery glyphs in one row. A glyph
-// whose state is unknown is left out.
+// The tray's quick-settings button: the network symbol, the volume symbol and, with a battery,
+// the battery glyph in one row. A network nothing has reported yet is left out.
 struct QuickSettingsButtonView {
-    std::optional<std::string> networkSymbol;
-    std::string volumeSymbol;
-    std::optional<std::string> batterySymbol;
+    std::optional<TrayNetworkState> network;
+    double volume = 1;
+    bool muted = false;
+    std::optional<TrayBattery> battery;
     ThemeStyle style;
     TaskbarMetrics metrics;
     bool hovered = false;

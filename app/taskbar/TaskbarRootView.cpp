@@ -242,26 +242,23 @@ std::vector<BarPart> TaskbarRootView::trayArea() const {
 
     if (settings.showResourceMeter) {
         const HitTarget target = HitTarget::plain(Kind::resources);
-        const auto cpu = tray_.cpu(), memory = tray_.memory();
-        parts.push_back(part(BarPart::Kind::resources, target,
-                             trf("CPU %@, memory %@",
-                                 {ResourceMeterText::percent(cpu), ResourceMeterText::percent(memory)}),
-                             ResourceMeterView{cpu, memory, st, m, isHovered(target), vert}));
+        ResourceMeterView meter{tray_.cpu(), tray_.memory(), st, m, isHovered(target), vert};
+        const std::string toolTip = meter.toolTip();
+        parts.push_back(part(BarPart::Kind::resources, target, toolTip, std::move(meter)));
+        parts.back().toolTip = toolTip;
     }
 
     if (settings.showInputSource) {
         const HitTarget target = HitTarget::plain(Kind::inputSource);
-        const std::string name = tray_.inputName();
-        parts.push_back(part(BarPart::Kind::inputSource, target, trf("Input source: %@", {name}),
-                             InputSourceView{name, st, m, isHovered(target)}));
+        parts.push_back(part(BarPart::Kind::inputSource, target, trf("Input source: %@", {tray_.inputName()}),
+                             InputSourceView{tray_.inputMark(), st, m, isHovered(target)}));
     }
 
     if (settings.showQuickSettings) {
         const HitTarget target = HitTarget::plain(Kind::quickSettings);
         parts.push_back(part(BarPart::Kind::quickSettings, target, tray_.helpText(),
-                             QuickSettingsButtonView{tray_.networkSymbol(),
-                                                     TrayFormatting::volumeSymbol(tray_.muted(), tray_.volume()),
-                                                     tray_.batterySymbol(), st, m, isHovered(target)}));
+                             QuickSettingsButtonView{tray_.network(), tray_.volume(), tray_.muted(), tray_.battery(), st,
+                                                     m, isHovered(target)}));
     }
 
     if (settings.showAudioShortcut && !settings.showQuickSettings && in_.tamselKitInstalled) {
@@ -359,7 +356,7 @@ Drawing drawPart(const BarPart::View& view, const Measure& measure, const Taskba
             } else if constexpr (std::is_same_v<V, TaskbarButtonView>) {
                 return v.drawing(measure, icons ? icons(v.item.appPath) : platform::Image{});
             } else if constexpr (std::is_same_v<V, StartButtonView> || std::is_same_v<V, SearchButtonView> ||
-                                 std::is_same_v<V, InputSourceView> || std::is_same_v<V, QuickSettingsButtonView> ||
+                                 std::is_same_v<V, ResourceMeterView> || std::is_same_v<V, QuickSettingsButtonView> ||
                                  std::is_same_v<V, ClockView> || std::is_same_v<V, WeatherButtonView>) {
                 return v.drawing(measure);
             } else {

@@ -438,7 +438,9 @@ TEST_F(RootView, AVolumeNothingHasReadShowsTheSpeakerWithWaves) {
     const auto parts = view().trayArea();
     const auto quick = std::find_if(parts.begin(), parts.end(), [](const BarPart& p) { return p.kind == PK::quickSettings; });
     ASSERT_NE(quick, parts.end());
-    EXPECT_EQ(std::get<QuickSettingsButtonView>(quick->view).volumeSymbol, "speaker.wave.3.fill");
+    const auto symbols = std::get<QuickSettingsButtonView>(quick->view).drawing(FixedMeasure()).itemsOf<SymbolItem>();
+    ASSERT_EQ(symbols.size(), 1u) << "no network reported yet";
+    EXPECT_EQ(symbols[0].name, "speaker.wave.3.fill");
 }
 
 TEST_F(RootView, AudioShortcutOnlyWithoutQuickSettingsAndWithTheCompanionInstalled) {
