@@ -11,6 +11,8 @@
 #include "app/start/StartMenuController.h"
 #include "app/start/views/SearchPanels.h"
 #include "app/start/views/StartMenuPanel.h"
+#include "app/tray/QuickSettingsPopup.h"
+#include "app/tray/views/QuickSettingsPanel.h"
 #include "app/windows/WindowListController.h"
 #include "app/windows/WindowSwitcher.h"
 
@@ -81,10 +83,15 @@ ResourceMeter& ProgramServiceFactory::resourceMeter() {
 }
 
 std::unique_ptr<TrayPopupSeam> ProgramServiceFactory::makePopup(Popup popup, SettingsStore& store) {
-    if (popup != Popup::hiddenIcons) return ServiceFactory::makePopup(popup, store);
-    return std::make_unique<HiddenIconsPopup>(platform, store, menuBarExtras(), [this, &store](HiddenIconsPopup& shown) {
-        return std::make_unique<HiddenIconsPanel>(platform, store, shown);
-    });
+    if (popup == Popup::hiddenIcons)
+        return std::make_unique<HiddenIconsPopup>(platform, store, menuBarExtras(), [this, &store](HiddenIconsPopup& shown) {
+            return std::make_unique<HiddenIconsPanel>(platform, store, shown);
+        });
+    if (popup == Popup::quickSettings)
+        return std::make_unique<QuickSettingsPopup>(platform, store, trayStatus(), [this, &store] {
+            return std::make_unique<QuickSettingsPanel>(platform, store, trayStatus());
+        });
+    return ServiceFactory::makePopup(popup, store);
 }
 
 std::unique_ptr<MenuBarFollowerSeam> ProgramServiceFactory::makeMenuBarFollower() {
@@ -102,7 +109,7 @@ std::unique_ptr<MenuBarExtrasSeam> ProgramServiceFactory::makeMenuBarExtras(cons
 
 TraySources& ProgramServiceFactory::tray() {
     if (!tray_) {
-        tray_ = std::make_unique<ProgramTraySources>(resourceMeter());
+        tray_ = std::make_unique<ProgramTraySources>(resourceMeter(), trayStatus());
         tray_->followExtras(menuBarExtras());
     }
     return *tray_;

@@ -40,6 +40,8 @@ public:
     std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras(const ScreenCaptureAccess& access) override;
     // The taskbar's search on its two panels.
     std::unique_ptr<SearchControllerSeam> makeSearch(SettingsStore& store, SearchModelSeam& model) override;
+    // The quick-settings popup on its panel; the other popups are the base's.
+    std::unique_ptr<TrayPopupSeam> makePopup(Popup popup, SettingsStore& store) override;
 
     // The one resource meter, made on first use and kept while the factory lives, so it
     // outlives the handles and the bars that read it.

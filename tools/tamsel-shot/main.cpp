@@ -11,6 +11,7 @@
 #include "app/taskmanager/views/TaskManagerWindow.h"
 #include "app/tray/DockControl.h"
 #include "app/tray/HiddenIconsPopup.h"
+#include "app/tray/TrayStatus.h"
 #include "app/windows/WindowSwitcher.h"
 #include "platform/host/QtAlerts.h"
 #include "platform/host/QtMenus.h"
@@ -53,6 +54,7 @@ enum class Pose {
     startMenuSearch,  // the same with "cal" typed into its field
     quitPrompt,     // Quit after a Dock change: the alert offering to put the Dock back
     hiddenIcons,    // the tray's chevron clicked: the seven menu-bar items not pinned
+    quickSettings,  // the quick-settings popup opened from the tray, with its battery row
 };
 
 // One picture: a look of the bar on the simulated screen. The themes are shown with the
@@ -139,6 +141,10 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::hiddenIcons},
     {"hidden-icons-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::hiddenIcons},
+    {"quick-settings-light.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::quickSettings},
+    {"quick-settings-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::quickSettings},
 };
 
 // The menu-bar items of the built-in scenario that every picture's tray shows pinned.
@@ -348,6 +354,10 @@ bool pose(Program& program, Pose pose) {
             coordinator.activate(*seam, HitTarget::plain(HitTarget::Kind::hiddenIcons), 0);
             return popup->isVisible() && popup->entries().size() == 7;
         }
+        case Pose::quickSettings:
+            program.delegate.coordinator.activate(*seam, HitTarget::plain(HitTarget::Kind::quickSettings), 0);
+            return program.delegate.coordinator.popups().quickSettings().isVisible() &&
+                   program.factory.trayStatus().battery().has_value();
         case Pose::autoHidden: {
             // The pointer rests in the middle of the display, away from the bar.
             const Rect screen = c.display.screen.frame;

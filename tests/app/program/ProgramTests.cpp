@@ -22,6 +22,9 @@
 #include "app/taskbar/TaskbarHostingView.h"
 #include "app/taskmanager/TaskManagerController.h"
 #include "app/taskmanager/views/TaskManagerWindow.h"
+#include "app/tray/QuickSettingsPopup.h"
+#include "app/tray/TrayStatus.h"
+#include "app/tray/views/QuickSettingsPanel.h"
 #include "core/ResourceMeterText.h"
 #include "platform/sim/view/ScreenPainter.h"
 #include "platform/sim/view/SimScreenView.h"
@@ -556,6 +559,80 @@ TEST_F(LaunchedProgram, TheStartButtonOpensTheMenuWhoseRequestsTheCoordinatorCar
     requests = run.mac.mac().workspace.requests();
     EXPECT_EQ(requests.back().kind, sim::SimWorkspace::Request::Kind::reveal);
     EXPECT_EQ(requests.back().urls, std::vector<std::string>{"/System/Applications/Calendar.app"});
+}
+
+// The tray shows the scenario's input source, network, volume and battery; its quick-settings
+// button opens the popup over it, whose links close it and open their panes, and a click into
+// another application closes it.
+TEST_F(LaunchedProgram, TheQuickSettingsPopupStandsOverItsButtonAndGoesWithAClickElsewhere) {
+    run.mac.mac().workspace.record();
+    launch();
+    const TraySources& tray = run.factory.tray();
+    EXPECT_EQ(tray.inputMark(), "\uAC00");
+    EXPECT_EQ(tray.network(), TrayNetworkState::wifi(2));
+    EXPECT_EQ(tray.helpText(), "Wi-Fi, Volume 38%, 80% \u00B7 Charging");
+    auto& popups = run.delegate.coordinator.popups();
+    auto& controller = mainBar().controller();
+    auto press = [&](HitTarget::Kind kind) {
+        auto& view = controller.hostingView();
+        const Rect r = controller.model.frames.at(HitTarget::plain(kind));
+        const QPointF at(r.midX(), r.midY());
+        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&view, &event);
+        }
+        QApplication::processEvents();
+    };
+
+    // The input-source mark selects the next source.
+    press(HitTarget::Kind::inputSource);
+    run.mac.advance(0.1);
+    EXPECT_EQ(tray.inputMark(), "A");
+    EXPECT_EQ(run.mac.mac().inputSources.selections, std::vector<std::string>{"com.apple.keylayout.ABC"});
+
+    press(HitTarget::Kind::quickSettings);
+    ASSERT_TRUE(popups.quickSettings().isVisible());
+    auto& popup = dynamic_cast<QuickSettingsPopup&>(popups.quickSettings());
+    auto& panel = dynamic_cast<QuickSettingsPanel&>(popup.surface());
+    EXPECT_TRUE(panel.panel().isKeyWindow());
+    const auto button = controller.screenFrame(HitTarget::plain(HitTarget::Kind::quickSettings));
+    ASSERT_TRUE(button);
+    EXPECT_DOUBLE_EQ(panel.panel().frame().maxX(), button->maxX());
+    EXPECT_DOUBLE_EQ(panel.panel().frame().minY(), mainBar().panelFrame().maxY() + 8);
+
+    // A second press closes it, a third right after does not open it.
+    run.mac.advance(0.5);
+    press(HitTarget::Kind::quickSettings);
+    EXPECT_FALSE(popups.quickSettings().isVisible());
+    run.mac.advance(0.1);
+    press(HitTarget::Kind::quickSettings);
+    EXPECT_FALSE(popups.quickSettings().isVisible());
+
+    // A click into another simulated application.
+    run.mac.advance(0.5);
+    press(HitTarget::Kind::quickSettings);
+    ASSERT_TRUE(popups.quickSettings().isVisible());
+    platform::Event click;
+    click.type = platform::EventType::leftMouseDown;
+    click.location = {400, 400};
+    run.mac.mac().events.inject(click);
+    run.mac.advance(0.01);
+    EXPECT_FALSE(popups.quickSettings().isVisible());
+
+    // "Network Settings…" closes it and opens the pane.
+    run.mac.advance(0.5);
+    press(HitTarget::Kind::quickSettings);
+    ASSERT_TRUE(popups.quickSettings().isVisible());
+    QuickSettingsRoot& root = *panel.root();
+    const auto network = root.layout().links.front();
+    ASSERT_EQ(network.title, "Network Settings\u2026");
+    root.pressAt({network.frame.midX(), network.frame.midY()});
+    root.releaseAt({network.frame.midX(), network.frame.midY()});
+    EXPECT_FALSE(popups.quickSettings().isVisible());
+    const auto requests = run.mac.mac().workspace.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().urls, std::vector<std::string>{"x-apple.systempreferences:com.apple.preference.network"});
 }
 
 // A bar that hides itself keeps no band: a window may reach under it.
