@@ -601,23 +601,32 @@ TEST_F(LaunchedProgram, TheQuickSettingsPopupStandsOverItsButtonAndGoesWithAClic
     EXPECT_DOUBLE_EQ(panel.panel().frame().maxX(), button->maxX());
     EXPECT_DOUBLE_EQ(panel.panel().frame().minY(), mainBar().panelFrame().maxY() + 8);
 
-    // A second press closes it, a third right after does not open it.
-    run.mac.advance(0.5);
-    press(HitTarget::Kind::quickSettings);
+    // A click into another simulated application closes it, and a press right after does not
+    // bring it back.
+    const int32_t self = run.mac.mac().processInfo.processIdentifier();
+    std::optional<sim::SimWindow> elsewhere;
+    for (const sim::SimWindow& w : desktop.allWindows())
+        if (w.pid != self && w.layer == 0 && desktop.isOnScreen(w)) {
+            elsewhere = w;
+            break;
+        }
+    ASSERT_TRUE(elsewhere);
+    run.mac.mac().events.click({elsewhere->frame.midX(), elsewhere->frame.midY()}, elsewhere->pid);
+    run.mac.advance(0.01);
     EXPECT_FALSE(popups.quickSettings().isVisible());
     run.mac.advance(0.1);
     press(HitTarget::Kind::quickSettings);
     EXPECT_FALSE(popups.quickSettings().isVisible());
 
-    // A click into another simulated application.
+    // A press opens it, a second closes it, a third right after does not open it.
     run.mac.advance(0.5);
     press(HitTarget::Kind::quickSettings);
-    ASSERT_TRUE(popups.quickSettings().isVisible());
-    platform::Event click;
-    click.type = platform::EventType::leftMouseDown;
-    click.location = {400, 400};
-    run.mac.mac().events.inject(click);
-    run.mac.advance(0.01);
+    EXPECT_TRUE(popups.quickSettings().isVisible());
+    run.mac.advance(0.5);
+    press(HitTarget::Kind::quickSettings);
+    EXPECT_FALSE(popups.quickSettings().isVisible());
+    run.mac.advance(0.1);
+    press(HitTarget::Kind::quickSettings);
     EXPECT_FALSE(popups.quickSettings().isVisible());
 
     // "Network Settings…" closes it and opens the pane.

@@ -150,7 +150,9 @@ TEST_F(QuickSettingsPanelTest, ThePanelBecomesKeyAndTellsWhenItResigns) {
     int resigned = 0;
     panel.onResignKey = [&] { ++resigned; };
     QuickSettingsRoot& root = open();
+    QApplication::processEvents();
     EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(panel.panel().isKeyWindow());
     EXPECT_EQ(panel.panel().level, QuickSettingsPanel::popUpMenuLevel);
     EXPECT_TRUE(panel.panel().allowsKey());
     EXPECT_EQ(panel.panel().accessibleName().toStdString(), "Quick settings");
