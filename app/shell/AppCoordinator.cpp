@@ -254,6 +254,7 @@ void AppCoordinator::stop() {
     services_.permission().stopPolling();
     quickLook_.setQuickLookTimer(false);
     services_.resourceMeter().setActive(false);
+    services_.trayStatus().stop();
     if (services_.menuBarExtras().isRunning()) services_.menuBarExtras().stop();
     services_.memoryTrim().stopMemoryTrim();
     services_.store().flushPendingWrites();

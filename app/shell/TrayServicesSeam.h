@@ -86,6 +86,8 @@ class TrayStatusSeam {
 public:
     virtual ~TrayStatusSeam() = default;
     virtual void start() = 0;
+    // Ends what it keeps on the run loop.
+    virtual void stop() {}
     // Selects the next keyboard input source.
     virtual void cycleInputSource() = 0;
 };

@@ -48,10 +48,14 @@ T trayBatteryEntry(const platform::PropertyValue::Dictionary& dictionary, const 
 
 TrayStatus::TrayStatus(const platform::Platform& platform) : platform_(platform) {}
 
-TrayStatus::~TrayStatus() {
+TrayStatus::~TrayStatus() { stop(); }
+
+void TrayStatus::stop() {
     if (timer_) timer_->invalidate();
+    timer_.reset();
     if (pathMonitor_) pathMonitor_->cancel();
     if (inputObserver_ && platform_.distributedNotifications) platform_.distributedNotifications->removeObserver(*inputObserver_);
+    inputObserver_.reset();
 }
 
 std::string TrayStatus::networkQueueLabel() const { return networkQueue_ ? networkQueue_->label() : std::string(); }

@@ -58,6 +58,10 @@ public:
     // Installs the observers, listeners, path monitor and poll; a second call does nothing.
     void start();
     bool isStarted() const { return started_; }
+    // Ends the poll, the path monitor and the input-source observer; the audio listeners and
+    // the power-source source stay with the system and hold the status weakly. It is not
+    // started again.
+    void stop();
     // Selects the enabled keyboard source after the current one, wrapping to the first.
     void cycleInputSource();
     // Writes the output's volume, kept within 0...1; a volume above 0 also unmutes.

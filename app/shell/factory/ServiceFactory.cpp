@@ -27,6 +27,7 @@ class TrayStatusHandle final : public TrayStatusSeam {
 public:
     explicit TrayStatusHandle(TrayStatus& status) : status_(status) {}
     void start() override { status_.start(); }
+    void stop() override { status_.stop(); }
     void cycleInputSource() override { status_.cycleInputSource(); }
 
 private:

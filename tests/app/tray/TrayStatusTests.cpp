@@ -84,6 +84,9 @@ TEST(TrayStatusBuiltIn, StartsWithTheScenarioValuesAndInstallsEverythingOnce) {
     EXPECT_EQ(mac.audio.listenerCount(platform::AudioProperty::systemObject), systemListeners);
     EXPECT_EQ(mac.network.runningMonitors(), 1u);
     EXPECT_EQ(mac.power.changeSources(), 1u);
+
+    status.stop();
+    EXPECT_EQ(mac.network.runningMonitors(), 0u);
 }
 
 TEST_F(TrayStatusTest, WifiBarsFollowTheSignalOnThePoll) {
