@@ -34,14 +34,13 @@ public:
                                                            MemoryTrim& trim) override;
     // Keeps top bars clear of the revealed menu bar.
     std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() override;
-    // The hidden-icons popup over the one menu-bar item reader; the others are the base's.
+    // The hidden-icons popup over the one menu-bar item reader and the quick-settings popup over
+    // the one tray status, each on its panel; the others are the base's.
     std::unique_ptr<TrayPopupSeam> makePopup(Popup popup, SettingsStore& store) override;
     // The coordinator's handle on the one menu-bar item reader.
     std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras(const ScreenCaptureAccess& access) override;
     // The taskbar's search on its two panels.
     std::unique_ptr<SearchControllerSeam> makeSearch(SettingsStore& store, SearchModelSeam& model) override;
-    // The quick-settings popup on its panel; the other popups are the base's.
-    std::unique_ptr<TrayPopupSeam> makePopup(Popup popup, SettingsStore& store) override;
 
     // The one resource meter, made on first use and kept while the factory lives, so it
     // outlives the handles and the bars that read it.
