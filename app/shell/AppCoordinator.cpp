@@ -159,6 +159,7 @@ void AppCoordinator::wireServices() {
     s.hotkeys().onPress = weakly(alive_, [this](HotkeyAction action) { hotkeys_.performHotkey(action); });
     s.startKey().onTap = weakly(alive_, [this] { hotkeys_.performHotkey(HotkeyAction::startMenu); });
     // Made now, so that their hooks are in place before anything starts.
+    s.workspaces();
     s.rules();
     s.displayRestore();
     s.profiles();

@@ -5,26 +5,37 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/InertNotice.h"
 #include "app/tracking/DisplayInfo.h"
 #include "core/Date.h"
 #include "core/DisplayArea.h"
 #include "core/DisplayHint.h"
 #include "core/Geometry.h"
+#include "core/LayoutTemplate.h"
 #include "core/NormalizedRect.h"
+#include "core/ProfileConfig.h"
 #include "core/Signal.h"
 #include "core/Uuid.h"
 #include "core/WindowRule.h"
+#include "core/WorkspaceMatcher.h"
+#include "core/WorkspaceRestoreReport.h"
+#include "core/WorkspaceSnapshot.h"
 #include "platform/Accessibility.h"
 
 namespace tamsel {
 
 // How the coordinator reaches window arrangement: layouts, edge snapping, workspaces, window
-// rules, display memory and profiles. The inert stand-ins place no window and switch nothing.
+// rules, display memory and profiles.
 
+// The user's own split layouts, in "layouts.json".
 class LayoutServiceSeam {
 public:
     virtual ~LayoutServiceSeam() = default;
+    // In the user's order, the order of the file.
+    Published<std::vector<LayoutTemplate>> custom;
+    // Replaces the template with the same id, or appends it; then writes the file.
+    virtual void save(const LayoutTemplate& layout) = 0;
+    // Removes every template with that id and writes the file.
+    virtual void deleteLayout(const std::string& id) = 0;
 };
 
 // A window a drag may move: its element, and its id when the window registry knows it.
@@ -54,10 +65,27 @@ public:
     virtual void restart() = 0;
 };
 
+// Saved workspaces, in "workspaces.json", captured from and restored onto the live windows.
 class WorkspaceEngineSeam {
 public:
     virtual ~WorkspaceEngineSeam() = default;
+    // In file order; new ones are appended.
+    Published<std::vector<WorkspaceSnapshot>> snapshots;
     std::function<Rect(const DisplayArea&)> workArea;
+    // The windows of the current desktop, not stored.
+    virtual WorkspaceSnapshot capture(const std::string& name) = 0;
+    virtual void add(const WorkspaceSnapshot& snapshot) = 0;
+    // Takes the windows and date of `snapshot`, keeping the stored id, name and position.
+    virtual void update(const Uuid& id, const WorkspaceSnapshot& snapshot) = 0;
+    virtual void rename(const Uuid& id, const std::string& name) = 0;
+    virtual void deleteWorkspace(const Uuid& id) = 0;
+    // Bundle identifiers of the snapshot's applications that are not running.
+    virtual std::vector<std::string> missingApps(const WorkspaceSnapshot& snapshot) = 0;
+    // Moves the live windows where the snapshot says, after waiting on the run loop for the
+    // applications' windows; `done` gets the report on the main loop, unless the engine is gone.
+    virtual void restore(const WorkspaceSnapshot& snapshot, bool openMissingApps,
+                         std::function<void(const WorkspaceRestoreReport&)> done) = 0;
+    virtual std::vector<WorkspaceMatcher::Candidate> candidates() = 0;
 };
 
 // Where a window stands: its frame as fractions of its display's work area, and that display.
@@ -108,28 +136,32 @@ public:
     virtual Date pausedUntil() const = 0;
 };
 
+// Why a profile is applied: the user chose it, or its conditions did.
+enum class ProfileSwitchReason { manual, automatic };
+
+// Taskbar profiles, in "profiles.json", applied by hand or switched by their conditions.
 class ProfileServiceSeam {
 public:
     virtual ~ProfileServiceSeam() = default;
+    Published<ProfileConfig> config;
     std::function<bool()> isActive;
-    std::function<void(const std::string& workspaceID)> restoreWorkspace;
+    std::function<void(const Uuid& workspaceID)> restoreWorkspace;
     virtual void start() = 0;
     // Schedules the check of the automatic switches through the service's debouncer.
     virtual void scheduleEvaluation() = 0;
-};
-
-class InertLayoutService : public LayoutServiceSeam {};
-
-class InertWorkspaceEngine : public WorkspaceEngineSeam {};
-
-class InertProfileService : public ProfileServiceSeam {
-public:
-    explicit InertProfileService(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "taskbar profiles") {}
-    void start() override { notice_(); }
-    void scheduleEvaluation() override {}
-
-private:
-    InertNotice notice_;
+    // One automatic check, now.
+    virtual void evaluate() = 0;
+    virtual void apply(const Uuid& id, ProfileSwitchReason reason) = 0;
+    // A profile of the current settings, appended and made the active one.
+    virtual TaskbarProfile addProfileFromCurrentSettings(const std::string& name) = 0;
+    // Replaces the profile with the same id, or appends it; then writes and rechecks.
+    virtual void save(const TaskbarProfile& profile) = 0;
+    // Writes the configuration, forgets the last automatic choice and schedules a check.
+    virtual void saveAndRecheck() = 0;
+    virtual void updateFromCurrentSettings(const Uuid& id) = 0;
+    virtual void deleteProfile(const Uuid& id) = 0;
+    // Moves the profile by `offset` places (-1 up, 1 down), kept within the list.
+    virtual void move(const Uuid& id, int offset) = 0;
 };
 
 }  // namespace tamsel

@@ -93,7 +93,8 @@ public:
     virtual std::unique_ptr<WorkspaceEngineSeam> makeWorkspaceEngine() = 0;
     virtual std::unique_ptr<WindowRuleServiceSeam> makeWindowRuleService() = 0;
     virtual std::unique_ptr<DisplayRestoreServiceSeam> makeDisplayRestoreService() = 0;
-    virtual std::unique_ptr<ProfileServiceSeam> makeProfileService() = 0;
+    // Profiles apply to the store's settings and pins.
+    virtual std::unique_ptr<ProfileServiceSeam> makeProfileService(SettingsStore& store) = 0;
 
     // Task Manager and system sampling.
     virtual std::unique_ptr<ResourceMeterSeam> makeResourceMeter() = 0;

@@ -49,7 +49,7 @@ ShellServices::ShellServices(const platform::Platform& platform, DiagnosticsCent
       workspaces_([&factory] { return factory.makeWorkspaceEngine(); }),
       rules_([&factory] { return factory.makeWindowRuleService(); }),
       displayRestore_([&factory] { return factory.makeDisplayRestoreService(); }),
-      profiles_([&factory] { return factory.makeProfileService(); }),
+      profiles_([&factory, this] { return factory.makeProfileService(store_); }),
       taskManager_([&factory, this] { return factory.makeTaskManager(store_, memoryTrim_); }),
       searchModel_([&factory, this] { return factory.makeSearchModel(store_); }) {}
 

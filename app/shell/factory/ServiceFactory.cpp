@@ -2,7 +2,10 @@
 
 #include "app/arrangement/DisplayRestoreService.h"
 #include "app/arrangement/EdgeSnapWatcher.h"
+#include "app/arrangement/LayoutService.h"
+#include "app/arrangement/ProfileService.h"
 #include "app/arrangement/WindowRuleService.h"
+#include "app/arrangement/WorkspaceEngine.h"
 #include "app/shell/HotkeyCenter.h"
 #include "app/shell/StartKeyMonitor.h"
 #include "app/shell/factory/TrackingAdapters.h"
@@ -119,11 +122,16 @@ std::unique_ptr<TrayStatusSeam> ServiceFactory::makeTrayStatus() { return make_u
 std::unique_ptr<TaskbarWeatherSeam> ServiceFactory::makeWeather() { return make_unique<InertTaskbarWeather>(diagnostics); }
 std::unique_ptr<TrayPopupSeam> ServiceFactory::makePopup(Popup, SettingsStore&) { return make_unique<InertTrayPopup>(); }
 
-std::unique_ptr<LayoutServiceSeam> ServiceFactory::makeLayoutService() { return make_unique<InertLayoutService>(); }
+std::unique_ptr<LayoutServiceSeam> ServiceFactory::makeLayoutService() {
+    return make_unique<LayoutService>(platform, diagnostics);
+}
 std::unique_ptr<EdgeSnapWatcherSeam> ServiceFactory::makeEdgeSnapWatcher() {
     return make_unique<EdgeSnapWatcher>(platform, EdgeSnapWatcher::PreviewMaker{});
 }
-std::unique_ptr<WorkspaceEngineSeam> ServiceFactory::makeWorkspaceEngine() { return make_unique<InertWorkspaceEngine>(); }
+std::unique_ptr<WorkspaceEngineSeam> ServiceFactory::makeWorkspaceEngine() {
+    return make_unique<WorkspaceEngine>(platform, diagnostics, tracking_.windows(), tracking_.apps(),
+                                        tracking_.actions(), tracking_.displays());
+}
 std::unique_ptr<WindowRuleServiceSeam> ServiceFactory::makeWindowRuleService() {
     return make_unique<WindowRuleService>(platform, diagnostics, tracking_.windows(), tracking_.apps(),
                                           tracking_.actions(), tracking_.displays());
@@ -132,8 +140,8 @@ std::unique_ptr<DisplayRestoreServiceSeam> ServiceFactory::makeDisplayRestoreSer
     return make_unique<DisplayRestoreService>(platform, diagnostics, tracking_.windows(), tracking_.apps(),
                                               tracking_.actions(), tracking_.displays());
 }
-std::unique_ptr<ProfileServiceSeam> ServiceFactory::makeProfileService() {
-    return make_unique<InertProfileService>(diagnostics);
+std::unique_ptr<ProfileServiceSeam> ServiceFactory::makeProfileService(SettingsStore& store) {
+    return make_unique<ProfileService>(platform, diagnostics, store, tracking_.apps(), tracking_.displays());
 }
 
 std::unique_ptr<ResourceMeterSeam> ServiceFactory::makeResourceMeter() {

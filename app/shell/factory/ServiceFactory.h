@@ -69,7 +69,7 @@ public:
     std::unique_ptr<WorkspaceEngineSeam> makeWorkspaceEngine() override;
     std::unique_ptr<WindowRuleServiceSeam> makeWindowRuleService() override;
     std::unique_ptr<DisplayRestoreServiceSeam> makeDisplayRestoreService() override;
-    std::unique_ptr<ProfileServiceSeam> makeProfileService() override;
+    std::unique_ptr<ProfileServiceSeam> makeProfileService(SettingsStore& store) override;
 
     std::unique_ptr<ResourceMeterSeam> makeResourceMeter() override;
     std::unique_ptr<TaskManagerControllerSeam> makeTaskManager(SettingsStore& store, MemoryTrim& trim) override;
