@@ -20,6 +20,7 @@ struct Alert {
     bool showsSuppressionButton = false;
     std::string suppressionButtonTitle;       // empty: the system's own wording
     std::optional<std::string> accessoryText;  // a text field with this initial text
+    std::string accessoryPlaceholder;          // shown in that field while it is empty
 };
 
 struct AlertResponse {

@@ -34,7 +34,8 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
       front_(platform, services_, bars_),
       windowMenu_(platform, services_, bars_, front_, [this] { return applier_.menuAppearance(); }),
       hotkeys_(platform, services_, popups_, bars_, front_),
-      quit_(platform, diagnostics, services_) {
+      quit_(platform, diagnostics, services_),
+      arrangement_(platform, services_, front_, shellWindows_) {
     // Collaborators tell each other through the coordinator; they are members, so plain
     // references do.
     bars_.refreshButtons = [this] { buttons_.refreshButtons(); };
@@ -86,6 +87,8 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
     });
     services_.whenMade([this](ProfileServiceSeam& profiles) {
         profiles.isActive = weaklyOr(alive_, false, [this] { return !safeMode(); });
+        profiles.restoreWorkspace =
+            weakly(alive_, [this](const Uuid& id) { arrangement_.restoreProfileWorkspace(id); });
     });
     services_.whenMade([this](TaskManagerControllerSeam& taskManager) {
         taskManager.isUnresponsive = weaklyOr(alive_, false, [this](int32_t pid) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/shell/ArrangementMenus.h"
 #include "app/shell/BarDrops.h"
 #include "app/shell/BarSet.h"
 #include "app/shell/ButtonRefresh.h"
@@ -36,7 +37,8 @@ namespace tamsel {
 // them on quit. The work itself is the collaborators': the launch sequence, the bar set, the
 // button refresh, the click router, the bars' drags and drops, the settings applier, the popup
 // set, the Quick Look poll, the switcher items, window fitting, the tracking events, the hover
-// previews, the front-window operations, the window menu and the shortcuts. Main thread only.
+// previews, the front-window operations, the window menu, the shortcuts and the arrangement
+// menus. Main thread only.
 class AppCoordinator : public TaskbarBarOwner {
 public:
     static constexpr const char* onboardingCompletedKey = ShellWindows::onboardingCompletedKey;
@@ -114,6 +116,13 @@ public:
     WindowMenu& windowMenu() { return windowMenu_; }
     HotkeyDispatch& hotkeys() { return hotkeys_; }
     QuitFlow& quitFlow() { return quit_; }
+    ArrangementMenus& arrangement() { return arrangement_; }
+
+    // The arrangement items of the taskbar and status menus, for a display.
+    void arrangementMenuItems(std::vector<platform::MenuItem>& menu, const DisplayArea& display) {
+        arrangement_.arrangementMenuItems(menu, display);
+    }
+    void saveSettingsAsProfile() { arrangement_.saveSettingsAsProfile(); }
 
 private:
     void wireServices();
@@ -139,6 +148,7 @@ private:
     WindowMenu windowMenu_;
     HotkeyDispatch hotkeys_;
     QuitFlow quit_;
+    ArrangementMenus arrangement_;
     std::optional<platform::ObserverToken> spaceObserver_;
     bool started_ = false;
     // Closures handed out hold this weakly.

@@ -43,6 +43,8 @@ QtAlerts::Box QtAlerts::build(const platform::Alert& alert) {
     }
     if (alert.accessoryText) {
         result.field = new QLineEdit(QString::fromStdString(*alert.accessoryText));
+        result.field->setPlaceholderText(QString::fromStdString(alert.accessoryPlaceholder));
+        result.field->setFixedSize(accessoryFieldWidth, accessoryFieldHeight);
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
             grid->addWidget(result.field, grid->rowCount(), 1, 1, grid->columnCount() - 1);
     }
@@ -51,6 +53,10 @@ QtAlerts::Box QtAlerts::build(const platform::Alert& alert) {
 
 platform::AlertResponse QtAlerts::runModal(const platform::Alert& alert) {
     auto built = build(alert);
+    // The field takes the keys from the start; the box would give them to its default button.
+    if (built.field)
+        QMetaObject::invokeMethod(
+            built.field, [field = built.field] { field->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
     {
         platform::RunLoopModeScope modal(mainLoop_, platform::RunLoopMode::modalPanel);
         built.box->exec();

@@ -15,6 +15,9 @@ namespace tamsel::host {
 // Alerts as Qt message boxes, run modally.
 class QtAlerts final : public platform::AlertPresenter {
 public:
+    static constexpr int accessoryFieldWidth = 260;
+    static constexpr int accessoryFieldHeight = 24;
+
     explicit QtAlerts(platform::RunLoop& mainLoop) : mainLoop_(mainLoop) {}
 
     platform::AlertResponse runModal(const platform::Alert& alert) override;

@@ -55,6 +55,8 @@ enum class Pose {
     quitPrompt,     // Quit after a Dock change: the alert offering to put the Dock back
     hiddenIcons,    // the tray's chevron clicked: the seven menu-bar items not pinned
     quickSettings,  // the quick-settings popup opened from the tray, with its battery row
+    workspaceSave,  // the alert that saves the windows as a workspace, its field holding "Workspace 1"
+    restoreResult,  // the alert after a restore that placed 2 of 3 windows, Notes not found
 };
 
 // One picture: a look of the bar on the simulated screen. The themes are shown with the
@@ -145,6 +147,10 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::quickSettings},
     {"quick-settings-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::quickSettings},
+    {"workspace-save.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::workspaceSave},
+    {"restore-result.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::restoreResult},
 };
 
 // The menu-bar items of the built-in scenario that every picture's tray shows pinned.
@@ -358,6 +364,19 @@ bool pose(Program& program, Pose pose) {
             program.delegate.coordinator.activate(*seam, HitTarget::plain(HitTarget::Kind::quickSettings), 0);
             return program.delegate.coordinator.popups().quickSettings().isVisible() &&
                    program.factory.trayStatus().battery().has_value();
+        case Pose::workspaceSave:
+        case Pose::restoreResult: {
+            // Off screen the alert is noted and dismissed; it is drawn afterwards from the note.
+            sim::SimMac& mac = program.mac.mac();
+            mac.alerts.answer(1);
+            ArrangementMenus& arrangement = program.delegate.coordinator.arrangement();
+            if (pose == Pose::workspaceSave) {
+                arrangement.saveWorkspaceDialog();
+                return !mac.alerts.shown.empty() && mac.alerts.shown.back().accessoryText == "Workspace 1";
+            }
+            arrangement.showWorkspaceRestoreResult(2, 3, {"Notes"}, 0, WorkspaceSnapshot{});
+            return !mac.alerts.shown.empty() && mac.alerts.shown.back().messageText == "Placed 2 of 3 windows";
+        }
         case Pose::autoHidden: {
             // The pointer rests in the middle of the display, away from the bar.
             const Rect screen = c.display.screen.frame;
@@ -458,7 +477,8 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     // Off screen the alert was answered, not drawn: it is drawn where the Mac shows one, centred
     // in the upper part of the main display.
     host::QtAlerts::Box alert;
-    if (posed && shot.pose == Pose::quitPrompt) {
+    if (posed && (shot.pose == Pose::quitPrompt || shot.pose == Pose::workspaceSave ||
+                  shot.pose == Pose::restoreResult)) {
         alert = host::QtAlerts::build(mac.alerts.shown.back());
         alert.box->ensurePolished();
         alert.box->adjustSize();

@@ -114,6 +114,7 @@ TEST(QtAlerts, BuildsButtonsInOrderWithTheCheckboxAndTextField) {
     alert.buttons = {"Save", "Cancel"};
     alert.showsSuppressionButton = true;
     alert.accessoryText = "Work";
+    alert.accessoryPlaceholder = "Workspace name";
     const auto built = host::QtAlerts::build(alert);
     ASSERT_EQ(built.buttons.size(), 2u);
     EXPECT_EQ(built.buttons[0]->text(), "Save");
@@ -123,8 +124,37 @@ TEST(QtAlerts, BuildsButtonsInOrderWithTheCheckboxAndTextField) {
     EXPECT_EQ(built.box->checkBox()->text(), "Do not show this message again");
     ASSERT_TRUE(built.field);
     EXPECT_EQ(built.field->text(), "Work");
+    EXPECT_EQ(built.field->placeholderText(), "Workspace name");
+    EXPECT_EQ(built.field->size(), QSize(260, 24));
 
     const auto plain = host::QtAlerts::build(platform::Alert{});
     ASSERT_EQ(plain.buttons.size(), 1u);
     EXPECT_EQ(plain.buttons[0]->text(), "OK");
+}
+
+// What is typed goes into the field at once, and its text is the answer.
+TEST(QtAlerts, TheTextFieldHasTheKeysWhenTheAlertOpens) {
+    qtTestApp();
+    sim::SimMac mac;
+    host::QtAlerts alerts(mac.loop);
+    platform::Alert alert;
+    alert.buttons = {"Save", "Cancel"};
+    alert.accessoryText = "";
+    bool focused = false;
+    QTimer::singleShot(50, [&focused] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        focused = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+        if (auto* field = modal->findChild<QLineEdit*>()) field->setText("Typed");
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) box->buttons().front()->click();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    guard.start(3000);
+    const auto response = alerts.runModal(alert);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(response.accessoryText, "Typed");
 }
