@@ -48,6 +48,13 @@ void ProfileService::start() {
     scheduleEvaluation();
 }
 
+void ProfileService::stop() {
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+    if (checkDebounce_.work) checkDebounce_.work->cancel();
+    checkDebounce_.work.reset();
+}
+
 void ProfileService::scheduleEvaluation() { checkDebounce_.schedule(weakly(alive_, [this] { evaluate(); })); }
 
 void ProfileService::evaluate() {

@@ -35,6 +35,7 @@ public:
     ProfileService& operator=(const ProfileService&) = delete;
 
     void start() override;
+    void stop() override;
     void scheduleEvaluation() override;
     void evaluate() override;
     void apply(const Uuid& id, ProfileSwitchReason reason) override;

@@ -256,6 +256,7 @@ void AppCoordinator::stop() {
         spaceObserver_.reset();
     }
     services_.permission().stopPolling();
+    services_.profiles().stop();
     quickLook_.setQuickLookTimer(false);
     services_.resourceMeter().setActive(false);
     services_.trayStatus().stop();

@@ -147,6 +147,8 @@ public:
     std::function<bool()> isActive;
     std::function<void(const Uuid& workspaceID)> restoreWorkspace;
     virtual void start() = 0;
+    // Ends the timer and a pending check, when the program stops.
+    virtual void stop() = 0;
     // Schedules the check of the automatic switches through the service's debouncer.
     virtual void scheduleEvaluation() = 0;
     // One automatic check, now.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,8 +46,18 @@ QtAlerts::Box QtAlerts::build(const platform::Alert& alert) {
         result.field = new QLineEdit(QString::fromStdString(*alert.accessoryText));
         result.field->setPlaceholderText(QString::fromStdString(alert.accessoryPlaceholder));
         result.field->setFixedSize(accessoryFieldWidth, accessoryFieldHeight);
-        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-            grid->addWidget(result.field, grid->rowCount(), 1, 1, grid->columnCount() - 1);
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+            // Above the buttons, as an accessory view stands.
+            auto* buttons = box.findChild<QDialogButtonBox*>();
+            const int index = buttons ? grid->indexOf(buttons) : -1;
+            int row = grid->rowCount(), column = 0, rows = 1, columns = 1;
+            if (index >= 0) {
+                grid->getItemPosition(index, &row, &column, &rows, &columns);
+                grid->removeWidget(buttons);
+                grid->addWidget(buttons, row + 1, column, rows, columns);
+            }
+            grid->addWidget(result.field, row, 1, 1, grid->columnCount() - 1);
+        }
     }
     return result;
 }

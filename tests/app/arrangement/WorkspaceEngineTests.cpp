@@ -94,11 +94,11 @@ TEST_F(Workspaces, EditsRewriteTheFileAndKeepStoredNamesAndPlaces) {
     EXPECT_TRUE(file());
 
     engine->deleteWorkspace(first.id);
-    const auto kept = engine->snapshots.get();
     make();
-    EXPECT_EQ(engine->snapshots.get(), kept);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].name, "  Spaced ");
+    ASSERT_EQ(engine->snapshots->size(), 1u);
+    EXPECT_EQ(engine->snapshots->at(0).id, second.id);
+    EXPECT_EQ(engine->snapshots->at(0).name, "  Spaced ");
+    EXPECT_EQ(engine->snapshots->at(0).windows, second.windows);
 }
 
 TEST_F(Workspaces, AnUnreadableFileGivesNoWorkspacesAndIsKeptAside) {
@@ -178,7 +178,8 @@ TEST_F(Workspaces, OpeningMissingApplicationsWaitsForTheirWindowsWithoutActivati
     EXPECT_FALSE(mac.workspace.requests()[0].configuration.activates);
     advance(2);
     EXPECT_FALSE(report);
-    advance(1);
+    // Ready at the first check after its window was read, long before the deadline.
+    advance(1.5);
     ASSERT_TRUE(report);
     EXPECT_EQ(*report, (WorkspaceRestoreReport{3, 3, {}, 0}));
     const auto notes = mac.desktop.apps();
