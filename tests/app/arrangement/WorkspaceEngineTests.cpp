@@ -178,8 +178,9 @@ TEST_F(Workspaces, OpeningMissingApplicationsWaitsForTheirWindowsWithoutActivati
     EXPECT_FALSE(mac.workspace.requests()[0].configuration.activates);
     advance(2);
     EXPECT_FALSE(report);
-    // Ready at the first check after its window was read, long before the deadline.
-    advance(1.5);
+    // Ready at a check soon after its window was read (the reads run between the steps), long
+    // before the deadline.
+    for (int step = 0; step < 3; ++step) advance(WorkspaceEngine::pollInterval);
     ASSERT_TRUE(report);
     EXPECT_EQ(*report, (WorkspaceRestoreReport{3, 3, {}, 0}));
     const auto notes = mac.desktop.apps();
