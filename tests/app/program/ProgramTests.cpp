@@ -323,10 +323,10 @@ struct LaunchedProgram : ::testing::Test {
             if (item.appName == text || item.title == text) return item;
         return std::nullopt;
     }
-    // A left click at the centre of the button, as the pointer gives it to the bar.
-    void click(const TaskbarItem& item) {
+    // A left click at the centre of a part of the bar, as the pointer gives it to the bar.
+    void clickAt(const HitTarget& target) {
         auto& controller = mainBar().controller();
-        const Rect r = controller.model.frames.at(HitTarget::item(item.id));
+        const Rect r = controller.model.frames.at(target);
         const QPointF at(r.midX(), r.midY());
         auto& view = controller.hostingView();
         for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -334,7 +334,15 @@ struct LaunchedProgram : ::testing::Test {
                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(&view, &event);
         }
+    }
+    void click(const TaskbarItem& item) {
+        clickAt(HitTarget::item(item.id));
         run.mac.advance(1);
+    }
+    // A click on one of the bar's own controls, with what it opens shown.
+    void press(HitTarget::Kind kind) {
+        clickAt(HitTarget::plain(kind));
+        QApplication::processEvents();
     }
 };
 
@@ -434,18 +442,7 @@ TEST_F(LaunchedProgram, TheSearchOpensFromTheBarLaunchesWhatIsTypedAndGoesWhenAn
     launch();
     auto& popups = run.delegate.coordinator.popups();
     const TraySources& tray = run.factory.tray();
-    auto press = [&] {
-        auto& view = mainBar().controller().hostingView();
-        const Rect r = mainBar().controller().model.frames.at(HitTarget::plain(HitTarget::Kind::search));
-        const QPointF at(r.midX(), r.midY());
-        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(&view, &event);
-        }
-        QApplication::processEvents();
-    };
-    press();
+    press(HitTarget::Kind::search);
     ASSERT_TRUE(popups.search().isVisible());
     EXPECT_TRUE(tray.searchIsActive()) << "the bar's box hides its placeholder";
     auto& panels = dynamic_cast<SearchPanels&>(dynamic_cast<SearchController&>(popups.search()).surface());
@@ -476,13 +473,13 @@ TEST_F(LaunchedProgram, TheSearchOpensFromTheBarLaunchesWhatIsTypedAndGoesWhenAn
     // Another application coming forward closes it, and a click on the control right after
     // does not bring it back.
     run.mac.advance(1);
-    press();
+    press(HitTarget::Kind::search);
     ASSERT_TRUE(popups.search().isVisible());
     desktop.activate(733);
     run.mac.advance(0.01);
     EXPECT_FALSE(popups.search().isVisible());
     run.mac.advance(0.1);
-    press();
+    press(HitTarget::Kind::search);
     EXPECT_FALSE(popups.search().isVisible());
 }
 
@@ -494,18 +491,7 @@ TEST_F(LaunchedProgram, TheStartButtonOpensTheMenuWhoseRequestsTheCoordinatorCar
     launch([](TaskbarSettings& s) { s.alignment = TaskbarAlignment::leading; });
     auto& coordinator = run.delegate.coordinator;
     auto& popups = coordinator.popups();
-    auto pressStart = [&] {
-        auto& view = mainBar().controller().hostingView();
-        const Rect r = mainBar().controller().model.frames.at(HitTarget::plain(HitTarget::Kind::start));
-        const QPointF at(r.midX(), r.midY());
-        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(&view, &event);
-        }
-        QApplication::processEvents();
-    };
-    pressStart();
+    press(HitTarget::Kind::start);
     ASSERT_TRUE(popups.startMenu().isVisible());
     auto& menu = dynamic_cast<StartMenuController&>(popups.startMenu());
     auto& panel = dynamic_cast<StartMenuPanel&>(menu.surface());
@@ -544,7 +530,7 @@ TEST_F(LaunchedProgram, TheStartButtonOpensTheMenuWhoseRequestsTheCoordinatorCar
     EXPECT_EQ(coordinator.store().recentApps().front(), "com.apple.iCal");
 
     // Pinning keeps the menu open; revealing and opening the settings close it first.
-    pressStart();
+    press(HitTarget::Kind::start);
     ASSERT_TRUE(menu.isVisible());
     const AppEntry calendar{"/System/Applications/Calendar.app", "com.apple.iCal", "Calendar", "Calendar"};
     const auto pinsBefore = run.diagnostics.eventCounts()["orrin_pinned_app"];
@@ -573,17 +559,6 @@ TEST_F(LaunchedProgram, TheQuickSettingsPopupStandsOverItsButtonAndGoesWithAClic
     EXPECT_EQ(tray.helpText(), "Wi-Fi, Volume 38%, 80% \u00B7 Charging");
     auto& popups = run.delegate.coordinator.popups();
     auto& controller = mainBar().controller();
-    auto press = [&](HitTarget::Kind kind) {
-        auto& view = controller.hostingView();
-        const Rect r = controller.model.frames.at(HitTarget::plain(kind));
-        const QPointF at(r.midX(), r.midY());
-        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(&view, &event);
-        }
-        QApplication::processEvents();
-    };
 
     // The input-source mark selects the next source.
     press(HitTarget::Kind::inputSource);
