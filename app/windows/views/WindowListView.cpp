@@ -4,9 +4,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
-#include "app/taskbar/DrawingPainter.h"
+#include "app/taskbar/PanelPainter.h"
 #include "platform/Appearance.h"
 
 namespace tamsel {
@@ -63,17 +62,8 @@ void WindowListView::clickAt(Point p) {
 }
 
 void WindowListView::paintEvent(QPaintEvent*) {
-    if (layout_.size.width <= 0 || layout_.size.height <= 0) return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame(0, 0, layout_.size.width, layout_.size.height);
-    QPainterPath outline;
-    outline.addRoundedRect(frame, layout_.cornerRadius, layout_.cornerRadius);
-    painter.save();
-    painter.setClipPath(outline);
-    DrawingPainter::paintLayers(painter, layout_.background, frame);
-    painter.restore();
-    DrawingPainter::paint(painter, layout_.content, SymbolRegistry::shared());
+    paintRoundedPanel(painter, layout_.size, layout_.cornerRadius, layout_.background, layout_.content, false);
 }
 
 void WindowListView::mouseMoveEvent(QMouseEvent* event) {

@@ -1,9 +1,8 @@
 #include "app/windows/views/WindowSwitcherView.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
-#include "app/taskbar/DrawingPainter.h"
+#include "app/taskbar/PanelPainter.h"
 #include "platform/Appearance.h"
 #include "platform/Workspace.h"
 
@@ -31,15 +30,8 @@ Size WindowSwitcherView::relayout() {
 }
 
 void WindowSwitcherView::paintEvent(QPaintEvent*) {
-    if (layout_.size.width <= 0 || layout_.size.height <= 0) return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame(0, 0, layout_.size.width, layout_.size.height);
-    QPainterPath outline;
-    outline.addRoundedRect(frame, layout_.cornerRadius, layout_.cornerRadius);
-    painter.setClipPath(outline);
-    DrawingPainter::paintLayers(painter, layout_.background, frame);
-    DrawingPainter::paint(painter, layout_.content, SymbolRegistry::shared());
+    paintRoundedPanel(painter, layout_.size, layout_.cornerRadius, layout_.background, layout_.content, true);
 }
 
 }  // namespace tamsel
