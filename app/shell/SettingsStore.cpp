@@ -427,8 +427,8 @@ void SettingsStore::moveAppInStartGroup(std::string_view bundleID, const Uuid& g
     setStartGroups(StartGroups::moveApp(bundleID, groupID, offset, startGroups_));
 }
 
-void SettingsStore::moveStartGroup(const Uuid& groupID, bool up) {
-    setStartGroups(StartGroups::moveGroup(groupID, up ? -1 : 1, startGroups_));
+void SettingsStore::moveStartGroup(const Uuid& groupID, int offset) {
+    setStartGroups(StartGroups::moveGroup(groupID, offset, startGroups_));
 }
 
 void SettingsStore::renameStartGroup(const Uuid& groupID, std::string_view name) {

@@ -138,7 +138,7 @@ public:
     void addAppToStartGroup(const PinnedApp& app, const Uuid& groupID);
     void removeAppFromStartGroup(std::string_view bundleID, const Uuid& groupID);
     void moveAppInStartGroup(std::string_view bundleID, const Uuid& groupID, int offset);
-    void moveStartGroup(const Uuid& groupID, bool up);
+    void moveStartGroup(const Uuid& groupID, int offset);
     void renameStartGroup(const Uuid& groupID, std::string_view name);
     void setStartGroupCollapsed(const Uuid& groupID, bool collapsed);
     void deleteStartGroup(const Uuid& groupID);

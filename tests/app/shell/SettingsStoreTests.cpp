@@ -242,7 +242,7 @@ TEST_F(SettingsStoreTest, StartGroupsAreNamedInTurnMoveTheirMembersAndStopAtTwel
     EXPECT_EQ(third->string(), "00000000-0000-4000-8000-000000000003");
 
     store->renameStartGroup(*first, "  Work \n");
-    store->moveStartGroup(*third, true);
+    store->moveStartGroup(*third, -1);
     store->addAppToStartGroup(app("com.apple.Safari"), *third);
     store->setStartGroupCollapsed(*third, true);
     store->deleteStartGroup(*second);
