@@ -153,7 +153,9 @@ std::unique_ptr<StartMenuControllerSeam> ProgramServiceFactory::makeStartMenu(Se
     if (!search) return ServiceFactory::makeStartMenu(store, searchModel, trim);
     return std::make_unique<StartMenuController>(
         platform, store, *search, tracking().catalog(), [&trim] { trim.trimMemorySoon(); },
-        [this, &store](StartMenuModel& model) { return std::make_unique<StartMenuPanel>(platform, store, model); });
+        [this, &store](StartMenuModel& model) {
+            return std::make_unique<StartMenuPanel>(platform, store, tracking().catalog(), icons(), model);
+        });
 }
 
 std::unique_ptr<SearchControllerSeam> ProgramServiceFactory::makeSearch(SettingsStore& store, SearchModelSeam& model) {

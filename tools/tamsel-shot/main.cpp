@@ -206,10 +206,39 @@ bool showSearch(Program& program, TaskbarBarSeam& bar) {
     return kinds.size() == 4;
 }
 
+// What a first run puts into Start for its pictures: eight pins, an open group, a collapsed one
+// and recent applications.
+void fillStart(SettingsStore& store) {
+    auto pin = [](const char* bundleID, const char* name, const char* path) { return PinnedApp{bundleID, path, name}; };
+    store.setStartPins({pin("com.apple.Safari", "Safari", "/Applications/Safari.app"),
+                        pin("com.apple.mail", "Mail", "/System/Applications/Mail.app"),
+                        pin("com.apple.iCal", "Calendar", "/System/Applications/Calendar.app"),
+                        pin("com.apple.Notes", "Notes", "/System/Applications/Notes.app"),
+                        pin("com.apple.Photos", "Photos", "/System/Applications/Photos.app"),
+                        pin("com.apple.Music", "Music", "/System/Applications/Music.app"),
+                        pin("com.apple.AppStore", "App Store", "/System/Applications/App Store.app"),
+                        pin("com.apple.systempreferences", "System Settings", "/System/Applications/System Settings.app")});
+    if (const auto work = store.newStartGroup(pin("com.apple.TextEdit", "TextEdit", "/System/Applications/TextEdit.app"))) {
+        store.renameStartGroup(*work, "Work");
+        store.addAppToStartGroup(pin("com.apple.Preview", "Preview", "/System/Applications/Preview.app"), *work);
+        store.addAppToStartGroup(pin("com.apple.calculator", "Calculator", "/System/Applications/Calculator.app"), *work);
+    }
+    if (const auto tools = store.newStartGroup(pin("com.apple.Terminal", "Terminal", "/System/Applications/Utilities/Terminal.app"))) {
+        store.renameStartGroup(*tools, "Utilities");
+        store.addAppToStartGroup(
+            pin("com.apple.ActivityMonitor", "Activity Monitor", "/System/Applications/Utilities/Activity Monitor.app"),
+            *tools);
+        store.setStartGroupCollapsed(*tools, true);
+    }
+    store.setRecentApps({"com.apple.Safari", "com.apple.Terminal", "com.apple.mail", "com.apple.MobileSMS",
+                         "com.apple.Notes", "com.apple.Music"});
+}
+
 // Opens the Start menu from the bar's Start button and, when asked, types "cal" into it:
 // Calculator and Calendar answer.
 bool showStartMenu(Program& program, TaskbarBarSeam& bar, bool typed) {
     AppCoordinator& coordinator = program.delegate.coordinator;
+    fillStart(coordinator.store());
     coordinator.activate(bar, HitTarget::plain(HitTarget::Kind::start), 0);
     auto* menu = dynamic_cast<StartMenuController*>(&coordinator.popups().startMenu());
     if (!menu || !menu->isVisible()) return false;

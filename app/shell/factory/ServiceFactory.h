@@ -83,6 +83,8 @@ public:
     std::unique_ptr<BarFactory> makeBarFactory() override;
 
 protected:
+    IconCache& icons() { return icons_; }
+
     platform::Platform platform;
     DiagnosticsCenter& diagnostics;
 

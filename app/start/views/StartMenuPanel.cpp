@@ -31,10 +31,11 @@ QEasingCurve startEaseOut() {
 
 }  // namespace
 
-StartMenuPanel::StartMenuPanel(const platform::Platform& platform, SettingsStore& store, StartMenuModel& model)
+StartMenuPanel::StartMenuPanel(const platform::Platform& platform, SettingsStore& store, AppCatalog& catalog,
+                               IconCache& icons, StartMenuModel& model)
     : platform_(platform), panel_(std::make_unique<TamselPanel>(platform)) {
     panel_->setUpAsOverlay(popUpMenuLevel);
-    hosting_ = new PopupHostingView<StartMenuRoot>(*platform.menus, model, store, platform);
+    hosting_ = new PopupHostingView<StartMenuRoot>(*platform.menus, model, store, catalog, icons, platform);
     hosting_->setParent(panel_.get());
     hosting_->show();
     panel_->setAllowsKey(true);

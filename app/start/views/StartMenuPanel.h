@@ -23,7 +23,9 @@ class StartMenuPanel final : public StartMenuSurface {
 public:
     static constexpr int popUpMenuLevel = 101;
 
-    StartMenuPanel(const platform::Platform& platform, SettingsStore& store, StartMenuModel& model);
+    // The store, the catalogue and the icons outlive the panel.
+    StartMenuPanel(const platform::Platform& platform, SettingsStore& store, AppCatalog& catalog, IconCache& icons,
+                   StartMenuModel& model);
     ~StartMenuPanel() override;
 
     bool isVisible() const override;

@@ -51,6 +51,10 @@ public:
         field->setGeometry(startQRect(frames.field));
         list = new SearchResultsList(root.model_.search(), style, platform, this);
         list->setGeometry(startQRect(frames.body));
+        const bool columns = StartMenuLayout::usesColumns(theme);
+        page = new StartPageView(columns ? StartPageView::Page::windows10Tiles : StartPageView::Page::pinned,
+                                 root.model_, root.store_, root.catalog_, root.icons_, style, platform, this);
+        page->setGeometry(startQRect(columns ? *frames.tiles : frames.body));
         follow();
     }
 
@@ -76,6 +80,8 @@ public:
         const bool searching = !root_.model_.query().empty();
         if (searching) list->refresh();
         list->setVisible(searching);
+        // The windows10 tiles stand beside the list whatever it shows.
+        page->setVisible(StartMenuLayout::usesColumns(style.theme) || (!searching && !root_.model_.showAllApps.get()));
         update();
     }
 
@@ -84,6 +90,7 @@ public:
     StartMenuLayout::RootFrames frames;
     StartSearchField* field = nullptr;
     SearchResultsList* list = nullptr;
+    StartPageView* page = nullptr;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -111,9 +118,9 @@ private:
     StartMenuRoot& root_;
 };
 
-StartMenuRoot::StartMenuRoot(StartMenuModel& model, SettingsStore& store, const platform::Platform& platform,
-                             QWidget* parent)
-    : QWidget(parent), model_(model), store_(store), platform_(platform) {
+StartMenuRoot::StartMenuRoot(StartMenuModel& model, SettingsStore& store, AppCatalog& catalog, IconCache& icons,
+                             const platform::Platform& platform, QWidget* parent)
+    : QWidget(parent), model_(model), store_(store), catalog_(catalog), icons_(icons), platform_(platform) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(startQSize(StartMenuLayout::hiddenSize));
     connections_ = {keepStartSlot(model_.published, [this] { publishedChanged(); }),
@@ -129,6 +136,7 @@ Size StartMenuRoot::fittingSize() const {
 
 StartSearchField* StartMenuRoot::field() { return content_ ? content_->field : nullptr; }
 SearchResultsList* StartMenuRoot::resultsList() { return content_ ? content_->list : nullptr; }
+StartPageView* StartMenuRoot::page() { return content_ ? content_->page : nullptr; }
 const StartMenuLayout::RootFrames* StartMenuRoot::frames() const { return content_ ? &content_->frames : nullptr; }
 const ThemeStyle* StartMenuRoot::style() const { return content_ ? &content_->style : nullptr; }
 

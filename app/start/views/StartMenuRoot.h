@@ -5,10 +5,13 @@
 
 // The shell's own headers come before Qt's: Qt defines `emit` as a macro.
 #include "app/shell/SettingsStore.h"
+#include "app/shell/support/IconCache.h"
 #include "app/start/StartMenuModel.h"
 #include "app/start/views/SearchViews.h"
 #include "app/start/views/StartMenuLayout.h"
+#include "app/start/views/StartPageView.h"
 #include "app/start/views/StartSearchField.h"
+#include "app/tracking/AppCatalog.h"
 #include "platform/Platform.h"
 
 #include <QWidget>
@@ -17,14 +20,15 @@ namespace tamsel {
 
 // The root view of the Start menu panel. While the model is active it holds the menu of the
 // theme the settings name: the themed frame, the windowsXP header band, the search row and the
-// body, which shows the shared search's result list while a text is typed. While the model is
+// body, which shows the pinned page (the windows10 look: its tiles column beside the list)
+// and, while a text is typed, the shared search's result list. While the model is
 // not active it is a clear 1 x 1 view holding nothing; each opening builds the content anew.
 // Main thread.
 class StartMenuRoot final : public QWidget {
 public:
-    // The model, the store and the platform's run loop outlive the view.
-    StartMenuRoot(StartMenuModel& model, SettingsStore& store, const platform::Platform& platform,
-                  QWidget* parent = nullptr);
+    // The model, the store, the catalogue, the icons and the platform's run loop outlive the view.
+    StartMenuRoot(StartMenuModel& model, SettingsStore& store, AppCatalog& catalog, IconCache& icons,
+                  const platform::Platform& platform, QWidget* parent = nullptr);
     ~StartMenuRoot() override;
 
     // The content's size, or 1 x 1 while hidden.
@@ -33,6 +37,8 @@ public:
     // None while hidden.
     StartSearchField* field();
     SearchResultsList* resultsList();
+    // The pinned page, or the windows10 tiles column; none while hidden.
+    StartPageView* page();
     const StartMenuLayout::RootFrames* frames() const;
     const ThemeStyle* style() const;
 
@@ -49,6 +55,8 @@ private:
 
     StartMenuModel& model_;
     SettingsStore& store_;
+    AppCatalog& catalog_;
+    IconCache& icons_;
     platform::Platform platform_;
     Content* content_ = nullptr;
     std::vector<std::shared_ptr<void>> connections_;

@@ -547,6 +547,43 @@ TEST_F(LaunchedProgram, TheStartButtonOpensTheMenuWhoseRequestsTheCoordinatorCar
     EXPECT_EQ(requests.back().urls, std::vector<std::string>{"/System/Applications/Calendar.app"});
 }
 
+// A tile's application menu pins to the taskbar with the menu left open, and Show in Finder
+// closes it and selects the bundle in the file viewer.
+TEST_F(LaunchedProgram, TheStartTilesMenuPinsToTheBarAndShowsTheBundleInTheFileViewer) {
+    run.mac.mac().workspace.record();
+    launch();
+    auto& coordinator = run.delegate.coordinator;
+    coordinator.store().setStartPins({PinnedApp{"com.apple.calculator", "/System/Applications/Calculator.app", "Calculator"}});
+    press(HitTarget::Kind::start);
+    auto& menu = dynamic_cast<StartMenuController&>(coordinator.popups().startMenu());
+    auto& page = *dynamic_cast<StartMenuPanel&>(menu.surface()).root().page();
+    ASSERT_EQ(page.lists().pinned.size(), 1u);
+    const auto tile = std::find_if(page.layout().items.begin(), page.layout().items.end(),
+                                   [](const StartPageLayout::PageItem& item) { return item.entry.has_value(); });
+    ASSERT_NE(tile, page.layout().items.end());
+    const QPointF at(tile->frame.midX(), tile->frame.midY());
+    auto rightClick = [&] {
+        QMouseEvent event(QEvent::MouseButtonPress, at, page.widget()->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(page.widget(), &event);
+    };
+
+    EXPECT_FALSE(itemNamed("Calculator"));
+    run.mac.mac().menus.choose({"Pin to taskbar"});
+    rightClick();
+    run.mac.advance(1);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(itemNamed("Calculator")) << "the bar's new button";
+
+    run.mac.mac().menus.choose({"Show in Finder"});
+    rightClick();
+    EXPECT_FALSE(menu.isVisible());
+    const auto requests = run.mac.mac().workspace.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().kind, sim::SimWorkspace::Request::Kind::reveal);
+    EXPECT_EQ(requests.back().urls, std::vector<std::string>{"/System/Applications/Calculator.app"});
+}
+
 // The tray shows the scenario's input source, network, volume and battery; its quick-settings
 // button opens the popup over it, whose links close it and open their panes, and a click into
 // another application closes it.

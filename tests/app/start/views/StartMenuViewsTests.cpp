@@ -129,7 +129,7 @@ struct StartOnPanel : SimTest {
     StartMenuPanel* panel = nullptr;
     int trims = 0;
     StartMenuController menu{mac.platform(), store, search, catalog, [this] { ++trims; }, [this](StartMenuModel& m) {
-                                 auto made = std::make_unique<StartMenuPanel>(mac.platform(), store, m);
+                                 auto made = std::make_unique<StartMenuPanel>(mac.platform(), store, catalog, icons, m);
                                  panel = made.get();
                                  return made;
                              }};
