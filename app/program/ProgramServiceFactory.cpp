@@ -11,6 +11,7 @@
 #include "app/start/StartMenuController.h"
 #include "app/start/views/SearchPanels.h"
 #include "app/start/views/StartMenuPanel.h"
+#include "app/tray/PowerActions.h"
 #include "app/tray/QuickSettingsPopup.h"
 #include "app/tray/views/QuickSettingsPanel.h"
 #include "app/windows/WindowListController.h"
@@ -151,11 +152,13 @@ std::unique_ptr<StartMenuControllerSeam> ProgramServiceFactory::makeStartMenu(Se
                                                                               MemoryTrim& trim) {
     auto* search = dynamic_cast<SearchModel*>(&searchModel);
     if (!search) return ServiceFactory::makeStartMenu(store, searchModel, trim);
-    return std::make_unique<StartMenuController>(
+    auto menu = std::make_unique<StartMenuController>(
         platform, store, *search, tracking().catalog(), [&trim] { trim.trimMemorySoon(); },
         [this, &store](StartMenuModel& model) {
             return std::make_unique<StartMenuPanel>(platform, store, tracking().catalog(), icons(), model);
         });
+    menu->model().performPowerAction = [this](PowerAction action) { performPowerAction(platform, diagnostics, action); };
+    return menu;
 }
 
 std::unique_ptr<SearchControllerSeam> ProgramServiceFactory::makeSearch(SettingsStore& store, SearchModelSeam& model) {

@@ -1,6 +1,7 @@
 #include "app/start/LetterSections.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "core/AppSearch.h"
@@ -11,10 +12,19 @@ namespace tamsel {
 namespace LetterIndex {
 
 std::string letterKey(const std::string& name) {
-    const std::string first = Text::graphemePrefix(name, 1);
+    if (name.empty()) return "#";
+    // An ASCII character followed by another (or nothing) is a whole character: most names
+    // need no text segmentation.
+    const auto lead = static_cast<unsigned char>(name[0]);
+    if (lead < 0x80 && (name.size() == 1 || static_cast<unsigned char>(name[1]) < 0x80)) {
+        if (!std::isalpha(lead)) return "#";
+        return std::string(1, static_cast<char>(std::toupper(lead)));
+    }
+    const auto boundaries = Text::graphemeBoundaries(name);
+    const std::string first = name.substr(0, boundaries.size() > 1 ? boundaries[1] : name.size());
     const std::string key = Text::uppercased(AppSearch::initialConsonants(first));
-    const auto graphemes = Text::graphemes(key);
-    if (graphemes.empty() || !Text::isLetter(graphemes.front())) return "#";
+    const std::u32string points = Text::codePoints(key);
+    if (points.empty() || !Text::isLetter(points.front())) return "#";
     return key;
 }
 

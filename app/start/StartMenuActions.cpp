@@ -6,6 +6,7 @@
 #include "app/start/StartMenuModel.h"
 #include "core/Localization.h"
 #include "core/StartGroups.h"
+#include "platform/RunLoop.h"
 
 namespace tamsel::StartMenuActions {
 
@@ -108,6 +109,42 @@ platform::Menu groupMenu(const StartGroup& group, size_t index, SettingsStore& s
     menu.items.push_back(platform::MenuItem::separator());
     menu.items.push_back(startMenuItem(tr("Delete Group"), [s, id] { s->deleteStartGroup(id); }));
     return menu;
+}
+
+std::string powerSymbol(PowerAction action) {
+    switch (action) {
+        case PowerAction::sleep: return "moon";
+        case PowerAction::lock: return "lock";
+        case PowerAction::logOut: return "rectangle.portrait.and.arrow.right";
+        case PowerAction::restart: return "arrow.clockwise";
+        case PowerAction::shutDown: return "power";
+    }
+    return "power";
+}
+
+template <size_t N>
+std::vector<platform::MenuItem> powerMenuItems(const std::array<PowerAction, N>& actions, StartMenuModel& model,
+                                               platform::RunLoop& loop) {
+    std::vector<platform::MenuItem> items;
+    for (const PowerAction action : actions) {
+        platform::MenuItem item = startMenuItem(PowerActions::title(action), [action, m = &model, l = &loop] {
+            runPowerAction(action, *m, *l);
+        });
+        item.symbolName = powerSymbol(action);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+template std::vector<platform::MenuItem> powerMenuItems(const std::array<PowerAction, 5>&, StartMenuModel&,
+                                                        platform::RunLoop&);
+template std::vector<platform::MenuItem> powerMenuItems(const std::array<PowerAction, 4>&, StartMenuModel&,
+                                                        platform::RunLoop&);
+
+void runPowerAction(PowerAction action, StartMenuModel& model, platform::RunLoop& loop) {
+    if (model.onClose) model.onClose();
+    auto perform = model.performPowerAction;
+    if (perform) loop.post([perform, action] { perform(action); });
 }
 
 }  // namespace tamsel::StartMenuActions

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/shell/StartServicesSeam.h"
+#include "core/PowerAction.h"
 #include "core/Signal.h"
 #include "core/StartGroup.h"
 #include "core/Uuid.h"
@@ -46,6 +48,10 @@ public:
     void beginRenaming(const StartGroup& group);
 
     SearchModel& search() { return search_; }
+
+    // Carries out a power action (confirming where needed); the program sets it where it makes
+    // the menu, since the Start menu does not own the system's power actions. Unset does nothing.
+    std::function<void(PowerAction)> performPowerAction;
 
 private:
     SearchModel& search_;

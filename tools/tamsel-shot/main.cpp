@@ -5,6 +5,7 @@
 #include "app/program/ScreenShot.h"
 #include "app/start/SearchModel.h"
 #include "app/start/StartMenuController.h"
+#include "app/start/views/StartMenuPanel.h"
 #include "app/taskbar/TaskbarBarFactory.h"
 #include "app/taskbar/TamselPanel.h"
 #include "app/taskmanager/TaskManagerController.h"
@@ -52,6 +53,8 @@ enum class Pose {
     searchField,    // the search opened from the bar's icon, "not" typed into the panel's own field
     startMenu,      // the Start menu opened from the bar's Start button
     startMenuSearch,  // the same with "cal" typed into its field
+    startMenuAllApps,  // the same on its "All apps" page
+    startMenuLetters,  // the windows10 Start menu with its letter grid
     quitPrompt,     // Quit after a Dock change: the alert offering to put the Dock back
     hiddenIcons,    // the tray's chevron clicked: the seven menu-bar items not pinned
     quickSettings,  // the quick-settings popup opened from the tray, with its battery row
@@ -137,6 +140,10 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::startMenu},
     {"start-menu-search.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::startMenuSearch},
+    {"start-menu-all-apps.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::startMenuAllApps},
+    {"start-menu-letters.png", TaskbarTheme::windows10, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::startMenuLetters},
     {"quit-prompt.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::quitPrompt},
     {"hidden-icons-light.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
@@ -234,17 +241,22 @@ void fillStart(SettingsStore& store) {
                          "com.apple.Notes", "com.apple.Music"});
 }
 
-// Opens the Start menu from the bar's Start button and, when asked, types "cal" into it:
-// Calculator and Calendar answer.
-bool showStartMenu(Program& program, TaskbarBarSeam& bar, bool typed) {
+// Opens the Start menu from the bar's Start button on its pinned page, its "All apps" page or
+// its letter grid, or types "cal" into it: Calculator and Calendar answer.
+bool showStartMenu(Program& program, TaskbarBarSeam& bar, Pose pose) {
     AppCoordinator& coordinator = program.delegate.coordinator;
     fillStart(coordinator.store());
-    coordinator.activate(bar, HitTarget::plain(HitTarget::Kind::start), 0);
     auto* menu = dynamic_cast<StartMenuController*>(&coordinator.popups().startMenu());
-    if (!menu || !menu->isVisible()) return false;
+    auto* panel = menu ? dynamic_cast<StartMenuPanel*>(&menu->surface()) : nullptr;
+    if (!panel) return false;
+    panel->root().setShowsLetterGrid(pose == Pose::startMenuLetters);
+    coordinator.activate(bar, HitTarget::plain(HitTarget::Kind::start), 0);
+    if (!menu->isVisible()) return false;
+    if (pose == Pose::startMenuAllApps) menu->model().showAllApps.set(true);
     // The field takes the keyboard on the next turn.
     program.mac.advance(0.1);
-    if (!typed) return menu->model().query().empty();
+    if (pose == Pose::startMenuLetters) return panel->root().letterGrid() && panel->root().letterGrid()->isVisible();
+    if (pose != Pose::startMenuSearch) return menu->model().query().empty();
     menu->model().setQuery("cal");
     program.mac.advance(1);
     const auto rows = menu->model().search().visibleRows();
@@ -366,7 +378,9 @@ bool pose(Program& program, Pose pose) {
         case Pose::searchBox:
         case Pose::searchField: return showSearch(program, *seam);
         case Pose::startMenu:
-        case Pose::startMenuSearch: return showStartMenu(program, *seam, pose == Pose::startMenuSearch);
+        case Pose::startMenuSearch:
+        case Pose::startMenuAllApps:
+        case Pose::startMenuLetters: return showStartMenu(program, *seam, pose);
         case Pose::quitPrompt: {
             auto* dock = dynamic_cast<DockControl*>(&program.delegate.coordinator.services().dock());
             if (!dock) return false;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/taskbar/Drawing.h"
 #include "app/taskbar/Measure.h"
@@ -35,6 +36,12 @@ inline constexpr double xpHeaderContentHeight = 42;
 inline constexpr double railWidth = 48;
 inline constexpr double listColumnWidth = 300;
 inline constexpr double dividerWidth = 1;
+// The footer row of windows11 and windows7: a 30 pt picture, 12 above and below, 28 at the
+// sides; the windowsXP bar: a 12 pt row, 10 above and below, 16 at the sides.
+inline constexpr double userFooterHeight = 54;
+inline constexpr double xpFooterHeight = 36;
+// A rail button.
+inline constexpr Size railButtonSize{48, 44};
 
 bool usesColumns(TaskbarTheme theme);
 Size rootSize(TaskbarTheme theme);
@@ -50,6 +57,8 @@ struct RootFrames {
     Rect field;
     // The main page or, while a text is typed, the result list.
     Rect body;
+    // windows11, windows7 and windowsXP: the band below the body.
+    std::optional<Rect> footer;
     // windowsXP only: where the user's picture and name go.
     std::optional<Rect> headerContent;
     // windows10 only: the side rail, the divider and the tiles column.
@@ -58,6 +67,36 @@ struct RootFrames {
     std::optional<Rect> tiles;
 };
 RootFrames rootFrames(TaskbarTheme theme, const Measure& measure);
+
+// The all-apps page in the body: the header row with the Back button and the title, and the
+// list below it.
+struct AllAppsFrames {
+    Rect header;
+    Rect back;
+    Rect title;
+    Rect list;
+};
+AllAppsFrames allAppsFrames(const Rect& body, const Measure& measure);
+Drawing allAppsHeaderDrawing(const AllAppsFrames& frames, const ThemeStyle& style, const Measure& measure);
+
+// A button of the footer, the windowsXP bar or the windows10 rail. The root draws it; a
+// transparent element at its frame takes the click and carries its tooltip and label.
+struct ChromeButton {
+    enum class Action { none, userAccounts, documents, pictures, settings, power, logOff, turnOff };
+    Action action = Action::none;
+    Rect frame;
+    std::string symbol;
+    // Drawn beside the symbol (the windowsXP bar's buttons); empty for a bare symbol.
+    std::string title;
+    std::string toolTip;
+    std::string accessibilityLabel;
+};
+std::vector<ChromeButton> chromeButtons(const RootFrames& frames, TaskbarTheme theme, const std::string& userName,
+                                        const Measure& measure);
+// The footer's and the windowsXP header's pictures, name and backgrounds, the rail's and the
+// footer's symbols.
+Drawing footerDrawing(const RootFrames& frames, const ThemeStyle& style, const std::vector<ChromeButton>& buttons,
+                      const std::string& userName, const Measure& measure);
 
 // "Search" in windowsXP, else "Search apps and files".
 std::string placeholder(TaskbarTheme theme);

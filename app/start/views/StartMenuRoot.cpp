@@ -2,14 +2,24 @@
 
 #include <cmath>
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/start/OpenSettingsPane.h"
 #include "app/start/SearchCommands.h"
 #include "app/start/SearchModel.h"
+#include "app/start/StartMenuActions.h"
+#include "app/taskbar/BarPlacement.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/QtMeasure.h"
+#include "core/Text.h"
 #include "platform/Appearance.h"
+#include "platform/FileSystem.h"
+#include "platform/MenuPresenter.h"
+#include "platform/ProcessInfo.h"
+#include "platform/Screens.h"
+#include "platform/Workspace.h"
 
 namespace tamsel {
 
@@ -28,6 +38,30 @@ QRect startQRect(const Rect& r) {
 QSize startQSize(Size size) {
     return QSize(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
 }
+
+// A footer or rail button's element: it takes the click and carries the tooltip and label; the
+// root draws it.
+class StartChromeButtonView final : public QWidget {
+public:
+    StartChromeButtonView(const StartMenuLayout::ChromeButton& button, std::function<void()> action, QWidget* parent)
+        : QWidget(parent), action_(std::move(action)) {
+        setGeometry(startQRect(button.frame));
+        setToolTip(QString::fromStdString(button.toolTip));
+        setAccessibleName(QString::fromStdString(button.accessibilityLabel));
+        setCursor(Qt::ArrowCursor);
+    }
+    void click() {
+        if (action_) action_();
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) click();
+    }
+
+private:
+    std::function<void()> action_;
+};
 
 }  // namespace
 
@@ -52,9 +86,29 @@ public:
         list = new SearchResultsList(root.model_.search(), style, platform, this);
         list->setGeometry(startQRect(frames.body));
         const bool columns = StartMenuLayout::usesColumns(theme);
-        page = new StartPageView(columns ? StartPageView::Page::windows10Tiles : StartPageView::Page::pinned,
-                                 root.model_, root.store_, root.catalog_, root.icons_, style, platform, this);
-        page->setGeometry(startQRect(columns ? *frames.tiles : frames.body));
+        auto makePage = [&](StartPageView::Page kind, const Rect& frame) {
+            auto* made = new StartPageView(kind, root.model_, root.store_, root.catalog_, root.icons_, style, platform, this);
+            made->setGeometry(startQRect(frame));
+            return made;
+        };
+        page = makePage(columns ? StartPageView::Page::windows10Tiles : StartPageView::Page::pinned,
+                        columns ? *frames.tiles : frames.body);
+        if (columns) {
+            appsList = makePage(StartPageView::Page::windows10List, frames.body);
+            letterGrid = makePage(StartPageView::Page::letterGrid, frames.body);
+            appsList->onLetterButton = [this] { root_.setShowsLetterGrid(true); };
+            letterGrid->onLetter = [this](const std::string& letter) { root_.jumpToLetter(letter); };
+        } else {
+            allApps = StartMenuLayout::allAppsFrames(frames.body, measure);
+            appsList = makePage(StartPageView::Page::allApps, allApps->list);
+        }
+        userName = platform.processInfo ? platform.processInfo->fullUserName() : std::string();
+        buttons = StartMenuLayout::chromeButtons(frames, theme, userName, measure);
+        for (const auto& button : buttons) {
+            auto* element = new StartChromeButtonView(button, [this, button] { root_.chromeAction(button); }, this);
+            element->show();
+            buttonViews.push_back(element);
+        }
         follow();
     }
 
@@ -80,8 +134,24 @@ public:
         const bool searching = !root_.model_.query().empty();
         if (searching) list->refresh();
         list->setVisible(searching);
-        // The windows10 tiles stand beside the list whatever it shows.
-        page->setVisible(StartMenuLayout::usesColumns(style.theme) || (!searching && !root_.model_.showAllApps.get()));
+        const bool columns = StartMenuLayout::usesColumns(style.theme);
+        if (columns) {
+            // The tiles stand beside the list whatever it shows.
+            page->setVisible(true);
+            const bool grid = !searching && root_.showsLetterGrid_;
+            const bool listed = !searching && !root_.showsLetterGrid_;
+            letterGrid->setVisible(grid);
+            appsList->setVisible(listed);
+            if (listed && root_.jumpLetter_) {
+                appsList->scrollToLetter(*root_.jumpLetter_);
+                root_.jumpLetter_.reset();
+            }
+        } else {
+            const bool all = !searching && root_.model_.showAllApps.get();
+            page->setVisible(!searching && !all);
+            appsList->setVisible(all);
+            showsAllAppsHeader = all;
+        }
         update();
     }
 
@@ -91,8 +161,24 @@ public:
     StartSearchField* field = nullptr;
     SearchResultsList* list = nullptr;
     StartPageView* page = nullptr;
+    // The all-apps list of the single column, or the windows10 list.
+    StartPageView* appsList = nullptr;
+    StartPageView* letterGrid = nullptr;
+    std::optional<StartMenuLayout::AllAppsFrames> allApps;
+    bool showsAllAppsHeader = false;
+    std::string userName;
+    std::vector<StartMenuLayout::ChromeButton> buttons;
+    std::vector<StartChromeButtonView*> buttonViews;
 
 protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const Point p{event->position().x(), event->position().y()};
+        if (event->button() == Qt::LeftButton && showsAllAppsHeader && allApps && allApps->back.contains(p)) {
+            root_.model_.showAllApps.set(false);
+            return;
+        }
+        QWidget::mouseReleaseEvent(event);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -104,6 +190,11 @@ protected:
         painter.setClipPath(outline);
         DrawingPainter::paintLayers(painter, style.popupBackground(reduceTransparency_), frame);
         DrawingPainter::paint(painter, StartMenuLayout::chromeDrawing(frames, style, measure), SymbolRegistry::shared());
+        DrawingPainter::paint(painter, StartMenuLayout::footerDrawing(frames, style, buttons, userName, measure),
+                              SymbolRegistry::shared());
+        if (showsAllAppsHeader && allApps)
+            DrawingPainter::paint(painter, StartMenuLayout::allAppsHeaderDrawing(*allApps, style, measure),
+                                  SymbolRegistry::shared());
         painter.restore();
         // The outline over everything, 1 wide.
         QPainterPath border;
@@ -137,6 +228,67 @@ Size StartMenuRoot::fittingSize() const {
 StartSearchField* StartMenuRoot::field() { return content_ ? content_->field : nullptr; }
 SearchResultsList* StartMenuRoot::resultsList() { return content_ ? content_->list : nullptr; }
 StartPageView* StartMenuRoot::page() { return content_ ? content_->page : nullptr; }
+StartPageView* StartMenuRoot::appsList() { return content_ ? content_->appsList : nullptr; }
+StartPageView* StartMenuRoot::letterGrid() { return content_ ? content_->letterGrid : nullptr; }
+
+std::vector<QWidget*> StartMenuRoot::chromeButtons() {
+    if (!content_) return {};
+    return {content_->buttonViews.begin(), content_->buttonViews.end()};
+}
+
+void StartMenuRoot::clickChromeButton(size_t index) {
+    if (content_ && index < content_->buttonViews.size()) content_->buttonViews[index]->click();
+}
+
+void StartMenuRoot::setShowsLetterGrid(bool shown) {
+    showsLetterGrid_ = shown;
+    if (content_) content_->follow();
+}
+
+void StartMenuRoot::jumpToLetter(const std::string& letter) {
+    jumpLetter_ = letter;
+    setShowsLetterGrid(false);
+}
+
+void StartMenuRoot::clickAllAppsBack() {
+    if (content_ && content_->showsAllAppsHeader) model_.showAllApps.set(false);
+}
+
+void StartMenuRoot::openUserFolder(const std::optional<std::string>& folder) {
+    if (folder && platform_.workspace) platform_.workspace->openURL(Text::fileURL(*folder));
+    if (model_.onClose) model_.onClose();
+}
+
+void StartMenuRoot::chromeAction(const StartMenuLayout::ChromeButton& button) {
+    using Action = StartMenuLayout::ChromeButton::Action;
+    switch (button.action) {
+        case Action::none: return;
+        case Action::userAccounts:
+            if (platform_.workspace) openSettingsPane(*platform_.workspace, "com.apple.Users-Groups-Settings.extension");
+            if (model_.onClose) model_.onClose();
+            return;
+        case Action::documents: return openUserFolder(platform_.files ? platform_.files->documentsDirectory() : std::nullopt);
+        case Action::pictures: return openUserFolder(platform_.files ? platform_.files->picturesDirectory() : std::nullopt);
+        case Action::settings:
+            if (model_.onOpenSettings) model_.onOpenSettings();
+            return;
+        case Action::logOff: return StartMenuActions::runPowerAction(PowerAction::logOut, model_, *platform_.mainLoop);
+        case Action::power:
+        case Action::turnOff: {
+            if (!platform_.menus || !content_) return;
+            platform::Menu menu;
+            menu.items = button.action == Action::power
+                             ? StartMenuActions::powerMenuItems(StartMenuActions::powerMenuActions, model_, *platform_.mainLoop)
+                             : StartMenuActions::powerMenuItems(StartMenuActions::xpPowerMenuActions, model_,
+                                                                *platform_.mainLoop);
+            const QPoint corner =
+                content_->mapToGlobal(QPoint(static_cast<int>(button.frame.minX()), static_cast<int>(button.frame.maxY())));
+            const double primaryHeight = platform_.screens ? BarPlacement::primaryHeight(platform_.screens->screens()) : 0;
+            platform_.menus->popUp(menu, {static_cast<double>(corner.x()), primaryHeight - corner.y()});
+            return;
+        }
+    }
+}
 const StartMenuLayout::RootFrames* StartMenuRoot::frames() const { return content_ ? &content_->frames : nullptr; }
 const ThemeStyle* StartMenuRoot::style() const { return content_ ? &content_->style : nullptr; }
 

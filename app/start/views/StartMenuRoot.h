@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 // The shell's own headers come before Qt's: Qt defines `emit` as a macro.
@@ -39,6 +41,19 @@ public:
     SearchResultsList* resultsList();
     // The pinned page, or the windows10 tiles column; none while hidden.
     StartPageView* page();
+    // The all-apps list (the windows10 list column); the windows10 letter grid. None while hidden.
+    StartPageView* appsList();
+    StartPageView* letterGrid();
+    // The footer's, the windowsXP bar's or the rail's button elements, in their order.
+    std::vector<QWidget*> chromeButtons();
+    void clickChromeButton(size_t index);
+    void clickAllAppsBack();
+
+    // The windows10 letter jump: kept while the menu is hidden, not reset by an opening.
+    bool showsLetterGrid() const { return showsLetterGrid_; }
+    void setShowsLetterGrid(bool shown);
+    // Brings the list back with the letter's section at its top.
+    void jumpToLetter(const std::string& letter);
     const StartMenuLayout::RootFrames* frames() const;
     const ThemeStyle* style() const;
 
@@ -51,6 +66,9 @@ public:
 private:
     class Content;
     void activeChanged(bool active);
+    void chromeAction(const StartMenuLayout::ChromeButton& button);
+    // Opens the folder when there is one; closes the menu either way.
+    void openUserFolder(const std::optional<std::string>& folder);
     void publishedChanged();
 
     StartMenuModel& model_;
@@ -59,6 +77,8 @@ private:
     IconCache& icons_;
     platform::Platform platform_;
     Content* content_ = nullptr;
+    bool showsLetterGrid_ = false;
+    std::optional<std::string> jumpLetter_;
     std::vector<std::shared_ptr<void>> connections_;
 };
 

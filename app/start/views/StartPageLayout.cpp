@@ -23,6 +23,10 @@ constexpr FontSpec groupNameFont{13, FontSpec::Weight::semibold};
 constexpr FontSpec countFont{11};
 constexpr FontSpec hintFont{11};
 constexpr FontSpec optionsFont{12};
+constexpr FontSpec headingFont{12, FontSpec::Weight::semibold};
+constexpr FontSpec letterButtonFont{13, FontSpec::Weight::semibold};
+constexpr FontSpec letterCellFont{20};
+constexpr double letterCellSize = 56;
 constexpr double pillPaddingX = 8, pillPaddingY = 3, pillSpacing = 3;
 constexpr double chevronWidth = 10, headerLabelSpacing = 5, headerSpacing = 6;
 
@@ -204,11 +208,80 @@ PageLayout windows10Tiles(const StartPageLists& lists, double width, const Measu
     return layout;
 }
 
+PageLayout allAppsList(const LetterSections& letters, double width, const Measure& measure) {
+    PageLayout layout;
+    constexpr double insetX = 20, spacing = 2;
+    const double rowWidth = std::max(0.0, width - 2 * insetX);
+    double y = 0;
+    bool first = true;
+    for (const std::string& letter : letters.letters) {
+        if (!first) y += spacing;
+        first = false;
+        const Size size = measure.text(letter, headingFont);
+        addPageItem(layout, Kind::letterHeading, {insetX + 8, y + 8, size.width, size.height}, letter);
+        y += 8 + size.height;
+        const auto found = letters.sections.find(letter);
+        if (found == letters.sections.end()) continue;
+        for (const AppEntry& entry : found->second) {
+            y += spacing;
+            addPageItem(layout, Kind::row, {insetX, y, rowWidth, rowHeight}, {}, entry);
+            y += rowHeight;
+        }
+    }
+    layout.height = y + 12;
+    return layout;
+}
+
+PageLayout windows10List(const LetterSections& letters, double width, const Measure& measure) {
+    (void)measure;
+    PageLayout layout;
+    constexpr double insetX = 8, spacing = 1;
+    const double rowWidth = std::max(0.0, width - 2 * insetX);
+    double y = 0;
+    bool first = true;
+    for (const std::string& letter : letters.letters) {
+        if (!first) y += spacing;
+        first = false;
+        addPageItem(layout, Kind::letterButton, {insetX + 8, y, 32, 28}, letter);
+        y += 28;
+        const auto found = letters.sections.find(letter);
+        if (found == letters.sections.end()) continue;
+        for (const AppEntry& entry : found->second) {
+            y += spacing;
+            addPageItem(layout, Kind::row, {insetX, y, rowWidth, rowHeight}, {}, entry);
+            y += rowHeight;
+        }
+    }
+    layout.height = y + 10;
+    return layout;
+}
+
+PageLayout letterGrid(const std::vector<std::string>& gridLetters, const LetterSections& letters) {
+    PageLayout layout;
+    constexpr double inset = 16, spacing = 4;
+    const double bottom = placeGrid(gridLetters.size(), 4, inset, 0, spacing, letterCellSize, letterCellSize, spacing,
+                                    inset, [&](size_t i, const Rect& frame) {
+                                        addPageItem(layout, Kind::letterCell, frame, gridLetters[i]);
+                                        layout.items.back().enabled = letters.sections.count(gridLetters[i]) > 0;
+                                    });
+    layout.height = bottom + inset;
+    return layout;
+}
+
+std::optional<double> sectionTop(const PageLayout& layout, const std::string& letter) {
+    for (const PageItem& item : layout.items)
+        if ((item.kind == Kind::letterButton || item.kind == Kind::letterHeading) && item.text == letter)
+            return item.kind == Kind::letterHeading ? item.frame.minY() - 8 : item.frame.minY();
+    return std::nullopt;
+}
+
 std::string accessibilityLabel(const PageItem& item) {
     if (item.entry) return item.entry->name;
     if (item.kind == Kind::groupOptions) return tr("Group options");
     return item.text;
 }
+
+std::string toolTip(const PageItem& item) { return item.kind == Kind::letterButton ? tr("Jump to a letter") : ""; }
 
 std::string accessibilityHint(const PageItem& item, const StartPageLists& lists) {
     if (item.kind != Kind::groupHeader || !item.group || *item.group >= lists.groups.size()) return {};
@@ -332,6 +405,19 @@ Drawing pageDrawing(const PageLayout& layout, const StartPageLists& lists, const
                 d.items.push_back(pageText(item.frame, item.text, hintFont, style.popupForeground.withOpacity(0.6)));
                 break;
             case Kind::renameField: break;
+            case Kind::letterHeading:
+                d.items.push_back(pageText(item.frame, item.text, headingFont, style.accent));
+                break;
+            case Kind::letterButton:
+                d.items.push_back(pageText(item.frame, item.text, letterButtonFont, style.popupForeground));
+                break;
+            case Kind::letterCell: {
+                if (item.enabled) d.items.push_back(hoverShape(item.frame, style.hoverFill));
+                TextItem letter = pageText(item.frame, item.text, letterCellFont,
+                                           style.popupForeground.withOpacity(item.enabled ? 1 : 0.3), TextAlignment::center);
+                d.items.push_back(letter);
+                break;
+            }
         }
     }
     return d;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/start/LetterSections.h"
 #include "app/start/StartMenuLists.h"
 #include "app/taskbar/Drawing.h"
 #include "app/taskbar/Measure.h"
@@ -52,7 +53,20 @@ inline constexpr double windows10GridSpacing = 4;
 inline constexpr Color windows10TileColor{0.00, 0.47, 0.84, 1};
 
 struct PageItem {
-    enum class Kind { title, allApps, tile, windows10Tile, row, groupHeader, groupOptions, renameField, hint };
+    enum class Kind {
+        title,
+        allApps,
+        tile,
+        windows10Tile,
+        row,
+        groupHeader,
+        groupOptions,
+        renameField,
+        hint,
+        letterHeading,
+        letterButton,
+        letterCell,
+    };
     Kind kind = Kind::title;
     Rect frame;
     // Titles, the hint, a group's display name.
@@ -61,9 +75,14 @@ struct PageItem {
     // The group of a header, its options, its rename field or a tile in it: an index into the
     // lists' groups.
     std::optional<size_t> group;
+    // A letter of the grid that no application has.
+    bool enabled = true;
 
     // Clicked, it acts; the others only draw.
-    bool isButton() const { return kind != Kind::title && kind != Kind::hint && kind != Kind::renameField; }
+    bool isButton() const {
+        return enabled && kind != Kind::title && kind != Kind::hint && kind != Kind::renameField &&
+               kind != Kind::letterHeading;
+    }
 };
 
 struct PageLayout {
@@ -81,9 +100,22 @@ PageLayout pinnedPage(const StartPageLists& lists, double width, const std::opti
 // open and without controls.
 PageLayout windows10Tiles(const StartPageLists& lists, double width, const Measure& measure);
 
+// The all-apps page of windows11, windows7 and windowsXP: each letter's accent heading over its
+// rows, 20 at the sides.
+PageLayout allAppsList(const LetterSections& letters, double width, const Measure& measure);
+// The windows10 list: each letter's button over its rows, 8 at the sides.
+PageLayout windows10List(const LetterSections& letters, double width, const Measure& measure);
+// The windows10 letter grid: four 56 pt columns of the grid letters, those without
+// applications disabled.
+PageLayout letterGrid(const std::vector<std::string>& gridLetters, const LetterSections& letters);
+// Where the letter's heading or button stands; none without one.
+std::optional<double> sectionTop(const PageLayout& layout, const std::string& letter);
+
 // What assistive technologies read for an item, and the hint of a group's header.
 std::string accessibilityLabel(const PageItem& item);
 std::string accessibilityHint(const PageItem& item, const StartPageLists& lists);
+// "Jump to a letter" on a windows10 letter button; empty elsewhere.
+std::string toolTip(const PageItem& item);
 
 using IconFor = std::function<platform::Image(const std::string& path)>;
 

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QUrl>
 
 #include "app/start/StartMenuActions.h"
@@ -53,6 +54,19 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         DrawingPainter::paint(painter, view_.drawing(), SymbolRegistry::shared());
+    }
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto index = view_.layout_.buttonAt({help->pos().x() * 1.0, help->pos().y() * 1.0});
+        const std::string tip = index ? StartPageLayout::toolTip(view_.layout_.items[*index]) : std::string();
+        if (tip.empty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+        }
+        return true;
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         const Point p = pagePointOf(event);
@@ -117,6 +131,8 @@ StartPageView::StartPageView(Page page, StartMenuModel& model, SettingsStore& st
     viewport()->setAutoFillBackground(false);
     content_ = new Content(*this);
     setWidget(content_);
+    // The scroll area fills what it holds; the popup's background shows through instead.
+    content_->setAutoFillBackground(false);
     connections_ = {keepPageSlot(store_.published, [this] { refresh(); }),
                     keepPageSlot(catalog_.appsChanged, [this](const std::vector<AppEntry>&) { refresh(); }),
                     keepPageSlot(model_.renamingGroup.changed, [this](const std::optional<Uuid>&) { refresh(); }),
@@ -128,10 +144,25 @@ StartPageView::StartPageView(Page page, StartMenuModel& model, SettingsStore& st
 StartPageView::~StartPageView() = default;
 
 void StartPageView::refresh() {
-    lists_ = StartMenuLists::make(store_, StartMenuLists::catalogResolver(catalog_));
     const double width = std::max(1, viewport()->width());
-    layout_ = page_ == Page::pinned ? StartPageLayout::pinnedPage(lists_, width, model_.renamingGroup.get(), measure_)
-                                    : StartPageLayout::windows10Tiles(lists_, width, measure_);
+    switch (page_) {
+        case Page::pinned:
+        case Page::windows10Tiles:
+            lists_ = StartMenuLists::make(store_, StartMenuLists::catalogResolver(catalog_));
+            layout_ = page_ == Page::pinned
+                          ? StartPageLayout::pinnedPage(lists_, width, model_.renamingGroup.get(), measure_)
+                          : StartPageLayout::windows10Tiles(lists_, width, measure_);
+            break;
+        case Page::allApps:
+        case Page::windows10List:
+        case Page::letterGrid:
+            letters_ = LetterIndex::sections(catalog_.apps());
+            layout_ = page_ == Page::allApps      ? StartPageLayout::allAppsList(letters_, width, measure_)
+                      : page_ == Page::letterGrid ? StartPageLayout::letterGrid(LetterIndex::gridLetters(letters_.letters),
+                                                                                letters_)
+                                                  : StartPageLayout::windows10List(letters_, width, measure_);
+            break;
+    }
     if (hovered_ && *hovered_ >= layout_.items.size()) hovered_.reset();
     content_->resize(static_cast<int>(width), static_cast<int>(std::ceil(layout_.height)));
     syncRenameField();
@@ -163,6 +194,12 @@ void StartPageView::clickAt(Point p) {
             if (model_.onLaunch) model_.onLaunch(*item.entry);
             break;
         case PageKind::allApps: model_.showAllApps.set(true); break;
+        case PageKind::letterButton:
+            if (onLetterButton) onLetterButton();
+            break;
+        case PageKind::letterCell:
+            if (onLetter) onLetter(item.text);
+            break;
         case PageKind::groupHeader: {
             const StartGroup& group = lists_.groups[*item.group].group;
             store_.setStartGroupCollapsed(group.id, !group.isCollapsed);
@@ -198,6 +235,11 @@ std::unique_ptr<QMimeData> StartPageView::dragDataAt(Point p) const {
     auto data = std::make_unique<QMimeData>();
     data->setUrls({QUrl::fromLocalFile(QString::fromStdString(layout_.items[*index].entry->url))});
     return data;
+}
+
+void StartPageView::scrollToLetter(const std::string& letter) {
+    if (const auto top = StartPageLayout::sectionTop(layout_, letter))
+        verticalScrollBar()->setValue(static_cast<int>(std::lround(*top)));
 }
 
 void StartPageView::popUp(const platform::Menu& menu, QPoint global) {
@@ -269,6 +311,7 @@ void StartPageView::syncElements() {
         QWidget* element = elements_[count++];
         element->setAccessibleName(QString::fromStdString(StartPageLayout::accessibilityLabel(item)));
         element->setAccessibleDescription(QString::fromStdString(StartPageLayout::accessibilityHint(item, lists_)));
+        element->setToolTip(QString::fromStdString(StartPageLayout::toolTip(item)));
         element->setGeometry(pageQRect(item.frame));
     }
     while (elements_.size() > count) {

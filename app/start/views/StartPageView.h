@@ -24,15 +24,16 @@ class QMimeData;
 
 namespace tamsel {
 
-// A scrolling page of the Start menu: the pinned page, or the windows10 tiles column. It takes
-// its lists afresh from the store and the catalogue whenever either changes, also while the
-// menu is open, and draws only what is in view. Tiles and rows light up under the pointer, run
+// A scrolling page of the Start menu: the pinned page, the windows10 tiles column, the all-apps
+// list of either layout or the windows10 letter grid. It takes its lists afresh from the store
+// and the catalogue whenever either changes, also while the menu is open, and draws only what
+// is in view. Tiles and rows light up under the pointer, run
 // their application when clicked, drag out as the bundle's file URL and offer the application
 // menu on a right click; a group's header collapses it, its options offer its menu, and the
 // group being renamed shows a name field that Return saves and Escape leaves. Main thread.
 class StartPageView final : public QScrollArea {
 public:
-    enum class Page { pinned, windows10Tiles };
+    enum class Page { pinned, windows10Tiles, allApps, windows10List, letterGrid };
 
     // The model, store, catalogue and icons outlive the view.
     StartPageView(Page page, StartMenuModel& model, SettingsStore& store, AppCatalog& catalog, IconCache& icons,
@@ -42,6 +43,7 @@ public:
     // Takes the lists again and redraws.
     void refresh();
     const StartPageLists& lists() const { return lists_; }
+    const LetterSections& letters() const { return letters_; }
     const StartPageLayout::PageLayout& layout() const { return layout_; }
     std::optional<size_t> hoveredItem() const { return hovered_; }
 
@@ -55,6 +57,11 @@ public:
     std::unique_ptr<QMimeData> dragDataAt(Point p) const;
     // The group name field while a group is renamed.
     QLineEdit* renameField() { return renameField_; }
+    // Puts the letter's section at the top; nothing for a letter the page lacks.
+    void scrollToLetter(const std::string& letter);
+    // A windows10 section's letter button, and an available letter of the grid.
+    std::function<void()> onLetterButton;
+    std::function<void(const std::string&)> onLetter;
     // Saves the field's name (the store trims and cuts it; a blank one keeps the old name), or
     // leaves it; either way the renaming ends.
     void commitRename();
@@ -84,6 +91,7 @@ private:
     QLineEdit* renameField_ = nullptr;
     std::optional<Uuid> fieldGroup_;
     StartPageLists lists_;
+    LetterSections letters_;
     StartPageLayout::PageLayout layout_;
     std::optional<size_t> hovered_;
     std::vector<QWidget*> elements_;

@@ -584,6 +584,51 @@ TEST_F(LaunchedProgram, TheStartTilesMenuPinsToTheBarAndShowsTheBundleInTheFileV
     EXPECT_EQ(requests.back().urls, std::vector<std::string>{"/System/Applications/Calculator.app"});
 }
 
+// The footer's power menu closes the Start menu before it acts: Sleep runs pmset, Lock Screen
+// posts Control-Command-Q at the HID tap, neither asks; Restart… asks and Cancel sends nothing.
+TEST_F(LaunchedProgram, TheStartFootersPowerEntriesActOnceTheMenuIsGone) {
+    auto& mac = run.mac.mac();
+    mac.record();
+    launch();
+    auto& menu = dynamic_cast<StartMenuController&>(run.delegate.coordinator.popups().startMenu());
+    auto& root = dynamic_cast<StartMenuPanel&>(menu.surface()).root();
+    const auto choose = [&](const char* title) {
+        run.mac.advance(1);
+        press(HitTarget::Kind::start);
+        ASSERT_TRUE(menu.isVisible());
+        // The windows11 footer: the settings button, then the power menu.
+        mac.menus.script([&, title](const platform::Menu& shown) {
+            EXPECT_TRUE(menu.isVisible()) << "the menu is open while the power menu is";
+            return shown.find({title});
+        });
+        root.clickChromeButton(1);
+        EXPECT_FALSE(menu.isVisible());
+        run.mac.advance(0.5);
+    };
+
+    const auto launchesBefore = mac.processes.launches.size();
+    choose("Sleep");
+    ASSERT_EQ(mac.processes.launches.size(), launchesBefore + 1);
+    EXPECT_EQ(mac.processes.launches.back().executable, "/usr/bin/pmset");
+    EXPECT_EQ(mac.processes.launches.back().arguments, std::vector<std::string>{"sleepnow"});
+
+    const auto postedBefore = mac.events.posted().size();
+    choose("Lock Screen");
+    const auto posted = mac.events.posted();
+    ASSERT_EQ(posted.size(), postedBefore + 2);
+    for (size_t i = postedBefore; i < posted.size(); ++i) {
+        EXPECT_EQ(posted[i].location, platform::EventTapLocation::hid);
+        EXPECT_EQ(posted[i].event.keyCode, 12);
+        EXPECT_EQ(posted[i].event.flags, 0x140000u);
+    }
+    EXPECT_TRUE(mac.alerts.shown.empty());
+
+    mac.alerts.answer(1);  // Cancel
+    choose("Restart…");
+    EXPECT_EQ(mac.alerts.shown.size(), 1u);
+    EXPECT_TRUE(mac.appleEvents.sent.empty());
+}
+
 // The tray shows the scenario's input source, network, volume and battery; its quick-settings
 // button opens the popup over it, whose links close it and open their panes, and a click into
 // another application closes it.

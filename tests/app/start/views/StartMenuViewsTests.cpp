@@ -78,7 +78,9 @@ TEST(StartMenuLayoutTest, EachLookHasItsFrameSearchBoxAndHeader) {
         EXPECT_GT(frames.field.minX(), frames.searchSymbol.maxX());
         EXPECT_LE(frames.field.maxX(), frames.searchBox.maxX() - 14);
         EXPECT_EQ(frames.body.minY(), frames.searchBox.maxY() + (c.square ? 10 : 16));
-        EXPECT_EQ(frames.body.maxY(), c.size.height) << "the body takes the rest";
+        // The body takes the rest, down to the footer of the single column.
+        EXPECT_EQ(frames.body.maxY(), frames.footer ? frames.footer->minY() : c.size.height);
+        EXPECT_EQ(frames.footer.has_value(), c.theme != Theme::windows10);
         const auto drawing = StartMenuLayout::chromeDrawing(frames, style, measure);
         const auto shapes = drawing.itemsOf<ShapeItem>();
         ASSERT_FALSE(shapes.empty());
