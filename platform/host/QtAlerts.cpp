@@ -1,4 +1,5 @@
 #include "platform/host/QtAlerts.h"
+#include "platform/host/QtText.h"
 
 #include <algorithm>
 
@@ -31,7 +32,7 @@ QtAlerts::Box QtAlerts::build(const platform::Alert& alert) {
         const bool cancel = titles[i] == "Cancel" || titles[i] == tr("Cancel");
         // Roles decide Qt's placement; the first button is the accepting one, "Cancel" rejects.
         const auto role = i == 0 ? QMessageBox::AcceptRole : cancel ? QMessageBox::RejectRole : QMessageBox::ActionRole;
-        auto* button = box.addButton(QString::fromStdString(titles[i]), role);
+        auto* button = box.addButton(literalLabel(titles[i]), role);
         result.buttons.push_back(button);
         if (cancel) box.setEscapeButton(button);
     }
@@ -40,7 +41,7 @@ QtAlerts::Box QtAlerts::build(const platform::Alert& alert) {
     if (alert.showsSuppressionButton) {
         const std::string title =
             alert.suppressionButtonTitle.empty() ? tr("Do not show this message again") : alert.suppressionButtonTitle;
-        box.setCheckBox(new QCheckBox(QString::fromStdString(title)));
+        box.setCheckBox(new QCheckBox(literalLabel(title)));
     }
     if (alert.accessoryText) {
         result.field = new QLineEdit(QString::fromStdString(*alert.accessoryText));

@@ -1,4 +1,5 @@
 #include "platform/host/QtMenus.h"
+#include "platform/host/QtText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ void addItems(QMenu* qmenu, const std::vector<platform::MenuItem>& items, const 
             qmenu->addSeparator();
             continue;
         }
-        const QString title = QString::fromStdString(item.title);
+        const QString title = literalLabel(item.title);
         QAction* action;
         if (item.hasSubmenu()) {
             QMenu* sub = qmenu->addMenu(title);

@@ -51,6 +51,32 @@ TEST(QtMenus, BuildsTheModelAndRemembersTheChosenItem) {
     EXPECT_EQ(chosen, &menu.items[4].submenu[0]);
 }
 
+// An application's name with "&" in it is shown as it is, not taken as a keyboard mnemonic.
+TEST(QtPresenters, AnAmpersandInALabelIsShownNotTakenAsAMnemonic) {
+    qtTestApp();
+    platform::Menu menu;
+    platform::MenuItem quit;
+    quit.title = "Quit Tom & Jerry";
+    platform::MenuItem folder;
+    folder.title = "R&D";
+    folder.submenu = {quit};
+    menu.items = {quit, folder};
+    const platform::MenuItem* chosen = nullptr;
+    std::unique_ptr<QMenu> qmenu(host::QtMenus::build(menu, &chosen));
+    for (QAction* action : {qmenu->actions()[0], qmenu->actions()[1], qmenu->actions()[1]->menu()->actions()[0]}) {
+        EXPECT_TRUE(QKeySequence::mnemonic(action->text()).isEmpty()) << action->text().toStdString();
+        EXPECT_EQ(action->iconText().count(QLatin1Char('&')), 1) << action->text().toStdString();
+    }
+
+    platform::Alert alert;
+    alert.buttons = {"Save & Close", "Cancel"};
+    alert.showsSuppressionButton = true;
+    alert.suppressionButtonTitle = "Ask for Tom & Jerry";
+    const auto built = host::QtAlerts::build(alert);
+    EXPECT_TRUE(QKeySequence::mnemonic(built.buttons[0]->text()).isEmpty());
+    EXPECT_TRUE(QKeySequence::mnemonic(built.box->checkBox()->text()).isEmpty());
+}
+
 // The platform's displays stand where this machine shows them, whatever this machine's own
 // screen is: a menu stays on the display that holds its corner.
 TEST(QtMenus, AMenuIsPlacedInsideThePlatformDisplayThatHoldsItsCorner) {
