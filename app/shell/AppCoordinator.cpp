@@ -272,6 +272,11 @@ void AppCoordinator::accessibilityTrustChanged(bool trusted) {
     buttons_.scheduleRebuild();
 }
 
+void AppCoordinator::openTaskManager() {
+    popups_.closePopups();
+    services_.taskManager().show(std::nullopt);
+}
+
 void AppCoordinator::powerMenu(std::vector<platform::MenuItem>& submenu) {
     for (auto& item : powerMenuItems(weakly(alive_, [this](PowerAction action) { performPowerAction(action); })))
         submenu.push_back(std::move(item));

@@ -97,6 +97,11 @@ public:
     void powerMenu(std::vector<platform::MenuItem>& submenu);
     void performPowerAction(PowerAction action) { services_.powerActions().perform(action); }
 
+    // Commands of the taskbar and status menus.
+    void toggleShowDesktop() { services_.showDesktop().toggle(); }
+    // Over every popup; the window keeps the page it showed last.
+    void openTaskManager();
+
     ShellServices& services() { return services_; }
     SettingsStore& store() { return services_.store(); }
     ShellWindows& shellWindows() { return shellWindows_; }

@@ -333,5 +333,27 @@ TEST_F(Coordinator, StartMenuRequestsHideTheMenuBeforeTheyActExceptPinning) {
     EXPECT_TRUE(c.store().isPinned(std::string_view("com.example.Notes")));
 }
 
+// The desktop toggle and the Task Manager command of the taskbar and status menus.
+TEST_F(Coordinator, ShowDesktopTogglesAndTaskManagerOpensOverClosedPopups) {
+    ASSERT_TRUE(mac.desktop.addRunning(app(501, "Mail"), {window("Inbox", {100, 80, 800, 600})}));
+    auto& c = launch();
+    c.toggleShowDesktop();
+    mac.loop.runUntilIdle();
+    EXPECT_TRUE(c.services().showDesktop().isShowingDesktop());
+    EXPECT_TRUE(mac.desktop.app(501)->hidden);
+    c.toggleShowDesktop();
+    mac.loop.runUntilIdle();
+    EXPECT_FALSE(c.services().showDesktop().isShowingDesktop());
+    EXPECT_FALSE(mac.desktop.app(501)->hidden);
+
+    factory.startMenu->visible = true;
+    factory.calls.clear();
+    c.openTaskManager();
+    EXPECT_FALSE(c.isAnyPopupVisible());
+    ASSERT_FALSE(factory.calls.log.empty());
+    EXPECT_EQ(factory.calls.log.back(), "task manager shown") << "no page named: the window keeps its own";
+    EXPECT_EQ(factory.calls.count("start menu hidden"), 1u);
+}
+
 }  // namespace
 }  // namespace tamsel::test

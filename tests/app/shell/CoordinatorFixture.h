@@ -217,6 +217,14 @@ struct FakeStatusItem : StatusItemControllerSeam, FakeSwitch {
     void setVisible(bool visible) override { on = visible; }
     void updateText() override {}
 };
+struct FakeTaskManager : TaskManagerControllerSeam {
+    explicit FakeTaskManager(Calls& calls) : calls(calls) {}
+    Calls& calls;
+    void show(std::optional<TaskManagerTab> tab) override {
+        static const char* names[] = {"apps", "processes", "performance"};
+        calls(std::string("task manager shown") + (tab ? std::string(" on ") + names[static_cast<int>(*tab)] : ""));
+    }
+};
 struct FakeFollower : MenuBarFollowerSeam, FakeSwitch {
     void update(bool value) override { on = value; }
     bool isOn() const override { return on; }
@@ -482,6 +490,10 @@ struct RecordingFactory : ServiceFactory {
         return keep(actions, calls);
     }
     std::unique_ptr<StatusItemControllerSeam> makeStatusItem() override { return keep(statusItem); }
+    FakeTaskManager* taskManager = nullptr;
+    std::unique_ptr<TaskManagerControllerSeam> makeTaskManager(SettingsStore&, MemoryTrim&) override {
+        return keep(taskManager, calls);
+    }
     std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() override { return keep(follower); }
     std::unique_ptr<WindowAdjusterSeam> makeWindowAdjuster() override { return keep(adjuster, calls); }
     std::unique_ptr<TrayPopupSeam> makePopup(Popup popup, SettingsStore&) override {
