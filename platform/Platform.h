@@ -27,6 +27,7 @@ class Beeper;
 class Allocator;
 class Icons;
 class Identifiers;
+class Sleeper;
 // What the program shows
 class AlertPresenter;
 class PanelPresenter;
@@ -74,6 +75,7 @@ struct Platform {
     Allocator* allocator = nullptr;
     Icons* icons = nullptr;
     Identifiers* identifiers = nullptr;
+    Sleeper* sleeper = nullptr;
 
     AlertPresenter* alerts = nullptr;
     PanelPresenter* panels = nullptr;

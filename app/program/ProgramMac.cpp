@@ -29,13 +29,16 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
       defaults_(mac_->files, *mac_->processInfo.mainBundle().identifier(), mac_->defaults,
                 [files = &mac_->files](const std::string& path) { return files->hostPath(path).string(); }),
       alerts_(mainLoop()),
-      menus_(mainLoop(), mac_->screens),
+      menus_(mainLoop(), mac_->screens, mac_->notifications),
       panels_(mainLoop()),
       threads_(runtime == Runtime::live ? std::make_unique<host::ThreadQueues>() : nullptr) {
     if (runtime == Runtime::live) {
         // The calling thread blocks for the time-out, as on the Mac; the virtual clock is not
         // moved from a background thread.
         mac_->accessibility.setWaiter([](double seconds) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        });
+        mac_->sleeper.setWaiter([](double seconds) {
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         });
     }

@@ -116,10 +116,12 @@ void QtMenus::popUp(const platform::Menu& menu, Point location) {
     }
     {
         platform::RunLoopModeScope tracking(mainLoop_, platform::RunLoopMode::eventTracking);
+        notifications_.post({platform::NotificationName::menuDidBeginTracking, {}, {}});
         qmenu->exec(QPoint(static_cast<int>(std::lround(frame.minX())), static_cast<int>(std::lround(frame.minY()))));
     }
     if (keys) qmenu->removeEventFilter(keys.get());
     open_ = nullptr;
+    notifications_.post({platform::NotificationName::menuDidEndTracking, {}, {}});
     if (menu.onDidClose) menu.onDidClose();
     if (chosen && chosen->enabled && chosen->handler) chosen->handler();
 }

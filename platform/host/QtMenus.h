@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/MenuPresenter.h"
+#include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
 
@@ -16,10 +17,12 @@ namespace tamsel::host {
 // Menu models shown as Qt menus on the screens of the platform (the simulated Mac's displays,
 // which stand at the same place on this machine's screen): a menu is kept inside the display
 // that holds its corner, and bottom-left points are flipped with that platform's primary
-// screen, not with this machine's.
+// screen, not with this machine's. While a menu tracks, the default centre hears
+// "NSMenuDidBeginTrackingNotification" and, after it closed, "NSMenuDidEndTrackingNotification".
 class QtMenus final : public platform::MenuPresenter {
 public:
-    QtMenus(platform::RunLoop& mainLoop, const platform::Screens& screens) : mainLoop_(mainLoop), screens_(screens) {}
+    QtMenus(platform::RunLoop& mainLoop, const platform::Screens& screens, platform::NotificationCenter& notifications)
+        : mainLoop_(mainLoop), screens_(screens), notifications_(notifications) {}
 
     void popUp(const platform::Menu& menu, Point location) override;
     void cancelTracking() override;
@@ -41,6 +44,7 @@ public:
 private:
     platform::RunLoop& mainLoop_;
     const platform::Screens& screens_;
+    platform::NotificationCenter& notifications_;
     QMenu* open_ = nullptr;
 };
 

@@ -150,7 +150,19 @@ platform::ActivationPolicy readPolicy(const Node& n, std::string_view key, platf
 // The behaviour keys shared by installed and running applications; absent keys keep `base`.
 const std::vector<std::string_view> behaviourKeys = {
     "activation", "activationDelay", "refusesHide", "ignoresQuit", "refusesForceQuit", "observerFails",
-    "refusedNotifications"};
+    "refusedNotifications", "dockMenu", "dockMenuItems"};
+
+// An item of an application's own Dock menu; an item without a title is a separator.
+SimDockMenuItem readDockMenuItem(const Node& n) {
+    n.object({"title", "enabled", "checked", "children"});
+    SimDockMenuItem item;
+    item.title = n.text("title", "");
+    item.enabled = n.flag("enabled", true);
+    item.checked = n.flag("checked", false);
+    if (n.has("children"))
+        for (const auto& child : n.at("children").array()) item.children.push_back(readDockMenuItem(child));
+    return item;
+}
 
 AppBehaviour readBehaviour(const Node& n, AppBehaviour b) {
     if (n.has("activation")) {
@@ -173,6 +185,17 @@ AppBehaviour readBehaviour(const Node& n, AppBehaviour b) {
     if (n.has("refusedNotifications")) {
         const auto names = n.texts("refusedNotifications");
         b.refusedNotifications = std::set<std::string>(names.begin(), names.end());
+    }
+    if (n.has("dockMenu")) {
+        const auto t = n.text("dockMenu");
+        if (t == "opens") b.dockMenu = DockMenuOpening::opens;
+        else if (t == "never") b.dockMenu = DockMenuOpening::never;
+        else if (t == "refused") b.dockMenu = DockMenuOpening::refused;
+        else n.fail("\"dockMenu\" must be \"opens\", \"never\" or \"refused\", not " + inQuotes(t));
+    }
+    if (n.has("dockMenuItems")) {
+        b.dockMenuItems.clear();
+        for (const auto& item : n.at("dockMenuItems").array()) b.dockMenuItems.push_back(readDockMenuItem(item));
     }
     return b;
 }

@@ -5,6 +5,8 @@
 #include <tuple>
 #include <utility>
 
+#include "core/Text.h"
+
 namespace tamsel::sim {
 
 using platform::AXAttributeValue;
@@ -22,6 +24,13 @@ enum Kind { systemWide, application, window, closeButton, minimizeButton, zoomBu
             extrasMenuBar, menuBarExtra, toolbarButton };
 
 bool isExtrasKind(int kind) { return kind == extrasMenuBar || kind == menuBarExtra; }
+
+// Elements of the Dock below its application element. A menu's serial is its tile's index in
+// the high 32 bits and, for a submenu, its item's index + 1 in the next 16; an item's adds its
+// index + 1 in the low 16 bits when it lies in a submenu.
+enum DockKind { dockList = -1, dockTile = -2, dockMenu = -3, dockMenuItem = -4 };
+
+uint64_t dockSerial(uint64_t tile, uint64_t top, uint64_t sub) { return tile << 32 | top << 16 | sub; }
 
 // The menu-bar item an element stands for; none when its application has it no more.
 const SimMenuBarExtra* simExtraAt(const SimApp& app, uint64_t index) {
@@ -372,6 +381,7 @@ AXError SimAccessibility::setMessagingTimeout(const AXUIElement& element, double
 AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElement& element, std::string_view attribute) {
     const Node* n = node(element);
     if (!n) return failed<AXAttributeValue>(isProcessTrusted() ? AXError::illegalArgument : AXError::apiDisabled);
+    if (isDockNode(*n)) return dockAttribute(*n, attribute);
     if (const auto error = reach(*n); error != AXError::success) return failed<AXAttributeValue>(error);
     const auto noValue = failed<AXAttributeValue>(AXError::noValue);
     const auto unsupported = failed<AXAttributeValue>(AXError::attributeUnsupported);
@@ -499,6 +509,7 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
 AXResult<bool> SimAccessibility::isAttributeSettable(const AXUIElement& element, std::string_view attribute) {
     const Node* n = node(element);
     if (!n) return failed<bool>(isProcessTrusted() ? AXError::illegalArgument : AXError::apiDisabled);
+    if (isDockNode(*n)) return isProcessTrusted() ? settable(false) : failed<bool>(AXError::apiDisabled);
     if (const auto error = reach(*n); error != AXError::success) return failed<bool>(error);
     if (n->kind == application) {
         if (attribute == "AXFrontmost" || attribute == "AXHidden") return settable(true);
@@ -527,6 +538,7 @@ AXError SimAccessibility::setAttributeValue(const AXUIElement& element, std::str
     const Node* n = node(element);
     if (!n) return isProcessTrusted() ? AXError::illegalArgument : AXError::apiDisabled;
     note(*n, attribute, value);
+    if (isDockNode(*n)) return isProcessTrusted() ? AXError::attributeUnsupported : AXError::apiDisabled;
     if (const auto error = reach(*n); error != AXError::success) return error;
     const auto flag = value.boolValue();
 
@@ -580,6 +592,7 @@ AXError SimAccessibility::performAction(const AXUIElement& element, std::string_
     const Node* n = node(element);
     if (!n) return isProcessTrusted() ? AXError::illegalArgument : AXError::apiDisabled;
     note(*n, action, std::nullopt);
+    if (isDockNode(*n)) return dockAction(*n, action);
     if (const auto error = reach(*n); error != AXError::success) return error;
     if (n->kind == window) {
         if (action != "AXRaise") return AXError::actionUnsupported;
@@ -682,6 +695,124 @@ void SimAccessibility::deliver(const SimDesktop::AXTarget& target, const std::st
                                     : app;
     for (const auto& o : live)
         if (o->covers(element, app, notification)) o->schedule(element, app, notification);
+}
+
+// --- The Dock ---
+
+bool SimAccessibility::isDockNode(const Node& n) const {
+    if (n.kind == dockList || n.kind == dockTile || n.kind == dockMenu || n.kind == dockMenuItem) return true;
+    return n.kind == application && n.pid == desktop_.dockPID();
+}
+
+AXResult<AXAttributeValue> SimAccessibility::dockAttribute(const Node& n, std::string_view attribute) {
+    if (!isProcessTrusted()) return failed<AXAttributeValue>(AXError::apiDisabled);
+    if (desktop_.dockPID() != n.pid) return failed<AXAttributeValue>(AXError::invalidUIElement);
+    const auto unsupported = failed<AXAttributeValue>(AXError::attributeUnsupported);
+    const auto element = [&](int kind, uint64_t serial) {
+        return AXAttributeValue::element(makeElement(kind, n.pid, serial, mix(static_cast<uint64_t>(n.pid) * 7919 + serial * 4 + static_cast<uint64_t>(-kind))));
+    };
+    if (n.kind == application) {
+        if (attribute == "AXRole") return found(AXAttributeValue::text("AXApplication"));
+        if (attribute == "AXTitle") return found(AXAttributeValue::text("Dock"));
+        if (attribute == "AXChildren") return found(AXAttributeValue::array({element(dockList, 0)}));
+        return unsupported;
+    }
+    if (n.kind == dockList) {
+        if (attribute == "AXRole") return found(AXAttributeValue::text("AXList"));
+        if (attribute == "AXParent") return found(AXAttributeValue::element(appElement(n.pid)));
+        if (attribute == "AXChildren") {
+            AXAttributeValue::Array tiles;
+            const size_t count = desktop_.dockTiles().size();
+            for (size_t i = 0; i < count; ++i) tiles.push_back(element(dockTile, i));
+            return found(AXAttributeValue::array(std::move(tiles)));
+        }
+        return unsupported;
+    }
+    const uint64_t tileIndex = n.kind == dockTile ? n.serial : n.serial >> 32;
+    const auto tiles = desktop_.dockTiles();
+    if (tileIndex >= tiles.size()) return failed<AXAttributeValue>(AXError::invalidUIElement);
+    const SimDockTile& tile = tiles[tileIndex];
+    const auto open = desktop_.openDockMenu();
+    if (n.kind == dockTile) {
+        if (attribute == "AXRole") return found(AXAttributeValue::text("AXDockItem"));
+        if (attribute == "AXSubrole") return found(AXAttributeValue::text("AXApplicationDockItem"));
+        if (attribute == "AXTitle") return found(AXAttributeValue::text(tile.title));
+        if (attribute == "AXURL")
+            return tile.path ? found(AXAttributeValue::url(Text::fileURL(*tile.path) + "/")) : failed<AXAttributeValue>(AXError::noValue);
+        if (attribute == "AXPosition") return found(AXAttributeValue::value(AXValue::point(tile.frame.origin)));
+        if (attribute == "AXSize") return found(AXAttributeValue::value(AXValue::size(tile.frame.size)));
+        if (attribute == "AXParent") return found(element(dockList, 0));
+        if (attribute == "AXChildren") {
+            AXAttributeValue::Array children;
+            if (open && open->tile == tileIndex) children.push_back(element(dockMenu, dockSerial(tileIndex, 0, 0)));
+            return found(AXAttributeValue::array(std::move(children)));
+        }
+        return unsupported;
+    }
+    // A menu or an item: only while its tile's menu is open.
+    if (!open || open->tile != tileIndex) return failed<AXAttributeValue>(AXError::invalidUIElement);
+    const uint64_t top = (n.serial >> 16) & 0xFFFF;
+    const uint64_t sub = n.serial & 0xFFFF;
+    if (top > open->shown) return failed<AXAttributeValue>(AXError::invalidUIElement);
+    if (n.kind == dockMenu) {
+        if (attribute == "AXRole") return found(AXAttributeValue::text("AXMenu"));
+        if (attribute == "AXChildren") {
+            AXAttributeValue::Array items;
+            if (top == 0) {
+                const size_t shown = desktop_.revealDockMenuItems();
+                for (size_t i = 0; i < shown; ++i) items.push_back(element(dockMenuItem, dockSerial(tileIndex, i + 1, 0)));
+            } else {
+                const auto& children = open->items[top - 1].children;
+                for (size_t i = 0; i < children.size(); ++i)
+                    items.push_back(element(dockMenuItem, dockSerial(tileIndex, top, i + 1)));
+            }
+            return found(AXAttributeValue::array(std::move(items)));
+        }
+        return unsupported;
+    }
+    if (top == 0) return failed<AXAttributeValue>(AXError::invalidUIElement);
+    const SimDockMenuItem* item = &open->items[top - 1];
+    if (sub > 0) {
+        if (sub > item->children.size()) return failed<AXAttributeValue>(AXError::invalidUIElement);
+        item = &item->children[sub - 1];
+    }
+    if (attribute == "AXRole") return found(AXAttributeValue::text("AXMenuItem"));
+    if (attribute == "AXTitle") return found(AXAttributeValue::text(item->title));
+    if (attribute == "AXEnabled") return found(AXAttributeValue::boolean(item->enabled));
+    if (attribute == "AXMenuItemMarkChar")
+        return item->checked ? found(AXAttributeValue::text("\u2713")) : failed<AXAttributeValue>(AXError::noValue);
+    if (attribute == "AXChildren") {
+        AXAttributeValue::Array children;
+        if (sub == 0 && !item->children.empty()) children.push_back(element(dockMenu, dockSerial(tileIndex, top, 0)));
+        return found(AXAttributeValue::array(std::move(children)));
+    }
+    return unsupported;
+}
+
+AXError SimAccessibility::dockAction(const Node& n, std::string_view action) {
+    if (!isProcessTrusted()) return AXError::apiDisabled;
+    if (desktop_.dockPID() != n.pid) return AXError::invalidUIElement;
+    if (n.kind == dockTile) {
+        if (action != "AXShowMenu") return AXError::actionUnsupported;
+        if (n.serial >= desktop_.dockTiles().size()) return AXError::invalidUIElement;
+        return desktop_.showDockMenu(n.serial) ? AXError::success : AXError::cannotComplete;
+    }
+    const auto open = desktop_.openDockMenu();
+    const uint64_t tileIndex = n.serial >> 32;
+    if (n.kind == dockMenu) {
+        if (action != "AXCancel") return AXError::actionUnsupported;
+        if (!open || open->tile != tileIndex) return AXError::invalidUIElement;
+        return desktop_.cancelDockMenu() ? AXError::success : AXError::cannotComplete;
+    }
+    if (n.kind != dockMenuItem) return AXError::actionUnsupported;
+    if (action != "AXPress") return AXError::actionUnsupported;
+    if (!open || open->tile != tileIndex) return AXError::invalidUIElement;
+    const uint64_t top = (n.serial >> 16) & 0xFFFF;
+    const uint64_t sub = n.serial & 0xFFFF;
+    if (top == 0) return AXError::invalidUIElement;
+    std::vector<size_t> indexes{static_cast<size_t>(top - 1)};
+    if (sub > 0) indexes.push_back(static_cast<size_t>(sub - 1));
+    return desktop_.pressDockMenuItem(indexes) ? AXError::success : AXError::cannotComplete;
 }
 
 }  // namespace tamsel::sim

@@ -41,6 +41,13 @@ namespace tamsel::sim {
 // A hung application answers nothing: each call waits the element's messaging time-out (6 s
 // unless set) through the waiter and fails with `cannotComplete`. The simulated Mac's waiter
 // moves the virtual clock on, as a blocked thread would see it.
+//
+// The Dock (its process id while it runs) has one "AXList" of tiles ("AXDockItem", subrole
+// "AXApplicationDockItem": AXTitle, AXURL, AXPosition, AXSize, AXChildren; action
+// AXShowMenu). After "AXShowMenu" the tile's children hold its "AXMenu" (action AXCancel),
+// whose items ("AXMenuItem": AXTitle, AXEnabled, AXMenuItemMarkChar, AXChildren with a
+// submenu; action AXPress) appear over several reads of the menu's children, as the
+// desktop's Dock adds them.
 class SimAccessibility final : public platform::Accessibility {
 public:
     explicit SimAccessibility(SimDesktop& desktop);
@@ -109,6 +116,10 @@ private:
     platform::AXUIElement buttonElement(const SimWindow& window, int kind) const;
     platform::AXUIElement extrasElement(int32_t pid, int kind, uint64_t index) const;
     void deliver(const SimDesktop::AXTarget& target, const std::string& notification);
+    // The Dock's elements: its application, tile list, tiles, menus and menu items.
+    bool isDockNode(const Node& node) const;
+    platform::AXResult<platform::AXAttributeValue> dockAttribute(const Node& node, std::string_view attribute);
+    platform::AXError dockAction(const Node& node, std::string_view action);
 
     SimDesktop& desktop_;
     mutable std::mutex mutex_;

@@ -88,6 +88,10 @@ void SimDesktop::reset(std::vector<SimDisplay> displays, DockPrefs dock, bool me
     dock_ = dock;
     dockAutohideDelay_.reset();
     dockPID_ = lastDockPID_ = firstDockPID;
+    extraDockTiles_.clear();
+    openDockMenu_.reset();
+    dockMenuKnobs_ = {};
+    dockMenuPresses_.clear();
     menuBarAutohides_ = menuBarAutohides;
     menuBarShown_.clear();
     spaceCount_ = std::max(1, spaceCount);
@@ -243,6 +247,7 @@ void SimDesktop::quitDock() {
     auto guard = lock();
     changed();
     dockPID_.reset();
+    openDockMenu_.reset();
 }
 
 void SimDesktop::startDock(DockPrefs dock, std::optional<double> autohideDelay, int notifications) {

@@ -65,6 +65,24 @@ enum class Activation {
     never,
 };
 
+// One item of an application's own part of its Dock menu; a separator has no title and no
+// children.
+struct SimDockMenuItem {
+    std::string title;
+    bool enabled = true;
+    bool checked = false;
+    std::vector<SimDockMenuItem> children;
+
+    friend bool operator==(const SimDockMenuItem&, const SimDockMenuItem&) = default;
+};
+
+// How the Dock answers "AXShowMenu" on an application's tile.
+enum class DockMenuOpening {
+    opens,    // the menu appears, its items over several reads
+    never,    // the action succeeds but no menu appears
+    refused,  // the action fails
+};
+
 // Knobs of an application's behaviour, set per installed or per running application.
 struct AppBehaviour {
     Activation activation = Activation::immediate;
@@ -74,6 +92,16 @@ struct AppBehaviour {
     bool refusesForceQuit = false;   // the system refuses to force it
     bool observerFails = false;      // no accessibility observer can be made for it
     std::set<std::string> refusedNotifications;  // names its elements refuse to register
+    std::vector<SimDockMenuItem> dockMenuItems;  // what it puts into its Dock menu
+    DockMenuOpening dockMenu = DockMenuOpening::opens;
+};
+
+// A tile of the Dock: the application it stands for ("AXURL", a path here; none for a tile
+// without a location), its title and its frame in top-left-origin global coordinates.
+struct SimDockTile {
+    std::optional<std::string> path;
+    std::string title;
+    Rect frame;
 };
 
 // One item an application puts in the right-hand part of the menu bar (a status item), also a
@@ -213,6 +241,45 @@ public:
     static constexpr int32_t firstDockPID = 97;
     void setMenuBarAutohides(bool autohides, int notifications = 1);
     bool menuBarAutohides() const;
+
+    // --- The Dock's tiles and menus ---
+    // The tiles, as the Dock lays them out along its edge of the primary display: `extraTiles`
+    // first, then one per running regular application (this program aside), in launch order.
+    // Empty while the Dock does not run.
+    std::vector<SimDockTile> dockTiles() const;
+    // Tiles shown before the running applications' (set by a test; their frames are laid out).
+    void setExtraDockTiles(std::vector<SimDockTile> tiles);
+    // The menu of one tile as the Dock builds it: the application's window titles, its own
+    // items, "Options" with three items, then "Show All Windows", "Hide" and "Quit" (groups
+    // parted by separators); "Options" and "Open" for an application that does not run.
+    std::vector<SimDockMenuItem> dockMenuFor(const SimDockTile& tile) const;
+    // "AXShowMenu" on the tile at `index`: false when the application's knob refuses it.
+    bool showDockMenu(size_t index);
+    // The open menu: its tile's index, and how many of its items the Dock has added so far
+    // (each read of the menu's children adds `dockMenuRevealStep` more); none while closed or
+    // when it never appeared.
+    struct OpenDockMenu {
+        size_t tile = 0;
+        std::vector<SimDockMenuItem> items;
+        size_t shown = 0;
+    };
+    std::optional<OpenDockMenu> openDockMenu() const;
+    // A read of the open menu's children: adds items and answers how many show now.
+    size_t revealDockMenuItems();
+    static constexpr size_t dockMenuRevealStep = 4;
+    // "AXCancel" on the menu (false when refused) and the Escape key close it.
+    bool cancelDockMenu();
+    void escapeDockMenu();
+    // "AXPress" on an item of the open menu at a path of indexes (top level, then in its
+    // submenu): false when refused; otherwise the press is recorded and the menu closes.
+    bool pressDockMenuItem(const std::vector<size_t>& indexes);
+    // Titles of the items pressed, from the top of the menu.
+    std::vector<std::vector<std::string>> dockMenuPresses() const;
+    struct DockMenuKnobs {
+        bool refusesCancel = false;
+        bool refusesPress = false;
+    };
+    void setDockMenuKnobs(DockMenuKnobs knobs);
     // The screens as AppKit gives them (bottom-left origin), primary first.
     std::vector<platform::Screen> screens() const;
     std::optional<platform::Screen> mainScreen() const;
@@ -417,6 +484,10 @@ private:
     std::optional<int32_t> dockPID_ = firstDockPID;
     int32_t lastDockPID_ = firstDockPID;
     bool menuBarAutohides_ = false;
+    std::vector<SimDockTile> extraDockTiles_;
+    std::optional<OpenDockMenu> openDockMenu_;
+    DockMenuKnobs dockMenuKnobs_;
+    std::vector<std::vector<std::string>> dockMenuPresses_;
     int spaceCount_ = 1;
     int activeSpace_ = 1;
     std::vector<InstalledApp> installed_;

@@ -362,6 +362,11 @@ void SimEvents::post(platform::EventTapLocation location, const Event& event) {
         if (state_->recording) state_->posted.push_back({location, 0, e});
     }
     noteState(e);
+    // An open Dock menu takes the Escape key and closes.
+    if (e.type == platform::EventType::keyDown && e.keyCode == 53 && desktop_.openDockMenu()) {
+        desktop_.escapeDockMenu();
+        return;
+    }
     e.targetPID = route(e);
     std::weak_ptr<State> alive = state_;
     desktop_.mainLoop().post([this, alive, e] {

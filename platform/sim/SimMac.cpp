@@ -20,6 +20,7 @@ void SimMac::setUp() {
     desktop.reset({display});
     // A call to a hung application blocks its caller for the time-out: the clock moves on.
     accessibility.setWaiter([this](double seconds) { loop.block(seconds); });
+    sleeper.setWaiter([this](double seconds) { loop.block(seconds); });
     processes.tools["/usr/bin/killall"] = [this](const std::vector<std::string>& arguments) {
         if (std::find(arguments.begin(), arguments.end(), "Dock") == arguments.end() || !desktop.dockPID()) return;
         desktop.quitDock();
@@ -165,6 +166,7 @@ platform::Platform SimMac::platform() {
     p.allocator = &allocator;
     p.icons = &icons;
     p.identifiers = &identifiers;
+    p.sleeper = &sleeper;
     p.appearance = &appearance;
     p.pasteboard = &pasteboard;
     p.alerts = &alerts;

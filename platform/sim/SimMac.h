@@ -32,6 +32,7 @@
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScreenCapture.h"
 #include "platform/sim/SimScreens.h"
+#include "platform/sim/SimSleeper.h"
 #include "platform/sim/SimSpotlight.h"
 #include "platform/sim/SimSystemLog.h"
 #include "platform/sim/SimUniformTypes.h"
@@ -121,12 +122,13 @@ public:
     SimAllocator allocator;
     SimIcons icons;
     SimIdentifiers identifiers;
+    SimSleeper sleeper;  // a pause moves the virtual clock on
     SimAppearance appearance;
     SimPasteboard pasteboard;
 
     SimAlerts alerts{loop};
     SimPanels panels;
-    SimMenus menus{loop};
+    SimMenus menus{loop, notifications};
 
     // The desktop: applications, windows, displays, the event stream.
     SimDesktop desktop{loop, loop, notifications, workspaceNotifications};

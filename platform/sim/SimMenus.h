@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/MenuPresenter.h"
+#include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "platform/sim/Unexpected.h"
 
@@ -15,7 +16,8 @@ namespace tamsel::sim {
 // menu and returns the item to choose (an item of that menu or of its submenus) or nothing to
 // dismiss it. The chooser runs while the main loop is in `eventTracking` mode, so it may
 // advance the clock to see what happens while a menu is open. An unscripted menu goes to
-// `onUnexpected` and is dismissed.
+// `onUnexpected` and is dismissed. The default centre hears "NSMenuDidBeginTrackingNotification"
+// as a menu opens and "NSMenuDidEndTrackingNotification" when it closed.
 class SimMenus final : public platform::MenuPresenter {
 public:
     using Chooser = std::function<const platform::MenuItem*(const platform::Menu&)>;
@@ -24,7 +26,8 @@ public:
         Point location;
     };
 
-    explicit SimMenus(platform::RunLoop& loop) : loop_(loop) {}
+    SimMenus(platform::RunLoop& loop, platform::NotificationCenter& notifications)
+        : loop_(loop), notifications_(notifications) {}
 
     void script(Chooser chooser) { scripts_.push_back(std::move(chooser)); }
     // Chooses the item at a path of titles; dismisses the menu when the path is not there.
@@ -43,6 +46,7 @@ public:
         if (menu.onWillOpen) menu.onWillOpen();
         const platform::MenuItem* chosen = nullptr;
         cancelled_ = false;
+        notifications_.post({platform::NotificationName::menuDidBeginTracking, {}, {}});
         if (scripts_.empty()) {
             onUnexpected("menu");
         } else {
@@ -51,6 +55,7 @@ public:
             platform::RunLoopModeScope tracking(loop_, platform::RunLoopMode::eventTracking);
             chosen = chooser(menu);
         }
+        notifications_.post({platform::NotificationName::menuDidEndTracking, {}, {}});
         if (menu.onDidClose) menu.onDidClose();
         if (chosen && !cancelled_ && chosen->enabled && chosen->handler) chosen->handler();
     }
@@ -70,6 +75,7 @@ public:
 
 private:
     platform::RunLoop& loop_;
+    platform::NotificationCenter& notifications_;
     std::deque<Chooser> scripts_;
     bool cancelled_ = false;
 };

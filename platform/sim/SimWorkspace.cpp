@@ -63,6 +63,31 @@ private:
     int32_t pid_;
 };
 
+// The Dock's process while it runs: a system agent the program only reads.
+class SimDockApplication final : public platform::RunningApplication {
+public:
+    SimDockApplication(SimDesktop& desktop, int32_t pid) : desktop_(desktop), pid_(pid) {}
+
+    int32_t processIdentifier() const override { return pid_; }
+    std::optional<std::string> bundleIdentifier() const override { return std::string(SimWorkspace::dockBundleID); }
+    std::optional<std::string> localizedName() const override { return std::string("Dock"); }
+    std::optional<std::string> bundlePath() const override { return std::string(SimWorkspace::dockPath); }
+    platform::ActivationPolicy activationPolicy() const override { return platform::ActivationPolicy::accessory; }
+    bool isActive() const override { return false; }
+    bool isHidden() const override { return false; }
+    bool isTerminated() const override { return desktop_.dockPID() != pid_; }
+    std::optional<Date> launchDate() const override { return std::nullopt; }
+    bool activate(platform::ApplicationActivationOptions) override { return false; }
+    bool hide() override { return false; }
+    bool unhide() override { return false; }
+    bool terminate() override { return false; }
+    bool forceTerminate() override { return false; }
+
+private:
+    SimDesktop& desktop_;
+    int32_t pid_;
+};
+
 std::string scheme(const std::string& url) {
     const auto colon = url.find(':');
     if (colon == std::string::npos || colon == 0) return {};
@@ -83,6 +108,8 @@ std::shared_ptr<platform::RunningApplication> SimWorkspace::handle(int32_t pid) 
 
 std::vector<std::shared_ptr<platform::RunningApplication>> SimWorkspace::runningApplications() const {
     std::vector<std::shared_ptr<platform::RunningApplication>> result;
+    // The Dock started before any application.
+    if (const auto dock = desktop_.dockPID()) result.push_back(std::make_shared<SimDockApplication>(desktop_, *dock));
     for (const auto& a : desktop_.apps()) result.push_back(handle(a.pid));
     return result;
 }
@@ -93,6 +120,7 @@ std::shared_ptr<platform::RunningApplication> SimWorkspace::frontmostApplication
 }
 
 std::shared_ptr<platform::RunningApplication> SimWorkspace::runningApplication(int32_t pid) const {
+    if (desktop_.dockPID() == pid) return std::make_shared<SimDockApplication>(desktop_, pid);
     return desktop_.app(pid) ? handle(pid) : nullptr;
 }
 

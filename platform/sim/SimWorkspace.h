@@ -20,6 +20,9 @@ namespace tamsel::sim {
 class SimWorkspace final : public platform::Workspace {
 public:
     explicit SimWorkspace(SimDesktop& desktop);
+    // The Dock is listed first among the running applications while it runs (an accessory).
+    static constexpr const char* dockBundleID = "com.apple.dock";
+    static constexpr const char* dockPath = "/System/Library/CoreServices/Dock.app";
 
     std::vector<std::shared_ptr<platform::RunningApplication>> runningApplications() const override;
     std::shared_ptr<platform::RunningApplication> frontmostApplication() const override;

@@ -107,7 +107,8 @@ TEST(QtMenus, AMenuIsPlacedInsideThePlatformDisplayThatHoldsItsCorner) {
 TEST(QtMenus, KeysTypedIntoAnOpenMenuReachTheHookFirst) {
     qtTestApp();
     sim::SimMac mac;
-    host::QtMenus menus(mac.loop, mac.screens);
+    host::QtMenus menus(mac.loop, mac.screens, mac.notifications);
+    mac.notifications.record();
     std::vector<int> keys;
     menus.onKeyPress = [&](const QKeyEvent& event) {
         keys.push_back(event.key());
@@ -131,6 +132,9 @@ TEST(QtMenus, KeysTypedIntoAnOpenMenuReachTheHookFirst) {
     guard.start(3000);
     menus.popUp(menu, {10, 10});
     EXPECT_EQ(keys, std::vector<int>{Qt::Key_X});
+    std::vector<std::string> names;
+    for (const auto& n : mac.notifications.posted()) names.push_back(n.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"NSMenuDidBeginTrackingNotification", "NSMenuDidEndTrackingNotification"}));
 }
 
 TEST(QtAlerts, BuildsButtonsInOrderWithTheCheckboxAndTextField) {

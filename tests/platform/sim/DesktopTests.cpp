@@ -366,7 +366,7 @@ TEST(SimDesktop, ApplicationsLaunchSlowlyOrFailQuitOrStayAndHideOrRefuse) {
     mac.loop.runUntilIdle();
     EXPECT_TRUE(plain->isTerminated());
     EXPECT_EQ(plain->localizedName(), "Plain");  // an ended handle keeps its values
-    EXPECT_EQ(ws.runningApplications().size(), 2u);  // this program and the sticky one
+    EXPECT_EQ(ws.runningApplications().size(), 3u);  // the Dock, this program and the sticky one
     EXPECT_EQ(ws.handleRequests(), (std::vector<std::string>{"hide 500", "terminate 500", "forceTerminate 500",
                                                              "forceTerminate 501"}));
 }

@@ -52,6 +52,23 @@ TEST(SimMenus, RunsTheChosenHandlerAfterTheMenuClosedAndPausesDefaultTimersMeanw
     EXPECT_EQ(mac.menus.shown[0].location, (Point{10, 20}));
 }
 
+// Observers hear the tracking begin while the menu is open and end after it closed.
+TEST(SimMenus, PostsTheTrackingNotificationsAroundAnOpenMenu) {
+    sim::SimMac mac;
+    std::vector<std::string> log;
+    for (const char* name : {platform::NotificationName::menuDidBeginTracking, platform::NotificationName::menuDidEndTracking})
+        mac.notifications.addObserver(name, [&log](const platform::Notification& n) { log.push_back(n.name); });
+    mac.menus.script([&](const platform::Menu&) -> const platform::MenuItem* {
+        mac.loop.runUntilIdle();
+        log.push_back("open");
+        return nullptr;
+    });
+    mac.menus.popUp(menuOf(log), Point{10, 20});
+    mac.loop.runUntilIdle();
+    EXPECT_EQ(log, (std::vector<std::string>{"will open", "NSMenuDidBeginTrackingNotification", "open", "did close",
+                                             "NSMenuDidEndTrackingNotification"}));
+}
+
 TEST(SimAlertsAndPanels, AnswerInScriptOrderAndReportTheUnscripted) {
     sim::SimMac mac;
     std::vector<std::string> unexpected;
