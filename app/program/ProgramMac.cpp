@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <QKeyEvent>
+#include <QThreadPool>
 
 #include "platform/KeyCodes.h"
 #include "platform/host/SystemClock.h"
@@ -32,6 +33,9 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
       menus_(mainLoop(), mac_->screens, mac_->notifications),
       panels_(mainLoop()),
       threads_(runtime == Runtime::live ? std::make_unique<host::ThreadQueues>() : nullptr) {
+    // Qt's raster engine hands every fill taller than about 96 rows to its global pool and waits:
+    // waking a thread per slice costs more CPU than the slices save on the screens' small repaints.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     if (runtime == Runtime::live) {
         // The calling thread blocks for the time-out, as on the Mac; the virtual clock is not
         // moved from a background thread.
