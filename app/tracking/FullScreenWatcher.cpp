@@ -1,5 +1,8 @@
 #include "app/tracking/FullScreenWatcher.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "app/tracking/AXHelpers.h"
 #include "core/ScreenGeometry.h"
 #include "platform/Accessibility.h"
@@ -117,11 +120,40 @@ void FullScreenWatcher::evaluate(bool recheck) {
     if (onChange) onChange();
 }
 
-std::vector<FullScreenWatcher::ScreenWindow> FullScreenWatcher::sampleWindows() const {
+std::vector<FullScreenWatcher::ScreenWindow> FullScreenWatcher::sampleWindows() {
     std::vector<ScreenWindow> windows;
-    const auto list = platform::onScreenWindowList(*platform_.windowServer);
-    if (!list) return windows;
-    for (const auto& entry : *list) windows.push_back({entry.ownerPID, entry.layer, entry.bounds, entry.alpha.value_or(1.0)});
+    auto list = platform_.windowServer->copyWindowInfo(
+        platform::WindowListOption::onScreenOnly | platform::WindowListOption::excludeDesktopElements,
+        platform::nullWindowID);
+    decltype(sampledEntries_) entries;
+    if (list) {
+        entries.reserve(list->size());
+        const auto byAddress = [](const auto& entry, const platform::PropertyValue::Dictionary* d) {
+            return std::less<>{}(entry.first, d);
+        };
+        for (const auto& value : *list) {
+            const auto* dictionary = value.asDictionary();
+            // A list of anything but dictionaries is no window list at all.
+            if (!dictionary) {
+                windows.clear();
+                entries.clear();
+                list.reset();
+                break;
+            }
+            std::optional<ScreenWindow> window;
+            const auto known = std::lower_bound(sampledEntries_.begin(), sampledEntries_.end(), dictionary, byAddress);
+            if (known != sampledEntries_.end() && known->first == dictionary) {
+                window = known->second;
+            } else if (const auto entry = platform::readWindowListEntry(*dictionary)) {
+                window = ScreenWindow{entry->ownerPID, entry->layer, entry->bounds, entry->alpha.value_or(1.0)};
+            }
+            if (window) windows.push_back(*window);
+            entries.emplace_back(dictionary, window);
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return std::less<>{}(a.first, b.first); });
+    sampledList_ = list ? std::move(*list) : platform::PropertyValue::Array{};
+    sampledEntries_ = std::move(entries);
     return windows;
 }
 

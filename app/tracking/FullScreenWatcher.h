@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell/support/DiagnosticsCenter.h"
@@ -69,7 +70,7 @@ private:
     void evaluate(bool recheck);
     void evaluateAndRecheck();
     void evaluateLater(double seconds);
-    std::vector<ScreenWindow> sampleWindows() const;
+    std::vector<ScreenWindow> sampleWindows();
     std::optional<std::string> nativeFullScreenDisplayID(const std::vector<DisplayArea>& areas);
     std::optional<std::string> focusedWindowDisplayID(int32_t pid, const std::vector<DisplayArea>& areas,
                                                       bool fullScreenOnly = false);
@@ -101,6 +102,12 @@ private:
         friend bool operator==(const Inputs&, const Inputs&) = default;
     };
     std::optional<Inputs> lastInputs_;
+    // The last sample's entries and what each read as: the window server hands an unchanged
+    // entry out again as the same shared dictionary, which is then not read again. The list
+    // holds the dictionaries, so no other entry can take their addresses meanwhile.
+    platform::PropertyValue::Array sampledList_;
+    // Sorted by the dictionary's address.
+    std::vector<std::pair<const platform::PropertyValue::Dictionary*, std::optional<ScreenWindow>>> sampledEntries_;
     int32_t ownPID_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
