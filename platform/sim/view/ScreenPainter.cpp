@@ -43,6 +43,21 @@ QRegion opaqueCore(const Rect& frame) {
            QRegion(QRect(QPoint(left + step, top + step), QPoint(right - step - 1, bottom - step - 1)));
 }
 
+// The window's rounded shape down to `bottom`: the two top corners, the sides straight below.
+QPainterPath titleBarShape(const QRectF& frame, double bottom) {
+    const double radius = std::min({10.0, frame.width() / 2, frame.height() / 2});
+    bottom = std::max(frame.top() + radius, std::min(bottom, frame.bottom() - radius));
+    QPainterPath path;
+    path.moveTo(frame.left(), bottom);
+    path.lineTo(frame.left(), frame.top() + radius);
+    path.arcTo(QRectF(frame.left(), frame.top(), 2 * radius, 2 * radius), 180, -90);
+    path.lineTo(frame.right() - radius, frame.top());
+    path.arcTo(QRectF(frame.right() - 2 * radius, frame.top(), 2 * radius, 2 * radius), 90, -90);
+    path.lineTo(frame.right(), bottom);
+    path.closeSubpath();
+    return path;
+}
+
 void paintWindow(QPainter& p, const SceneWindow& w) {
     const QRectF frame = toQt(w.frame);
     QPainterPath shape;
@@ -53,21 +68,21 @@ void paintWindow(QPainter& p, const SceneWindow& w) {
     p.setBrush(QColor(250, 250, 250));
     p.drawPath(shape);
 
-    p.save();
-    p.setClipPath(shape);
+    // The title bar is the window's shape down to the bar's bottom edge, drawn as its own path:
+    // clipping to the rounded shape costs more than the whole window.
     const QRectF bar(frame.left(), frame.top(), frame.width(), ScreenScene::titleBarHeight);
-    p.fillRect(bar, w.active ? QColor(232, 232, 232) : QColor(244, 244, 244));
-    p.setPen(QColor(0, 0, 0, 30));
-    p.drawLine(bar.bottomLeft(), bar.bottomRight());
-    // A few lines of content, so windows stacked on each other stay apart.
-    p.setPen(Qt::NoPen);
+    p.setBrush(w.active ? QColor(232, 232, 232) : QColor(244, 244, 244));
+    p.drawPath(titleBarShape(frame, bar.bottom()));
+    // A 1-point line centred on the bar's bottom edge.
+    if (bar.bottom() < frame.bottom()) p.fillRect(QRectF(bar.left(), bar.bottom() - 0.5, bar.width(), 1), QColor(0, 0, 0, 30));
+    // A few lines of content, so windows stacked on each other stay apart; a window too narrow
+    // to hold them shows none.
     p.setBrush(QColor(0, 0, 0, 14));
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6 && frame.width() > 48; ++i) {
         const double y = bar.bottom() + 24 + i * 26;
         if (y + 10 > frame.bottom()) break;
         p.drawRoundedRect(QRectF(frame.left() + 24, y, (frame.width() - 48) * (i % 3 == 2 ? 0.6 : 0.9), 10), 4, 4);
     }
-    p.restore();
 
     const QColor lights[] = {{255, 95, 87}, {254, 188, 46}, {40, 200, 64}};
     for (int i = 0; i < 3; ++i) {

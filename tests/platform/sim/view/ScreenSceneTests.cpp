@@ -293,6 +293,23 @@ TEST(ScreenScenePainting, WindowsBehindShowThroughWhatTheFrontWindowLeavesOpen) 
     EXPECT_EQ(stacked, renderScene(sceneWith({back, front})));
 }
 
+// A window's title bar fills its rounded top down to the bar's line, in the active or inactive
+// shade; the corner outside the rounding stays the desktop.
+TEST(ScreenScenePainting, TheTitleBarFollowsTheWindowsRoundedTop) {
+    qtTestApp();
+    const QImage empty = renderScene(sceneWith({}));
+    for (const bool active : {true, false}) {
+        const QImage image = renderScene(sceneWith({shown(1, Rect(100, 100, 300, 200), "w", active)}));
+        const QColor bar = active ? QColor(232, 232, 232) : QColor(244, 244, 244);
+        EXPECT_EQ(QColor(image.pixel(370, 110)), bar) << active;
+        EXPECT_NE(QColor(image.pixel(370, 127)), bar) << active;  // the line under the bar
+        EXPECT_NE(QColor(image.pixel(370, 128)), QColor(250, 250, 250)) << active;
+        EXPECT_EQ(QColor(image.pixel(370, 140)), QColor(250, 250, 250)) << active;
+        EXPECT_EQ(image.pixel(101, 101), empty.pixel(101, 101)) << active;
+        EXPECT_EQ(image.pixel(398, 101), empty.pixel(398, 101)) << active;
+    }
+}
+
 // The screen reads the desktop again on its own after a change, on a later turn of Qt's loop
 // on its own thread, whichever thread changed the desktop.
 TEST_F(ScreenFixture, TheScreenFollowsTheDesktopWithoutBeingAsked) {
