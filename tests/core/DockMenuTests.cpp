@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/DockMenu.h"
+
+using namespace tamsel;
+
+namespace {
+
+DockMenuEntry dockItem(std::string title, std::vector<DockMenuEntry> children = {}) {
+    DockMenuEntry e;
+    e.title = std::move(title);
+    e.children = std::move(children);
+    return e;
+}
+const DockMenuEntry dockSep = DockMenuEntry::separator();
+
+std::vector<std::string> dockTitles(const std::vector<DockMenuEntry>& entries) {
+    std::vector<std::string> result;
+    for (const auto& e : entries) result.push_back(e.isSeparator ? "-" : e.title);
+    return result;
+}
+
+const DockMenuEntry dockOptions = dockItem("Options", {dockItem("Keep in Dock"), dockItem("Open at Login"), dockItem("Show in Finder")});
+
+}  // namespace
+
+TEST(DockMenu, KeepsTheApplicationsOwnGroups) {
+    struct Case {
+        const char* what;
+        std::vector<DockMenuEntry> menu;
+        std::set<std::string> windows;
+        std::vector<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {"four groups: the windows, the own items, Options and the tail give just the own items",
+         {dockItem("Inbox — Mail"), dockSep, dockItem("New Message"), dockItem("Get Mail"), dockSep, dockOptions, dockSep, dockItem("Quit")},
+         {"Inbox — Mail"},
+         {"New Message", "Get Mail"}},
+        {"no separators: one group, nothing dropped", {dockItem("A"), dockItem("B")}, {}, {"A", "B"}},
+        {"two groups keep the first even when it is titled like a window",
+         {dockItem("Inbox"), dockSep, dockItem("Quit")},
+         {"Inbox"},
+         {"Inbox"}},
+        {"short window titles match only exactly",
+         {dockItem("New"), dockSep, dockItem("Own"), dockSep, dockItem("Quit")},
+         {"News"},
+         {"New", "-", "Own"}},
+        {"a title of four or more characters contained in a window title matches",
+         {dockItem("Report"), dockSep, dockItem("Own"), dockSep, dockItem("Quit")},
+         {"Report.pages"},
+         {"Own"}},
+        {"a last group whose submenu has five items stays",
+         {dockItem("Own"), dockSep,
+          dockItem("More", {dockItem("1"), dockItem("2"), dockItem("3"), dockItem("4"), dockItem("5")}), dockSep,
+          dockItem("Quit")},
+         {},
+         {"Own", "-", "More"}},
+        {"a last group whose submenu has a submenu stays",
+         {dockItem("Own"), dockSep, dockItem("More", {dockItem("1", {dockItem("x")}), dockItem("2")}), dockSep, dockItem("Quit")},
+         {},
+         {"Own", "-", "More"}},
+        {"repeated, leading and trailing separators make no empty groups",
+         {dockSep, dockItem("A"), dockSep, dockSep, dockItem("B"), dockSep, dockSep, dockItem("C"), dockSep},
+         {},
+         {"A", "-", "B"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dockTitles(DockMenu::keptEntries(c.menu, c.windows)), c.kept) << c.what;
+}
+
+// Before a record is stored, window entries go at every depth, and separators stay tidy.
+TEST(DockMenu, WindowEntriesGoAtEveryDepth) {
+    const std::vector<DockMenuEntry> menu = {dockItem("Report.pages"), dockSep, dockItem("New"),
+                                             dockItem("Open", {dockItem("Report"), dockItem("Budget")}),
+                                             dockItem("Recent", {dockItem("Report")}), dockSep};
+    const auto kept = DockMenu::withoutWindowEntries(menu, {"Report.pages"});
+    EXPECT_EQ(dockTitles(kept), (std::vector<std::string>{"New", "Open"}));
+    EXPECT_EQ(dockTitles(kept[1].children), (std::vector<std::string>{"Budget"}));
+    EXPECT_TRUE(DockMenu::titledLikeWindow("Cafe\u0301 Menu", {"Caf\u00e9 Menu"}));  // canonical equivalence
+}
+
+TEST(DockMenu, TheStoredCacheRoundTripsAndAnyMalformedRecordEmptiesIt) {
+    std::map<std::string, DockCacheRecord> cache;
+    DockCacheRecord record;
+    record.entries = {dockItem("New Window"), dockSep, dockItem("Profiles", {dockItem("Work")})};
+    record.entries[2].children[0].checked = true;
+    record.at = Date{757382400.5};
+    record.version = "18.2/20620";
+    cache["/Applications/Safari.app"] = record;
+    const std::string stored = DockMenu::encodeCache(cache);
+    EXPECT_EQ(DockMenu::decodeCache(stored), cache);
+
+    const std::vector<std::pair<const char*, std::string>> broken = {
+        {"a record without a version", R"({"/A.app": {"entries": [], "at": 1}})"},
+        {"an entry without children",
+         R"({"/A.app": {"entries": [{"title": "x", "enabled": true, "checked": false, "isSeparator": false}], "at": 1, "version": "1/1"}})"},
+        {"a date that is text", R"({"/A.app": {"entries": [], "at": "now", "version": "1/1"}})"},
+        {"no object", "[]"},
+        {"no JSON", "{"},
+    };
+    for (const auto& [what, text] : broken) EXPECT_FALSE(DockMenu::decodeCache(text)) << what;
+}
