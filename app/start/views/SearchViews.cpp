@@ -81,6 +81,8 @@ SearchResultsList::SearchResultsList(SearchModel& model, const ThemeStyle& style
     viewport()->setAutoFillBackground(false);
     content_ = new Content(*this);
     setWidget(content_);
+    // The scroll area fills what it holds; the popup's background shows through instead.
+    content_->setAutoFillBackground(false);
     connections_ = {keepSearchSlot(model_.published, [this] { refresh(); }),
                     keepSearchSlot(model_.selection.changed, [this](const int& selection) { selectionChanged(selection); })};
     refresh();

@@ -333,6 +333,18 @@ TEST_F(StartOnPanel, TheFrameIsDrawnInTheLooksColoursAndCorners) {
     EXPECT_GT(ten.pixelColor(0, 0).alpha(), 0) << "square corners";
     const QImage eleven = grab(TaskbarTheme::windows11);
     EXPECT_EQ(eleven.pixelColor(0, 0).alpha(), 0) << "rounded corners";
+
+    // The result list lets the dark popup background through below its rows.
+    setTheme(TaskbarTheme::windows10);
+    menu.show(bar);
+    field().insert("cal");
+    QApplication::processEvents();
+    ASSERT_TRUE(root().resultsList()->isVisible());
+    const QImage results = root().grab().toImage();
+    menu.hide();
+    const Rect body = StartMenuLayout::rootFrames(TaskbarTheme::windows10, FixedMeasure()).body;
+    for (const double y : {body.minY() + 2, body.maxY() - 10})
+        EXPECT_LT(results.pixelColor(static_cast<int>(body.maxX()) - 20, static_cast<int>(y)).red(), 100) << y;
 }
 
 }  // namespace
