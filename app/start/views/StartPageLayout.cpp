@@ -43,15 +43,14 @@ Size pillSize(const Measure& measure) {
 
 // Places `count` cells of `cellHeight` in `columns` columns from `top`; the bottom of the grid.
 template <class Each>
-double placeGrid(size_t count, int columns, double x, double width, double columnSpacing, double cellWidth,
-                 double cellHeight, double rowSpacing, double top, Each&& each) {
+double placeGrid(size_t count, int columns, double x, double columnSpacing, double cellWidth, double cellHeight,
+                 double rowSpacing, double top, Each&& each) {
     if (count == 0) return top;
     for (size_t i = 0; i < count; ++i) {
         const auto row = static_cast<double>(i / static_cast<size_t>(columns));
         const auto column = static_cast<double>(i % static_cast<size_t>(columns));
         each(i, Rect{x + column * (cellWidth + columnSpacing), top + row * (cellHeight + rowSpacing), cellWidth, cellHeight});
     }
-    (void)width;
     const auto rows = static_cast<double>((count + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns));
     return top + rows * cellHeight + (rows - 1) * rowSpacing;
 }
@@ -145,8 +144,8 @@ PageLayout pinnedPage(const StartPageLists& lists, double width, const std::opti
     const double x = pageInsetX, inner = std::max(0.0, width - 2 * pageInsetX);
     const double tileWidth = flexibleColumn(inner, pinnedColumns, gridColumnSpacing);
     auto tiles = [&](const std::vector<AppEntry>& entries, std::optional<size_t> group, double top) {
-        return placeGrid(entries.size(), pinnedColumns, x, inner, gridColumnSpacing, tileWidth, tileHeight,
-                         gridRowSpacing, top, [&](size_t i, const Rect& frame) {
+        return placeGrid(entries.size(), pinnedColumns, x, gridColumnSpacing, tileWidth, tileHeight, gridRowSpacing, top,
+                         [&](size_t i, const Rect& frame) {
                              addPageItem(layout, Kind::tile, frame, {}, entries[i], group);
                          });
     };
@@ -172,8 +171,8 @@ PageLayout pinnedPage(const StartPageLists& lists, double width, const std::opti
     if (!lists.recent.empty()) {
         y = placeHeaderRow(layout, tr("Recent"), false, x, inner, y + pageSpacing, measure);
         const double rowWidth = flexibleColumn(inner, recentColumns, recentColumnSpacing);
-        y = placeGrid(lists.recent.size(), recentColumns, x, inner, recentColumnSpacing, rowWidth, rowHeight,
-                      recentRowSpacing, y + pageSpacing, [&](size_t i, const Rect& frame) {
+        y = placeGrid(lists.recent.size(), recentColumns, x, recentColumnSpacing, rowWidth, rowHeight, recentRowSpacing,
+                      y + pageSpacing, [&](size_t i, const Rect& frame) {
                           addPageItem(layout, Kind::row, frame, {}, lists.recent[i]);
                       });
     }
@@ -191,8 +190,8 @@ PageLayout windows10Tiles(const StartPageLists& lists, double width, const Measu
         return top + size.height;
     };
     auto tiles = [&](const std::vector<AppEntry>& entries, std::optional<size_t> group, double top) {
-        return placeGrid(entries.size(), windows10Columns, x, 0, windows10GridSpacing, windows10TileSize,
-                         windows10TileSize, windows10GridSpacing, top, [&](size_t i, const Rect& frame) {
+        return placeGrid(entries.size(), windows10Columns, x, windows10GridSpacing, windows10TileSize, windows10TileSize,
+                         windows10GridSpacing, top, [&](size_t i, const Rect& frame) {
                              addPageItem(layout, Kind::windows10Tile, frame, {}, entries[i], group);
                          });
     };
@@ -259,8 +258,8 @@ PageLayout windows10List(const LetterSections& letters, double width, const Meas
 PageLayout letterGrid(const std::vector<std::string>& gridLetters, const LetterSections& letters) {
     PageLayout layout;
     constexpr double inset = 16, spacing = 4;
-    const double bottom = placeGrid(gridLetters.size(), 4, inset, 0, spacing, letterCellSize, letterCellSize, spacing,
-                                    inset, [&](size_t i, const Rect& frame) {
+    const double bottom = placeGrid(gridLetters.size(), 4, inset, spacing, letterCellSize, letterCellSize, spacing, inset,
+                                    [&](size_t i, const Rect& frame) {
                                         addPageItem(layout, Kind::letterCell, frame, gridLetters[i]);
                                         layout.items.back().enabled = letters.sections.count(gridLetters[i]) > 0;
                                     });
