@@ -4,7 +4,9 @@
 #include "app/shell/support/MemoryTrim.h"
 #include "app/taskmanager/TaskManagerController.h"
 #include "app/tray/HiddenIconsPopup.h"
+#include "app/tray/DockMenuCover.h"
 #include "app/tray/MenuBarFollower.h"
+#include "app/tray/views/DockCoverWindowView.h"
 #include "app/tray/views/HiddenIconsPanel.h"
 #include "app/start/SearchController.h"
 #include "app/start/SearchModel.h"
@@ -63,6 +65,7 @@ public:
     void stop() override { extras_.stop(); }
     void press(const std::string& id) override { extras_.press(id); }
     bool lists(const std::string& id) const override { return extras_.lists(id); }
+    std::optional<std::string> extraName(const std::string& id) const override { return extras_.extraName(id); }
 
 private:
     MenuBarExtras& extras_;
@@ -106,6 +109,10 @@ MenuBarExtras& ProgramServiceFactory::menuBarExtras() {
 
 std::unique_ptr<MenuBarExtrasSeam> ProgramServiceFactory::makeMenuBarExtras(const ScreenCaptureAccess& access) {
     return std::make_unique<MenuBarExtrasHandle>(menuBarExtras(), access);
+}
+
+std::unique_ptr<DockMenuCoverSeam> ProgramServiceFactory::makeDockMenuCover(const ScreenCaptureAccess& access) {
+    return std::make_unique<DockMenuCover>(platform, access, std::make_unique<DockCoverWindowView>(*platform.screens));
 }
 
 TraySources& ProgramServiceFactory::tray() {

@@ -39,6 +39,8 @@ public:
     std::unique_ptr<TrayPopupSeam> makePopup(Popup popup, SettingsStore& store) override;
     // The coordinator's handle on the one menu-bar item reader.
     std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras(const ScreenCaptureAccess& access) override;
+    // The cover over the Dock in a window of its own.
+    std::unique_ptr<DockMenuCoverSeam> makeDockMenuCover(const ScreenCaptureAccess& access) override;
     // The taskbar's search on its two panels.
     std::unique_ptr<SearchControllerSeam> makeSearch(SettingsStore& store, SearchModelSeam& model) override;
 

@@ -30,15 +30,30 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
       hiddenIcons_(platform, services_, popups_),
       drops_(platform, diagnostics, services_, popups_, buttons_),
       events_(platform, services_, popups_, fitting_, switcherItems_),
+      dockMenus_(platform, diagnostics, services_),
       hover_(platform, diagnostics, services_, popups_, [this] { return safeMode(); }),
       front_(platform, services_, bars_),
       windowMenu_(platform, services_, bars_, front_, [this] { return applier_.menuAppearance(); }),
       hotkeys_(platform, services_, popups_, bars_, front_),
       quit_(platform, diagnostics, services_),
-      arrangement_(platform, services_, front_, shellWindows_) {
+      arrangement_(platform, services_, front_, shellWindows_),
+      menus_(platform, services_, popups_, windowMenu_, dockMenus_,
+             {.arrangementMenuItems = [this](std::vector<platform::MenuItem>& menu,
+                                             const DisplayArea& area) { arrangementMenuItems(menu, area); },
+              .powerMenu = [this](std::vector<platform::MenuItem>& submenu) { powerMenu(submenu); },
+              .toggleShowDesktop = [this] { toggleShowDesktop(); },
+              .openTaskManager = [this] { openTaskManager(); },
+              .quitWithRestorePrompt = [this] { quitWithRestorePrompt(); },
+              .openSettings = [this](SettingsTab tab) { openSettings(tab); },
+              .quitApp = [this](int32_t pid, const std::string& name) { quitApp(pid, name); },
+              .confirmForceQuit = [this](int32_t pid, const std::string& name) { confirmForceQuit(pid, name); },
+              .prepareJumpList = [this](const TaskbarItem& item) { hover_.prepareJumpList(item); },
+              .snap = [this](const std::string& id, SnapTarget target) { front_.snap(id, target); }}) {
     // Collaborators tell each other through the coordinator; they are members, so plain
     // references do.
     bars_.refreshButtons = [this] { buttons_.refreshButtons(); };
+    hover_.scheduleDockMenuPrefetch = [this](const TaskbarItem& item) { dockMenus_.scheduleDockMenuPrefetch(item); };
+    hover_.dropDockMenuPrefetch = [this] { dockMenus_.renewToken(); };
     bars_.refitWindows = [this] { fitting_.refitAll(); };
     bars_.closePopupsForFullScreen = [this] { popups_.closeForFullScreen(); };
     quickLook_.onChange = [this] { buttons_.refreshButtons(); };
@@ -117,7 +132,10 @@ AppCoordinator::~AppCoordinator() {
 
 void AppCoordinator::wireServices() {
     ShellServices& s = services_;
-    s.store().onChange = weakly(alive_, [this](const SettingsStore::Change& change) { applier_.settingsDidChange(change); });
+    s.store().onChange = weakly(alive_, [this](const SettingsStore::Change& change) {
+        applier_.settingsDidChange(change);
+        dockMenus_.settingsChanged();
+    });
     s.permission().onChange = weakly(alive_, [this](bool trusted) { accessibilityTrustChanged(trusted); });
     s.displays().onWillChange = weakly(alive_, [this] { events_.displaysWillChange(); });
     s.displays().onChange = weakly(alive_, [this] {

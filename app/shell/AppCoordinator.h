@@ -8,6 +8,7 @@
 #include "app/shell/BarSet.h"
 #include "app/shell/ButtonRefresh.h"
 #include "app/shell/ClickRouter.h"
+#include "app/shell/DockMenuPrefetch.h"
 #include "app/shell/FrontWindowOps.h"
 #include "app/shell/HiddenIconsHooks.h"
 #include "app/shell/HotkeyDispatch.h"
@@ -22,6 +23,7 @@
 #include "app/shell/ShellServices.h"
 #include "app/shell/ShellWindows.h"
 #include "app/shell/SwitcherItems.h"
+#include "app/shell/TaskbarMenus.h"
 #include "app/shell/TrackingEvents.h"
 #include "app/shell/WindowFitting.h"
 #include "app/shell/WindowMenu.h"
@@ -37,8 +39,8 @@ namespace tamsel {
 // them on quit. The work itself is the collaborators': the launch sequence, the bar set, the
 // button refresh, the click router, the bars' drags and drops, the settings applier, the popup
 // set, the Quick Look poll, the switcher items, window fitting, the tracking events, the hover
-// previews, the front-window operations, the window menu, the shortcuts and the arrangement
-// menus. Main thread only.
+// previews, the Dock-menu prefetch, the front-window operations, the window menu, the
+// shortcuts, the arrangement menus and the bars' context menus. Main thread only.
 class AppCoordinator : public TaskbarBarOwner {
 public:
     static constexpr const char* onboardingCompletedKey = ShellWindows::onboardingCompletedKey;
@@ -69,6 +71,9 @@ public:
     void hideWindowList() override { popups_.windowList().hide(); }
     void hoverChanged(TaskbarBarSeam& bar, const std::optional<HitTarget>& target) override {
         hover_.hoverChanged(bar, target);
+    }
+    std::optional<platform::Menu> contextMenu(TaskbarBarSeam& bar, const std::optional<HitTarget>& target) override {
+        return menus_.contextMenu(bar, target);
     }
     void scheduleRebuild() override { buttons_.scheduleRebuild(); }
     void pinDraggedButton(TaskbarBarSeam& bar, const std::string& id, int index) override {
@@ -122,6 +127,8 @@ public:
     HotkeyDispatch& hotkeys() { return hotkeys_; }
     QuitFlow& quitFlow() { return quit_; }
     ArrangementMenus& arrangement() { return arrangement_; }
+    DockMenuPrefetch& dockMenus() { return dockMenus_; }
+    TaskbarMenus& menus() { return menus_; }
 
     // The arrangement items of the taskbar and status menus, for a display.
     void arrangementMenuItems(std::vector<platform::MenuItem>& menu, const DisplayArea& display) {
@@ -148,12 +155,14 @@ private:
     HiddenIconsHooks hiddenIcons_;
     BarDrops drops_;
     TrackingEvents events_;
+    DockMenuPrefetch dockMenus_;
     HoverPreviews hover_;
     FrontWindowOps front_;
     WindowMenu windowMenu_;
     HotkeyDispatch hotkeys_;
     QuitFlow quit_;
     ArrangementMenus arrangement_;
+    TaskbarMenus menus_;
     std::optional<platform::ObserverToken> spaceObserver_;
     bool started_ = false;
     // Closures handed out hold this weakly.

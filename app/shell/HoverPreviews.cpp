@@ -45,17 +45,20 @@ bool HoverPreviews::isPrivate(const std::optional<std::string>& bundleID) const 
 
 void HoverPreviews::hoverChanged(TaskbarBarSeam& bar, const std::optional<HitTarget>& target) {
     WindowListControllerSeam& windowList = popups_.windowList();
-    const bool wanted = services_.store().settings().hoverPreview && !popups_.startMenu().isVisible() && target &&
-                        target->kind == HitTarget::Kind::item && target->id != QuickLookPanel::itemID;
-    if (wanted) {
-        const auto item = bar.item(target->id);
-        const auto anchor = item ? bar.screenFrame(*target) : std::nullopt;
-        if (anchor) {
-            prepareJumpList(*item);
-            preparePreview(*item);
-            windowList.hover(*item, bar, *anchor);
-            return;
+    if (services_.store().settings().hoverPreview && !popups_.startMenu().isVisible()) {
+        if (target && target->kind == HitTarget::Kind::item && target->id != QuickLookPanel::itemID) {
+            const auto item = bar.item(target->id);
+            const auto anchor = item ? bar.screenFrame(*target) : std::nullopt;
+            if (anchor) {
+                prepareJumpList(*item);
+                if (scheduleDockMenuPrefetch) scheduleDockMenuPrefetch(*item);
+                preparePreview(*item);
+                windowList.hover(*item, bar, *anchor);
+                return;
+            }
         }
+        // A Dock-menu read still waiting for another button is not wanted any more.
+        if (dropDockMenuPrefetch) dropDockMenuPrefetch();
     }
     // A popup already showing hides itself once the pointer stays away from it.
     windowList.cancelPendingShow();

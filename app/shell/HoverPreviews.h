@@ -15,8 +15,8 @@
 namespace tamsel {
 
 // What the coordinator gets ready while the pointer or the keyboard focus rests on a button:
-// the window-list popup with its thumbnails, the recent documents of the jump list and warm
-// thumbnails; the popup's content before each show and its choices afterwards; and the focused
+// the window-list popup with its thumbnails, the recent documents of the jump list, the Dock
+// menu and warm thumbnails; the popup's content before each show and its choices afterwards; and the focused
 // window's thumbnail captured ahead after each window-list change. Slow work finishes on later
 // turns and checks that its result is still wanted. Main thread.
 class HoverPreviews {
@@ -27,6 +27,10 @@ public:
                   PopupSet& popups, std::function<bool()> safeMode);
     HoverPreviews(const HoverPreviews&) = delete;
     HoverPreviews& operator=(const HoverPreviews&) = delete;
+
+    // Reads the item's Dock menu ahead; drops a read still waiting.
+    std::function<void(const TaskbarItem&)> scheduleDockMenuPrefetch;
+    std::function<void()> dropDockMenuPrefetch;
 
     // Installs the popup's `prepare` and its model's callbacks on the window list.
     void wire(WindowListControllerSeam& windowList);

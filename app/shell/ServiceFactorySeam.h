@@ -6,6 +6,7 @@
 
 #include "app/shell/ArrangementServicesSeam.h"
 #include "app/shell/BarFactory.h"
+#include "app/shell/DockMenuSeam.h"
 #include "app/shell/OnboardingServicesSeam.h"
 #include "app/shell/SettingsWindowSeam.h"
 #include "app/shell/ShellServicesSeam.h"
@@ -81,6 +82,9 @@ public:
     // Pictures of the items are taken when the coordinator's one screen-capture access allows.
     virtual std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras(const ScreenCaptureAccess& access) = 0;
     virtual std::unique_ptr<StartableSeam> makeDockBadges() = 0;
+    virtual std::unique_ptr<DockMenuReaderSeam> makeDockMenuReader() = 0;
+    // The cover pictures the Dock when the coordinator's one screen-capture access allows.
+    virtual std::unique_ptr<DockMenuCoverSeam> makeDockMenuCover(const ScreenCaptureAccess& access) = 0;
     virtual std::unique_ptr<TrayStatusSeam> makeTrayStatus() = 0;
     virtual std::unique_ptr<TaskbarWeatherSeam> makeWeather() = 0;
     enum class Popup { calendar, quickSettings, weather, hiddenIcons };

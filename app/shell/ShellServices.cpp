@@ -34,6 +34,8 @@ ShellServices::ShellServices(const platform::Platform& platform, DiagnosticsCent
       menuBarExtras_(factory.makeMenuBarExtras(screenCapture_)),
       resourceMeter_(factory.makeResourceMeter()),
       dockBadges_(factory.makeDockBadges()),
+      dockMenuReader_(factory.makeDockMenuReader()),
+      dockMenuCover_(factory.makeDockMenuCover(screenCapture_)),
       trayStatus_(factory.makeTrayStatus()),
       weather_(factory.makeWeather()),
       settingsWindow_(factory.makeSettingsWindow()),

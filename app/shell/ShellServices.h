@@ -53,6 +53,8 @@ public:
     MenuBarExtrasSeam& menuBarExtras() { return *menuBarExtras_; }
     ResourceMeterSeam& resourceMeter() { return *resourceMeter_; }
     StartableSeam& dockBadges() { return *dockBadges_; }
+    DockMenuReaderSeam& dockMenuReader() { return *dockMenuReader_; }
+    DockMenuCoverSeam& dockMenuCover() { return *dockMenuCover_; }
     TrayStatusSeam& trayStatus() { return *trayStatus_; }
     TaskbarWeatherSeam& weather() { return *weather_; }
     SettingsWindowSeam& settingsWindow() { return *settingsWindow_; }
@@ -110,6 +112,8 @@ private:
     std::unique_ptr<MenuBarExtrasSeam> menuBarExtras_;
     std::unique_ptr<ResourceMeterSeam> resourceMeter_;
     std::unique_ptr<StartableSeam> dockBadges_;
+    std::unique_ptr<DockMenuReaderSeam> dockMenuReader_;
+    std::unique_ptr<DockMenuCoverSeam> dockMenuCover_;
     std::unique_ptr<TrayStatusSeam> trayStatus_;
     std::unique_ptr<TaskbarWeatherSeam> weather_;
     std::unique_ptr<SettingsWindowSeam> settingsWindow_;

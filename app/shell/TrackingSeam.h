@@ -14,6 +14,8 @@
 #include "app/tracking/QuickLookPanel.h"
 #include "app/tracking/TaskbarZone.h"
 #include "core/DisplayArea.h"
+#include "core/JumpList.h"
+#include "core/JumpListData.h"
 #include "core/TaskbarEnums.h"
 #include "platform/Accessibility.h"
 
@@ -114,6 +116,15 @@ public:
     virtual void noteOpenDocuments(const std::vector<std::pair<std::string, std::string>>& documents) = 0;
     // Looks for the application's recent documents, unless a fresh or running query has them.
     virtual void startQuery(const std::string& bundleID, const std::optional<std::string>& appPath) = 0;
+    // The pinned and the recent documents (at most `limit`) of the application.
+    virtual JumpList::Lists recentFiles(const std::string&, int) const { return {}; }
+    // Opens the document with the application at `appPath`.
+    virtual void open(const std::string&, const std::string&, const std::optional<std::string>&) {}
+    // Asks for files to pin in an open panel.
+    virtual void pinFilesWithPanel(const std::string&, const std::string&) {}
+    // Edits the lists; the caller saves at once or schedules the save.
+    virtual void changeData(const std::function<void(JumpListData&)>&) {}
+    virtual void scheduleSave() {}
 };
 
 // The installed-application catalogue.
@@ -135,6 +146,11 @@ public:
     virtual bool setFrame(const std::string& windowID, const Rect& frame) = 0;
     // Presses the window's close button.
     virtual void close(const std::string& windowID) = 0;
+    virtual void close(const std::vector<std::string>& windowIDs) {
+        for (const auto& id : windowIDs) close(id);
+    }
+    // Makes the window the focused one of its application and the application frontmost.
+    virtual void focus(int32_t, const platform::AXUIElement&) {}
     virtual void activateApp(int32_t pid) = 0;
     virtual void launchApp(const std::optional<std::string>& bundleID, const std::optional<std::string>& path,
                            bool newInstance) = 0;

@@ -72,6 +72,8 @@ public:
     virtual void press(const std::string& id) = 0;
     // Whether an item with that id is listed now.
     virtual bool lists(const std::string&) const { return false; }
+    // The name of the first listed item with that id.
+    virtual std::optional<std::string> extraName(const std::string&) const { return std::nullopt; }
 };
 
 // A shared object that only needs starting: the Dock badges, the tray status.

@@ -299,6 +299,12 @@ bool MenuBarExtras::lists(const std::string& id) const {
     return std::any_of(extras_.begin(), extras_.end(), [&](const MenuBarExtra& e) { return e.id == id; });
 }
 
+std::optional<std::string> MenuBarExtras::extraName(const std::string& id) const {
+    const auto found = std::find_if(extras_.begin(), extras_.end(), [&](const MenuBarExtra& e) { return e.id == id; });
+    if (found == extras_.end()) return std::nullopt;
+    return found->name;
+}
+
 void MenuBarExtras::press(const std::string& id) {
     const auto found = std::find_if(extras_.begin(), extras_.end(), [&](const MenuBarExtra& e) { return e.id == id; });
     if (found == extras_.end()) {

@@ -68,6 +68,7 @@ public:
     // Presses the listed item with that id; beeps when there is none or it refuses.
     void press(const std::string& id) override;
     bool lists(const std::string& id) const override;
+    std::optional<std::string> extraName(const std::string& id) const override;
     // The captured picture, else the identifier's symbol, else the owner's icon.
     MenuBarExtraImage image(const MenuBarExtra& extra) const;
 

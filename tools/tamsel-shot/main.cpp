@@ -60,6 +60,9 @@ enum class Pose {
     quickSettings,  // the quick-settings popup opened from the tray, with its battery row
     workspaceSave,  // the alert that saves the windows as a workspace, its field holding "Workspace 1"
     restoreResult,  // the alert after a restore that placed 2 of 3 windows, Notes not found
+    taskbarMenu,    // the taskbar menu, opened by a right click on the clock
+    startButtonMenu,  // the Start button's menu, opened by a right click on it
+    appButtonMenu,  // Safari's button menu: its jump-list files, its cached Tasks and its windows
 };
 
 // One picture: a look of the bar on the simulated screen. The themes are shown with the
@@ -122,6 +125,12 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::snapPreview},
     {"window-menu.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::allDisplays, Pose::windowMenu},
+    {"taskbar-menu.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::taskbarMenu},
+    {"start-button-menu.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::startButtonMenu},
+    {"app-button-menu.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::appButtonMenu},
     {"search-light.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::searchBox},
     {"search-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
@@ -298,8 +307,34 @@ bool pose(Program& program, Pose pose) {
         return Point{it->second.midX(), it->second.midY()};
     };
     auto& windowList = program.delegate.coordinator.popups().windowList();
+    // A right click on a part of the bar; true when the menu noted holds an item so titled.
+    auto rightClick = [&](const HitTarget& target, std::vector<std::string_view> holding) {
+        const auto at = centre(target);
+        if (!at) return false;
+        sim::SimMac& mac = program.mac.mac();
+        const size_t before = mac.menus.shown.size();
+        c.showContextMenu(*at);
+        return mac.menus.shown.size() > before && mac.menus.shown.back().menu.find(holding);
+    };
     switch (pose) {
         case Pose::still: return true;
+        case Pose::taskbarMenu: return rightClick(HitTarget::plain(HitTarget::Kind::clock), {"Lock the taskbar"});
+        case Pose::startButtonMenu: return rightClick(HitTarget::plain(HitTarget::Kind::start), {"File manager"});
+        case Pose::appButtonMenu: {
+            const auto& items = c.model.items.get();
+            const auto safari = std::find_if(items.begin(), items.end(), [](const TaskbarItem& item) {
+                return item.bundleID == "com.apple.Safari" && !item.windows.empty();
+            });
+            if (safari == items.end()) return false;
+            const HitTarget target = HitTarget::item(safari->id);
+            // Resting on the button reads the Dock menu ahead and looks for recent documents.
+            program.delegate.coordinator.hoverChanged(*seam, target);
+            program.mac.advance(1.5);
+            program.delegate.coordinator.hoverChanged(*seam, std::nullopt);
+            windowList.hide();
+            program.mac.advance(0.5);
+            return rightClick(target, {"New Private Window"});
+        }
         case Pose::windowList:
             if (!showWindowList(program, *seam, "com.apple.Safari", 4)) return false;
             program.mac.advance(0.5);
@@ -506,7 +541,8 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     std::vector<QWidget*> panels = shownPanels();
     // Off screen the menu was noted, not drawn: it is drawn where it opened.
     std::unique_ptr<QMenu> menu;
-    if (posed && shot.pose == Pose::windowMenu) {
+    if (posed && (shot.pose == Pose::windowMenu || shot.pose == Pose::taskbarMenu ||
+                  shot.pose == Pose::startButtonMenu || shot.pose == Pose::appButtonMenu)) {
         const auto& shown = mac.menus.shown.back();
         const platform::MenuItem* chosen = nullptr;
         menu.reset(host::QtMenus::build(shown.menu, &chosen));

@@ -12,6 +12,8 @@
 #include "app/shell/SettingsStore.h"
 #include "app/start/SearchModel.h"
 #include "app/tray/DockControl.h"
+#include "app/tray/DockMenuCover.h"
+#include "app/tray/DockMenuReader.h"
 #include "app/tray/PowerActions.h"
 #include "app/tray/TrayStatus.h"
 #include "app/windows/ShowDesktop.h"
@@ -117,6 +119,13 @@ std::unique_ptr<MenuBarExtrasSeam> ServiceFactory::makeMenuBarExtras(const Scree
 }
 std::unique_ptr<StartableSeam> ServiceFactory::makeDockBadges() {
     return make_unique<InertStartable>(diagnostics, "dock badges");
+}
+std::unique_ptr<DockMenuReaderSeam> ServiceFactory::makeDockMenuReader() {
+    return make_unique<DockMenuReader>(platform, diagnostics);
+}
+std::unique_ptr<DockMenuCoverSeam> ServiceFactory::makeDockMenuCover(const ScreenCaptureAccess& access) {
+    // No screen here: the holds count and nothing shows.
+    return make_unique<DockMenuCover>(platform, access, nullptr);
 }
 std::unique_ptr<TrayStatusSeam> ServiceFactory::makeTrayStatus() { return make_unique<TrayStatusHandle>(trayStatus()); }
 std::unique_ptr<TaskbarWeatherSeam> ServiceFactory::makeWeather() { return make_unique<InertTaskbarWeather>(diagnostics); }

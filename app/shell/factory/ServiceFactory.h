@@ -58,6 +58,8 @@ public:
     std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() override;
     std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras(const ScreenCaptureAccess& access) override;
     std::unique_ptr<StartableSeam> makeDockBadges() override;
+    std::unique_ptr<DockMenuReaderSeam> makeDockMenuReader() override;
+    std::unique_ptr<DockMenuCoverSeam> makeDockMenuCover(const ScreenCaptureAccess& access) override;
     // The coordinator's handle on the one tray status.
     std::unique_ptr<TrayStatusSeam> makeTrayStatus() override;
     std::unique_ptr<TaskbarWeatherSeam> makeWeather() override;

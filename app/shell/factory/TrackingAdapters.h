@@ -58,6 +58,8 @@ public:
     void minimize(const std::vector<std::string>& windowIDs) override { service_.minimize(windowIDs); }
     bool setFrame(const std::string& windowID, const Rect& frame) override { return service_.setFrame(windowID, frame); }
     void close(const std::string& windowID) override { service_.close(windowID); }
+    void close(const std::vector<std::string>& windowIDs) override { service_.close(windowIDs); }
+    void focus(int32_t pid, const platform::AXUIElement& element) override { service_.focus(pid, element); }
     void activateApp(int32_t pid) override { service_.activateApp(pid); }
     void launchApp(const std::optional<std::string>& bundleID, const std::optional<std::string>& path,
                    bool newInstance) override {
@@ -117,6 +119,17 @@ public:
     void startQuery(const std::string& bundleID, const std::optional<std::string>& appPath) override {
         service_.startQuery(bundleID, appPath);
     }
+    JumpList::Lists recentFiles(const std::string& bundleID, int limit) const override {
+        return service_.recentFiles(bundleID, limit);
+    }
+    void open(const std::string& path, const std::string& bundleID, const std::optional<std::string>& appPath) override {
+        service_.open(path, bundleID, appPath);
+    }
+    void pinFilesWithPanel(const std::string& bundleID, const std::string& appName) override {
+        service_.pinFilesWithPanel(bundleID, appName);
+    }
+    void changeData(const std::function<void(JumpListData&)>& change) override { service_.changeData(change); }
+    void scheduleSave() override { service_.scheduleSave(); }
 
 private:
     JumpListService service_;

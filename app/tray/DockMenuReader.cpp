@@ -1,0 +1,273 @@
+#include "app/tray/DockMenuReader.h"
+
+#include <cmath>
+
+#include "app/shell/support/DiagnosticsCenter.h"
+#include "core/Text.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/FileSystem.h"
+#include "platform/ProcessInfo.h"
+#include "platform/RunLoop.h"
+#include "platform/Sleeper.h"
+#include "platform/Workspace.h"
+
+namespace tamsel {
+
+using platform::AXAttributeValue;
+using platform::AXUIElement;
+
+namespace {
+
+constexpr const char* dockBundleIdentifier = "com.apple.dock";
+
+std::string wholeMilliseconds(double seconds) {
+    // A hair added so that 0.04 s read off two uptimes still counts 40.
+    return std::to_string(static_cast<long long>(std::floor(std::max(0.0, seconds) * 1000 + 1e-6)));
+}
+
+// The path of a "file://" URL, without a trailing slash (a bundle is a folder).
+std::string pathOfFileURL(const std::string& url) {
+    std::string path = url.starts_with("file://") ? Text::percentDecode(url.substr(7)) : url;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+DockMenuReader::DockMenuReader(const platform::Platform& platform, DiagnosticsCenter& diagnostics)
+    : platform_(platform), diagnostics_(diagnostics) {
+    const auto bundleID = platform.processInfo->mainBundle().identifier().value_or("");
+    dockMenuQueue_ = platform.queues->makeSerialQueue(bundleID + ".dockmenu", platform::QualityOfService::utility);
+}
+
+DockMenuReader::~DockMenuReader() {
+    for (const auto token : observers_) platform_.notifications->removeObserver(token);
+}
+
+void DockMenuReader::dockMenuTrackOwnMenus() {
+    {
+        std::lock_guard lock(ownMenuLock_);
+        if (ownMenuObserved_) return;
+        ownMenuObserved_ = true;
+    }
+    // The handlers run on the main thread; the queue reads the values under the lock.
+    std::weak_ptr<int> alive = alive_;
+    observers_.push_back(platform_.notifications->addObserver(
+        platform::NotificationName::menuDidBeginTracking, [this, alive](const platform::Notification&) {
+            if (alive.expired()) return;
+            const Date now = platform_.clock->now();
+            std::lock_guard lock(ownMenuLock_);
+            ownMenuOpen_ = true;
+            ownMenuOpenedAt_ = now;
+        }));
+    observers_.push_back(platform_.notifications->addObserver(
+        platform::NotificationName::menuDidEndTracking, [this, alive](const platform::Notification&) {
+            if (alive.expired()) return;
+            std::lock_guard lock(ownMenuLock_);
+            ownMenuOpen_ = false;
+        }));
+}
+
+bool DockMenuReader::dockMenuOwnMenuOpen() const {
+    const Date now = platform_.clock->now();
+    std::lock_guard lock(ownMenuLock_);
+    return ownMenuOpen_ && now.timeIntervalSince(ownMenuOpenedAt_) < ownMenuLimit;
+}
+
+void DockMenuReader::dockMenuReadOnQueue(const std::string& appPath, const std::set<std::string>& windowTitles,
+                                         std::function<void(std::optional<std::vector<DockMenuEntry>>)> completion) {
+    platform::RunLoop* mainLoop = platform_.mainLoop;
+    std::weak_ptr<int> alive = alive_;
+    dockMenuQueue_->async([this, alive, mainLoop, appPath, windowTitles, completion = std::move(completion)]() mutable {
+        std::optional<std::vector<DockMenuEntry>> result;
+        if (!alive.expired()) result = dockMenuRead(appPath, windowTitles);
+        mainLoop->post([result = std::move(result), completion = std::move(completion)]() mutable {
+            completion(std::move(result));
+        });
+    });
+}
+
+std::optional<std::vector<DockMenuEntry>> DockMenuReader::dockMenuRead(const std::string& appPath,
+                                                                       const std::set<std::string>& windowTitles) {
+    const double start = platform_.clock->uptime();
+    if (dockMenuOwnMenuOpen()) {
+        dockMenuLog("dock menu: not read, a Tamsel menu is open", true);
+        return std::nullopt;
+    }
+    const AXUIElement menu = dockMenuShowMenu(appPath);
+    if (!menu) return std::nullopt;
+    const std::vector<DockMenuEntry> entries = dockMenuReadTree(menu);
+    dockMenuDismiss(menu);
+    std::vector<DockMenuEntry> result = DockMenu::keptEntries(entries, windowTitles);
+    dockMenuLog("dock menu: " + std::to_string(entries.size()) + " read, " + std::to_string(result.size()) + " kept, " +
+                    wholeMilliseconds(platform_.clock->uptime() - start) + " ms",
+                false);
+    return result;
+}
+
+DockMenuReader::Tile DockMenuReader::dockMenuFindTile(const std::string& appPath) {
+    Tile tile;
+    std::shared_ptr<platform::RunningApplication> dock;
+    for (const auto& app : platform_.workspace->runningApplications())
+        if (app->bundleIdentifier() == dockBundleIdentifier) {
+            dock = app;
+            break;
+        }
+    if (!dock) return tile;
+    platform::Accessibility& ax = *platform_.accessibility;
+    const AXUIElement dockElement = ax.createApplication(dock->processIdentifier());
+    ax.setMessagingTimeout(dockElement, messagingTimeout);
+    const std::string targetPath = platform_.files->resolvingSymlinks(appPath);
+    // Only a trailing ".app" goes from the name, so a name with ".app" inside still matches.
+    const std::string targetName = Text::withoutAppExtension(platform_.files->displayName(appPath));
+    AXUIElement candidate;
+    for (const auto& list : children(dockElement))
+        for (const auto& item : children(list)) {
+            ++tile.looked;
+            const auto url = ax.copyAttributeValue(item, "AXURL");
+            if (url.ok() && url.value.urlValue()) {
+                if (platform_.files->resolvingSymlinks(pathOfFileURL(*url.value.urlValue())) == targetPath) {
+                    tile.element = item;
+                    return tile;
+                }
+            }
+            if (!candidate && text(item, "AXTitle") == targetName) candidate = item;
+        }
+    tile.element = candidate;
+    return tile;
+}
+
+std::optional<Rect> DockMenuReader::dockMenuTileFrame(const std::string& appPath) {
+    const Tile tile = dockMenuFindTile(appPath);
+    if (!tile.element) return std::nullopt;
+    platform::Accessibility& ax = *platform_.accessibility;
+    const auto position = ax.copyAttributeValue(tile.element, "AXPosition");
+    const auto size = ax.copyAttributeValue(tile.element, "AXSize");
+    const auto point = position.ok() && position.value.axValue() ? position.value.axValue()->pointValue() : std::nullopt;
+    const auto extent = size.ok() && size.value.axValue() ? size.value.axValue()->sizeValue() : std::nullopt;
+    if (!point || !extent) return std::nullopt;
+    return Rect(*point, *extent);
+}
+
+AXUIElement DockMenuReader::dockMenuShowMenu(const std::string& appPath) {
+    const Tile tile = dockMenuFindTile(appPath);
+    if (!tile.element) {
+        dockMenuLog("dock menu: app not in the Dock (" + std::to_string(tile.looked) + " Dock items)", true);
+        return {};
+    }
+    platform::Accessibility& ax = *platform_.accessibility;
+    if (ax.performAction(tile.element, "AXShowMenu") != platform::AXError::success) {
+        dockMenuLog("dock menu: AXShowMenu refused", true);
+        return {};
+    }
+    const double shown = platform_.clock->uptime();
+    long lastCount = -1;
+    bool steady = false;
+    for (int poll = 0; poll < maxPolls; ++poll) {
+        if (const AXUIElement menu = firstMenuChild(tile.element)) {
+            const auto count = static_cast<long>(children(menu).size());
+            if (count >= 1 && count == lastCount) {
+                if (steady) {
+                    dockMenuLog("dock menu: shown after " + wholeMilliseconds(platform_.clock->uptime() - shown) + " ms",
+                                false);
+                    return menu;
+                }
+                steady = true;
+            } else {
+                steady = false;
+                lastCount = count;
+            }
+        }
+        platform_.sleeper->sleep(pollInterval);
+    }
+    if (AXUIElement menu = firstMenuChild(tile.element)) return menu;
+    dockMenuLog("dock menu: no menu appeared", true);
+    return {};
+}
+
+std::vector<DockMenuEntry> DockMenuReader::dockMenuReadTree(const AXUIElement& menu) {
+    std::vector<DockMenuEntry> entries;
+    for (const auto& item : children(menu)) entries.push_back(dockMenuReadEntry(item));
+    return entries;
+}
+
+DockMenuEntry DockMenuReader::dockMenuReadEntry(const AXUIElement& item) {
+    DockMenuEntry entry;
+    entry.title = text(item, "AXTitle").value_or("");
+    const auto mark = text(item, "AXMenuItemMarkChar");
+    entry.checked = mark && !mark->empty();
+    const AXUIElement submenu = firstMenuChild(item);
+    const auto enabled = platform_.accessibility->copyAttributeValue(item, "AXEnabled");
+    entry.enabled = enabled.ok() && enabled.value.boolValue() ? *enabled.value.boolValue() : true;
+    if (submenu) entry.children = dockMenuReadTree(submenu);
+    entry.isSeparator = entry.title.empty() && !submenu;
+    return entry;
+}
+
+void DockMenuReader::dockMenuDismiss(const AXUIElement& menu) {
+    if (platform_.accessibility->performAction(menu, "AXCancel") == platform::AXError::success) return;
+    constexpr uint16_t escapeKey = 53;
+    platform_.events->post(platform::EventTapLocation::hid, platform::Event::keyboard(escapeKey, true, 0));
+    platform_.events->post(platform::EventTapLocation::hid, platform::Event::keyboard(escapeKey, false, 0));
+}
+
+bool DockMenuReader::dockMenuPress(const std::string& appPath, const std::vector<std::string>& titlePath) {
+    const AXUIElement menu = dockMenuShowMenu(appPath);
+    if (!menu) return false;
+    const auto notFound = [&] {
+        dockMenuDismiss(menu);
+        dockMenuLog("dock menu: item not found when pressing", true);
+        return false;
+    };
+    if (titlePath.empty()) return notFound();
+    AXUIElement current = menu;
+    for (size_t i = 0; i < titlePath.size(); ++i) {
+        AXUIElement match;
+        for (const auto& child : children(current))
+            if (text(child, "AXTitle") == titlePath[i]) {
+                match = child;
+                break;
+            }
+        if (!match) return notFound();
+        if (i + 1 == titlePath.size()) {
+            if (platform_.accessibility->performAction(match, "AXPress") == platform::AXError::success) return true;
+            return notFound();
+        }
+        current = firstMenuChild(match);
+        if (!current) return notFound();
+    }
+    return notFound();
+}
+
+void DockMenuReader::dockMenuLog(std::string message, bool warning) {
+    std::weak_ptr<int> alive = alive_;
+    platform_.mainLoop->post([this, alive, message = std::move(message), warning]() mutable {
+        if (alive.expired()) return;
+        if (warning) diagnostics_.warning(std::move(message));
+        else diagnostics_.info(std::move(message));
+    });
+}
+
+AXUIElement DockMenuReader::firstMenuChild(const AXUIElement& element) {
+    for (const auto& child : children(element))
+        if (text(child, "AXRole") == "AXMenu") return child;
+    return {};
+}
+
+std::vector<AXUIElement> DockMenuReader::children(const AXUIElement& element) {
+    std::vector<AXUIElement> list;
+    const auto value = platform_.accessibility->copyAttributeValue(element, "AXChildren");
+    if (!value.ok() || !value.value.arrayValue()) return list;
+    for (const auto& v : *value.value.arrayValue())
+        if (v.elementValue()) list.push_back(*v.elementValue());
+    return list;
+}
+
+std::optional<std::string> DockMenuReader::text(const AXUIElement& element, const char* attribute) {
+    const auto value = platform_.accessibility->copyAttributeValue(element, attribute);
+    if (!value.ok() || !value.value.textValue()) return std::nullopt;
+    return *value.value.textValue();
+}
+
+}  // namespace tamsel

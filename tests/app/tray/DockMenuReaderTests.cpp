@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/shell/support/DiagnosticsCenter.h"
+#include "app/tray/DockMenuReader.h"
+#include "tests/support/SimFixture.h"
+
+namespace tamsel::test {
+namespace {
+
+// Mail runs with two windows and items of its own; its Dock menu is the Dock's four groups.
+const char* const readerDesk = R"({
+  "displays": [{"id": 1, "uuid": "U1", "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}}],
+  "installed": [
+    {"bundleID": "com.example.Mail", "name": "Mail", "path": "/Applications/Mail.app",
+     "dockMenuItems": [{"title": "New Message"}, {"title": "Accounts", "children": [
+       {"title": "Work", "checked": true}, {"title": "Home", "enabled": false}]}]}
+  ],
+  "running": [
+    {"pid": 501, "bundleID": "com.example.Mail", "windows": [
+      {"title": "Inbox", "frame": {"x": 100, "y": 80, "width": 800, "height": 600}},
+      {"title": "Sent", "frame": {"x": 200, "y": 100, "width": 700, "height": 500}}]}
+  ]
+})";
+
+const std::string mailPath = "/Applications/Mail.app";
+
+struct DockReader : SimTest {
+    DockReader() : SimTest(readerDesk) {}
+    DiagnosticsCenter diagnostics{mac.platform()};
+    DockMenuReader reader{mac.platform(), diagnostics};
+
+    std::vector<std::string> logLines() {
+        mac.loop.runUntilIdle();
+        std::vector<std::string> lines;
+        for (const auto& e : diagnostics.log.entries) lines.push_back(e.message);
+        return lines;
+    }
+    bool logged(std::string_view prefix) {
+        const auto lines = logLines();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+    }
+};
+
+std::vector<std::string> entryTitles(const std::vector<DockMenuEntry>& entries) {
+    std::vector<std::string> titles;
+    for (const auto& e : entries) titles.push_back(e.isSeparator ? "-" : e.title);
+    return titles;
+}
+
+}  // namespace
+
+// The menu is taken once the same count was seen three times in a row, read whole, closed,
+// and only the application's own group is kept; the log holds counts, never titles.
+TEST_F(DockReader, ReadsTheApplicationsOwnItemsOnceTheMenuSettled) {
+    const auto entries = reader.dockMenuRead(mailPath, {"Inbox", "Sent"});
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(entryTitles(*entries), (std::vector<std::string>{"New Message", "Accounts"}));
+    ASSERT_EQ((*entries)[1].children.size(), 2u);
+    EXPECT_TRUE((*entries)[1].children[0].checked);
+    EXPECT_FALSE((*entries)[1].children[1].enabled);
+    // 4, 8, 11, 11, 11 items: five polls, four pauses of 10 ms between them.
+    EXPECT_EQ(mac.sleeper.pauses(), 4);
+    EXPECT_FALSE(mac.desktop.openDockMenu());
+    EXPECT_TRUE(logged("dock menu: shown after 40 ms"));
+    EXPECT_TRUE(logged("dock menu: 11 read, 2 kept, 40 ms"));
+}
+
+TEST_F(DockReader, TheTileIsFoundByLocationBeforeTitleAndTheNameLosesOnlyATrailingApp) {
+    // An earlier tile titled like the application but elsewhere loses to the one at its path.
+    mac.desktop.setExtraDockTiles({{std::string("/Volumes/Old/Mail.app"), "Mail", {}}});
+    const auto tile = reader.dockMenuFindTile(mailPath);
+    ASSERT_TRUE(tile.element);
+    EXPECT_EQ(tile.looked, 2);
+    EXPECT_EQ(*mac.accessibility.copyAttributeValue(tile.element, "AXURL").value.urlValue(), "file:///Applications/Mail.app/");
+
+    // Without a location the title decides: "Foo.apple Tool.app" is named "Foo.apple Tool".
+    mac.desktop.setExtraDockTiles({{std::nullopt, "Foo Tool", {}}, {std::nullopt, "Foo.apple Tool", {}}});
+    const auto byTitle = reader.dockMenuFindTile("/Applications/Foo.apple Tool.app");
+    ASSERT_TRUE(byTitle.element);
+    EXPECT_EQ(*mac.accessibility.copyAttributeValue(byTitle.element, "AXTitle").value.textValue(), "Foo.apple Tool");
+    EXPECT_EQ(byTitle.looked, 3);
+
+    EXPECT_FALSE(reader.dockMenuRead("/Applications/Absent.app", {}));
+    EXPECT_TRUE(logged("dock menu: app not in the Dock (3 Dock items)"));
+    EXPECT_TRUE(reader.dockMenuTileFrame(mailPath));
+}
+
+TEST_F(DockReader, APressDescendsByTitlesAndAMissingItemClosesTheMenu) {
+    EXPECT_TRUE(reader.dockMenuPress(mailPath, {"Accounts", "Work"}));
+    EXPECT_EQ(mac.desktop.dockMenuPresses(), (std::vector<std::vector<std::string>>{{"Accounts", "Work"}}));
+
+    EXPECT_FALSE(reader.dockMenuPress(mailPath, {"Accounts", "Gone"}));
+    EXPECT_FALSE(mac.desktop.openDockMenu());
+    EXPECT_TRUE(logged("dock menu: item not found when pressing"));
+
+    // A refused cancel: the Escape key closes the menu instead.
+    mac.desktop.setDockMenuKnobs({.refusesCancel = true, .refusesPress = false});
+    EXPECT_FALSE(reader.dockMenuPress(mailPath, {"Nothing"}));
+    EXPECT_FALSE(mac.desktop.openDockMenu());
+}
+
+TEST_F(DockReader, MenusThatNeverShowOrAreRefusedReadAsNothing) {
+    struct Case {
+        sim::DockMenuOpening opening;
+        const char* logged;
+    };
+    for (const Case c : {Case{sim::DockMenuOpening::refused, "dock menu: AXShowMenu refused"},
+                         Case{sim::DockMenuOpening::never, "dock menu: no menu appeared"}}) {
+        auto behaviour = mac.desktop.app(501)->behaviour;
+        behaviour.dockMenu = c.opening;
+        mac.desktop.setBehaviour(501, behaviour);
+        EXPECT_FALSE(reader.dockMenuRead(mailPath, {})) << c.logged;
+        EXPECT_TRUE(logged(c.logged));
+    }
+    EXPECT_EQ(mac.sleeper.pauses(), 100);  // the menu that never showed was polled a second long
+}
+
+// A menu of this program tracking refuses reads; the flag counts for 60 s at most.
+TEST_F(DockReader, AnOwnMenuOpenRefusesReadsForAMinute) {
+    reader.dockMenuTrackOwnMenus();
+    reader.dockMenuTrackOwnMenus();
+    mac.notifications.post({platform::NotificationName::menuDidBeginTracking, {}, {}});
+    mac.loop.runUntilIdle();
+    EXPECT_TRUE(reader.dockMenuOwnMenuOpen());
+    EXPECT_FALSE(reader.dockMenuRead(mailPath, {}));
+    EXPECT_TRUE(logged("dock menu: not read, a Tamsel menu is open"));
+    mac.loop.advance(60);
+    EXPECT_FALSE(reader.dockMenuOwnMenuOpen());
+    mac.notifications.post({platform::NotificationName::menuDidBeginTracking, {}, {}});
+    mac.notifications.post({platform::NotificationName::menuDidEndTracking, {}, {}});
+    mac.loop.runUntilIdle();
+    EXPECT_FALSE(reader.dockMenuOwnMenuOpen());
+
+    // Reads on the queue answer on the main thread.
+    std::optional<std::optional<std::vector<DockMenuEntry>>> answer;
+    reader.dockMenuReadOnQueue(mailPath, {"Inbox"}, [&](auto entries) { answer = std::move(entries); });
+    EXPECT_FALSE(answer);
+    mac.queues.runAll();
+    mac.loop.runUntilIdle();
+    ASSERT_TRUE(answer && *answer);
+    EXPECT_EQ(entryTitles(**answer), (std::vector<std::string>{"New Message", "Accounts"}));
+}
+
+}  // namespace tamsel::test
