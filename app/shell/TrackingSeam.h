@@ -16,6 +16,7 @@
 #include "core/DisplayArea.h"
 #include "core/JumpList.h"
 #include "core/JumpListData.h"
+#include "core/Signal.h"
 #include "core/TaskbarEnums.h"
 #include "platform/Accessibility.h"
 
@@ -34,6 +35,10 @@ public:
     virtual bool isTrusted() const = 0;
     virtual void startPolling() = 0;
     virtual void stopPolling() = 0;
+    // Reads the trust state again now; a change is published and reported as the poll does.
+    virtual void refresh() {}
+    // Fires with the new state whenever the published trust state changes; views observe it.
+    Signal<bool> trustChanged;
 };
 
 // The tracked windows of the running applications.

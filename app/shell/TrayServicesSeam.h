@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/shell/BarFactory.h"
+#include "app/shell/DockTypes.h"
 #include "app/shell/InertNotice.h"
 #include "core/PinnedApp.h"
 #include "core/PowerAction.h"
@@ -15,9 +16,6 @@ namespace tamsel {
 
 // How the coordinator reaches the tray, its popups, the Dock and the menu bar. The inert
 // stand-ins change nothing on the system and show nothing.
-
-// How the live Dock is hidden automatically.
-enum class DockChoice { autoHide, autoHideLeft, hidden };
 
 // The user's Dock and menu-bar choices and putting them back.
 class DockControlSeam {
@@ -42,6 +40,17 @@ public:
     virtual bool menuBarDiffersFromOriginal() const = 0;
     // The applications pinned in the Dock, in Dock order.
     virtual std::vector<PinnedApp> dockPinnedApps() const = 0;
+
+    // What the settings change at the user's request; each records the wish and saves what it
+    // replaces once, as the Dock and menu-bar functions do.
+    virtual void dockSetChoice(DockChoice) {}
+    virtual void dockSetMinimizeEffect(MinimizeEffect) {}
+    virtual DockManager::State dockRead() const { return {}; }
+    // The Dock state stored under a defaults key; none when absent or unreadable.
+    virtual std::optional<DockManager::State> defaultsDecodeDockState(const std::string&) const { return std::nullopt; }
+    virtual void menuBarSetAutoHide(bool) {}
+    // Without `keepDesired` the wish is forgotten; a saved value is written back and forgotten.
+    virtual void menuBarRestore(bool) {}
 };
 
 // Sleep, lock, log out, restart and shut down, carried out as every power menu does.

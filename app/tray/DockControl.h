@@ -31,6 +31,16 @@ public:
     }
     bool menuBarDiffersFromOriginal() const override { return tamsel::menuBarDiffersFromOriginal(menuBar_); }
     std::vector<PinnedApp> dockPinnedApps() const override { return DockManager::dockPinnedApps(dock_); }
+    void dockSetChoice(DockChoice choice) override { DockManager::dockSetChoice(dock_, choice); }
+    void dockSetMinimizeEffect(MinimizeEffect effect) override { DockManager::dockSetMinimizeEffect(dock_, effect); }
+    DockManager::State dockRead() const override { return DockManager::dockRead(dock_); }
+    std::optional<DockManager::State> defaultsDecodeDockState(const std::string& key) const override {
+        const auto data = dock_.platform.defaults->standard().data(key).value;
+        if (!data) return std::nullopt;
+        return DockManager::State::decode(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+    }
+    void menuBarSetAutoHide(bool hidden) override { tamsel::menuBarSetAutoHide(menuBar_, hidden); }
+    void menuBarRestore(bool keepDesired) override { tamsel::menuBarRestore(menuBar_, keepDesired); }
 
     const DockManager::Context& dock() const { return dock_; }
     const MenuBarContext& menuBar() const { return menuBar_; }

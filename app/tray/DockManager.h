@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/shell/DockTypes.h"
 #include "app/shell/TrayServicesSeam.h"
 #include "core/PinnedApp.h"
 #include "core/TaskbarEnums.h"
@@ -15,46 +16,14 @@ namespace tamsel {
 
 class DiagnosticsCenter;
 
-// The Dock's minimize animation; the raw values are those of its "mineffect" preference.
-enum class MinimizeEffect { scale, genie };
-
-namespace DockChoices {
-inline constexpr DockChoice allCases[] = {DockChoice::autoHide, DockChoice::autoHideLeft, DockChoice::hidden};
-std::string_view rawValue(DockChoice choice);
-std::optional<DockChoice> fromRawValue(std::string_view raw);
-// The localized title and one-sentence detail a settings page shows.
-std::string title(DockChoice choice);
-std::string detail(DockChoice choice);
-}  // namespace DockChoices
-
-std::string_view rawValue(MinimizeEffect effect);
-
 // The system Dock changed through its own preferences ("com.apple.dock") and relaunched: it
 // hides automatically, moves to the left and hides, or stays hidden. Its state before the
 // first change is kept under "dock.original.v1" and put back on request; the user's choice
 // under "dock.desired.v1" is applied again at launch. No state of its own. Main thread.
 namespace DockManager {
 
-inline constexpr const char* desiredKey = "dock.desired.v1";
-inline constexpr const char* originalKey = "dock.original.v1";
 // A Dock that waits this long before it shows is hidden for good.
 inline constexpr double hiddenDelay = 1000.0;
-
-// The four Dock preferences managed here.
-struct State {
-    bool autoHide = false;
-    std::string orientation = "bottom";
-    std::optional<double> autoHideDelay;
-    std::optional<std::string> minimizeEffect;
-
-    friend bool operator==(const State&, const State&) = default;
-
-    // Compact JSON: "autoHide", "orientation", and "autoHideDelay" and "minimizeEffect" when set.
-    std::string encoded() const;
-    // None unless the two required keys are there with their types (and the optional ones,
-    // when present, too).
-    static std::optional<State> decode(std::string_view text);
-};
 
 // What the functions reach: the platform's defaults (the program's own and the Dock's),
 // process launcher, workspace and files; the diagnostics centre; the taskbar edge of the

@@ -19,6 +19,7 @@ PermissionAdapter::PermissionAdapter(AccessibilityPermission& service) : service
     service_.onChange = whileAlive(alive_, [this](bool trusted) {
         if (onChange) onChange(trusted);
     });
+    trustObserver_ = service_.isTrusted.changed.connect([this](const bool& trusted) { trustChanged.emit(trusted); });
 }
 
 void PermissionAdapter::stopPolling() {

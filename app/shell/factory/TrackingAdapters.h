@@ -26,9 +26,11 @@ public:
     bool isTrusted() const override { return service_.isTrusted.get(); }
     void startPolling() override { service_.startPolling(); }
     void stopPolling() override;
+    void refresh() override { service_.refresh(); }
 
 private:
     AccessibilityPermission& service_;
+    Signal<const bool&>::ScopedConnection trustObserver_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
