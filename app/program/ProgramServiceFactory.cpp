@@ -20,6 +20,9 @@
 #include "app/windows/WindowSwitcher.h"
 
 #include "app/arrangement/views/SnapPreviewPanel.h"
+#include "app/settings/views/SettingsWindow.h"
+#include "core/Localization.h"
+#include "platform/UserDefaults.h"
 #include "app/taskbar/TaskbarBarFactory.h"
 #include "app/taskmanager/views/TaskManagerWindow.h"
 #include "app/windows/views/WindowListPanel.h"
@@ -175,6 +178,17 @@ std::unique_ptr<SearchControllerSeam> ProgramServiceFactory::makeSearch(Settings
                                               [this, &store](SearchModel& shown) {
                                                   return std::make_unique<SearchPanels>(platform, store, shown);
                                               });
+}
+
+std::unique_ptr<SettingsWindowSeam> ProgramServiceFactory::makeSettingsWindow() {
+    // The program ships English and Korean and picked its language at start; the system's
+    // preferred languages are the global domain's "AppleLanguages".
+    LanguageEnvironment language{{"en", "ko"}, {Localization::shared().language()}, {}};
+    const auto preferred = platform.defaults->domain(platform::DefaultsDomain::global).array("AppleLanguages").value;
+    if (preferred)
+        for (const auto& entry : *preferred)
+            if (const auto code = entry.asString()) language.systemLanguages.push_back(*code);
+    return std::make_unique<SettingsWindow>(SettingsContext{platform, diagnostics, std::move(language)});
 }
 
 }  // namespace tamsel

@@ -43,6 +43,8 @@ public:
     std::unique_ptr<DockMenuCoverSeam> makeDockMenuCover(const ScreenCaptureAccess& access) override;
     // The taskbar's search on its two panels.
     std::unique_ptr<SearchControllerSeam> makeSearch(SettingsStore& store, SearchModelSeam& model) override;
+    // The settings window, made empty; its view is built over the coordinator on the first show.
+    std::unique_ptr<SettingsWindowSeam> makeSettingsWindow() override;
 
     // The one resource meter, made on first use and kept while the factory lives, so it
     // outlives the handles and the bars that read it.

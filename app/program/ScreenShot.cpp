@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "app/settings/views/SettingsWindow.h"
 #include "app/taskbar/TamselPanel.h"
 #include "app/taskmanager/views/TaskManagerWindow.h"
 #include "platform/sim/view/ScreenPainter.h"
@@ -16,7 +17,9 @@ namespace tamsel {
 std::vector<QWidget*> shownPanels() {
     std::vector<QWidget*> panels;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if ((dynamic_cast<TamselPanel*>(widget) || dynamic_cast<TaskManagerWindow*>(widget)) && widget->isVisible())
+        if ((dynamic_cast<TamselPanel*>(widget) || dynamic_cast<TaskManagerWindow*>(widget) ||
+             dynamic_cast<SettingsWindow*>(widget)) &&
+            widget->isVisible())
             panels.push_back(widget);
     return panels;
 }
@@ -55,7 +58,8 @@ QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& 
     }
     for (QWidget* panel : panels) {
         // A window in its own frame gets the title bar the window system would draw above it.
-        if (auto* window = dynamic_cast<TaskManagerWindow*>(panel); window && !window->isThemed()) {
+        auto* taskManager = dynamic_cast<TaskManagerWindow*>(panel);
+        if ((taskManager && !taskManager->isThemed()) || dynamic_cast<SettingsWindow*>(panel)) {
             const QRect g = panel->geometry();
             const double bar = sim::ScreenScene::titleBarHeight;
             sim::SceneWindow frame;

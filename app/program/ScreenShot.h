@@ -15,7 +15,7 @@ class QWidget;
 namespace tamsel {
 
 // The program's panels that show now (every visible taskbar and popup panel) and the Task
-// Manager window when it shows.
+// Manager and settings windows when they show.
 std::vector<QWidget*> shownPanels();
 
 // The size of the one image that holds displays with these frames, a pixel a point; none when
@@ -25,7 +25,7 @@ std::optional<QSize> pictureSize(const std::vector<Rect>& frames);
 
 // The whole simulated screen on one image: the union of the displays, each display's scene at
 // its place, and each panel's picture at its frame on top (a Task Manager window in its own
-// frame with the simulated title bar above it). Areas no display covers are black.
+// frame and the settings window with the simulated title bar above them). Areas no display covers are black.
 // A null image when `pictureSize` gives none.
 QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& panels);
 

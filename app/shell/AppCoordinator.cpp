@@ -49,6 +49,7 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
               .confirmForceQuit = [this](int32_t pid, const std::string& name) { confirmForceQuit(pid, name); },
               .prepareJumpList = [this](const TaskbarItem& item) { hover_.prepareJumpList(item); },
               .snap = [this](const std::string& id, SnapTarget target) { front_.snap(id, target); }}) {
+    shellWindows_.setCoordinator(*this);
     // Collaborators tell each other through the coordinator; they are members, so plain
     // references do.
     bars_.refreshButtons = [this] { buttons_.refreshButtons(); };

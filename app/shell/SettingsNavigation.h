@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/EnumText.h"
@@ -12,6 +13,9 @@ namespace tamsel {
 enum class SettingsTab { general, taskbar, startMenu, theme, shortcuts, layouts, workspaces, rules, profiles, advanced };
 
 std::string_view toString(SettingsTab tab);
+// The sidebar's localized title and symbol name of a page.
+std::string title(SettingsTab tab);
+std::string_view symbol(SettingsTab tab);
 template <> std::span<const SettingsTab> allCases<SettingsTab>();
 
 // The page the settings window shows; the window writes it when the user picks a page.

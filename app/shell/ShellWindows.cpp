@@ -12,7 +12,7 @@ ShellWindows::ShellWindows(const platform::Platform& platform, SettingsWindowSea
 
 void ShellWindows::openSettings(SettingsTab tab) {
     navigation_.tab.set(tab);
-    settings_.show(tr("Tamsel Settings"), navigation_);
+    if (coordinator_) settings_.show(tr("Tamsel Settings"), navigation_, *coordinator_);
     platform_.application->activate(true);
 }
 

@@ -15,6 +15,9 @@ public:
 
     ShellWindows(const platform::Platform& platform, SettingsWindowSeam& settings, OnboardingWindowSeam& onboarding);
 
+    // The coordinator whose pages the settings window shows; set once by the coordinator.
+    void setCoordinator(AppCoordinator& coordinator) { coordinator_ = &coordinator; }
+
     // Shows the settings window on `tab`.
     void openSettings(SettingsTab tab);
     // Opens the first-run window at the permission step or the first step, unless it is open.
@@ -31,6 +34,7 @@ private:
     SettingsWindowSeam& settings_;
     OnboardingWindowSeam& onboarding_;
     SettingsNavigation navigation_;
+    AppCoordinator* coordinator_ = nullptr;
 };
 
 }  // namespace tamsel

@@ -67,6 +67,7 @@ constexpr auto table = std::to_array<std::pair<std::string_view, char32_t>>({
     {"moon.fill", 0xf186},
     {"network", 0xf0e8},
     {"network.badge.shield.half.filled", 0xf132},
+    {"paintpalette", 0xf1fc},
     {"person.2", 0xf0c0},
     {"person.crop.circle", 0xf2bd},
     {"person.crop.rectangle.stack", 0xf2bb},

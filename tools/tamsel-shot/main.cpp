@@ -63,6 +63,7 @@ enum class Pose {
     taskbarMenu,    // the taskbar menu, opened by a right click on the clock
     startButtonMenu,  // the Start button's menu, opened by a right click on it
     appButtonMenu,  // Safari's button menu: its jump-list files, its cached Tasks and its windows
+    settingsGeneral,  // the settings window at its General page, centred on the main display
 };
 
 // One picture: a look of the bar on the simulated screen. The themes are shown with the
@@ -167,6 +168,10 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::workspaceSave},
     {"restore-result.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::restoreResult},
+    {"settings-general.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsGeneral},
+    {"settings-general-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsGeneral},
 };
 
 // The menu-bar items of the built-in scenario that every picture's tray shows pinned.
@@ -454,6 +459,11 @@ bool pose(Program& program, Pose pose) {
             }
             arrangement.showWorkspaceRestoreResult(2, 3, {"Notes"}, 0, WorkspaceSnapshot{});
             return !mac.alerts.shown.empty() && mac.alerts.shown.back().messageText == "Placed 2 of 3 windows";
+        }
+        case Pose::settingsGeneral: {
+            AppCoordinator& coordinator = program.delegate.coordinator;
+            coordinator.openSettings(SettingsTab::general);
+            return coordinator.services().settingsWindow().isOpen();
         }
         case Pose::autoHidden: {
             // The pointer rests in the middle of the display, away from the bar.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/settings/SettingsPageContent.h"
+#include "app/shell/DockTypes.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+
+namespace tamsel {
+
+// The running applications a page offers in an application menu: regular ones with a bundle
+// identifier other than this program's, sorted stably by name in code-point order (names
+// compared composed, a missing name as the empty text). Asked anew on every call.
+std::vector<std::shared_ptr<platform::RunningApplication>> runningAppChoices(const platform::Platform& platform);
+
+// One option of a picker over a settings enumeration: the value's title. Its place among the
+// picker's options is its tag.
+template <class Value, class Title>
+PickerOption pickerOptionText(Value value, Title title) {
+    return {title(value), std::nullopt};
+}
+
+// The two-line label of a Dock choice: its title, then its explanation in small secondary text.
+PickerOption dockChoiceLabel(DockChoice choice);
+
+}  // namespace tamsel

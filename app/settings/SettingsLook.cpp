@@ -1,0 +1,19 @@
+#include "app/settings/SettingsLook.h"
+
+namespace tamsel::SettingsLook {
+
+Color color(SettingsColor color, platform::ColorScheme scheme, const platform::Appearance& appearance) {
+    const bool dark = scheme == platform::ColorScheme::dark;
+    switch (color) {
+        case SettingsColor::label: return appearance.semanticColor(platform::SemanticColor::label, scheme);
+        case SettingsColor::secondaryLabel:
+            return appearance.semanticColor(platform::SemanticColor::secondaryLabel, scheme);
+        case SettingsColor::accent: return appearance.accentColor(scheme);
+        case SettingsColor::red: return dark ? Color::rgb255(255, 69, 58) : Color::rgb255(255, 59, 48);
+        case SettingsColor::orange: return dark ? Color::rgb255(255, 159, 10) : Color::rgb255(255, 149, 0);
+        case SettingsColor::green: return dark ? Color::rgb255(48, 209, 88) : Color::rgb255(52, 199, 89);
+    }
+    return Color::black();
+}
+
+}  // namespace tamsel::SettingsLook

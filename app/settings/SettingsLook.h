@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/settings/SettingsPageContent.h"
+#include "core/Color.h"
+#include "platform/Appearance.h"
+
+namespace tamsel::SettingsLook {
+
+// A colour the pages name, in the scheme the window is drawn in: the system's semantic label
+// colours, its accent, and its red, orange and green.
+Color color(SettingsColor color, platform::ColorScheme scheme, const platform::Appearance& appearance);
+
+}  // namespace tamsel::SettingsLook

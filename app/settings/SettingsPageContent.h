@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamsel {
+
+// The colours a settings page names; the painter resolves them in the window's appearance.
+enum class SettingsColor { label, secondaryLabel, red, orange, green, accent };
+
+// One option of a picker: its title and, for a two-line option, the explanation under it.
+struct PickerOption {
+    std::string title;
+    std::optional<std::string> detail;
+    friend bool operator==(const PickerOption&, const PickerOption&) = default;
+};
+
+// One control of a card as the page describes it: what it shows, whether it can be used, and
+// what it does. Each action writes at once; the page then describes itself anew.
+struct SettingsControl {
+    enum class Kind {
+        toggle,         // a switch with its label
+        button,         // a push button
+        menuPicker,     // a pop-up menu, its label to the left unless hidden
+        radioPicker,    // a column of radio buttons without a label
+        text,           // a line of text, wrapping when asked
+        permissionRow,  // status symbol, title over detail, then "Allowed" or a button
+        row,            // its children side by side, vertically centred
+    };
+
+    Kind kind = Kind::text;
+    // The toggle's label, the button's title, the picker's label, the text, the row's title.
+    std::string label;
+    bool labelHidden = false;
+    bool on = false;
+    bool enabled = true;
+    // A picker's width including its label; 0 lets it take what it needs.
+    double width = 0;
+    std::vector<PickerOption> options;
+    // The selected option; none selects nothing.
+    std::optional<size_t> selected;
+    // Text and permission rows.
+    double fontSize = 13;
+    SettingsColor color = SettingsColor::label;
+    bool wraps = false;
+    // A permission row's explanation, its status symbol and the symbol's colour; `on` is granted.
+    std::string detail;
+    std::string symbol;
+    SettingsColor symbolColor = SettingsColor::label;
+    // A row's parts; a permission row's button when not granted.
+    std::vector<SettingsControl> children;
+
+    std::function<void(bool)> onToggle;
+    std::function<void()> onPress;
+    std::function<void(size_t)> onChoose;
+};
+
+// A titled card of a page.
+struct SettingsCard {
+    std::string title;
+    std::optional<std::string> footer;
+    std::vector<SettingsControl> content;
+};
+
+// A page: its cards top to bottom, or only its title while the page is not built.
+struct SettingsPageContent {
+    std::string title;
+    std::vector<SettingsCard> cards;
+
+    // The card with that title; none when absent.
+    const SettingsCard* card(std::string_view title) const;
+    // The first control with that label, searched through rows and permission rows in order;
+    // none when absent.
+    const SettingsControl* control(std::string_view label) const;
+};
+
+}  // namespace tamsel

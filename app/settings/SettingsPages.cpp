@@ -1,0 +1,20 @@
+#include "app/settings/SettingsPages.h"
+
+#include "app/settings/GeneralPage.h"
+#include "app/shell/AppCoordinator.h"
+
+namespace tamsel::SettingsPages {
+
+std::unique_ptr<SettingsPage> make(SettingsTab tab, const SettingsContext& context, AppCoordinator& coordinator) {
+    ShellServices& services = coordinator.services();
+    switch (tab) {
+        case SettingsTab::general:
+            return std::make_unique<GeneralPage>(GeneralPage::Services{
+                context.platform, context.diagnostics, services.permission(), services.screenCapture(),
+                services.dock(), services.store(), context.language});
+        default: break;
+    }
+    return std::make_unique<TitleOnlyPage>(title(tab));
+}
+
+}  // namespace tamsel::SettingsPages

@@ -1,0 +1,293 @@
+#include "app/settings/views/SettingsPageView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/settings/SettingsLook.h"
+#include "app/settings/SettingsMetrics.h"
+#include "app/taskbar/DrawingPainter.h"
+#include "app/taskbar/QtMeasure.h"
+#include "app/taskbar/SymbolRegistry.h"
+#include "platform/Appearance.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace tamsel {
+
+namespace {
+
+QString pageText(const std::string& text) { return QString::fromStdString(text); }
+
+QColor pageColor(SettingsColor color, const platform::Platform& platform) {
+    const auto scheme = platform.appearance->colorScheme();
+    return DrawingPainter::qColor(SettingsLook::color(color, scheme, *platform.appearance));
+}
+
+QFont pageFont(double size, FontSpec::Weight weight = FontSpec::Weight::regular) {
+    return QtMeasure::systemFont({size, weight, false, false});
+}
+
+QLabel* pageLabel(const std::string& text, double size, SettingsColor color, bool wraps,
+                  const platform::Platform& platform, QWidget* parent) {
+    auto* label = new QLabel(pageText(text), parent);
+    label->setFont(pageFont(size));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, pageColor(color, platform));
+    label->setPalette(palette);
+    label->setWordWrap(wraps);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A status symbol of the symbol registry in a colour.
+class SettingsSymbolView final : public QWidget {
+public:
+    SettingsSymbolView(std::string name, QColor color, QWidget* parent)
+        : QWidget(parent), name_(std::move(name)), color_(color) {
+        setFixedSize(18, 18);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        SymbolRegistry::shared().draw(painter, name_, QRectF(rect()), FontSpec{15}, color_);
+    }
+
+private:
+    std::string name_;
+    QColor color_;
+};
+
+QWidget* controlWidget(const SettingsControl& control, double width, const platform::Platform& platform,
+                       QWidget* parent);
+
+QWidget* pickerWidget(const SettingsControl& control, const platform::Platform& platform, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    if (!control.labelHidden) layout->addWidget(pageLabel(control.label, 13, SettingsColor::label, false, platform, box));
+    auto* combo = new QComboBox(box);
+    combo->setFont(pageFont(13));
+    combo->setAccessibleName(pageText(control.label));
+    for (const auto& option : control.options) combo->addItem(pageText(option.title));
+    combo->setCurrentIndex(control.selected ? static_cast<int>(*control.selected) : -1);
+    layout->addWidget(combo, 1);
+    if (control.width > 0) box->setFixedWidth(static_cast<int>(control.width));
+    QObject::connect(combo, &QComboBox::activated, combo, [action = control.onChoose](int index) {
+        if (action && index >= 0) action(static_cast<size_t>(index));
+    });
+    return box;
+}
+
+QWidget* radioWidget(const SettingsControl& control, const platform::Platform& platform, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto* group = new QButtonGroup(box);
+    for (size_t i = 0; i < control.options.size(); ++i) {
+        const auto& option = control.options[i];
+        auto* stack = new QWidget(box);
+        auto* lines = new QVBoxLayout(stack);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(1);
+        auto* radio = new QRadioButton(pageText(option.title), stack);
+        radio->setFont(pageFont(13));
+        radio->setChecked(control.selected == i);
+        group->addButton(radio, static_cast<int>(i));
+        lines->addWidget(radio);
+        if (option.detail) {
+            auto* detail = pageLabel(*option.detail, SettingsMetrics::footnoteFontSize, SettingsColor::secondaryLabel,
+                                     true, platform, stack);
+            // Under the title, past the radio button.
+            detail->setContentsMargins(22, 0, 0, 0);
+            lines->addWidget(detail);
+        }
+        layout->addWidget(stack);
+    }
+    QObject::connect(group, &QButtonGroup::idClicked, group, [action = control.onChoose](int id) {
+        if (action && id >= 0) action(static_cast<size_t>(id));
+    });
+    return box;
+}
+
+QWidget* permissionWidget(const SettingsControl& control, double width, const platform::Platform& platform,
+                          QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(new SettingsSymbolView(control.symbol, pageColor(control.symbolColor, platform), box), 0,
+                      Qt::AlignTop);
+    auto* texts = new QWidget(box);
+    auto* lines = new QVBoxLayout(texts);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    lines->addWidget(pageLabel(control.label, 13, SettingsColor::label, false, platform, texts));
+    lines->addWidget(pageLabel(control.detail, SettingsMetrics::footnoteFontSize, SettingsColor::secondaryLabel, true,
+                               platform, texts));
+    layout->addWidget(texts, 1, Qt::AlignTop);
+    for (const auto& child : control.children)
+        layout->addWidget(controlWidget(child, width, platform, box), 0, Qt::AlignTop);
+    box->setFixedWidth(static_cast<int>(width));
+    return box;
+}
+
+QWidget* controlWidget(const SettingsControl& control, double width, const platform::Platform& platform,
+                       QWidget* parent) {
+    switch (control.kind) {
+        case SettingsControl::Kind::toggle: {
+            auto* toggle = new QCheckBox(pageText(control.label), parent);
+            toggle->setFont(pageFont(13));
+            toggle->setChecked(control.on);
+            toggle->setEnabled(control.enabled);
+            QObject::connect(toggle, &QCheckBox::clicked, toggle, [action = control.onToggle](bool on) {
+                if (action) action(on);
+            });
+            return toggle;
+        }
+        case SettingsControl::Kind::button: {
+            auto* button = new QPushButton(pageText(control.label), parent);
+            button->setFont(pageFont(13));
+            button->setEnabled(control.enabled);
+            QObject::connect(button, &QPushButton::clicked, button, [action = control.onPress] {
+                if (action) action();
+            });
+            return button;
+        }
+        case SettingsControl::Kind::menuPicker: return pickerWidget(control, platform, parent);
+        case SettingsControl::Kind::radioPicker: return radioWidget(control, platform, parent);
+        case SettingsControl::Kind::text:
+            return pageLabel(control.label, control.fontSize, control.color, control.wraps, platform, parent);
+        case SettingsControl::Kind::permissionRow: return permissionWidget(control, width, platform, parent);
+        case SettingsControl::Kind::row: {
+            auto* box = new QWidget(parent);
+            auto* layout = new QHBoxLayout(box);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(8);
+            for (const auto& child : control.children)
+                layout->addWidget(controlWidget(child, width, platform, box), 0, Qt::AlignVCenter);
+            return box;
+        }
+    }
+    return new QWidget(parent);
+}
+
+// The size a control takes in a body `width` wide: a fixed width as set, wrapping text and
+// boxes holding it across the body, others as wide as they ask; then the height at that width.
+Size controlSize(QWidget* widget, double width) {
+    const QSize hint = widget->sizeHint();
+    const bool fixed = widget->minimumWidth() == widget->maximumWidth();
+    const bool wraps = widget->hasHeightForWidth();
+    const double w = std::min<double>(fixed ? widget->minimumWidth() : wraps ? width : hint.width(), width);
+    const int h = wraps ? widget->heightForWidth(static_cast<int>(w)) : hint.height();
+    return {w, static_cast<double>(std::max(h, 0))};
+}
+
+}  // namespace
+
+SettingsSectionView::SettingsSectionView(const SettingsCard& card, double width, const platform::Platform& platform,
+                                         QWidget* parent)
+    : QWidget(parent), platform_(platform) {
+    using namespace SettingsMetrics;
+    auto* title = pageLabel(card.title, bodyFontSize, SettingsColor::label, false, platform, this);
+    title->setFont(pageFont(bodyFontSize, FontSpec::Weight::semibold));
+    QLabel* footer = nullptr;
+    std::optional<double> footerHeight;
+    if (card.footer) {
+        footer = pageLabel(*card.footer, footnoteFontSize, SettingsColor::secondaryLabel, true, platform, this);
+        footerHeight = footer->heightForWidth(static_cast<int>(width));
+    }
+    const double inner = width - 2 * sectionBodyPadding;
+    std::vector<Size> sizes;
+    for (const auto& control : card.content) {
+        QWidget* widget = controlWidget(control, inner, platform, this);
+        controls_.push_back(widget);
+        sizes.push_back(controlSize(widget, inner));
+    }
+    layout_ = SettingsSection::layout(width, title->sizeHint().height(), sizes, footerHeight);
+    auto place = [](QWidget* widget, const Rect& frame) {
+        widget->setGeometry(static_cast<int>(std::lround(frame.minX())), static_cast<int>(std::lround(frame.minY())),
+                            static_cast<int>(std::lround(frame.width())), static_cast<int>(std::lround(frame.height())));
+    };
+    place(title, layout_.title);
+    for (size_t i = 0; i < controls_.size(); ++i) place(controls_[i], layout_.content[i]);
+    if (footer) place(footer, *layout_.footer);
+    setFixedSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(layout_.height)));
+}
+
+void SettingsSectionView::paintEvent(QPaintEvent*) {
+    using namespace SettingsMetrics;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto scheme = platform_.appearance->colorScheme();
+    const QRectF body(layout_.body.minX(), layout_.body.minY(), layout_.body.width(), layout_.body.height());
+    QPainterPath path;
+    path.addRoundedRect(body.adjusted(sectionOutlineWidth / 2, sectionOutlineWidth / 2, -sectionOutlineWidth / 2,
+                                      -sectionOutlineWidth / 2),
+                        sectionCornerRadius, sectionCornerRadius);
+    painter.fillPath(path, DrawingPainter::qColor(
+                               platform_.appearance->semanticColor(platform::SemanticColor::controlBackground, scheme)));
+    QPen outline(DrawingPainter::qColor(platform_.appearance->semanticColor(platform::SemanticColor::separator, scheme)));
+    outline.setWidthF(sectionOutlineWidth);
+    painter.setPen(outline);
+    painter.drawPath(path);
+}
+
+SettingsPageView::SettingsPageView(const platform::Platform& platform, QWidget* parent)
+    : QWidget(parent), platform_(platform) {
+    setFixedWidth(static_cast<int>(SettingsMetrics::detailWidth));
+}
+
+void SettingsPageView::setPage(std::unique_ptr<SettingsPage> page) {
+    pageObserver_.disconnect();
+    page_ = std::move(page);
+    if (page_) pageObserver_ = page_->changed.connect([this] { rebuild(); });
+    rebuild();
+}
+
+void SettingsPageView::rebuild() {
+    using namespace SettingsMetrics;
+    // The old widgets may be telling of the change right now: they go once that is over.
+    for (QWidget* old : cards_) {
+        old->hide();
+        old->deleteLater();
+    }
+    cards_.clear();
+    if (title_) {
+        title_->hide();
+        title_->deleteLater();
+        title_ = nullptr;
+    }
+    content_ = page_ ? page_->content() : SettingsPageContent{};
+    double y = pagePadding;
+    if (!content_.title.empty()) {
+        title_ = pageLabel(content_.title, 22, SettingsColor::label, false, platform_, this);
+        title_->setFont(pageFont(22, FontSpec::Weight::bold));
+        title_->setGeometry(static_cast<int>(pagePadding), static_cast<int>(y), static_cast<int>(pageWidth),
+                            title_->sizeHint().height());
+        title_->show();
+        y += title_->sizeHint().height();
+    }
+    for (const auto& card : content_.cards) {
+        auto* view = new SettingsSectionView(card, pageWidth, platform_, this);
+        view->move(static_cast<int>(pagePadding), static_cast<int>(std::lround(y)));
+        view->show();
+        cards_.push_back(view);
+        y += view->height();
+    }
+    setFixedHeight(static_cast<int>(std::ceil(y + pagePadding)));
+}
+
+}  // namespace tamsel

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/settings/SettingsMetrics.h"
+#include "app/settings/views/SettingsPageView.h"
+#include "app/settings/views/SettingsView.h"
+#include "app/settings/views/SettingsWindow.h"
+#include "app/shell/AppCoordinator.h"
+#include "app/shell/factory/ServiceFactory.h"
+#include "app/shell/support/DiagnosticsCenter.h"
+#include "platform/sim/SimMac.h"
+#include "tests/support/SimFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "tests/app/taskbar/QtTestApp.h"
+
+namespace tamsel {
+namespace {
+
+// The base services with the built settings window.
+struct SettingsWindowFactory : ServiceFactory {
+    using ServiceFactory::ServiceFactory;
+    SettingsWindow* window = nullptr;
+    std::unique_ptr<SettingsWindowSeam> makeSettingsWindow() override {
+        auto made = std::make_unique<SettingsWindow>(
+            SettingsContext{platform, diagnostics, LanguageEnvironment{{"en", "ko"}, {"en"}, {"en-US"}}});
+        window = made.get();
+        return made;
+    }
+};
+
+class SettingsWindowTest : public ::testing::Test {
+public:
+    // Before the window the coordinator makes.
+    QApplication& app = qtTestApp();
+    sim::SimMac mac;
+    DiagnosticsCenter diagnostics{mac.platform()};
+    SettingsWindowFactory factory{mac.platform(), diagnostics};
+    AppCoordinator coordinator{mac.platform(), diagnostics, factory};
+
+    SettingsWindow& window() { return *factory.window; }
+    SettingsView& view() { return *factory.window->view(); }
+    SettingsPageView& page() { return view().pageView(); }
+    QImage render(QWidget& widget) {
+        QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        widget.render(&image);
+        return image;
+    }
+};
+
+TEST_F(SettingsWindowTest, OpeningAtAnotherPageSwitchesWithoutMovingOrRemaking) {
+    EXPECT_FALSE(factory.window->view());
+    coordinator.openSettings(SettingsTab::general);
+    ASSERT_TRUE(view().isVisible());
+    EXPECT_EQ(window().windowTitle(), "Tamsel Settings");
+    EXPECT_EQ(window().size(), QSize(780, 580));
+    EXPECT_EQ(window().minimumSize(), window().maximumSize());
+    const auto screen = mac.screens.mainScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_NEAR(window().frame().midX(), screen->visibleFrame.midX(), 1);
+    EXPECT_NEAR(window().frame().midY(), screen->visibleFrame.midY(), 1);
+    EXPECT_EQ(page().content().cards.size(), 6u);
+    SettingsView* first = &view();
+
+    window().move(40, 60);
+    coordinator.openSettings(SettingsTab::advanced);
+    EXPECT_EQ(&view(), first);
+    EXPECT_EQ(window().pos(), QPoint(40, 60));
+    EXPECT_EQ(view().shownTab(), SettingsTab::advanced);
+    // Not built yet: only its title.
+    EXPECT_EQ(page().content().title, "Advanced");
+    EXPECT_TRUE(page().content().cards.empty());
+
+    // Closed, it comes back where it was, at the page asked for.
+    window().close();
+    EXPECT_FALSE(window().isOpen());
+    coordinator.openSettings(SettingsTab::general);
+    EXPECT_TRUE(window().isOpen());
+    EXPECT_EQ(window().pos(), QPoint(40, 60));
+    EXPECT_EQ(view().shownTab(), SettingsTab::general);
+}
+
+TEST_F(SettingsWindowTest, TheSidebarPicksPagesAndAClickBelowTheRowsKeepsThePage) {
+    coordinator.openSettings(SettingsTab::general);
+    auto click = [&](double y) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(60, y), QPointF(60, y), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&view().sidebar(), &press);
+    };
+    click(SettingsMetrics::sidebarTop + SettingsMetrics::sidebarRowHeight * 3.5);
+    EXPECT_EQ(view().shownTab(), SettingsTab::theme);
+    EXPECT_EQ(coordinator.shellWindows().settingsNavigation().tab.get(), SettingsTab::theme);
+    click(560);
+    EXPECT_EQ(view().shownTab(), SettingsTab::theme);
+    EXPECT_EQ(page().content().title, "Theme");
+}
+
+TEST_F(SettingsWindowTest, CardsSpanThePageAndTheLongPageScrollsBesideTheSidebar) {
+    coordinator.openSettings(SettingsTab::general);
+    ASSERT_EQ(page().cards().size(), 6u);
+    for (auto* card : page().cards()) {
+        EXPECT_EQ(card->width(), 541);
+        EXPECT_EQ(card->x(), 24);
+        EXPECT_EQ(card->sectionLayout().body.width(), 541);
+    }
+    // The menu bar's long footer wraps onto several lines under its card instead of widening it.
+    const auto footer = page().cards()[4]->sectionLayout().footer;
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->width(), 541);
+    EXPECT_GE(footer->height(), 3 * 13);
+    EXPECT_GT(page().height(), 580);
+    EXPECT_EQ(view().detail().geometry(), QRect(191, 0, 589, 580));
+    EXPECT_GT(view().detail().verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view().sidebar().geometry(), QRect(0, 0, 190, 580));
+
+    // The card body is painted in the control-background colour across the page.
+    const auto* dockCard = page().cards()[3];
+    const QImage image = render(*const_cast<SettingsSectionView*>(dockCard));
+    const auto body = dockCard->sectionLayout().body;
+    const Color fill = mac.appearance.semanticColor(platform::SemanticColor::controlBackground, mac.appearance.colorScheme());
+    const QColor pixel = image.pixelColor(static_cast<int>(body.maxX()) - 6, static_cast<int>(body.midY()));
+    EXPECT_NEAR(pixel.redF(), fill.red, 0.02);
+    EXPECT_NEAR(pixel.blueF(), fill.blue, 0.02);
+}
+
+TEST_F(SettingsWindowTest, AControlActsAtOnceAndThePageRedrawsFromWhatTookEffect) {
+    coordinator.openSettings(SettingsTab::general);
+    QCheckBox* toggle = nullptr;
+    for (auto* box : page().findChildren<QCheckBox*>())
+        if (box->isVisible() && box->text() == "Hide the Mac menu bar automatically") toggle = box;
+    ASSERT_TRUE(toggle);
+    toggle->click();
+    EXPECT_EQ(mac.defaults.simDomain(platform::DefaultsDomain::global).boolValue("_HIHideMenuBar").value, true);
+    bool restoreShown = false;
+    for (auto* button : page().findChildren<QPushButton*>())
+        restoreShown = restoreShown || (button->isVisible() && button->text() == "Restore Original Mac Menu Bar");
+    EXPECT_TRUE(restoreShown);
+}
+
+}  // namespace
+}  // namespace tamsel
