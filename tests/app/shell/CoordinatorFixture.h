@@ -577,7 +577,7 @@ struct RecordingFactory : ServiceFactory {
     struct Settings : SettingsWindowSeam {
         Calls& calls;
         explicit Settings(Calls& c) : calls(c) {}
-        void show(const std::string&, SettingsNavigation& navigation) override {
+        void show(const std::string&, SettingsNavigation& navigation, AppCoordinator&) override {
             calls("settings " + std::string(toString(*navigation.tab)));
         }
         bool isOpen() const override { return false; }
