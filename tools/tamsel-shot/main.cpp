@@ -332,6 +332,10 @@ bool pose(Program& program, Pose pose) {
             });
             if (safari == items.end()) return false;
             const HitTarget target = HitTarget::item(safari->id);
+            // A file pinned to its jump list, as the user would from the menu.
+            const std::string shortcuts = program.mac.mac().files.homeDirectory() + "/Downloads/Safari Shortcuts.html";
+            program.delegate.coordinator.services().jumpLists().changeData(
+                [&](JumpListData& data) { data.pin(shortcuts, "com.apple.Safari"); });
             // Resting on the button reads the Dock menu ahead and looks for recent documents.
             program.delegate.coordinator.hoverChanged(*seam, target);
             program.mac.advance(1.5);
