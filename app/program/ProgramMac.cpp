@@ -52,6 +52,8 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
             return std::optional<platform::CapturedImage>(sim::capturedWindow(*desktop, window, width, height));
         });
     if (presentation_ == Presentation::onScreen) {
+        // A click on the status item opens its menu as the program's other menus open.
+        mac_->statusBar.setPresenter(menus_);
         host::SystemClock real;
         const Date now = real.now();
         mac_->loop.setNow(now);

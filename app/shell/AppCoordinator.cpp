@@ -48,7 +48,14 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
               .quitApp = [this](int32_t pid, const std::string& name) { quitApp(pid, name); },
               .confirmForceQuit = [this](int32_t pid, const std::string& name) { confirmForceQuit(pid, name); },
               .prepareJumpList = [this](const TaskbarItem& item) { hover_.prepareJumpList(item); },
-              .snap = [this](const std::string& id, SnapTarget target) { front_.snap(id, target); }}) {
+              .snap = [this](const std::string& id, SnapTarget target) { front_.snap(id, target); }}),
+      statusMenu_(platform, services_, popups_,
+                  {[this](std::vector<platform::MenuItem>& menu, const DisplayArea& display) {
+                       arrangement_.arrangementMenuItems(menu, display);
+                   },
+                   [this] { toggleShowDesktop(); }, [this] { openTaskManager(); },
+                   [this](SettingsTab tab) { shellWindows_.openSettings(tab); },
+                   [this] { quit_.quitWithRestorePrompt(); }}) {
     shellWindows_.setCoordinator(*this);
     // Collaborators tell each other through the coordinator; they are members, so plain
     // references do.
@@ -58,6 +65,9 @@ AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCe
     bars_.refitWindows = [this] { fitting_.refitAll(); };
     bars_.closePopupsForFullScreen = [this] { popups_.closeForFullScreen(); };
     quickLook_.onChange = [this] { buttons_.refreshButtons(); };
+    applier_.updateStatusItemText = [this] { updateStatusItemText(); };
+    services_.statusItem().buildMenu =
+        weaklyOr(alive_, platform::Menu{}, [this] { return statusMenu_.buildStatusMenu(); });
     launch_.onShowTaskbar = [this] {
         bars_.setSuspended(false);
         bars_.rebuildBars();
@@ -218,7 +228,7 @@ void AppCoordinator::wireInterface() {
     });
     services_.menuBarFollower().bars =
         weaklyOr(alive_, std::vector<TaskbarBarSeam*>{}, [this] { return bars_.barControllers(); });
-    services_.resourceMeter().onUpdate = weakly(alive_, [this] { services_.statusItem().updateText(); });
+    services_.resourceMeter().onUpdate = weakly(alive_, [this] { updateStatusItemText(); });
 }
 
 void AppCoordinator::start() {

@@ -22,6 +22,7 @@
 #include "app/shell/SettingsApplier.h"
 #include "app/shell/ShellServices.h"
 #include "app/shell/ShellWindows.h"
+#include "app/shell/StatusMenu.h"
 #include "app/shell/SwitcherItems.h"
 #include "app/shell/TaskbarMenus.h"
 #include "app/shell/TrackingEvents.h"
@@ -40,7 +41,8 @@ namespace tamsel {
 // button refresh, the click router, the bars' drags and drops, the settings applier, the popup
 // set, the Quick Look poll, the switcher items, window fitting, the tracking events, the hover
 // previews, the Dock-menu prefetch, the front-window operations, the window menu, the
-// shortcuts, the arrangement menus and the bars' context menus. Main thread only.
+// shortcuts, the arrangement menus, the bars' context menus and
+// the status menu. Main thread only.
 class AppCoordinator : public TaskbarBarOwner {
 public:
     static constexpr const char* onboardingCompletedKey = ShellWindows::onboardingCompletedKey;
@@ -107,6 +109,10 @@ public:
     // Over every popup; the window keeps the page it showed last.
     void openTaskManager();
 
+    // The status item's menu and its text from the meter.
+    platform::Menu buildStatusMenu() { return statusMenu_.buildStatusMenu(); }
+    void updateStatusItemText() { services_.statusItem().setText(statusMenu_.statusItemText()); }
+
     ShellServices& services() { return services_; }
     SettingsStore& store() { return services_.store(); }
     ShellWindows& shellWindows() { return shellWindows_; }
@@ -129,6 +135,7 @@ public:
     ArrangementMenus& arrangement() { return arrangement_; }
     DockMenuPrefetch& dockMenus() { return dockMenus_; }
     TaskbarMenus& menus() { return menus_; }
+    StatusMenu& statusMenu() { return statusMenu_; }
 
     // The arrangement items of the taskbar and status menus, for a display.
     void arrangementMenuItems(std::vector<platform::MenuItem>& menu, const DisplayArea& display) {
@@ -163,6 +170,7 @@ private:
     QuitFlow quit_;
     ArrangementMenus arrangement_;
     TaskbarMenus menus_;
+    StatusMenu statusMenu_;
     std::optional<platform::ObserverToken> spaceObserver_;
     bool started_ = false;
     // Closures handed out hold this weakly.

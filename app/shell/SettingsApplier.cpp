@@ -97,7 +97,7 @@ void SettingsApplier::applySettings() {
     }
 
     services_.resourceMeter().setActive(s.showResourceMeter && !safe);
-    services_.statusItem().updateText();
+    if (updateStatusItemText) updateStatusItemText();
     WindowAdjusterSeam& adjuster = services_.adjuster();
     if (!trusted() && adjuster.isAdjusting()) adjuster.end(true, true);
 

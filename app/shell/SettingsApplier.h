@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -25,6 +26,9 @@ public:
     SettingsApplier(const platform::Platform& platform, DiagnosticsCenter& diagnostics, ShellServices& services,
                     const LaunchSequence& launch, BarSet& bars, ButtonRefresh& buttons, WindowFitting& fitting,
                     QuickLookPoll& quickLook, PopupSet& popups);
+
+    // Sets the status item's text from the meter; run after each application.
+    std::function<void()> updateStatusItemText;
 
     // The store reported a change.
     void settingsDidChange(const SettingsStore::Change& change);

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "app/shell/HotkeyAction.h"
 #include "app/shell/InertNotice.h"
 #include "core/TaskbarEnums.h"
+#include "platform/Menu.h"
 
 namespace tamsel {
 
 // The coordinator's own services that are filled in separately: global shortcuts, the Start
-// key and the status item. The status item's stand-in keeps what it is told and does not act
-// on the system.
+// key and the status item.
 
 class HotkeyCenterSeam {
 public:
@@ -33,25 +35,17 @@ public:
     virtual void restart() = 0;
 };
 
+// The status item that stands in for the taskbar while it is off.
 class StatusItemControllerSeam {
 public:
     virtual ~StatusItemControllerSeam() = default;
+    // Makes the menu's items as it opens; until set, it opens empty.
+    std::function<platform::Menu()> buildMenu;
     virtual bool isVisible() const = 0;
     virtual void setVisible(bool visible) = 0;
-    virtual void updateText() = 0;
-};
-
-class InertStatusItemController : public StatusItemControllerSeam {
-public:
-    explicit InertStatusItemController(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "status item") {}
-    bool isVisible() const override { return false; }
-    void setVisible(bool visible) override {
-        if (visible) notice_();
-    }
-    void updateText() override {}
-
-private:
-    InertNotice notice_;
+    // Shown after the symbol; none at first.
+    virtual const std::optional<std::string>& text() const = 0;
+    virtual void setText(std::optional<std::string> text) = 0;
 };
 
 }  // namespace tamsel

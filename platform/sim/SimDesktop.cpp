@@ -1141,3 +1141,72 @@ void SimDesktop::slideMenuBars() {
 }
 
 }  // namespace tamsel::sim
+
+// --- This program's status items ---
+
+namespace tamsel::sim {
+
+namespace {
+
+// Room the system keeps right of the status items for its own (the clock, Control Centre).
+constexpr double systemItemsWidth = 120;
+constexpr double statusButtonPadding = 6;
+constexpr double statusImageSize = 16;
+constexpr double statusImageGap = 4;
+
+// Characters, not bytes: UTF-8 continuation bytes start with binary 10.
+size_t characterCount(const std::string& text) {
+    size_t n = 0;
+    for (const unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+}  // namespace
+
+double SimStatusItem::contentWidth() const {
+    if (!hasButton) return 0;
+    const bool showsImage = !image.isEmpty() && imagePosition != platform::ImagePosition::noImage;
+    const bool showsTitle = !title.empty() && imagePosition != platform::ImagePosition::imageOnly;
+    double width = 2 * statusButtonPadding;
+    if (showsImage) width += statusImageSize;
+    // No font metrics here: an average character is six tenths of the font size wide.
+    if (showsTitle) width += (showsImage ? statusImageGap : 0) + static_cast<double>(characterCount(title)) * font.size * 0.6;
+    return std::round(width);
+}
+
+void SimDesktop::setStatusItems(std::vector<SimStatusItem> items) {
+    auto guard = lock();
+    if (items == statusItems_) return;
+    statusItems_ = std::move(items);
+    changed();
+}
+
+std::vector<SimStatusItem> SimDesktop::statusItems() const {
+    auto guard = lock();
+    std::vector<SimStatusItem> items = statusItems_;
+    if (displays_.empty()) return items;
+    const SimDisplay& primary = displays_.front();
+    double right = primary.frame.maxX() - systemItemsWidth;
+    for (const auto& a : apps_)
+        if (!a.terminated && a.menuBarExtras)
+            for (const auto& extra : *a.menuBarExtras)
+                if (extra.frame.minY() < primary.frame.minY() + primary.menuBarHeight && primary.frame.intersects(extra.frame))
+                    right = std::min(right, extra.frame.minX());
+    for (auto& item : items) {
+        const double width = item.length >= 0 ? item.length : item.contentWidth();
+        if (width <= 0) continue;
+        right -= width;
+        item.frame = Rect(right, primary.frame.minY(), width, primary.menuBarHeight);
+    }
+    return items;
+}
+
+std::optional<SimStatusItem> SimDesktop::statusItemAt(Point location) const {
+    auto guard = lock();
+    if (displays_.empty() || (menuBarAutohides_ && menuBarShown(displays_.front().id) <= 0)) return std::nullopt;
+    for (const auto& item : statusItems())
+        if (item.frame && item.frame->contains(location)) return item;
+    return std::nullopt;
+}
+
+}  // namespace tamsel::sim

@@ -19,6 +19,7 @@
 #include "platform/PropertyValue.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
+#include "platform/StatusBar.h"
 #include "platform/WindowServer.h"
 #include "platform/Workspace.h"
 
@@ -136,6 +137,26 @@ struct SimApp {
     uint64_t mainWindow = 0;  // serial of its main (and focused) window; 0 none
     // Its "AXExtrasMenuBar" with these items, left to right; none: it has no extras menu bar.
     std::optional<std::vector<SimMenuBarExtra>> menuBarExtras;
+};
+
+// One of this program's status items as the menu bar draws it.
+struct SimStatusItem {
+    uint64_t id = 0;
+    bool hasButton = true;
+    double length = platform::StatusBar::variableLength;
+    platform::Image image;
+    std::string imageDescription;
+    bool templateImage = false;
+    platform::ImagePosition imagePosition = platform::ImagePosition::noImage;
+    std::string title;
+    platform::SystemFont font;
+    std::string toolTip;
+    // Set by the desktop: where it stands (top-left-origin global); none while it takes no room.
+    std::optional<Rect> frame;
+
+    // The width of a variable-length item, from what its button shows.
+    double contentWidth() const;
+    friend bool operator==(const SimStatusItem&, const SimStatusItem&) = default;
 };
 
 // A document type an application declares (an entry of "CFBundleDocumentTypes").
@@ -394,6 +415,16 @@ public:
     // How much of each display's menu bar shows, in points.
     double menuBarShown(platform::DisplayID display) const;
 
+    // --- This program's status items ---
+    // Replaces what this program's status items show, oldest first; the newest stands left of
+    // the others, and together they stand left of the other applications' menu-bar items on
+    // the primary display's menu bar.
+    void setStatusItems(std::vector<SimStatusItem> items);
+    // With their frames.
+    std::vector<SimStatusItem> statusItems() const;
+    // The item a press at a point (top-left-origin global) hits: none while the menu bar hides.
+    std::optional<SimStatusItem> statusItemAt(Point location) const;
+
     // --- Watching ---
     // Called after anything the screens show may have changed (windows, applications,
     // displays, the Dock, Spaces), on the thread that changed it and under the desktop's lock:
@@ -528,6 +559,7 @@ private:
     AXSink axSink_;
     std::map<ChangeToken, std::function<void()>> changeListeners_;
     ChangeToken lastChangeToken_ = 0;
+    std::vector<SimStatusItem> statusItems_;
 };
 
 }  // namespace tamsel::sim

@@ -89,8 +89,12 @@ struct SimEvents::State {
     std::optional<Resize> resize;
 };
 
-SimEvents::SimEvents(SimDesktop& desktop, SimAccessibility& accessibility, SimHotKeys* hotKeys)
-    : desktop_(desktop), accessibility_(accessibility), hotKeys_(hotKeys), state_(std::make_shared<State>()) {}
+SimEvents::SimEvents(SimDesktop& desktop, SimAccessibility& accessibility, SimHotKeys* hotKeys, SimStatusBar* statusBar)
+    : desktop_(desktop),
+      accessibility_(accessibility),
+      hotKeys_(hotKeys),
+      statusBar_(statusBar),
+      state_(std::make_shared<State>()) {}
 
 SimEvents::~SimEvents() = default;
 
@@ -209,6 +213,7 @@ void SimEvents::disableTaps(EventType reason) {
 int32_t SimEvents::route(const Event& event) const {
     if (event.targetPID) return event.targetPID;
     if (isMouse(event.type)) {
+        if (statusBar_ && desktop_.statusItemAt(event.location)) return desktop_.programPID();
         const auto list = platform::readWindowList(desktop_.windowList(platform::WindowListOption::onScreenOnly));
         for (const auto& entry : list.value_or(std::vector<platform::WindowListEntry>{}))
             if (entry.bounds.contains(event.location)) return entry.ownerPID;
@@ -303,7 +308,10 @@ void SimEvents::dispatch(Event event, bool throughTaps) {
 }
 
 void SimEvents::applicationReceived(const Event& event) {
-    if (event.targetPID == desktop_.programPID()) return;
+    if (event.targetPID == desktop_.programPID()) {
+        if (statusBar_) statusBar_->deliver(event);
+        return;
+    }
     const Point at = event.location;
     switch (event.type) {
         case EventType::leftMouseDown: {

@@ -9,6 +9,7 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimStatusBar.h"
 
 namespace tamsel::sim {
 
@@ -24,7 +25,8 @@ namespace tamsel::sim {
 // A key-down of a registered hot key goes, after the taps, to the hot-key handlers instead.
 // An application that receives a left press raises the window under the pointer and comes to
 // the front; a press in that window's title bar starts a move that its drags follow, a press
-// on its left, right or bottom border a resize of that edge. A swallowed event therefore has
+// on its left, right or bottom border a resize of that edge. A press on one of this program's
+// status items goes to this program and opens the item's menu. A swallowed event therefore has
 // no effect.
 // A tap stays live until it is invalidated, whoever still holds it, as the system keeps a
 // tap's port: `liveTapCount` shows one that its owner dropped without invalidating.
@@ -38,7 +40,8 @@ public:
     // The strip inside a window's left, right and bottom edges that resizes it.
     static constexpr double borderWidth = 4;
 
-    SimEvents(SimDesktop& desktop, SimAccessibility& accessibility, SimHotKeys* hotKeys = nullptr);
+    SimEvents(SimDesktop& desktop, SimAccessibility& accessibility, SimHotKeys* hotKeys = nullptr,
+              SimStatusBar* statusBar = nullptr);
     ~SimEvents() override;
     SimEvents(const SimEvents&) = delete;
     SimEvents& operator=(const SimEvents&) = delete;
@@ -108,6 +111,7 @@ private:
     SimDesktop& desktop_;
     SimAccessibility& accessibility_;
     SimHotKeys* hotKeys_;
+    SimStatusBar* statusBar_;
     std::shared_ptr<State> state_;
 };
 

@@ -178,6 +178,7 @@ platform::Platform SimMac::platform() {
     p.screens = &screens;
     p.events = &events;
     p.hotKeys = &hotKeys;
+    p.statusBar = &statusBar;
     p.screenCapture = &screenCapture;
     p.kernel = &kernel;
     p.spotlight = &spotlight;

@@ -34,6 +34,7 @@
 #include "platform/sim/SimScreens.h"
 #include "platform/sim/SimSleeper.h"
 #include "platform/sim/SimSpotlight.h"
+#include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimSystemLog.h"
 #include "platform/sim/SimUniformTypes.h"
 #include "platform/sim/SimWindowServer.h"
@@ -137,7 +138,9 @@ public:
     SimWindowServer windowServer{desktop};
     SimScreens screens{desktop};
     SimHotKeys hotKeys;
-    SimEvents events{desktop, accessibility, &hotKeys};
+    // This program's status items; their menus show through `menus` unless told otherwise.
+    SimStatusBar statusBar{desktop, menus};
+    SimEvents events{desktop, accessibility, &hotKeys, &statusBar};
     SimScreenCapture screenCapture{desktop};
     // The processes (one per running application and the scenario's) and the machine's counters.
     SimKernel kernel{desktop, loop};

@@ -64,6 +64,7 @@ enum class Pose {
     startButtonMenu,  // the Start button's menu, opened by a right click on it
     appButtonMenu,  // Safari's button menu: its jump-list files, its cached Tasks and its windows
     settingsGeneral,  // the settings window at its General page, centred on the main display
+    statusMenu,     // the taskbar off: the status item in the menu bar clicked, its menu open
 };
 
 // One picture: a look of the bar on the simulated screen. The themes are shown with the
@@ -172,6 +173,8 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::settingsGeneral},
     {"settings-general-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::settingsGeneral},
+    {"status-menu.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::statusMenu, true, std::nullopt, false},
 };
 
 // The menu-bar items of the built-in scenario that every picture's tray shows pinned.
@@ -302,6 +305,15 @@ void settle() {
 
 // Puts the main bar into the shot's pose; false when it cannot.
 bool pose(Program& program, Pose pose) {
+    if (pose == Pose::statusMenu) {
+        // The status item stands in for the bar; a click on it opens its menu.
+        sim::SimMac& mac = program.mac.mac();
+        const auto items = mac.desktop.statusItems();
+        if (items.size() != 1 || !items[0].frame) return false;
+        mac.events.click({items[0].frame->midX(), items[0].frame->midY()});
+        program.mac.advance(0.5);
+        return !mac.menus.shown.empty() && mac.menus.shown.back().menu.find({"Show the Taskbar"});
+    }
     auto* seam = program.delegate.coordinator.bars().primaryBar();
     auto* bar = dynamic_cast<TaskbarBar*>(seam);
     if (!bar) return pose == Pose::still;
@@ -451,6 +463,7 @@ bool pose(Program& program, Pose pose) {
             program.delegate.coordinator.activate(*seam, HitTarget::plain(HitTarget::Kind::quickSettings), 0);
             return program.delegate.coordinator.popups().quickSettings().isVisible() &&
                    program.factory.trayStatus().battery().has_value();
+        case Pose::statusMenu: return false;  // posed above, without a bar
         case Pose::workspaceSave:
         case Pose::restoreResult: {
             // Off screen the alert is noted and dismissed; it is drawn afterwards from the note.
@@ -556,7 +569,8 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     // Off screen the menu was noted, not drawn: it is drawn where it opened.
     std::unique_ptr<QMenu> menu;
     if (posed && (shot.pose == Pose::windowMenu || shot.pose == Pose::taskbarMenu ||
-                  shot.pose == Pose::startButtonMenu || shot.pose == Pose::appButtonMenu)) {
+                  shot.pose == Pose::startButtonMenu || shot.pose == Pose::appButtonMenu ||
+                  shot.pose == Pose::statusMenu)) {
         const auto& shown = mac.menus.shown.back();
         const platform::MenuItem* chosen = nullptr;
         menu.reset(host::QtMenus::build(shown.menu, &chosen));

@@ -17,6 +17,7 @@
 #include "app/tray/PowerActions.h"
 #include "app/tray/TrayStatus.h"
 #include "app/windows/ShowDesktop.h"
+#include "app/shell/StatusItemController.h"
 #include "app/windows/TitleBarMenuWatcher.h"
 #include "app/windows/WindowAdjuster.h"
 #include "app/windows/WindowMenuKeys.h"
@@ -79,7 +80,7 @@ std::unique_ptr<StartKeyMonitorSeam> ServiceFactory::makeStartKeyMonitor() {
     return make_unique<StartKeyMonitor>(platform);
 }
 std::unique_ptr<StatusItemControllerSeam> ServiceFactory::makeStatusItem() {
-    return make_unique<InertStatusItemController>(diagnostics);
+    return make_unique<StatusItemController>(platform);
 }
 
 std::unique_ptr<ShowDesktopSeam> ServiceFactory::makeShowDesktop() { return make_unique<ShowDesktop>(platform); }

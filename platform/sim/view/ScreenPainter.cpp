@@ -128,6 +128,34 @@ void paintDock(QPainter& p, const ScreenScene& s) {
     }
 }
 
+// A status item: its symbol stands in as a rounded frame with its lower third filled, followed
+// by the title.
+void paintStatusItem(QPainter& p, const SceneStatusItem& item) {
+    const QRectF r = toQt(item.frame).adjusted(6, 0, -6, 0);
+    double x = r.left();
+    p.save();
+    if (item.hasImage) {
+        const QRectF glyph(x, r.center().y() - 6, 16, 12);
+        p.setPen(QPen(QColor(30, 30, 30), 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(glyph, 2.5, 2.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 30, 30));
+        p.drawRoundedRect(QRectF(glyph.left() + 2, glyph.bottom() - 5, glyph.width() - 4, 3), 1, 1);
+        x += 20;
+    }
+    if (!item.title.empty()) {
+        QFont font = p.font();
+        font.setBold(false);
+        font.setPixelSize(static_cast<int>(std::lround(item.fontSize)));
+        p.setFont(font);
+        p.setPen(QColor(30, 30, 30));
+        p.drawText(QRectF(x, r.top(), r.right() - x + 6, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   QString::fromStdString(item.title));
+    }
+    p.restore();
+}
+
 void paintMenuBar(QPainter& p, const ScreenScene& s) {
     const QRectF bar = toQt(*s.menuBar);
     p.fillRect(bar, QColor(246, 246, 246, 200));
@@ -141,6 +169,7 @@ void paintMenuBar(QPainter& p, const ScreenScene& s) {
     font.setBold(true);
     p.setFont(font);
     p.drawText(bar.adjusted(40, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(s.menuTitle));
+    for (const SceneStatusItem& item : s.statusItems) paintStatusItem(p, item);
 }
 
 }  // namespace

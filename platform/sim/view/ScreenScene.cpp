@@ -39,7 +39,7 @@ std::vector<bool> keptOrder(const std::vector<SceneWindow>& after, const std::un
 std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& after) {
     if (before.frame != after.frame) return {Rect(0, 0, after.frame.width(), after.frame.height())};
     std::vector<Rect> area;
-    if (before.menuBar != after.menuBar || before.menuTitle != after.menuTitle) {
+    if (before.menuBar != after.menuBar || before.menuTitle != after.menuTitle || before.statusItems != after.statusItems) {
         if (before.menuBar) area.push_back(*before.menuBar);
         if (after.menuBar) area.push_back(*after.menuBar);
     }
@@ -121,6 +121,17 @@ std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayI
     const Rect visible = screens[index].visibleFrame;
     const double visibleTop = primaryHeight - visible.maxY() - d.frame.minY();
     if (visibleTop > 0) scene.menuBar = Rect(0, 0, local.width(), d.menuBarHeight);
+    if (scene.menuBar && primary)
+        for (const SimStatusItem& item : desktop.statusItems()) {
+            if (!item.frame || !item.hasButton) continue;
+            SceneStatusItem shown;
+            shown.frame = Rect(item.frame->minX() - d.frame.minX(), item.frame->minY() - d.frame.minY(),
+                               item.frame->width(), item.frame->height());
+            shown.hasImage = !item.image.isEmpty() && item.imagePosition != platform::ImagePosition::noImage;
+            if (item.imagePosition != platform::ImagePosition::imageOnly) shown.title = item.title;
+            shown.fontSize = item.font.size;
+            scene.statusItems.push_back(std::move(shown));
+        }
     if (front) {
         if (auto app = desktop.app(front)) scene.menuTitle = app->name.value_or(app->bundleID.value_or(""));
     }

@@ -32,8 +32,19 @@ struct SceneDockApp {
     friend bool operator==(const SceneDockApp&, const SceneDockApp&) = default;
 };
 
+// One of this program's status items in the menu bar: its symbol and its title.
+struct SceneStatusItem {
+    Rect frame;  // in the display, top-left origin
+    bool hasImage = false;
+    std::string title;
+    double fontSize = 13;
+
+    friend bool operator==(const SceneStatusItem&, const SceneStatusItem&) = default;
+};
+
 // What one simulated display shows, in the display's own top-left-origin coordinates: the
-// desktop, the menu bar with the name of the application in front, the Dock with the running
+// desktop, the menu bar with the name of the application in front (and, on the primary display,
+// this program's status items), the Dock with the running
 // applications, and the windows on the active Space from back to front.
 struct ScreenScene {
     static constexpr double titleBarHeight = SimEvents::titleBarHeight;
@@ -43,6 +54,7 @@ struct ScreenScene {
     Rect frame;  // global, top-left origin
     std::optional<Rect> menuBar;
     std::string menuTitle;
+    std::vector<SceneStatusItem> statusItems;
     std::optional<Rect> dock;
     std::vector<SceneDockApp> dockApps;
     std::vector<SceneWindow> windows;  // back to front

@@ -10,6 +10,7 @@
 #include "app/program/Program.h"
 #include "app/program/QtMainMenu.h"
 #include "app/program/ScreenShot.h"
+#include "app/shell/StatusItemController.h"
 #include "app/tracking/AXHelpers.h"
 #include "app/tray/DockControl.h"
 #include "app/start/SearchController.h"
@@ -433,6 +434,37 @@ TEST_F(LaunchedProgram, TheBarsMeterShowsEachSampleOfTheSimulatedMac) {
     EXPECT_FALSE(meter.cpu());
     EXPECT_FALSE(meter.memory());
     EXPECT_EQ(meterLabel(), "no meter");
+}
+
+// With the taskbar off the simulated menu bar shows the status item: the symbol alone while the
+// meter is off, the meter's two texts once it samples. A click on it opens its menu, whose
+// "Show the Taskbar" brings the bar back and takes the item away.
+TEST_F(LaunchedProgram, WithTheTaskbarOffTheStatusItemStandsInForItUntilItIsShownAgain) {
+    launch([](TaskbarSettings& s) { s.showTaskbar = false; });
+    EXPECT_TRUE(run.delegate.coordinator.bars().byDisplay().empty());
+    ASSERT_EQ(desktop.statusItems().size(), 1u);
+    EXPECT_EQ(desktop.statusItems()[0].image.name, StatusItemController::symbolName);
+    EXPECT_EQ(desktop.statusItems()[0].title, "");
+
+    auto& store = run.delegate.coordinator.store();
+    auto settings = store.settings();
+    settings.showResourceMeter = true;
+    store.setSettings(settings);
+    run.mac.advance(ResourceMeter::interval + 0.1);
+    const auto& meter = run.factory.resourceMeter();
+    ASSERT_TRUE(meter.cpu());
+    EXPECT_EQ(desktop.statusItems().at(0).title, ResourceMeterText::cpuAndMemory(meter.cpu(), meter.memory()));
+
+    sim::SimMac& mac = run.mac.mac();
+    mac.menus.choose({"Show the Taskbar"});
+    const Rect item = *desktop.statusItems().at(0).frame;
+    mac.events.click({item.midX(), item.midY()});
+    run.mac.advance(0.5);
+    ASSERT_EQ(mac.menus.shown.size(), 1u);
+    EXPECT_TRUE(mac.menus.shown[0].menu.find({"Show desktop"}));
+    EXPECT_TRUE(store.settings().showTaskbar);
+    EXPECT_TRUE(desktop.statusItems().empty());
+    EXPECT_EQ(run.delegate.coordinator.bars().byDisplay().size(), 1u);
 }
 
 // The bar's search control opens the search against the bar; in the box look the typing goes to

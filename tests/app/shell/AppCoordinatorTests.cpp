@@ -221,7 +221,7 @@ TEST(InertServices, SayOnceThatTheyAreNotAvailable) {
     for (const auto& [message, count] : notices) EXPECT_EQ(count, 1) << message;
     EXPECT_TRUE(notices.contains("window switcher not available"));
     EXPECT_TRUE(notices.contains("taskbar bars not available"));
-    EXPECT_FALSE(coordinator.services().statusItem().isVisible());
+    EXPECT_TRUE(coordinator.services().statusItem().isVisible()) << "it stands in for the taskbar that is off";
     EXPECT_FALSE(coordinator.services().resourceMeter().isActive());
     EXPECT_FALSE(coordinator.services().windows().isRunning());
     EXPECT_TRUE(coordinator.bars().byDisplay().empty());

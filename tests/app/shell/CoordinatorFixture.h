@@ -199,10 +199,11 @@ struct FakeExtras : MenuBarExtrasSeam, FakeSwitch {
     bool lists(const std::string& id) const override { return listed.count(id) > 0; }
 };
 struct FakeMeter : ResourceMeterSeam, FakeSwitch {
+    std::optional<double> cpuValue, memoryValue;
     bool isActive() const override { return on; }
     void setActive(bool active) override { on = active; }
-    std::optional<double> cpu() const override { return std::nullopt; }
-    std::optional<double> memory() const override { return std::nullopt; }
+    std::optional<double> cpu() const override { return cpuValue; }
+    std::optional<double> memory() const override { return memoryValue; }
 };
 struct FakeQuickLook : QuickLookPanelSeam {
     std::optional<QuickLookPanel> panel;
@@ -213,9 +214,11 @@ struct FakeQuickLook : QuickLookPanelSeam {
     }
 };
 struct FakeStatusItem : StatusItemControllerSeam, FakeSwitch {
+    std::optional<std::string> shownText;
     bool isVisible() const override { return on; }
     void setVisible(bool visible) override { on = visible; }
-    void updateText() override {}
+    const std::optional<std::string>& text() const override { return shownText; }
+    void setText(std::optional<std::string> text) override { shownText = std::move(text); }
 };
 struct FakeTaskManager : TaskManagerControllerSeam {
     explicit FakeTaskManager(Calls& calls) : calls(calls) {}

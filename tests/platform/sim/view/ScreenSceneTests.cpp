@@ -132,6 +132,28 @@ TEST_F(ScreenFixture, MenuBarAndDockFollowTheDesktop) {
     EXPECT_EQ(main.dock, std::nullopt);
 }
 
+// This program's status items stand in the primary display's menu bar with what their buttons
+// show; an item without a button, and every item while the menu bar is away, draws nothing.
+TEST_F(ScreenFixture, TheMenuBarDrawsThisProgramsStatusItems) {
+    auto shown = mac.statusBar.statusItem(platform::StatusBar::variableLength);
+    shown->button()->setImage(*mac.icons.symbol("gearshape"), "Gear", true);
+    shown->button()->setImagePosition(platform::ImagePosition::imageLeading);
+    shown->button()->setTitle("12% · 46%");
+    mac.statusBar.givesNoButton = true;
+    auto buttonless = mac.statusBar.statusItem(platform::StatusBar::variableLength);
+    const auto main = *sceneOf(mac.desktop, 1);
+    ASSERT_EQ(main.statusItems.size(), 1u);
+    EXPECT_TRUE(main.statusItems[0].hasImage);
+    EXPECT_EQ(main.statusItems[0].title, "12% · 46%");
+    EXPECT_EQ(main.statusItems[0].frame, *mac.desktop.statusItems()[0].frame);
+    EXPECT_TRUE(sceneOf(mac.desktop, 2)->statusItems.empty());
+
+    shown->button()->setTitle("13% · 46%");
+    EXPECT_FALSE(changedArea(main, *sceneOf(mac.desktop, 1)).empty()) << "a new title is drawn again";
+    mac.setMenuBarAutohides(true);
+    EXPECT_TRUE(sceneOf(mac.desktop, 1)->statusItems.empty());
+}
+
 TEST_F(ScreenFixture, PointsFindTheFrontWindowButNotThroughTheBars) {
     const auto main = *sceneOf(mac.desktop, 1);
     struct Case {
