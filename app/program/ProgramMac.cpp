@@ -84,9 +84,25 @@ platform::RunLoop& ProgramMac::mainLoop() {
     return mac_->loop;
 }
 
+void ProgramMac::load(const sim::Scenario& scenario) {
+    mac_->load(scenario);
+    forecastBase_ = scenario.weather.forecastBase;
+    geocodingBase_ = scenario.weather.geocodingBase;
+}
+
 platform::Platform ProgramMac::platform() {
     platform::Platform p = mac_->platform();
     p.mainLoop = &mainLoop();
+    if (!http_) http_ = std::make_unique<host::QtHttp>(mainLoop());
+    p.http = http_.get();
+    if (forecastBase_) {
+        if (!weather_) weather_ = std::make_unique<host::OpenMeteoWeather>(*http_, mainLoop(), *forecastBase_);
+        p.weather = weather_.get();
+    }
+    if (geocodingBase_) {
+        if (!location_) location_ = std::make_unique<host::OpenMeteoLocation>(*http_, mainLoop(), *geocodingBase_);
+        p.location = location_.get();
+    }
     if (threads_) p.queues = threads_.get();
     p.defaults = &defaults_;
     p.identifiers = &identifiers_;

@@ -9,9 +9,11 @@
 #include "platform/Identifiers.h"
 #include "platform/Platform.h"
 #include "platform/host/MallocTrimAllocator.h"
+#include "platform/host/OpenMeteo.h"
 #include "platform/host/QtAlerts.h"
 #include "platform/host/QtMenus.h"
 #include "platform/host/QtPanels.h"
+#include "platform/host/QtHttp.h"
 #include "platform/host/QtRunLoop.h"
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadQueues.h"
@@ -44,7 +46,9 @@ public:
     ProgramMac(const ProgramMac&) = delete;
     ProgramMac& operator=(const ProgramMac&) = delete;
 
-    void load(const sim::Scenario& scenario) { mac_->load(scenario); }
+    // A scenario that names the weather's base addresses gets the Open-Meteo clients there.
+    // Load before asking for the platform.
+    void load(const sim::Scenario& scenario);
     platform::Platform platform();
     sim::SimMac& mac() { return *mac_; }
 
@@ -71,6 +75,11 @@ private:
     host::MallocTrimAllocator allocator_;
     // The program's files outlive a run, so what it stores needs identifiers no earlier run made.
     platform::RandomIdentifiers identifiers_;
+    // Made on first use, once the Qt application exists; the clients use `http_`.
+    std::unique_ptr<host::QtHttp> http_;
+    std::optional<std::string> forecastBase_, geocodingBase_;
+    std::unique_ptr<host::OpenMeteoWeather> weather_;
+    std::unique_ptr<host::OpenMeteoLocation> location_;
     // Live only. Last, so its threads end first, while all they call and post to is still there.
     std::unique_ptr<host::ThreadQueues> threads_;
 };

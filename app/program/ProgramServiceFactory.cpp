@@ -16,6 +16,8 @@
 #include "app/tray/PowerActions.h"
 #include "app/tray/QuickSettingsPopup.h"
 #include "app/tray/views/QuickSettingsPanel.h"
+#include "app/tray/views/WeatherPanel.h"
+#include "app/tray/WeatherPopup.h"
 #include "app/windows/WindowListController.h"
 #include "app/windows/WindowSwitcher.h"
 
@@ -98,7 +100,18 @@ std::unique_ptr<TrayPopupSeam> ProgramServiceFactory::makePopup(Popup popup, Set
         return std::make_unique<QuickSettingsPopup>(platform, store, trayStatus(), [this, &store] {
             return std::make_unique<QuickSettingsPanel>(platform, store, trayStatus());
         });
+    if (popup == Popup::weather)
+        return std::make_unique<WeatherPopup>(platform, store, taskbarWeather(store), [this, &store](WeatherPopup& shown) {
+            return std::make_unique<WeatherPanel>(platform, store, shown);
+        });
     return ServiceFactory::makePopup(popup, store);
+}
+
+std::unique_ptr<TaskbarWeatherSeam> ProgramServiceFactory::makeWeather(SettingsStore& store) {
+    auto handle = ServiceFactory::makeWeather(store);
+    tray();
+    tray_->followWeather(taskbarWeather(store));
+    return handle;
 }
 
 std::unique_ptr<MenuBarFollowerSeam> ProgramServiceFactory::makeMenuBarFollower() {

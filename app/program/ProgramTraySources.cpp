@@ -2,6 +2,7 @@
 
 #include "app/taskmanager/ResourceMeter.h"
 #include "app/tray/MenuBarExtras.h"
+#include "app/tray/TaskbarWeather.h"
 #include "app/tray/TrayStatus.h"
 
 namespace tamsel {
@@ -43,6 +44,18 @@ void ProgramTraySources::followExtras(MenuBarExtras& extras) {
 }
 
 std::vector<MenuBarExtra> ProgramTraySources::extras() const { return extras_ ? extras_->extras() : std::vector<MenuBarExtra>{}; }
+
+void ProgramTraySources::followWeather(TaskbarWeather& weather) {
+    weather_ = &weather;
+    weatherPublished_ = weather.published.connect([this] { changed.emit(); });
+    changed.emit();
+}
+
+std::optional<WeatherReport> ProgramTraySources::weather() const {
+    if (!weather_ || !weather_->report()) return std::nullopt;
+    const auto& report = *weather_->report();
+    return WeatherReport{report.celsius, report.condition, report.symbol};
+}
 
 MenuBarExtraImage ProgramTraySources::image(const MenuBarExtra& extra) const {
     return extras_ ? extras_->image(extra) : MenuBarExtraImage{};

@@ -7,6 +7,7 @@ namespace tamsel {
 
 class MenuBarExtras;
 class ResourceMeter;
+class TaskbarWeather;
 class TrayStatus;
 
 // What the program's bars show of the services that publish into the tray: the tray status's
@@ -38,6 +39,11 @@ public:
     std::vector<MenuBarExtra> extras() const override;
     MenuBarExtraImage image(const MenuBarExtra& extra) const override;
 
+    // Shows the weather's report from now on, told when it publishes; the weather outlives the
+    // sources.
+    void followWeather(TaskbarWeather& weather);
+    std::optional<WeatherReport> weather() const override;
+
     // Follows the search model's open state from now on; the flag may go before the sources.
     void followSearch(Published<bool>& isActive);
     bool searchIsActive() const override { return searchIsActive_; }
@@ -49,6 +55,8 @@ private:
     Signal<>::ScopedConnection statusPublished_;
     MenuBarExtras* extras_ = nullptr;
     Signal<>::ScopedConnection extrasPublished_;
+    TaskbarWeather* weather_ = nullptr;
+    Signal<>::ScopedConnection weatherPublished_;
     bool searchIsActive_ = false;
     Signal<const bool&>::ScopedConnection searchFollowed_;
 };

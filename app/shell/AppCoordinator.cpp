@@ -289,6 +289,7 @@ void AppCoordinator::stop() {
     quickLook_.setQuickLookTimer(false);
     services_.resourceMeter().setActive(false);
     services_.trayStatus().stop();
+    services_.weather().stop();
     if (services_.menuBarExtras().isRunning()) services_.menuBarExtras().stop();
     services_.memoryTrim().stopMemoryTrim();
     services_.store().flushPendingWrites();

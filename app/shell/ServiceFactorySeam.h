@@ -86,7 +86,7 @@ public:
     // The cover pictures the Dock when the coordinator's one screen-capture access allows.
     virtual std::unique_ptr<DockMenuCoverSeam> makeDockMenuCover(const ScreenCaptureAccess& access) = 0;
     virtual std::unique_ptr<TrayStatusSeam> makeTrayStatus() = 0;
-    virtual std::unique_ptr<TaskbarWeatherSeam> makeWeather() = 0;
+    virtual std::unique_ptr<TaskbarWeatherSeam> makeWeather(SettingsStore& store) = 0;
     enum class Popup { calendar, quickSettings, weather, hiddenIcons };
     // The popup draws in the theme of the store's settings.
     virtual std::unique_ptr<TrayPopupSeam> makePopup(Popup popup, SettingsStore& store) = 0;

@@ -37,7 +37,7 @@ ShellServices::ShellServices(const platform::Platform& platform, DiagnosticsCent
       dockMenuReader_(factory.makeDockMenuReader()),
       dockMenuCover_(factory.makeDockMenuCover(screenCapture_)),
       trayStatus_(factory.makeTrayStatus()),
-      weather_(factory.makeWeather()),
+      weather_(factory.makeWeather(store_)),
       settingsWindow_(factory.makeSettingsWindow()),
       onboardingWindow_(factory.makeOnboardingWindow()),
       dock_(factory.makeDockControl(store_)),

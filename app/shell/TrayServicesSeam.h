@@ -11,6 +11,7 @@
 #include "core/PinnedApp.h"
 #include "core/PowerAction.h"
 #include "core/TaskbarEnums.h"
+#include "core/WeatherPlace.h"
 
 namespace tamsel {
 
@@ -103,11 +104,31 @@ public:
     virtual void cycleInputSource() = 0;
 };
 
+// Where the taskbar weather stands: off (also at first), fetching its first report, ready with
+// the report of the last fetch, or failed with the message to show.
+struct TaskbarWeatherStatus {
+    enum class Kind { failed, off, loading, ready };
+    Kind kind = Kind::off;
+    std::string message;  // for `failed`
+
+    static TaskbarWeatherStatus failed(std::string message) { return {Kind::failed, std::move(message)}; }
+    friend bool operator==(const TaskbarWeatherStatus&, const TaskbarWeatherStatus&) = default;
+};
+
 class TaskbarWeatherSeam {
 public:
     virtual ~TaskbarWeatherSeam() = default;
+    // Starts the refresh timer and refreshes once.
     virtual void start() = 0;
+    // Fetches a new report now (after a change of the weather settings).
     virtual void fetch() = 0;
+    // Ends the refresh timer.
+    virtual void stop() {}
+    virtual TaskbarWeatherStatus status() const { return {}; }
+    // The place a typed city name stands for, or none; answered later, on the main loop.
+    virtual void findPlace(const std::string&, std::function<void(std::optional<WeatherPlace>)> completion) {
+        completion(std::nullopt);
+    }
 };
 
 // A popup of the tray: the calendar, quick settings, weather and hidden icons.
@@ -174,16 +195,6 @@ class InertStartable : public StartableSeam {
 public:
     InertStartable(DiagnosticsCenter& diagnostics, std::string service) : notice_(diagnostics, std::move(service)) {}
     void start() override { notice_(); }
-
-private:
-    InertNotice notice_;
-};
-
-class InertTaskbarWeather : public TaskbarWeatherSeam {
-public:
-    explicit InertTaskbarWeather(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "weather") {}
-    void start() override { notice_(); }
-    void fetch() override { notice_(); }
 
 private:
     InertNotice notice_;

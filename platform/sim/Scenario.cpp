@@ -627,6 +627,89 @@ Scenario::Network readNetwork(const Node& n) {
     return result;
 }
 
+platform::Coordinate readCoordinate(const Node& n) {
+    n.require("latitude");
+    n.require("longitude");
+    const platform::Coordinate c{n.number("latitude"), n.number("longitude")};
+    if (std::abs(c.latitude) > 90) n.fail("\"latitude\" must be -90 to 90");
+    if (std::abs(c.longitude) > 180) n.fail("\"longitude\" must be -180 to 180");
+    return c;
+}
+
+Scenario::Weather readWeather(const Node& n) {
+    n.object({"current", "daily", "hourly", "error", "delay", "silent", "attribution", "location", "places",
+              "forecastBase", "geocodingBase"});
+    Scenario::Weather w;
+    auto& script = w.script;
+    if (n.has("current")) {
+        const Node c = n.at("current");
+        c.object({"celsius", "symbol", "condition"});
+        c.require("celsius");
+        script.current = {c.number("celsius"), c.text("symbol", "cloud.fill"), c.text("condition", "")};
+    }
+    if (n.has("daily"))
+        for (const auto& d : n.at("daily").array()) {
+            d.object({"in", "high", "low"});
+            d.require("high");
+            d.require("low");
+            script.daily.push_back({d.number("in", 0), d.number("high"), d.number("low")});
+        }
+    if (n.has("hourly"))
+        for (const auto& h : n.at("hourly").array()) {
+            h.object({"in", "celsius", "symbol"});
+            h.require("in");
+            h.require("celsius");
+            script.hourly.push_back({h.number("in"), h.number("celsius"), h.text("symbol", "cloud.fill")});
+        }
+    if (n.has("error")) script.error = platform::WeatherError{n.text("error"), "scripted"};
+    script.delay = n.number("delay", 0.5);
+    if (script.delay < 0) n.fail("\"delay\" must not be negative");
+    script.silent = n.flag("silent", false);
+    if (n.has("attribution")) {
+        const Node a = n.at("attribution");
+        a.object({"markLight", "markDark", "legalPage"});
+        script.attribution = platform::WeatherAttribution{a.optionalText("markLight"), a.optionalText("markDark"),
+                                                          a.optionalText("legalPage")};
+    }
+    if (n.has("location")) {
+        const Node l = n.at("location");
+        l.object({"latitude", "longitude", "answer", "delay", "lastFix"});
+        if (l.has("latitude") || l.has("longitude")) w.fix = readCoordinate(l);
+        const auto answer = l.text("answer", w.fix ? "once" : "never");
+        if (answer == "once") w.answer = SimLocation::Answer::once;
+        else if (answer == "twice") w.answer = SimLocation::Answer::twice;
+        else if (answer == "error") w.answer = SimLocation::Answer::error;
+        else if (answer == "never") w.answer = SimLocation::Answer::never;
+        else l.fail("\"answer\" must be \"once\", \"twice\", \"error\" or \"never\", not " + inQuotes(answer));
+        w.answerDelay = l.number("delay", w.answerDelay);
+        if (w.answerDelay < 0) l.fail("\"delay\" must not be negative");
+        if (l.has("lastFix")) {
+            const Node f = l.at("lastFix");
+            f.object({"latitude", "longitude", "date"});
+            f.require("date");
+            const auto date = Date::parseIso8601(f.text("date"));
+            if (!date) f.fail("\"date\" must be an ISO 8601 date");
+            w.lastFix = platform::LocationFix{readCoordinate(f), *date};
+        }
+    }
+    if (n.has("places"))
+        for (const auto& p : n.at("places").array()) {
+            p.object({"text", "locality", "name", "latitude", "longitude"});
+            p.require("text");
+            platform::Placemark place{p.optionalText("locality"), p.optionalText("name"), std::nullopt};
+            if (p.has("latitude") || p.has("longitude")) place.location = readCoordinate(p);
+            w.places[p.text("text")].push_back(std::move(place));
+        }
+    for (const char* key : {"forecastBase", "geocodingBase"}) {
+        if (!n.has(key)) continue;
+        const auto base = n.text(key);
+        if (base.rfind("http://", 0) != 0 && base.rfind("https://", 0) != 0)
+            n.fail(inQuotes(key) + " must be an http or https address");
+        (std::string_view(key) == "forecastBase" ? w.forecastBase : w.geocodingBase) = base;
+    }
+    return w;
+}
+
 Scenario::Power readPower(const Node& n) {
     n.object({"available", "sources", "providing"});
     Scenario::Power result;
@@ -644,7 +727,7 @@ Scenario read(const Json& root) {
     const Node n(root, "");
     n.object({"displays", "dock", "menuBarAutohides", "spaces", "activeSpace", "permissions", "pointer", "installed",
               "defaultBrowser", "running", "frontmost", "windowEntries", "documents", "processes",
-              "machine", "inputSources", "audio", "network", "power"});
+              "machine", "inputSources", "audio", "network", "power", "weather"});
     Scenario s;
 
     n.require("displays");
@@ -770,6 +853,7 @@ Scenario read(const Json& root) {
     if (n.has("audio")) s.audio = readAudio(n.at("audio"));
     if (n.has("network")) s.network = readNetwork(n.at("network"));
     if (n.has("power")) s.power = readPower(n.at("power"));
+    if (n.has("weather")) s.weather = readWeather(n.at("weather"));
     return s;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimKernel.h"
+#include "platform/sim/SimLocation.h"
+#include "platform/sim/SimWeather.h"
 
 namespace tamsel::sim {
 
@@ -82,6 +85,18 @@ struct Scenario {
         std::vector<platform::PropertyValue> sources;  // description dictionaries
         std::string providing = "AC Power";
     } power;
+    // The weather and the location service. With base addresses the program asks the
+    // Open-Meteo interfaces there instead.
+    struct Weather {
+        SimWeather::Script script;
+        std::optional<platform::LocationFix> lastFix;
+        std::optional<platform::Coordinate> fix;
+        SimLocation::Answer answer = SimLocation::Answer::never;
+        double answerDelay = 0.5;
+        std::map<std::string, std::vector<platform::Placemark>> places;
+        std::optional<std::string> forecastBase;
+        std::optional<std::string> geocodingBase;
+    } weather;
 
     // A scenario, or a message that names the problem and where it is.
     static ParsedScenario parse(std::string_view json);

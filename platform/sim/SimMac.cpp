@@ -133,6 +133,12 @@ void SimMac::load(const Scenario& scenario) {
     power.available = scenario.power.available;
     power.sources = scenario.power.sources;
     power.providing = scenario.power.providing;
+    weather.script = scenario.weather.script;
+    location.last = scenario.weather.lastFix;
+    location.fix = scenario.weather.fix;
+    location.answer = scenario.weather.answer;
+    location.delay = scenario.weather.answerDelay;
+    location.places = scenario.weather.places;
 }
 
 void SimMac::setMenuBarAutohides(bool autohides, int notifications) {
@@ -187,6 +193,8 @@ platform::Platform SimMac::platform() {
     p.audio = &audio;
     p.network = &network;
     p.power = &power;
+    p.weather = &weather;
+    p.location = &location;
     return p;
 }
 

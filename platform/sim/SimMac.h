@@ -24,6 +24,7 @@
 #include "platform/sim/SimIcons.h"
 #include "platform/sim/SimIdentifiers.h"
 #include "platform/sim/SimKernel.h"
+#include "platform/sim/SimLocation.h"
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimMenus.h"
 #include "platform/sim/SimNotificationCenter.h"
@@ -37,6 +38,7 @@
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimSystemLog.h"
 #include "platform/sim/SimUniformTypes.h"
+#include "platform/sim/SimWeather.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualRunLoop.h"
@@ -154,6 +156,10 @@ public:
     SimAudio audio{loop};
     SimNetwork network;
     SimPowerSources power{loop};
+
+    // The weather service, the location service and its geocoder.
+    SimWeather weather{loop, loop};
+    SimLocation location{loop, loop};
 
 private:
     void setUp();

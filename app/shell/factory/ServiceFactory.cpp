@@ -40,9 +40,34 @@ private:
     TrayStatus& status_;
 };
 
+// The coordinator's side of the shared weather; the timer ends with it.
+class TaskbarWeatherHandle final : public TaskbarWeatherSeam {
+public:
+    explicit TaskbarWeatherHandle(TaskbarWeather& weather) : weather_(weather) {}
+    ~TaskbarWeatherHandle() override { weather_.stop(); }
+    TaskbarWeatherHandle(const TaskbarWeatherHandle&) = delete;
+    TaskbarWeatherHandle& operator=(const TaskbarWeatherHandle&) = delete;
+
+    void start() override { weather_.start(); }
+    void fetch() override { weather_.fetch(); }
+    void stop() override { weather_.stop(); }
+    TaskbarWeatherStatus status() const override { return weather_.status(); }
+    void findPlace(const std::string& text, std::function<void(std::optional<WeatherPlace>)> completion) override {
+        weather_.findPlace(text, std::move(completion));
+    }
+
+private:
+    TaskbarWeather& weather_;
+};
+
 }  // namespace
 
 ServiceFactory::~ServiceFactory() = default;
+
+TaskbarWeather& ServiceFactory::taskbarWeather(SettingsStore& store) {
+    if (!weather_) weather_ = make_unique<TaskbarWeather>(platform, store, diagnostics);
+    return *weather_;
+}
 
 TrayStatus& ServiceFactory::trayStatus() {
     if (!trayStatus_) trayStatus_ = make_unique<TrayStatus>(platform);
@@ -129,7 +154,9 @@ std::unique_ptr<DockMenuCoverSeam> ServiceFactory::makeDockMenuCover(const Scree
     return make_unique<DockMenuCover>(platform, access, nullptr);
 }
 std::unique_ptr<TrayStatusSeam> ServiceFactory::makeTrayStatus() { return make_unique<TrayStatusHandle>(trayStatus()); }
-std::unique_ptr<TaskbarWeatherSeam> ServiceFactory::makeWeather() { return make_unique<InertTaskbarWeather>(diagnostics); }
+std::unique_ptr<TaskbarWeatherSeam> ServiceFactory::makeWeather(SettingsStore& store) {
+    return make_unique<TaskbarWeatherHandle>(taskbarWeather(store));
+}
 std::unique_ptr<TrayPopupSeam> ServiceFactory::makePopup(Popup, SettingsStore&) { return make_unique<InertTrayPopup>(); }
 
 std::unique_ptr<LayoutServiceSeam> ServiceFactory::makeLayoutService() {

@@ -5,6 +5,7 @@
 
 #include "app/shell/factory/TrackingServices.h"
 #include "app/shell/support/IconCache.h"
+#include "app/tray/TaskbarWeather.h"
 #include "app/tray/TrayStatus.h"
 #include "platform/Platform.h"
 
@@ -24,6 +25,9 @@ public:
     // The one tray status, made on first use and kept while the factory lives, so it outlives
     // the coordinator's handle, the bars and the popups that read it.
     TrayStatus& trayStatus();
+    // The one taskbar weather over the settings store, made on first use and kept while the
+    // factory lives, for the coordinator's handle, the bars and the weather popup.
+    TaskbarWeather& taskbarWeather(SettingsStore& store);
 
     DisplayCoordinator& displayCoordinator() override { return tracking_.displays(); }
     AppRegistry& appRegistry() override { return tracking_.apps(); }
@@ -62,7 +66,8 @@ public:
     std::unique_ptr<DockMenuCoverSeam> makeDockMenuCover(const ScreenCaptureAccess& access) override;
     // The coordinator's handle on the one tray status.
     std::unique_ptr<TrayStatusSeam> makeTrayStatus() override;
-    std::unique_ptr<TaskbarWeatherSeam> makeWeather() override;
+    // The coordinator's handle on the one taskbar weather.
+    std::unique_ptr<TaskbarWeatherSeam> makeWeather(SettingsStore& store) override;
     std::unique_ptr<TrayPopupSeam> makePopup(Popup popup, SettingsStore& store) override;
 
     std::unique_ptr<LayoutServiceSeam> makeLayoutService() override;
@@ -95,6 +100,7 @@ private:
     // Application icons shared by the services built here.
     IconCache icons_;
     std::unique_ptr<TrayStatus> trayStatus_;
+    std::unique_ptr<TaskbarWeather> weather_;
 };
 
 }  // namespace tamsel

@@ -607,7 +607,7 @@ struct RecordingFactory : ServiceFactory {
     }
     FullScreen* fullScreen = nullptr;
     std::unique_ptr<FullScreenWatcherSeam> makeFullScreenWatcher() override { return keep(fullScreen, calls); }
-    std::unique_ptr<TaskbarWeatherSeam> makeWeather() override { return std::make_unique<Weather>(calls); }
+    std::unique_ptr<TaskbarWeatherSeam> makeWeather(SettingsStore&) override { return std::make_unique<Weather>(calls); }
     std::unique_ptr<SettingsWindowSeam> makeSettingsWindow() override { return std::make_unique<Settings>(calls); }
     JumpLists* jumpLists = nullptr;
     std::unique_ptr<JumpListServiceSeam> makeJumpListService() override { return keep(jumpLists, calls); }

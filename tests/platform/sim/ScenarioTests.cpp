@@ -68,6 +68,9 @@ TEST(Scenario, RefusesMalformedFilesWithAMessageThatNamesTheProblem) {
          "documents[0]: \"path\" must be a file's absolute path or start with \"~/\""},
         {with(R"(, "documents": [{"path": "~/a.txt"}, {"path": "~/a.txt"}])"), "documents[1]: path \"~/a.txt\" is listed twice"},
         {with(R"(, "documents": [{"path": "~/a.txt", "lastUsed": 5}])"), "documents[0]: \"lastUsed\" must be a text"},
+        {with(R"(, "weather": {"forecastBase": "file:///tmp"})"), "weather: \"forecastBase\" must be an http or https address"},
+        {with(R"(, "weather": {"location": {"latitude": 91, "longitude": 0}})"), "weather.location: \"latitude\" must be -90 to 90"},
+        {with(R"(, "weather": {"location": {"answer": "sometimes"}})"), "weather.location: \"answer\" must be"},
     };
     for (const auto& c : cases) {
         const auto parsed = sim::Scenario::parse(c.json);
@@ -159,4 +162,37 @@ TEST(Scenario, TheBuiltInMacLoads) {
         paths.push_back(*query->result(i)->attributes.at(platform::MetadataAttribute::path).get<std::string>());
     EXPECT_EQ(paths, (std::vector<std::string>{home + "/notes.md", home + "/Documents/Quarterly Report.pdf",
                                                home + "/Documents/Résumé.rtf"}));
+}
+
+TEST(Scenario, TheWeatherBlockScriptsTheWeatherAndTheLocation) {
+    const auto parsed = sim::Scenario::parse(R"({"displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}}],
+        "weather": {"current": {"celsius": 21.4, "symbol": "cloud.sun.fill", "condition": "Partly Cloudy"},
+                    "daily": [{"high": 25, "low": 14.6}], "hourly": [{"in": 3600, "celsius": 22}], "delay": 1,
+                    "attribution": {"legalPage": "https://example.com/legal"},
+                    "location": {"latitude": 37.5, "longitude": 127, "answer": "twice"},
+                    "places": [{"text": "Seoul", "locality": "Seoul", "latitude": 37.566, "longitude": 126.978}]}})");
+    ASSERT_TRUE(parsed.scenario) << parsed.error;
+    EXPECT_FALSE(parsed.scenario->weather.forecastBase);
+    sim::SimMac mac(*parsed.scenario);
+    auto p = mac.platform();
+
+    std::optional<platform::WeatherAnswer> weather;
+    p.weather->weather({37.5, 127}, [&](platform::WeatherAnswer a) { weather = std::move(a); });
+    mac.loop.advance(0.9);
+    EXPECT_FALSE(weather);
+    mac.loop.advance(0.1);
+    ASSERT_TRUE(weather && weather->forecast);
+    EXPECT_EQ(weather->forecast->current.condition, "Partly Cloudy");
+    ASSERT_EQ(weather->forecast->hourly.size(), 1u);
+    EXPECT_EQ(weather->forecast->hourly[0].date, mac.loop.now().addingTimeInterval(3600));
+
+    int answers = 0;
+    p.location->requestLocation([&](platform::LocationAnswer a) { answers += int(a.fixes.size()); });
+    mac.loop.advance(1);
+    EXPECT_EQ(answers, 2);
+    std::optional<platform::GeocodeAnswer> found;
+    p.location->geocode("Seoul", [&](platform::GeocodeAnswer a) { found = std::move(a); });
+    mac.loop.runUntilIdle();
+    ASSERT_TRUE(found && found->placemarks.size() == 1u);
+    EXPECT_EQ(found->placemarks[0].locality, "Seoul");
 }
