@@ -71,6 +71,15 @@ private:
 QWidget* controlWidget(const SettingsControl& control, double width, const platform::Platform& platform,
                        QWidget* parent);
 
+// The style outlines check boxes and radio buttons a shade darker than the window colour, which
+// vanishes on a dark card: in the dark scheme they outline from a mid grey.
+void outlineVisibly(QWidget* control, const platform::Platform& platform) {
+    if (platform.appearance->colorScheme() != platform::ColorScheme::dark) return;
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, QColor(150, 150, 150));
+    control->setPalette(palette);
+}
+
 QWidget* pickerWidget(const SettingsControl& control, const platform::Platform& platform, QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* layout = new QHBoxLayout(box);
@@ -105,6 +114,7 @@ QWidget* radioWidget(const SettingsControl& control, const platform::Platform& p
         auto* radio = new QRadioButton(pageText(option.title), stack);
         radio->setFont(pageFont(13));
         radio->setChecked(control.selected == i);
+        outlineVisibly(radio, platform);
         group->addButton(radio, static_cast<int>(i));
         lines->addWidget(radio);
         if (option.detail) {
@@ -152,6 +162,7 @@ QWidget* controlWidget(const SettingsControl& control, double width, const platf
             toggle->setFont(pageFont(13));
             toggle->setChecked(control.on);
             toggle->setEnabled(control.enabled);
+            outlineVisibly(toggle, platform);
             QObject::connect(toggle, &QCheckBox::clicked, toggle, [action = control.onToggle](bool on) {
                 if (action) action(on);
             });
