@@ -58,6 +58,7 @@ enum class Pose {
     quitPrompt,     // Quit after a Dock change: the alert offering to put the Dock back
     hiddenIcons,    // the tray's chevron clicked: the seven menu-bar items not pinned
     quickSettings,  // the quick-settings popup opened from the tray, with its battery row
+    weather,        // the weather popup opened from the centred bar's weather button, its report in
     workspaceSave,  // the alert that saves the windows as a workspace, its field holding "Workspace 1"
     restoreResult,  // the alert after a restore that placed 2 of 3 windows, Notes not found
     taskbarMenu,    // the taskbar menu, opened by a right click on the clock
@@ -165,6 +166,10 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::quickSettings},
     {"quick-settings-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::quickSettings},
+    {"weather-light.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::weather},
+    {"weather-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::weather},
     {"workspace-save.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::workspaceSave},
     {"restore-result.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
@@ -463,6 +468,13 @@ bool pose(Program& program, Pose pose) {
             program.delegate.coordinator.activate(*seam, HitTarget::plain(HitTarget::Kind::quickSettings), 0);
             return program.delegate.coordinator.popups().quickSettings().isVisible() &&
                    program.factory.trayStatus().battery().has_value();
+        case Pose::weather: {
+            AppCoordinator& coordinator = program.delegate.coordinator;
+            program.mac.advance(1);  // the first report comes in
+            if (coordinator.services().weather().status().kind != TaskbarWeatherStatus::Kind::ready) return false;
+            coordinator.activate(*seam, HitTarget::plain(HitTarget::Kind::weather), 0);
+            return coordinator.popups().weather().isVisible();
+        }
         case Pose::statusMenu: return false;  // posed above, without a bar
         case Pose::workspaceSave:
         case Pose::restoreResult: {
@@ -545,6 +557,10 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     settings.showTaskbar = shot.taskbarShown;
     if (shot.pose == Pose::searchBox) settings.searchStyle = SearchStyle::box;
     if (shot.pose == Pose::searchField) settings.searchStyle = SearchStyle::icon;
+    if (shot.pose == Pose::weather) {
+        settings.weatherEnabled = true;
+        settings.weatherPlace = WeatherPlace{"Seoul", 37.566, 126.978};
+    }
     settings.trayPinnedExtras = pinnedExtras;
     store.setSettings(settings);
 
