@@ -21,9 +21,7 @@ HiddenIconsPopup::HiddenIconsPopup(const platform::Platform& platform, SettingsS
     extrasChanged_ = extras_.published.connect([this] { contentChanged.emit(); });
 }
 
-HiddenIconsPopup::~HiddenIconsPopup() {
-    if (monitor_) platform_.events->removeMonitor(*monitor_);
-}
+HiddenIconsPopup::~HiddenIconsPopup() = default;
 
 const TaskbarSettings& HiddenIconsPopup::settings() const { return store_.settings(); }
 
@@ -55,20 +53,11 @@ void HiddenIconsPopup::show(TaskbarBarSeam& bar) {
     surface_->setFrame(ScreenGeometry::popupFrame(size, anchor, PopupAlignment::center(), settings().edge,
                                                   bar.panelFrame(), bar.display().screen.visibleFrame, gap, margin));
     surface_->orderFrontRegardless();
-    const platform::EventMask downs = platform::eventMaskBit(platform::EventType::leftMouseDown) |
-                                      platform::eventMaskBit(platform::EventType::rightMouseDown);
-    // Clicks in the program's own windows do not reach a global monitor; the coordinator
-    // closes the popup for those.
-    const auto token = platform_.events->addGlobalMonitor(downs, [this, alive = std::weak_ptr<int>(alive_)](
-                                                                     const platform::Event&) {
-        if (alive.lock()) close();
-    });
-    if (token) monitor_ = token;
+    clickAway_.start([this] { close(); });
 }
 
 void HiddenIconsPopup::close() {
-    if (monitor_) platform_.events->removeMonitor(*monitor_);
-    monitor_.reset();
+    clickAway_.stop();
     model.hoveredID.set(std::nullopt);
     surface_->orderOut();
 }

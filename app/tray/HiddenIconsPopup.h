@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tray/ClickAwayMonitor.h"
 #include "app/shell/TrayServicesSeam.h"
 #include "app/shell/support/IconCache.h"
 #include "app/tray/HiddenIconsModel.h"
@@ -62,9 +63,8 @@ private:
     MenuBarExtras& extras_;
     IconCache icons_;
     std::unique_ptr<HiddenIconsSurface> surface_;
-    std::optional<platform::MonitorToken> monitor_;
+    ClickAwayMonitor clickAway_{*platform_.events};
     Signal<>::ScopedConnection storeChanged_, extrasChanged_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace tamsel

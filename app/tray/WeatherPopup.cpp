@@ -13,9 +13,7 @@ WeatherPopup::WeatherPopup(const platform::Platform& platform, SettingsStore& st
     surface_ = makeSurface(*this);
 }
 
-WeatherPopup::~WeatherPopup() {
-    if (monitor_) platform_.events->removeMonitor(*monitor_);
-}
+WeatherPopup::~WeatherPopup() = default;
 
 bool WeatherPopup::isVisible() const { return surface_->isVisible(); }
 
@@ -30,19 +28,11 @@ void WeatherPopup::show(TaskbarBarSeam& bar) {
     surface_->setFrame(ScreenGeometry::popupFrame(size, anchor, PopupAlignment::start(0), store_.settings().edge,
                                                   bar.panelFrame(), bar.display().screen.visibleFrame, gap, margin));
     surface_->orderFrontRegardless();
-    const platform::EventMask downs = platform::eventMaskBit(platform::EventType::leftMouseDown) |
-                                      platform::eventMaskBit(platform::EventType::rightMouseDown);
-    // Clicks in the program's own windows do not reach a global monitor.
-    const auto token = platform_.events->addGlobalMonitor(downs, [this, alive = std::weak_ptr<int>(alive_)](
-                                                                     const platform::Event&) {
-        if (alive.lock()) close();
-    });
-    if (token) monitor_ = token;
+    clickAway_.start([this] { close(); });
 }
 
 void WeatherPopup::close() {
-    if (monitor_) platform_.events->removeMonitor(*monitor_);
-    monitor_.reset();
+    clickAway_.stop();
     surface_->orderOut();
 }
 

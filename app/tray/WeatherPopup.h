@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/tray/ClickAwayMonitor.h"
 #include "app/shell/TrayServicesSeam.h"
 #include "app/tray/PopupSurface.h"
 #include "platform/Events.h"
@@ -49,8 +50,7 @@ private:
     SettingsStore& store_;
     TaskbarWeather& weather_;
     std::unique_ptr<PopupSurface> surface_;
-    std::optional<platform::MonitorToken> monitor_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    ClickAwayMonitor clickAway_{*platform_.events};
 };
 
 }  // namespace tamsel
