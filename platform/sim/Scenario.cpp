@@ -296,7 +296,7 @@ platform::PropertyValue toProperty(const Node& n) {
 
 // The tile the Dock keeps for an application: its file URL, its name and the bundle identifier
 // of the application installed there.
-platform::PropertyValue dockTile(const std::string& path, const std::vector<InstalledApp>& installed) {
+platform::PropertyValue persistentDockTile(const std::string& path, const std::vector<InstalledApp>& installed) {
     std::string label = path.substr(path.rfind('/') + 1);
     if (label.size() > 4 && label.ends_with(".app")) label.resize(label.size() - 4);
     std::string url = Text::fileURL(path);
@@ -801,7 +801,7 @@ Scenario read(const Json& root) {
     if (n.has("dock") && n.at("dock").has("persistentApps"))
         for (const auto& tile : n.at("dock").at("persistentApps").array()) {
             // An application's path stands for the tile the Dock writes for it.
-            if (tile.json().is_string()) s.dockPersistentApps.push_back(dockTile(tile.json().get<std::string>(), s.installed));
+            if (tile.json().is_string()) s.dockPersistentApps.push_back(persistentDockTile(tile.json().get<std::string>(), s.installed));
             else if (tile.json().is_object()) s.dockPersistentApps.push_back(toProperty(tile));
             else tile.fail("must be an application's path or a tile object");
         }
