@@ -65,7 +65,14 @@ private:
 ServiceFactory::~ServiceFactory() = default;
 
 TaskbarWeather& ServiceFactory::taskbarWeather(SettingsStore& store) {
-    if (!weather_) weather_ = make_unique<TaskbarWeather>(platform, store, diagnostics);
+    if (!weather_ || weatherStore_ != &store) {
+        // A new coordinator brings its own store, and the weather reads the one it was made
+        // with. The previous coordinator's handle still stops the old weather as it goes, so
+        // that one is kept until the next coordinator comes.
+        retiredWeather_ = std::move(weather_);
+        weather_ = make_unique<TaskbarWeather>(platform, store, diagnostics);
+        weatherStore_ = &store;
+    }
     return *weather_;
 }
 

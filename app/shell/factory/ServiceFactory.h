@@ -100,7 +100,8 @@ private:
     // Application icons shared by the services built here.
     IconCache icons_;
     std::unique_ptr<TrayStatus> trayStatus_;
-    std::unique_ptr<TaskbarWeather> weather_;
+    std::unique_ptr<TaskbarWeather> weather_, retiredWeather_;
+    const SettingsStore* weatherStore_ = nullptr;
 };
 
 }  // namespace tamsel
