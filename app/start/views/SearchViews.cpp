@@ -12,6 +12,7 @@
 #include "app/start/SearchCommands.h"
 #include "app/taskbar/BarPlacement.h"
 #include "app/taskbar/DrawingPainter.h"
+#include "core/KeptConnection.h"
 #include "core/Localization.h"
 #include "platform/Appearance.h"
 #include "platform/Clock.h"
@@ -24,11 +25,6 @@ namespace {
 
 platform::ColorScheme searchColorScheme(const platform::Platform& platform) {
     return platform.appearance ? platform.appearance->colorScheme() : platform::ColorScheme::light;
-}
-
-template <class Signal, class Slot>
-std::shared_ptr<void> keepSearchSlot(Signal& signal, Slot slot) {
-    return std::make_shared<typename Signal::ScopedConnection>(signal.connect(std::move(slot)));
 }
 
 Point searchPointOf(const QMouseEvent* event) { return {event->position().x(), event->position().y()}; }
@@ -83,8 +79,8 @@ SearchResultsList::SearchResultsList(SearchModel& model, const ThemeStyle& style
     setWidget(content_);
     // The scroll area fills what it holds; the popup's background shows through instead.
     content_->setAutoFillBackground(false);
-    connections_ = {keepSearchSlot(model_.published, [this] { refresh(); }),
-                    keepSearchSlot(model_.selection.changed, [this](const int& selection) { selectionChanged(selection); })};
+    connections_ = {keepConnected(model_.published, [this] { refresh(); }),
+                    keepConnected(model_.selection.changed, [this](const int& selection) { selectionChanged(selection); })};
     refresh();
 }
 
@@ -177,7 +173,7 @@ SearchRoot::SearchRoot(SearchModel& model, SettingsStore& store, const platform:
     list_ = new SearchResultsList(model_, style_, platform_, this);
     list_->setGeometry(qRect(frames_.list));
     list_->refresh();
-    published_ = keepSearchSlot(model_.published, [this] {
+    published_ = keepConnected(model_.published, [this] {
         if (field_) field_->update(fieldValue());
         QWidget::update();
     });
@@ -244,7 +240,7 @@ SearchBoxField::SearchBoxField(SearchModel& model, const QColor& textColor, cons
     : QWidget(parent), model_(model), textColor_(textColor) {
     setAttribute(Qt::WA_TranslucentBackground);
     field_ = new StartSearchField(fieldValue(), *platform.mainLoop, this);
-    published_ = keepSearchSlot(model_.published, [this] { field_->update(fieldValue()); });
+    published_ = keepConnected(model_.published, [this] { field_->update(fieldValue()); });
 }
 
 StartSearchField::Value SearchBoxField::fieldValue() const {

@@ -13,6 +13,7 @@
 #include "app/taskbar/BarPlacement.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/QtMeasure.h"
+#include "core/KeptConnection.h"
 #include "core/Text.h"
 #include "platform/Appearance.h"
 #include "platform/FileSystem.h"
@@ -24,11 +25,6 @@
 namespace tamsel {
 
 namespace {
-
-template <class Signal, class Slot>
-std::shared_ptr<void> keepStartSlot(Signal& signal, Slot slot) {
-    return std::make_shared<typename Signal::ScopedConnection>(signal.connect(std::move(slot)));
-}
 
 QRect startQRect(const Rect& r) {
     return QRect(static_cast<int>(std::lround(r.minX())), static_cast<int>(std::lround(r.minY())),
@@ -214,8 +210,8 @@ StartMenuRoot::StartMenuRoot(StartMenuModel& model, SettingsStore& store, AppCat
     : QWidget(parent), model_(model), store_(store), catalog_(catalog), icons_(icons), platform_(platform) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(startQSize(StartMenuLayout::hiddenSize));
-    connections_ = {keepStartSlot(model_.published, [this] { publishedChanged(); }),
-                    keepStartSlot(model_.isActive.changed, [this](const bool& active) { activeChanged(active); })};
+    connections_ = {keepConnected(model_.published, [this] { publishedChanged(); }),
+                    keepConnected(model_.isActive.changed, [this](const bool& active) { activeChanged(active); })};
     activeChanged(model_.isActive.get());
 }
 

@@ -17,6 +17,7 @@
 #include "app/start/StartMenuActions.h"
 #include "app/taskbar/BarPlacement.h"
 #include "app/taskbar/DrawingPainter.h"
+#include "core/KeptConnection.h"
 #include "core/Localization.h"
 #include "platform/MenuPresenter.h"
 #include "platform/Screens.h"
@@ -26,11 +27,6 @@ namespace tamsel {
 namespace {
 
 using PageKind = StartPageLayout::PageItem::Kind;
-
-template <class Signal, class Slot>
-std::shared_ptr<void> keepPageSlot(Signal& signal, Slot slot) {
-    return std::make_shared<typename Signal::ScopedConnection>(signal.connect(std::move(slot)));
-}
 
 Point pagePointOf(const QMouseEvent* event) { return {event->position().x(), event->position().y()}; }
 
@@ -133,10 +129,10 @@ StartPageView::StartPageView(Page page, StartMenuModel& model, SettingsStore& st
     setWidget(content_);
     // The scroll area fills what it holds; the popup's background shows through instead.
     content_->setAutoFillBackground(false);
-    connections_ = {keepPageSlot(store_.published, [this] { refresh(); }),
-                    keepPageSlot(catalog_.appsChanged, [this](const std::vector<AppEntry>&) { refresh(); }),
-                    keepPageSlot(model_.renamingGroup.changed, [this](const std::optional<Uuid>&) { refresh(); }),
-                    keepPageSlot(model_.groupName.changed, [this](const std::string&) { syncRenameField(); })};
+    connections_ = {keepConnected(store_.published, [this] { refresh(); }),
+                    keepConnected(catalog_.appsChanged, [this](const std::vector<AppEntry>&) { refresh(); }),
+                    keepConnected(model_.renamingGroup.changed, [this](const std::optional<Uuid>&) { refresh(); }),
+                    keepConnected(model_.groupName.changed, [this](const std::string&) { syncRenameField(); })};
     QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, content_, [this] { syncElements(); });
     refresh();
 }
