@@ -1,5 +1,7 @@
 #include "platform/host/QtHttp.h"
 
+#include "platform/host/HandOver.h"
+
 #include <algorithm>
 
 #include <QNetworkAccessManager>
@@ -71,10 +73,12 @@ struct QtHttp::Network {
     QThread thread;
     QObject* context = nullptr;  // lives on `thread`; owns the manager
     QNetworkAccessManager* manager = nullptr;
+    HandOver handOver;
 
     Network() {
         context = new QObject;
         context->moveToThread(&thread);
+        handOver.moveToThread(&thread);
         QObject::connect(&thread, &QThread::finished, context, &QObject::deleteLater);
         thread.start();
     }
@@ -84,7 +88,7 @@ struct QtHttp::Network {
     }
 
     // Runs `work` on the network thread.
-    void run(std::function<void()> work) { QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection); }
+    void run(std::function<void()> work) { handOver.post(std::move(work)); }
 };
 
 QtHttp::QtHttp(platform::RunLoop& mainLoop) : main_(mainLoop), network_(std::make_shared<Network>()) {}

@@ -19,60 +19,24 @@ int milliseconds(double seconds) {
     return static_cast<int>(std::min(std::llround(seconds * 1000), 2'000'000'000LL));
 }
 
-// Every event it gets is a wake-up. It reads nothing of the event, which another thread made:
-// all that passes between the threads goes through the hand-over's lock.
-class Waker final : public QObject {
-public:
-    explicit Waker(std::function<void()> wake) : wake_(std::move(wake)) {}
-    bool event(QEvent*) override {
-        wake_();
-        return true;
-    }
-
-private:
-    std::function<void()> wake_;
-};
 }  // namespace
 
-QtRunLoop::QtRunLoop() : context_(new QObject), waker_(new Waker([this] { runHandedOver(); })) {}
+QtRunLoop::QtRunLoop() : context_(new QObject) {}
 
-QtRunLoop::~QtRunLoop() {
-    delete waker_;
-    delete context_;
-}
+QtRunLoop::~QtRunLoop() { delete context_; }
 
 bool QtRunLoop::isMainThread() const { return QThread::currentThread() == context_->thread(); }
 
 bool QtRunLoop::runs(RunLoopMode mode) const { return mode == RunLoopMode::common || mode == modes_.back(); }
 
-void QtRunLoop::handOver(std::function<void()> work) {
-    {
-        std::lock_guard lock(handOverMutex_);
-        handOver_.push_back(std::move(work));
-    }
-    QCoreApplication::postEvent(waker_, new QEvent(QEvent::User));
-}
-
-// One wake-up per hand-over, so each runs on its own turn, in order.
-void QtRunLoop::runHandedOver() {
-    std::function<void()> work;
-    {
-        std::lock_guard lock(handOverMutex_);
-        if (handOver_.empty()) return;
-        work = std::move(handOver_.front());
-        handOver_.pop_front();
-    }
-    work();
-}
-
 void QtRunLoop::submit(std::shared_ptr<platform::WorkItem> item) {
-    handOver([item] { item->perform(); });
+    handOver_.post([item] { item->perform(); });
 }
 
 void QtRunLoop::submitAfter(double seconds, std::shared_ptr<platform::WorkItem> item) {
     const int ms = milliseconds(seconds);
     // A single-shot timer must start on the context's thread.
-    handOver([context = context_, ms, item] {
+    handOver_.post([context = context_, ms, item] {
         QTimer::singleShot(ms, Qt::PreciseTimer, context, [item] { item->perform(); });
     });
 }

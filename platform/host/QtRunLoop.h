@@ -1,12 +1,11 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "platform/RunLoop.h"
+#include "platform/host/HandOver.h"
 
 class QObject;
 
@@ -34,16 +33,9 @@ private:
         platform::RunLoopMode mode;
     };
     bool runs(platform::RunLoopMode mode) const;
-    // Work from any thread is handed over through `handOver_` under our own lock, so what a
-    // background thread wrote before posting is seen by the main thread by the standard's rules
-    // (and by thread checkers), whatever Qt's event queue does inside.
-    void handOver(std::function<void()> work);
-    void runHandedOver();
-
     QObject* context_;
-    QObject* waker_;  // takes the hand-over's wake-ups
-    std::mutex handOverMutex_;
-    std::deque<std::function<void()>> handOver_;
+    // Work from any thread comes through here.
+    HandOver handOver_;
     std::vector<platform::RunLoopMode> modes_{platform::RunLoopMode::defaultMode};
     std::vector<Owed> owed_;
 };

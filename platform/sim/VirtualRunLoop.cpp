@@ -13,6 +13,14 @@ VirtualRunLoop::VirtualRunLoop(Date start)
     : wallOffset_(start.secondsSinceReferenceDate - static_cast<double>(uptimeNs_) / 1e9),
       mainThread_(std::this_thread::get_id()) {}
 
+// Other threads may have submitted work; taking the lock orders their writes before the queue
+// goes, also for checkers that cannot see how those threads were joined.
+VirtualRunLoop::~VirtualRunLoop() {
+    std::map<Key, Entry> left;
+    std::lock_guard lock(mutex_);
+    left.swap(pending_);
+}
+
 int64_t VirtualRunLoop::nanoseconds(double seconds) {
     if (!(seconds > 0)) return 0;  // negative and NaN delays mean "now"
     return static_cast<int64_t>(std::llround(seconds * 1e9));

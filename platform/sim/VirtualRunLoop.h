@@ -31,6 +31,7 @@ public:
     // Starts at `start` wall time (default 2025-01-06 09:00:00 UTC, a Monday), uptime 1000 s,
     // time zone "UTC", locale "en_US".
     explicit VirtualRunLoop(Date start = Date::fromUnix(1736154000));
+    ~VirtualRunLoop() override;
 
     // Clock
     Date now() const override;
