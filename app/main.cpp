@@ -4,6 +4,8 @@
 #include "app/program/ClockDriver.h"
 #include "app/program/DataFolderLock.h"
 #include "app/program/QtMainMenu.h"
+#include "app/shell/AppLanguage.h"
+#include "core/Localization.h"
 #include "platform/host/StopSignals.h"
 #include "platform/sim/view/PointerFollower.h"
 #include "platform/sim/view/SimScreenView.h"
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
 
     Program program(ProgramMac::Presentation::onScreen, ProgramMac::homeIn(data), *chosen.scenario,
                     ProgramMac::Runtime::live);
+    // The interface language is picked once, as the process starts, as on the Mac.
+    Localization::shared().use(AppLanguage::preferredLocalization(AppLanguage::launchEnvironment(program.mac.platform())));
     QApplication::setQuitOnLastWindowClosed(program.delegate.applicationShouldTerminateAfterLastWindowClosed());
     auto& mac = program.mac.mac();
     mac.application.onTerminate = [] { QCoreApplication::quit(); };

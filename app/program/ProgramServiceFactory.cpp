@@ -23,6 +23,7 @@
 
 #include "app/arrangement/views/SnapPreviewPanel.h"
 #include "app/settings/views/SettingsWindow.h"
+#include "app/shell/AppLanguage.h"
 #include "core/Localization.h"
 #include "platform/UserDefaults.h"
 #include "app/taskbar/TaskbarBarFactory.h"
@@ -194,13 +195,9 @@ std::unique_ptr<SearchControllerSeam> ProgramServiceFactory::makeSearch(Settings
 }
 
 std::unique_ptr<SettingsWindowSeam> ProgramServiceFactory::makeSettingsWindow() {
-    // The program ships English and Korean and picked its language at start; the system's
-    // preferred languages are the global domain's "AppleLanguages".
-    LanguageEnvironment language{{"en", "ko"}, {Localization::shared().language()}, {}};
-    const auto preferred = platform.defaults->domain(platform::DefaultsDomain::global).array("AppleLanguages").value;
-    if (preferred)
-        for (const auto& entry : *preferred)
-            if (const auto code = entry.asString()) language.systemLanguages.push_back(*code);
+    // What shows this run is what was picked at start, whatever was stored since.
+    LanguageEnvironment language = AppLanguage::launchEnvironment(platform);
+    language.runLocalizations = {Localization::shared().language()};
     return std::make_unique<SettingsWindow>(SettingsContext{platform, diagnostics, std::move(language)});
 }
 

@@ -84,6 +84,18 @@ std::vector<std::string> AppLanguage::preferredLocalizations(const std::vector<s
     return {};
 }
 
+LanguageEnvironment AppLanguage::launchEnvironment(const platform::Platform& platform) {
+    LanguageEnvironment environment{{"en", "ko"}, {}, {}};
+    if (const auto preferred = platform.defaults->domain(platform::DefaultsDomain::global).array("AppleLanguages").value)
+        for (const auto& entry : *preferred)
+            if (const auto code = entry.asString()) environment.systemLanguages.push_back(*code);
+    const AppLanguage chosen = current(platform);
+    environment.runLocalizations =
+        chosen == system ? preferredLocalizations(environment.bundleLocalizations, environment.systemLanguages)
+                         : std::vector<std::string>{std::string(chosen.rawValue())};
+    return environment;
+}
+
 bool AppLanguage::needsRestart(const platform::Platform& platform, const LanguageEnvironment& environment) {
     const std::string shown = preferredLocalization(environment);
     const AppLanguage chosen = current(platform);

@@ -47,6 +47,10 @@ public:
     // Whether the interface shown now differs from what the stored choice asks for.
     static bool needsRestart(const platform::Platform& platform, const LanguageEnvironment& environment);
 
+    // What the Mac picks as the process starts, among the localizations the program ships: the
+    // stored choice first, else the system's preferred languages (the global "AppleLanguages").
+    static LanguageEnvironment launchEnvironment(const platform::Platform& platform);
+
     // The localization in effect for this run: the first picked one, "en" when none was.
     static std::string preferredLocalization(const LanguageEnvironment& environment);
     // The platform's pick among `localizations` for the preferred languages: the first language

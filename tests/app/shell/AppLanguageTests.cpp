@@ -108,3 +108,30 @@ TEST_F(AppLanguageTest, PreferredLocalizationsMatchWholeTagsBeforeLanguageParts)
     for (const auto& c : cases)
         EXPECT_EQ(AppLanguage::preferredLocalizations(localizations, c.preferences), c.expected) << c.preferences[0];
 }
+
+TEST_F(AppLanguageTest, TheLaunchPicksTheStoredChoiceBeforeTheSystemsLanguages) {
+    struct Case {
+        const char* name;
+        AppLanguage chosen;
+        std::optional<PropertyValue> system;
+        std::string expected;
+    } cases[] = {
+        {"korean chosen", AppLanguage::korean, PropertyValue::Array{"en-US"}, "ko"},
+        {"english chosen", AppLanguage::english, PropertyValue::Array{"ko-KR"}, "en"},
+        {"system korean", AppLanguage::system, PropertyValue::Array{"ko-KR", "en-US"}, "ko"},
+        {"system unshipped", AppLanguage::system, PropertyValue::Array{"fr-FR", "de"}, "en"},
+        {"no system list", AppLanguage::system, std::nullopt, "en"},
+    };
+    for (const auto& c : cases) {
+        AppLanguage::apply(c.chosen, mac.platform());
+        auto& global = mac.defaults.domain(platform::DefaultsDomain::global);
+        if (c.system)
+            global.set("AppleLanguages", *c.system);
+        else
+            global.remove("AppleLanguages");
+        const auto environment = AppLanguage::launchEnvironment(mac.platform());
+        EXPECT_EQ(AppLanguage::preferredLocalization(environment), c.expected) << c.name;
+        // What was picked needs no restart.
+        EXPECT_FALSE(AppLanguage::needsRestart(mac.platform(), environment)) << c.name;
+    }
+}
