@@ -46,7 +46,7 @@ void LaunchSequence::finish() {
         windows_.showOnboarding(false);
 
     if (crashLoop_ || safeMode_) return;
-    const std::string version = platform_.processInfo->mainBundle().shortVersion().value_or("0");
+    const std::string version = appShortVersion(*platform_.processInfo);
     pending_.after(whatsNewDelay, [this, version] {
         services_.whatsNew.showIfNeeded(version, windows_.onboardingCompleted());
     });

@@ -3,16 +3,30 @@
 #include <string>
 
 #include "app/shell/InertNotice.h"
+#include "platform/Bundle.h"
+#include "platform/ProcessInfo.h"
 
 namespace tamsel {
 
 // How the coordinator reaches the first-run wizard, the update check and What's New.
+
+// The running program's short version, "0" when its bundle has none.
+inline std::string appShortVersion(const platform::ProcessInfo& processInfo) {
+    return processInfo.mainBundle().shortVersion().value_or("0");
+}
 
 class UpdateCheckerSeam {
 public:
     virtual ~UpdateCheckerSeam() = default;
     // The launch-time automatic check.
     virtual void checkIfDue() = 0;
+    // Whether the launch-time check is on ("update.autoCheck"; on when missing).
+    virtual bool autoCheck() const = 0;
+    // Stores the choice; it takes effect at the next launch.
+    virtual void setAutoCheck(bool on) = 0;
+    // One check of the release feed; a manual one tells the user every outcome. Does nothing
+    // while a check runs.
+    virtual void check(bool manual) = 0;
 };
 
 class WhatsNewControllerSeam {
@@ -37,6 +51,9 @@ class InertUpdateChecker : public UpdateCheckerSeam {
 public:
     explicit InertUpdateChecker(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "update check") {}
     void checkIfDue() override { notice_(); }
+    bool autoCheck() const override { return true; }
+    void setAutoCheck(bool) override { notice_(); }
+    void check(bool) override { notice_(); }
 
 private:
     InertNotice notice_;

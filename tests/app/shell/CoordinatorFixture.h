@@ -518,6 +518,9 @@ struct RecordingFactory : ServiceFactory {
         Calls& calls;
         explicit Updates(Calls& c) : calls(c) {}
         void checkIfDue() override { calls("update check"); }
+        bool autoCheck() const override { return true; }
+        void setAutoCheck(bool) override {}
+        void check(bool manual) override { calls(manual ? "manual update check" : "automatic update check"); }
     };
     struct WhatsNew : WhatsNewControllerSeam {
         Calls& calls;
