@@ -259,7 +259,8 @@ public:
     // Seconds before the hidden Dock shows when the pointer reaches its edge; none: the system's.
     std::optional<double> dockAutohideDelay() const;
     void setDockAutohideDelay(std::optional<double> delay);
-    static constexpr int32_t firstDockPID = 97;
+    // The built-in scenario's process table and window list know the Dock by this number.
+    static constexpr int32_t firstDockPID = 612;
     void setMenuBarAutohides(bool autohides, int notifications = 1);
     bool menuBarAutohides() const;
 
