@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Icons.h"
+
 namespace tamsel {
 
 // The colours a settings page names; the painter resolves them in the window's appearance.
@@ -30,6 +32,14 @@ struct SettingsControl {
         text,           // a line of text, wrapping when asked
         permissionRow,  // status symbol, title over detail, then "Allowed" or a button
         row,            // its children side by side, vertically centred
+        column,         // its children stacked, leading-aligned
+        textField,      // an editable line of text, `label` its placeholder
+        timePicker,     // hours and minutes, its label to the left
+        symbol,         // a symbol image in a colour
+        icon,           // an image 18 × 18
+        menuButton,     // a borderless symbol that opens a menu of its children
+        separator,      // a thin line across (in a menu: between items)
+        spacer,         // flexible space in a row; the row then spans the body
     };
 
     Kind kind = Kind::text;
@@ -51,12 +61,27 @@ struct SettingsControl {
     std::string detail;
     std::string symbol;
     SettingsColor symbolColor = SettingsColor::label;
-    // A row's parts; a permission row's button when not granted.
+    // A row's parts; a permission row's button when not granted; a menu button's items.
     std::vector<SettingsControl> children;
+    // Between a row's or a column's children.
+    double spacing = 8;
+    // Shown while the pointer rests on the control; empty shows none.
+    std::string toolTip;
+    // A button that Return presses.
+    bool isDefault = false;
+    // A text field's text.
+    std::string text;
+    // A time picker's hour and minute.
+    int hour = 0;
+    int minute = 0;
+    // An icon's image.
+    platform::Image image;
 
     std::function<void(bool)> onToggle;
     std::function<void()> onPress;
     std::function<void(size_t)> onChoose;
+    std::function<void(const std::string&)> onText;
+    std::function<void(int hour, int minute)> onTime;
 };
 
 // A titled card of a page.

@@ -33,6 +33,7 @@ constexpr auto table = std::to_array<std::pair<std::string_view, char32_t>>({
     {"chevron.left", 0xf053},
     {"chevron.right", 0xf054},
     {"chevron.up", 0xf077},
+    {"circle", 0xf10c},
     {"circle.lefthalf.filled", 0xf042},
     {"clock", 0xf017},
     {"clock.arrow.circlepath", 0xf1da},

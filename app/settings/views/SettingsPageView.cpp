@@ -13,12 +13,20 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tamsel {
@@ -68,6 +76,64 @@ private:
     QColor color_;
 };
 
+// An image of the platform (an application's icon, a symbol) drawn into its frame.
+class SettingsImageView final : public QWidget {
+public:
+    SettingsImageView(platform::Image image, QWidget* parent) : QWidget(parent), image_(std::move(image)) {
+        setFixedSize(18, 18);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Drawing drawing;
+        drawing.size = {static_cast<double>(width()), static_cast<double>(height())};
+        ImageItem item;
+        item.frame = Rect(0, 0, width(), height());
+        item.image = image_;
+        drawing.items.push_back(item);
+        DrawingPainter::paint(painter, drawing, SymbolRegistry::shared());
+    }
+
+private:
+    platform::Image image_;
+};
+
+// A symbol as a borderless button that opens its menu.
+QWidget* menuButtonWidget(const SettingsControl& control, const platform::Platform& platform, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet("QToolButton { border: none; } QToolButton::menu-indicator { image: none; }");
+    button->setAccessibleName(QString::fromStdString(control.label));
+    QPixmap glyph(36, 36);
+    glyph.setDevicePixelRatio(2);
+    glyph.fill(Qt::transparent);
+    {
+        QPainter painter(&glyph);
+        painter.setRenderHint(QPainter::Antialiasing);
+        SymbolRegistry::shared().draw(painter, control.symbol, QRectF(0, 0, 18, 18), FontSpec{15},
+                                      QBrush(pageColor(control.symbolColor, platform)));
+    }
+    button->setIcon(QIcon(glyph));
+    button->setIconSize(QSize(18, 18));
+    auto* menu = new QMenu(button);
+    for (const auto& item : control.children) {
+        if (item.kind == SettingsControl::Kind::separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromStdString(item.label));
+        action->setEnabled(item.enabled);
+        QObject::connect(action, &QAction::triggered, button, [press = item.onPress] {
+            if (press) press();
+        });
+    }
+    button->setMenu(menu);
+    return button;
+}
+
 QWidget* controlWidget(const SettingsControl& control, double width, const platform::Platform& platform,
                        QWidget* parent);
 
@@ -93,6 +159,7 @@ QWidget* pickerWidget(const SettingsControl& control, const platform::Platform& 
     combo->setCurrentIndex(control.selected ? static_cast<int>(*control.selected) : -1);
     layout->addWidget(combo, 1);
     if (control.width > 0) box->setFixedWidth(static_cast<int>(control.width));
+    box->setEnabled(control.enabled);
     QObject::connect(combo, &QComboBox::activated, combo, [action = control.onChoose](int index) {
         if (action && index >= 0) action(static_cast<size_t>(index));
     });
@@ -154,8 +221,8 @@ QWidget* permissionWidget(const SettingsControl& control, double width, const pl
     return box;
 }
 
-QWidget* controlWidget(const SettingsControl& control, double width, const platform::Platform& platform,
-                       QWidget* parent) {
+QWidget* controlWidgetOf(const SettingsControl& control, double width, const platform::Platform& platform,
+                         QWidget* parent) {
     switch (control.kind) {
         case SettingsControl::Kind::toggle: {
             auto* toggle = new QCheckBox(pageText(control.label), parent);
@@ -175,6 +242,14 @@ QWidget* controlWidget(const SettingsControl& control, double width, const platf
             QObject::connect(button, &QPushButton::clicked, button, [action = control.onPress] {
                 if (action) action();
             });
+            if (control.isDefault) {
+                button->setDefault(true);
+                for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+                    auto* shortcut = new QShortcut(QKeySequence(key), button);
+                    shortcut->setContext(Qt::WindowShortcut);
+                    QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+                }
+            }
             return button;
         }
         case SettingsControl::Kind::menuPicker: return pickerWidget(control, platform, parent);
@@ -186,13 +261,88 @@ QWidget* controlWidget(const SettingsControl& control, double width, const platf
             auto* box = new QWidget(parent);
             auto* layout = new QHBoxLayout(box);
             layout->setContentsMargins(0, 0, 0, 0);
-            layout->setSpacing(8);
-            for (const auto& child : control.children)
-                layout->addWidget(controlWidget(child, width, platform, box), 0, Qt::AlignVCenter);
+            layout->setSpacing(static_cast<int>(control.spacing));
+            bool spans = false;
+            for (const auto& child : control.children) {
+                if (child.kind == SettingsControl::Kind::spacer) {
+                    layout->addStretch(1);
+                    spans = true;
+                    continue;
+                }
+                QWidget* widget = controlWidget(child, width, platform, box);
+                // Wrapping texts take what the row leaves.
+                layout->addWidget(widget, widget->hasHeightForWidth() ? 1 : 0, Qt::AlignVCenter);
+            }
+            if (spans) box->setFixedWidth(static_cast<int>(width));
             return box;
         }
+        case SettingsControl::Kind::column: {
+            auto* box = new QWidget(parent);
+            auto* layout = new QVBoxLayout(box);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(static_cast<int>(control.spacing));
+            for (const auto& child : control.children)
+                layout->addWidget(controlWidget(child, width, platform, box), 0, Qt::AlignLeft);
+            return box;
+        }
+        case SettingsControl::Kind::textField: {
+            auto* field = new QLineEdit(pageText(control.text), parent);
+            field->setFont(pageFont(13));
+            field->setPlaceholderText(pageText(control.label));
+            field->setAccessibleName(pageText(control.label));
+            field->setEnabled(control.enabled);
+            if (control.width > 0) field->setFixedWidth(static_cast<int>(control.width));
+            // Typing changes only the value: the page is not described anew under the caret.
+            QObject::connect(field, &QLineEdit::textEdited, field, [action = control.onText](const QString& text) {
+                if (action) action(text.toStdString());
+            });
+            return field;
+        }
+        case SettingsControl::Kind::timePicker: {
+            auto* box = new QWidget(parent);
+            auto* layout = new QHBoxLayout(box);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(8);
+            layout->addWidget(pageLabel(control.label, 13, SettingsColor::label, false, platform, box));
+            auto* time = new QTimeEdit(QTime(control.hour, control.minute), box);
+            time->setDisplayFormat("HH:mm");
+            time->setFont(pageFont(13));
+            time->setAccessibleName(pageText(control.label));
+            time->setEnabled(control.enabled);
+            layout->addWidget(time);
+            // Taken once the user is done with the field, so the page is not rebuilt under the caret.
+            QObject::connect(time, &QTimeEdit::editingFinished, time, [time, action = control.onTime,
+                                                                        shown = QTime(control.hour, control.minute)] {
+                if (action && time->time() != shown) action(time->time().hour(), time->time().minute());
+            });
+            return box;
+        }
+        case SettingsControl::Kind::symbol:
+            return new SettingsSymbolView(control.symbol, pageColor(control.symbolColor, platform), parent);
+        case SettingsControl::Kind::icon: return new SettingsImageView(control.image, parent);
+        case SettingsControl::Kind::menuButton: return menuButtonWidget(control, platform, parent);
+        case SettingsControl::Kind::separator: {
+            auto* line = new QFrame(parent);
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Plain);
+            QPalette palette = line->palette();
+            palette.setColor(QPalette::WindowText,
+                             DrawingPainter::qColor(platform.appearance->semanticColor(
+                                 platform::SemanticColor::separator, platform.appearance->colorScheme())));
+            line->setPalette(palette);
+            line->setFixedSize(static_cast<int>(width), 1);
+            return line;
+        }
+        case SettingsControl::Kind::spacer: return new QWidget(parent);
     }
     return new QWidget(parent);
+}
+
+QWidget* controlWidget(const SettingsControl& control, double width, const platform::Platform& platform,
+                       QWidget* parent) {
+    QWidget* widget = controlWidgetOf(control, width, platform, parent);
+    if (!control.toolTip.empty()) widget->setToolTip(pageText(control.toolTip));
+    return widget;
 }
 
 // The size a control takes in a body `width` wide: a fixed width as set, wrapping text and
