@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <unicode/timezone.h>
+
 #include "platform/sim/DeterministicExecutor.h"
 
 namespace tamsel::sim {
@@ -38,6 +40,13 @@ double VirtualRunLoop::uptime() const {
 
 int VirtualRunLoop::secondsFromGMT(Date date) const {
     std::lock_guard lock(mutex_);
+    if (zoneRules_) {
+        int32_t raw = 0;
+        int32_t saving = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        zoneRules_->getOffset(date.unixSeconds() * 1000.0, false, raw, saving, status);
+        if (U_SUCCESS(status)) return (raw + saving) / 1000;
+    }
     int offset = zoneOffsets_.front().second;
     for (const auto& [from, seconds] : zoneOffsets_)
         if (date.secondsSinceReferenceDate >= from) offset = seconds;
@@ -63,6 +72,14 @@ void VirtualRunLoop::setTimeZone(std::string identifier, int secondsFromGMT) {
     std::lock_guard lock(mutex_);
     timeZone_ = std::move(identifier);
     zoneOffsets_ = {{-1e300, secondsFromGMT}};
+    zoneRules_.reset();
+}
+
+void VirtualRunLoop::followTimeZone(std::string identifier) {
+    std::shared_ptr<const icu::TimeZone> rules(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(identifier)));
+    std::lock_guard lock(mutex_);
+    timeZone_ = std::move(identifier);
+    zoneRules_ = std::move(rules);
 }
 
 void VirtualRunLoop::addTimeZoneTransition(Date from, int secondsFromGMT) {

@@ -12,8 +12,14 @@
 #include <variant>
 #include <vector>
 
+#include <unicode/uversion.h>
+
 #include "platform/Clock.h"
 #include "platform/RunLoop.h"
+
+U_NAMESPACE_BEGIN
+class TimeZone;
+U_NAMESPACE_END
 
 namespace tamsel::sim {
 
@@ -64,6 +70,8 @@ public:
     // on (daylight saving changes).
     void setTimeZone(std::string identifier, int secondsFromGMT);
     void addTimeZoneTransition(Date from, int secondsFromGMT);
+    // The local time zone with its own daylight-saving rules, as the calendar knows them.
+    void followTimeZone(std::string identifier);
     void setLocale(std::string identifier);
 
     // Work items and valid timers that wait (cancelled and invalidated ones are not counted).
@@ -103,6 +111,7 @@ private:
     std::vector<platform::RunLoopMode> modes_{platform::RunLoopMode::defaultMode};
     std::string timeZone_ = "UTC";
     std::vector<std::pair<double, int>> zoneOffsets_{{-1e300, 0}};  // from (seconds since 2001), offset
+    std::shared_ptr<const icu::TimeZone> zoneRules_;  // when set, in place of zoneOffsets_
     std::string locale_ = "en_US";
     std::thread::id mainThread_;
     int advancing_ = 0;

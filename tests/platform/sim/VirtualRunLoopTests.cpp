@@ -155,6 +155,20 @@ TEST_F(LoopTest, LocalTimeFollowsTimeZoneTransitions) {
     EXPECT_EQ(loop.timeZoneIdentifier(), "Europe/Berlin");
 }
 
+TEST_F(LoopTest, AFollowedZoneKeepsItsOwnDaylightSavingRules) {
+    loop.followTimeZone("Europe/Berlin");
+    const Date spring = *Date::parseIso8601("2025-03-30T01:00:00Z");
+    const Date autumn = *Date::parseIso8601("2025-10-26T01:00:00Z");
+    EXPECT_EQ(loop.secondsFromGMT(spring.addingTimeInterval(-1)), 3600);
+    EXPECT_EQ(loop.secondsFromGMT(spring), 7200);
+    EXPECT_EQ(loop.secondsFromGMT(autumn.addingTimeInterval(-1)), 7200);
+    EXPECT_EQ(loop.secondsFromGMT(autumn), 3600);
+    EXPECT_EQ(loop.timeZoneIdentifier(), "Europe/Berlin");
+    // A fixed offset set afterwards replaces the rules.
+    loop.setTimeZone("Asia/Seoul", 32400);
+    EXPECT_EQ(loop.secondsFromGMT(spring), 32400);
+}
+
 // A driver that follows real time sleeps until the next due item (timers held back by the
 // mode and cancelled work do not count) and is woken by work scheduled outside `advance`.
 TEST_F(LoopTest, TellsADriverWhenSomethingIsDueAndWakesItForNewWork) {
