@@ -1,6 +1,7 @@
 #include "app/settings/SettingsPages.h"
 
 #include "app/settings/GeneralPage.h"
+#include "app/settings/ProfilesPage.h"
 #include "app/shell/AppCoordinator.h"
 
 namespace tamsel::SettingsPages {
@@ -12,6 +13,11 @@ std::unique_ptr<SettingsPage> make(SettingsTab tab, const SettingsContext& conte
             return std::make_unique<GeneralPage>(GeneralPage::Services{
                 context.platform, context.diagnostics, services.permission(), services.screenCapture(),
                 services.dock(), services.store(), context.language});
+        case SettingsTab::profiles:
+            // Asking for the page makes the lazy services.
+            return std::make_unique<ProfilesPage>(ProfilesPage::Services{
+                context.platform, services.store(), services.profiles(), services.workspaces(), services.displays(),
+                [&coordinator] { coordinator.saveSettingsAsProfile(); }});
         default: break;
     }
     return std::make_unique<TitleOnlyPage>(title(tab));

@@ -1,0 +1,193 @@
+#include "app/settings/ProfilesPage.h"
+
+#include "app/settings/SettingsMetrics.h"
+#include "app/shell/ArrangementServicesSeam.h"
+#include "app/shell/SettingsStore.h"
+#include "app/tracking/DisplayCoordinator.h"
+#include "core/Localization.h"
+
+namespace tamsel {
+
+namespace {
+
+SettingsControl profilesText(std::string text, double size, SettingsColor color, bool wraps = false) {
+    SettingsControl control;
+    control.kind = SettingsControl::Kind::text;
+    control.label = std::move(text);
+    control.fontSize = size;
+    control.color = color;
+    control.wraps = wraps;
+    return control;
+}
+
+SettingsControl profilesButton(std::string title, std::function<void()> action, bool enabled = true) {
+    SettingsControl control;
+    control.kind = SettingsControl::Kind::button;
+    control.label = std::move(title);
+    control.enabled = enabled;
+    control.onPress = std::move(action);
+    return control;
+}
+
+}  // namespace
+
+ProfilesPage::ProfilesPage(Services services)
+    : services_(std::move(services)), icons_(*services_.platform.icons) {
+    configObserver_ = services_.profiles.config.changed.connect([this](const ProfileConfig&) { changed.emit(); });
+    workspacesObserver_ =
+        services_.workspaces.snapshots.changed.connect([this](const std::vector<WorkspaceSnapshot>&) { changed.emit(); });
+    storeObserver_ = services_.store.published.connect([this] { changed.emit(); });
+}
+
+ProfilesPage::~ProfilesPage() = default;
+
+void ProfilesPage::apply(const TaskbarProfile& profile) {
+    services_.profiles.apply(profile.id, ProfileSwitchReason::manual);
+}
+
+void ProfilesPage::edit(const TaskbarProfile& profile) {
+    // The same profile keeps its open editor and what was typed into it.
+    if (editing_ && editing_->id == profile.id) return;
+    editing_ = profile;
+    editorObserver_.disconnect();
+    editor_ = std::make_unique<ProfileEditor>(
+        ProfileEditor::Services{services_.platform, services_.store, icons_}, profile,
+        services_.workspaces.snapshots.get(), services_.displays.areas(), services_.store.pinned(),
+        [this](const TaskbarProfile& saved) {
+            services_.profiles.save(saved);
+            closeEditor();
+        },
+        [this] { closeEditor(); });
+    editorObserver_ = editor_->changed.connect([this] { changed.emit(); });
+    changed.emit();
+}
+
+void ProfilesPage::closeEditor() {
+    editing_.reset();
+    editorObserver_.disconnect();
+    // Its own button may be telling of this: it goes once that is over.
+    if (editor_) services_.platform.mainLoop->post(
+            [gone = std::shared_ptr<ProfileEditor>(std::move(editor_))]() mutable { gone.reset(); });
+    changed.emit();
+}
+
+void ProfilesPage::updateWithCurrentSettings(const TaskbarProfile& profile) {
+    services_.profiles.updateFromCurrentSettings(profile.id);
+}
+
+void ProfilesPage::move(const TaskbarProfile& profile, int offset) { services_.profiles.move(profile.id, offset); }
+
+void ProfilesPage::deleteProfile(const TaskbarProfile& profile) {
+    if (editing_ && editing_->id == profile.id) closeEditor();
+    services_.profiles.deleteProfile(profile.id);
+}
+
+void ProfilesPage::newProfileFromCurrentSettings() {
+    if (services_.saveSettingsAsProfile) services_.saveSettingsAsProfile();
+}
+
+void ProfilesPage::chooseFallback(std::optional<Uuid> id) {
+    ProfileConfig config = services_.profiles.config.get();
+    config.fallbackID = id;
+    services_.profiles.config.set(std::move(config));
+    services_.profiles.saveAndRecheck();
+}
+
+SettingsPageContent ProfilesPage::content() {
+    SettingsPageContent page;
+    const ProfileConfig& config = services_.profiles.config.get();
+    const auto& profiles = config.profiles;
+
+    SettingsCard list{
+        tr("Profiles"),
+        tr("A profile keeps the taskbar's theme, position, size, buttons and displays, and can also set the pinned "
+           "apps and restore a workspace. Automatic profiles switch when their conditions start to hold; the first "
+           "matching profile in the list wins. Settings you change by hand stay until the conditions change."),
+        {}};
+    if (profiles.empty())
+        list.content.push_back(profilesText(
+            tr("No profiles yet. Set up the taskbar the way you like it, then save it as a profile."),
+            SettingsMetrics::bodyFontSize, SettingsColor::secondaryLabel, true));
+    for (size_t index = 0; index < profiles.size(); ++index) {
+        const TaskbarProfile& profile = profiles[index];
+        const bool inUse = config.activeID == profile.id;
+        SettingsControl row;
+        row.kind = SettingsControl::Kind::row;
+        row.spacing = 10;
+
+        SettingsControl mark;
+        mark.kind = SettingsControl::Kind::symbol;
+        mark.symbol = inUse ? "checkmark.circle.fill" : "circle";
+        mark.symbolColor = inUse ? SettingsColor::accent : SettingsColor::secondaryLabel;
+        mark.toolTip = inUse ? tr("In use") : "";
+        row.children.push_back(std::move(mark));
+
+        SettingsControl lines;
+        lines.kind = SettingsControl::Kind::column;
+        lines.spacing = 2;
+        lines.children.push_back(profilesText(profile.displayName(), SettingsMetrics::bodyFontSize, SettingsColor::label));
+        lines.children.push_back(profilesText(profile.settings.summary(), SettingsMetrics::footnoteFontSize,
+                                              SettingsColor::secondaryLabel, true));
+        const bool automatic = profile.autoSwitch && !profile.trigger.isEmpty();
+        lines.children.push_back(profilesText(
+            automatic ? trf("Automatic: %@", {profile.trigger.summary()}) : tr("Switched by hand"),
+            SettingsMetrics::footnoteFontSize, SettingsColor::secondaryLabel, true));
+        row.children.push_back(std::move(lines));
+
+        SettingsControl space;
+        space.kind = SettingsControl::Kind::spacer;
+        row.children.push_back(std::move(space));
+        row.children.push_back(profilesButton(tr("Apply"), [this, profile] { apply(profile); }));
+        row.children.push_back(profilesButton(tr("Edit"), [this, profile] { edit(profile); }));
+
+        SettingsControl menu;
+        menu.kind = SettingsControl::Kind::menuButton;
+        menu.symbol = "ellipsis.circle";
+        menu.symbolColor = SettingsColor::secondaryLabel;
+        menu.children.push_back(
+            profilesButton(tr("Update with Current Settings"), [this, profile] { updateWithCurrentSettings(profile); }));
+        menu.children.push_back(profilesButton(tr("Move Up"), [this, profile] { move(profile, -1); }, index > 0));
+        menu.children.push_back(
+            profilesButton(tr("Move Down"), [this, profile] { move(profile, 1); }, index + 1 < profiles.size()));
+        SettingsControl separator;
+        separator.kind = SettingsControl::Kind::separator;
+        menu.children.push_back(std::move(separator));
+        menu.children.push_back(profilesButton(tr("Delete"), [this, profile] { deleteProfile(profile); }));
+        row.children.push_back(std::move(menu));
+        list.content.push_back(std::move(row));
+    }
+    list.content.push_back(profilesButton(tr("New Profile from Current Settings"), [this] { newProfileFromCurrentSettings(); }));
+    page.cards.push_back(std::move(list));
+
+    if (!profiles.empty()) {
+        SettingsCard fallback{tr("When no automatic profile matches"), std::nullopt, {}};
+        SettingsControl picker;
+        picker.kind = SettingsControl::Kind::menuPicker;
+        picker.label = tr("Use");
+        picker.width = 360;
+        picker.options.push_back({tr("Keep the current settings"), std::nullopt});
+        if (!config.fallbackID) picker.selected = 0;
+        std::vector<Uuid> ids;
+        for (size_t i = 0; i < profiles.size(); ++i) {
+            picker.options.push_back({profiles[i].displayName(), std::nullopt});
+            ids.push_back(profiles[i].id);
+            if (config.fallbackID == profiles[i].id) picker.selected = i + 1;
+        }
+        picker.onChoose = [this, ids](size_t index) {
+            chooseFallback(index >= 1 && index <= ids.size() ? std::optional(ids[index - 1]) : std::nullopt);
+        };
+        fallback.content.push_back(std::move(picker));
+        page.cards.push_back(std::move(fallback));
+    }
+
+    if (editing_ && editor_) {
+        // The lists of the moment the page draws.
+        editor_->workspaces = services_.workspaces.snapshots.get();
+        editor_->displays = services_.displays.areas();
+        editor_->currentPins = services_.store.pinned();
+        page.cards.push_back(editor_->card());
+    }
+    return page;
+}
+
+}  // namespace tamsel
