@@ -3,6 +3,10 @@
 
 #include "app/arrangement/EdgeSnapWatcher.h"
 #include "app/program/ScreenShot.h"
+#include "app/settings/ProfilesPage.h"
+#include "app/settings/views/SettingsPageView.h"
+#include "app/settings/views/SettingsView.h"
+#include "app/settings/views/SettingsWindow.h"
 #include "app/start/SearchModel.h"
 #include "app/start/StartMenuController.h"
 #include "app/start/views/StartMenuPanel.h"
@@ -22,6 +26,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +71,8 @@ enum class Pose {
     startButtonMenu,  // the Start button's menu, opened by a right click on it
     appButtonMenu,  // Safari's button menu: its jump-list files, its cached Tasks and its windows
     settingsGeneral,  // the settings window at its General page, centred on the main display
+    settingsProfiles,  // its Profiles page: three profiles, the first in use and the fallback
+    settingsProfileEditor,  // the same with the editor open on a profile with pins, a workspace and times
     statusMenu,     // the taskbar off: the status item in the menu bar clicked, its menu open
 };
 
@@ -178,6 +186,10 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::settingsGeneral},
     {"settings-general-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::settingsGeneral},
+    {"settings-profiles.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsProfiles},
+    {"settings-profiles-editor.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsProfileEditor},
     {"status-menu.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::statusMenu, true, std::nullopt, false},
 };
@@ -306,6 +318,54 @@ void settle() {
     do {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     } while (animating() && waited.elapsed() < 2000);
+}
+
+// The Profiles page with three profiles, the first in use and chosen as the fallback; with
+// `editor`, the third is open in the editor and the page scrolled down to it.
+bool showProfiles(Program& program, bool editor) {
+    AppCoordinator& coordinator = program.delegate.coordinator;
+    ProfileServiceSeam& profiles = coordinator.services().profiles();
+    WorkspaceEngineSeam& workspaces = coordinator.services().workspaces();
+    WorkspaceSnapshot desk = workspaces.capture("Desk");
+    workspaces.add(desk);
+    // The fallback is the settings in use, so a check while the picture waits changes nothing.
+    TaskbarProfile office;
+    office.id = Uuid::random();
+    office.name = "Office";
+    office.settings = ProfileSettings(coordinator.store().settings());
+    TaskbarProfile travel;
+    travel.id = Uuid::random();
+    travel.name = "Travel";
+    travel.settings.autoHide = true;
+    travel.settings.size = TaskbarSize::small;
+    TaskbarProfile presenting;
+    presenting.id = Uuid::random();
+    presenting.name = "Presenting";
+    presenting.settings.theme = TaskbarTheme::windows10;
+    presenting.settings.edge = TaskbarEdge::top;
+    presenting.settings.displayMode = DisplayMode::allDisplays;
+    presenting.pinned = coordinator.store().pinned();
+    presenting.workspaceID = desk.id;
+    presenting.autoSwitch = true;
+    // A display that is not connected, so the profile never switches in while the picture waits.
+    presenting.trigger.display = DisplayHint{"PROJECTOR", "Projector", false};
+    presenting.trigger.hours = MinuteRange(540, 1080);
+    for (const auto& profile : {office, travel, presenting}) profiles.save(profile);
+    ProfileConfig config = profiles.config.get();
+    config.activeID = office.id;
+    config.fallbackID = office.id;
+    profiles.config.set(config);
+    coordinator.openSettings(SettingsTab::profiles);
+    auto* window = dynamic_cast<SettingsWindow*>(&coordinator.services().settingsWindow());
+    if (!window || !window->view()) return false;
+    auto* page = dynamic_cast<ProfilesPage*>(window->view()->pageView().page());
+    if (!page || page->content().cards.size() != 2) return false;
+    if (!editor) return true;
+    page->edit(presenting);
+    const auto& cards = window->view()->pageView().cards();
+    if (cards.size() != 3) return false;
+    window->view()->detail().verticalScrollBar()->setValue(cards.back()->y() - 12);
+    return true;
 }
 
 // Puts the main bar into the shot's pose; false when it cannot.
@@ -494,6 +554,8 @@ bool pose(Program& program, Pose pose) {
             coordinator.openSettings(SettingsTab::general);
             return coordinator.services().settingsWindow().isOpen();
         }
+        case Pose::settingsProfiles:
+        case Pose::settingsProfileEditor: return showProfiles(program, pose == Pose::settingsProfileEditor);
         case Pose::autoHidden: {
             // The pointer rests in the middle of the display, away from the bar.
             const Rect screen = c.display.screen.frame;
