@@ -10,6 +10,9 @@ namespace tamsel {
 // be on it. A placeholder until the program has a real home.
 inline constexpr std::string_view releaseHost = "releases.tamsel.example";
 
+// The release-feed document on the release host.
+inline std::string releaseFeedURL() { return "https://" + std::string(releaseHost) + "/orrin-latest.json"; }
+
 // One decoded release-feed document.
 struct ReleaseInfo {
     // The advertised version, spaces and tabs trimmed; always a version to UpdateCheck::parse.

@@ -94,7 +94,10 @@ platform::Platform ProgramMac::platform() {
     platform::Platform p = mac_->platform();
     p.mainLoop = &mainLoop();
     if (!http_) http_ = std::make_unique<host::QtHttp>(mainLoop());
-    p.http = http_.get();
+    // The simulated Mac answers the addresses it knows (the release feed); the rest goes out
+    // through this machine's network.
+    mac_->http.network = http_.get();
+    p.http = &mac_->http;
     if (forecastBase_) {
         if (!weather_) weather_ = std::make_unique<host::OpenMeteoWeather>(*http_, mainLoop(), *forecastBase_);
         p.weather = weather_.get();

@@ -710,6 +710,19 @@ Scenario::Weather readWeather(const Node& n) {
     return w;
 }
 
+SimHttp::Answer readReleaseFeed(const Node& n) {
+    n.object({"status", "document", "delay"});
+    n.require("document");
+    SimHttp::Answer answer;
+    if (n.has("status")) answer.status = static_cast<int>(n.integer("status"));
+    // A text is served as it stands, so a feed can also be something that is not JSON.
+    const auto& document = n.at("document").json();
+    answer.body = document.is_string() ? document.get<std::string>() : document.dump();
+    answer.delay = n.number("delay", answer.delay);
+    if (answer.delay < 0) n.fail("\"delay\" must not be negative");
+    return answer;
+}
+
 Scenario::Power readPower(const Node& n) {
     n.object({"available", "sources", "providing"});
     Scenario::Power result;
@@ -727,7 +740,7 @@ Scenario read(const Json& root) {
     const Node n(root, "");
     n.object({"displays", "dock", "menuBarAutohides", "spaces", "activeSpace", "permissions", "pointer", "installed",
               "defaultBrowser", "running", "frontmost", "windowEntries", "documents", "processes",
-              "machine", "inputSources", "audio", "network", "power", "weather"});
+              "machine", "inputSources", "audio", "network", "power", "weather", "releaseFeed"});
     Scenario s;
 
     n.require("displays");
@@ -854,6 +867,7 @@ Scenario read(const Json& root) {
     if (n.has("network")) s.network = readNetwork(n.at("network"));
     if (n.has("power")) s.power = readPower(n.at("power"));
     if (n.has("weather")) s.weather = readWeather(n.at("weather"));
+    if (n.has("releaseFeed")) s.releaseFeed = readReleaseFeed(n.at("releaseFeed"));
     return s;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimKernel.h"
 #include "platform/sim/SimLocation.h"
+#include "platform/sim/SimHttp.h"
 #include "platform/sim/SimWeather.h"
 
 namespace tamsel::sim {
@@ -97,6 +98,8 @@ struct Scenario {
         std::optional<std::string> forecastBase;
         std::optional<std::string> geocodingBase;
     } weather;
+    // The maker's release feed as the simulated Mac's web answers it; none: unreachable.
+    std::optional<SimHttp::Answer> releaseFeed;
 
     // A scenario, or a message that names the problem and where it is.
     static ParsedScenario parse(std::string_view json);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/ReleaseInfo.h"
+
 namespace tamsel::sim {
 
 SimMac::SimMac() { setUp(); }
@@ -139,6 +141,7 @@ void SimMac::load(const Scenario& scenario) {
     location.answer = scenario.weather.answer;
     location.delay = scenario.weather.answerDelay;
     location.places = scenario.weather.places;
+    if (scenario.releaseFeed) http.answers[releaseFeedURL()] = *scenario.releaseFeed;
 }
 
 void SimMac::setMenuBarAutohides(bool autohides, int notifications) {
@@ -195,6 +198,7 @@ platform::Platform SimMac::platform() {
     p.power = &power;
     p.weather = &weather;
     p.location = &location;
+    p.http = &http;
     return p;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimEvents.h"
 #include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimHttp.h"
 #include "platform/sim/SimIcons.h"
 #include "platform/sim/SimIdentifiers.h"
 #include "platform/sim/SimKernel.h"
@@ -159,6 +160,8 @@ public:
 
     // The weather service, the location service and its geocoder.
     SimWeather weather{loop, loop};
+    // The web as the simulated Mac reaches it: the scenario's release feed.
+    SimHttp http{loop};
     SimLocation location{loop, loop};
 
 private:
