@@ -22,6 +22,9 @@
 #include "app/windows/WindowSwitcher.h"
 
 #include "app/arrangement/views/SnapPreviewPanel.h"
+#include "app/onboarding/UpdateChecker.h"
+#include "app/onboarding/views/OnboardingWindow.h"
+#include "app/onboarding/views/WhatsNewWindow.h"
 #include "app/settings/views/SettingsWindow.h"
 #include "app/shell/AppLanguage.h"
 #include "core/Localization.h"
@@ -199,6 +202,19 @@ std::unique_ptr<SettingsWindowSeam> ProgramServiceFactory::makeSettingsWindow() 
     LanguageEnvironment language = AppLanguage::launchEnvironment(platform);
     language.runLocalizations = {Localization::shared().language()};
     return std::make_unique<SettingsWindow>(SettingsContext{platform, diagnostics, std::move(language)});
+}
+
+std::unique_ptr<UpdateCheckerSeam> ProgramServiceFactory::makeUpdateChecker() {
+    return std::make_unique<UpdateChecker>(platform, diagnostics);
+}
+
+std::unique_ptr<WhatsNewControllerSeam> ProgramServiceFactory::makeWhatsNew() {
+    return std::make_unique<WhatsNewController>(platform, diagnostics, Localization::shared().language(),
+                                                [platform = platform] { return std::make_unique<WhatsNewWindow>(platform); });
+}
+
+std::unique_ptr<OnboardingWindowSeam> ProgramServiceFactory::makeOnboardingWindow() {
+    return std::make_unique<OnboardingWindow>(platform, diagnostics);
 }
 
 }  // namespace tamsel

@@ -48,6 +48,12 @@ public:
     std::unique_ptr<SearchControllerSeam> makeSearch(SettingsStore& store, SearchModelSeam& model) override;
     // The settings window, made empty; its view is built over the coordinator on the first show.
     std::unique_ptr<SettingsWindowSeam> makeSettingsWindow() override;
+    // The release-feed check with its alerts.
+    std::unique_ptr<UpdateCheckerSeam> makeUpdateChecker() override;
+    // What's New in its window.
+    std::unique_ptr<WhatsNewControllerSeam> makeWhatsNew() override;
+    // The first-run wizard in its window.
+    std::unique_ptr<OnboardingWindowSeam> makeOnboardingWindow() override;
 
     // The one resource meter, made on first use and kept while the factory lives, so it
     // outlives the handles and the bars that read it.

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "app/onboarding/views/OnboardingWidgets.h"
 #include "app/settings/views/SettingsWindow.h"
 #include "app/taskbar/TamselPanel.h"
 #include "app/taskmanager/views/TaskManagerWindow.h"
@@ -18,7 +19,7 @@ std::vector<QWidget*> shownPanels() {
     std::vector<QWidget*> panels;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if ((dynamic_cast<TamselPanel*>(widget) || dynamic_cast<TaskManagerWindow*>(widget) ||
-             dynamic_cast<SettingsWindow*>(widget)) &&
+             dynamic_cast<SettingsWindow*>(widget) || widget->property(OnboardingWidgets::titledWindowProperty).toBool()) &&
             widget->isVisible())
             panels.push_back(widget);
     return panels;
@@ -59,7 +60,8 @@ QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& 
     for (QWidget* panel : panels) {
         // A window in its own frame gets the title bar the window system would draw above it.
         auto* taskManager = dynamic_cast<TaskManagerWindow*>(panel);
-        if ((taskManager && !taskManager->isThemed()) || dynamic_cast<SettingsWindow*>(panel)) {
+        if ((taskManager && !taskManager->isThemed()) || dynamic_cast<SettingsWindow*>(panel) ||
+            panel->property(OnboardingWidgets::titledWindowProperty).toBool()) {
             const QRect g = panel->geometry();
             const double bar = sim::ScreenScene::titleBarHeight;
             sim::SceneWindow frame;

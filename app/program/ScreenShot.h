@@ -15,7 +15,7 @@ class QWidget;
 namespace tamsel {
 
 // The program's panels that show now (every visible taskbar and popup panel) and the Task
-// Manager and settings windows when they show.
+// Manager, settings, first-run and What's New windows when they show.
 std::vector<QWidget*> shownPanels();
 
 // The size of the one image that holds displays with these frames, a pixel a point; none when

@@ -35,14 +35,17 @@ public:
     virtual void showIfNeeded(const std::string& shortVersion, bool onboardingCompleted) = 0;
 };
 
+class AppCoordinator;
+
 // The first-run window; the wizard finishes through `AppCoordinator::finishOnboarding`.
 class OnboardingWindowSeam {
 public:
     enum class Step { theme, permission };
     virtual ~OnboardingWindowSeam() = default;
-    // Creates the window titled `title` at `step`, centred; the coordinator then brings it
-    // forward.
-    virtual void open(const std::string& title, Step step) = 0;
+    // Creates the window titled `title` at `step`, centred, its wizard over `coordinator` (none:
+    // no wizard can be made), and brings it forward; a window kept from before only comes
+    // forward, at its own step.
+    virtual void open(const std::string& title, Step step, AppCoordinator* coordinator) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 };
@@ -71,7 +74,7 @@ private:
 class InertOnboardingWindow : public OnboardingWindowSeam {
 public:
     explicit InertOnboardingWindow(DiagnosticsCenter& diagnostics) : notice_(diagnostics, "onboarding window") {}
-    void open(const std::string&, Step) override { notice_(); }
+    void open(const std::string&, Step, AppCoordinator*) override { notice_(); }
     void close() override {}
     bool isOpen() const override { return false; }
 

@@ -19,7 +19,8 @@ void ShellWindows::openSettings(SettingsTab tab) {
 void ShellWindows::showOnboarding(bool atPermissionStep) {
     if (!onboarding_.isOpen())
         onboarding_.open(tr("Welcome to Tamsel"),
-                         atPermissionStep ? OnboardingWindowSeam::Step::permission : OnboardingWindowSeam::Step::theme);
+                         atPermissionStep ? OnboardingWindowSeam::Step::permission : OnboardingWindowSeam::Step::theme,
+                         coordinator_);
     platform_.application->activate(true);
 }
 

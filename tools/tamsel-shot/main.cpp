@@ -2,6 +2,8 @@
 #include "platform/sim/ScenarioChoice.h"
 
 #include "app/arrangement/EdgeSnapWatcher.h"
+#include "app/onboarding/views/OnboardingWindow.h"
+#include "app/onboarding/views/WhatsNewWindow.h"
 #include "app/program/ScreenShot.h"
 #include "app/settings/ProfilesPage.h"
 #include "app/settings/views/SettingsPageView.h"
@@ -74,6 +76,11 @@ enum class Pose {
     settingsProfiles,  // its Profiles page: three profiles, the first in use and the fallback
     settingsProfileEditor,  // the same with the editor open on a profile with pins, a workspace and times
     statusMenu,     // the taskbar off: the status item in the menu bar clicked, its menu open
+    onboardingTheme,       // a first start: the first-run window at its first step
+    onboardingLayout,      // its second step, after Next
+    onboardingDock,        // its third step
+    onboardingPermission,  // its last step, accessibility not allowed
+    whatsNew,       // the first launch of 0.1.8 after a version that stored nothing
 };
 
 // One picture: a look of the bar on the simulated screen. The themes are shown with the
@@ -192,7 +199,26 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::settingsProfileEditor},
     {"status-menu.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::statusMenu, true, std::nullopt, false},
+    {"onboarding-theme.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::onboardingTheme},
+    {"onboarding-theme-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::onboardingTheme},
+    {"onboarding-layout.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::onboardingLayout},
+    {"onboarding-dock.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::onboardingDock},
+    {"onboarding-permission.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::onboardingPermission},
+    {"whats-new.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::whatsNew},
+    {"whats-new-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::whatsNew},
 };
+
+bool isOnboardingPose(Pose pose) {
+    return pose == Pose::onboardingTheme || pose == Pose::onboardingLayout || pose == Pose::onboardingDock ||
+           pose == Pose::onboardingPermission;
+}
 
 // The menu-bar items of the built-in scenario that every picture's tray shows pinned.
 const std::vector<std::string> pinnedExtras = {"com.example.cloudsync|cloudsync.status", "com.example.clipper|0"};
@@ -549,6 +575,25 @@ bool pose(Program& program, Pose pose) {
             arrangement.showWorkspaceRestoreResult(2, 3, {"Notes"}, 0, WorkspaceSnapshot{});
             return !mac.alerts.shown.empty() && mac.alerts.shown.back().messageText == "Placed 2 of 3 windows";
         }
+        case Pose::onboardingTheme:
+        case Pose::onboardingLayout:
+        case Pose::onboardingDock:
+        case Pose::onboardingPermission: {
+            auto* window = dynamic_cast<OnboardingWindow*>(&program.delegate.coordinator.services().onboardingWindow());
+            if (!window || !window->isOpen() || !window->view()) return false;
+            const int steps = pose == Pose::onboardingTheme ? 0 : pose == Pose::onboardingLayout ? 1
+                              : pose == Pose::onboardingDock ? 2 : 3;
+            for (int i = 0; i < steps; ++i) window->view()->next();
+            program.mac.advance(1);
+            return window->isOpen() && static_cast<int>(window->view()->step) == steps;
+        }
+        case Pose::whatsNew: {
+            // What's New decides 4 s after start.
+            program.mac.advance(LaunchSequence::whatsNewDelay);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (dynamic_cast<WhatsNewWindow*>(w) && w->isVisible()) return true;
+            return false;
+        }
         case Pose::settingsGeneral: {
             AppCoordinator& coordinator = program.delegate.coordinator;
             coordinator.openSettings(SettingsTab::general);
@@ -606,7 +651,11 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     // A picture catches no motion: buttons and panels stand where they end up at once.
     mac.appearance.motionReduced = true;
     // A finished first run: the pictures show the desktop, not the welcome window.
-    program.mac.platform().defaults->standard().set(AppCoordinator::onboardingCompletedKey, true);
+    if (!isOnboardingPose(shot.pose))
+        program.mac.platform().defaults->standard().set(AppCoordinator::onboardingCompletedKey, true);
+    // The window that asks for it shows while accessibility is not allowed.
+    if (shot.pose == Pose::onboardingPermission) mac.accessibility.setTrusted(false);
+    if (shot.pose == Pose::whatsNew) mac.processInfo.bundle.info["CFBundleShortVersionString"] = "0.1.8";
     auto& store = program.delegate.coordinator.store();
     TaskbarSettings settings = store.settings();
     settings.applyTheme(shot.theme);

@@ -156,7 +156,7 @@ TEST_F(Coordinator, AccessibilityGrantStartsTheRegistryAndRelaunchesOutsideSafeM
         coordinator.start();
         mac.loop.runUntilIdle();
         EXPECT_EQ(factory.calls.count("registry start"), 0u);
-        factory.onboarding->open("", OnboardingWindowSeam::Step::permission);
+        factory.onboarding->open("", OnboardingWindowSeam::Step::permission, &coordinator);
 
         factory.permission->change(true);
         EXPECT_EQ(factory.calls.count("registry start"), 1u);

@@ -533,7 +533,7 @@ struct RecordingFactory : ServiceFactory {
         Calls& calls;
         bool shown = false;
         explicit Onboarding(Calls& c) : calls(c) {}
-        void open(const std::string&, Step step) override {
+        void open(const std::string&, Step step, AppCoordinator*) override {
             shown = true;
             calls(step == Step::theme ? "onboarding at theme" : "onboarding at permission");
         }
