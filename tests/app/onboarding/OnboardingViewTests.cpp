@@ -186,8 +186,10 @@ TEST_F(OnboardingFixture, DoneRecordsAMissingPermissionOnceAndFinishes) {
         wizard.next();
     }
     EXPECT_EQ(finished, 2);
-    EXPECT_EQ(diagnostics.eventCounts(), (std::map<std::string, int64_t>{{"permissionDenied", 1}}));
-    EXPECT_EQ(diagnostics.log.entries.back().message, "permissionDenied accessibility (onboarding)");
+    const auto recorded = std::count_if(diagnostics.log.entries.begin(), diagnostics.log.entries.end(), [](const auto& e) {
+        return e.level == DiagnosticsEntry::Level::event && e.message == "orrin_permission_denied accessibility (onboarding)";
+    });
+    EXPECT_EQ(recorded, 1);
 }
 
 TEST_F(OnboardingFixture, AskingForThePermissionPromptsOpensTheSettingsAndRereadsTheTrust) {
