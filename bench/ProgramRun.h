@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/onboarding/WhatsNewController.h"
 #include "app/program/ScreenShot.h"
 #include "platform/sim/view/SimScreenView.h"
 
@@ -65,6 +66,8 @@ struct ProgramRun {
         : program(ProgramMac::Presentation::offScreen, std::nullopt, scenario) {
         auto& mac = program.mac.mac();
         program.mac.platform().defaults->standard().set(AppCoordinator::onboardingCompletedKey, true);
+        // What's New was seen for this version: no window comes forward during a run.
+        program.mac.platform().defaults->standard().set(WhatsNewController::lastSeenVersionKey, appShortVersion(mac.processInfo));
         for (const auto& display : mac.desktop.displays()) {
             auto view = std::make_unique<sim::SimScreenView>(mac.desktop, mac.events, display.id);
             view->show();

@@ -3,6 +3,7 @@
 
 #include "app/arrangement/EdgeSnapWatcher.h"
 #include "app/onboarding/views/OnboardingWindow.h"
+#include "app/onboarding/WhatsNewController.h"
 #include "app/onboarding/views/WhatsNewWindow.h"
 #include "app/program/ScreenShot.h"
 #include "app/settings/ProfilesPage.h"
@@ -655,7 +656,12 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
         program.mac.platform().defaults->standard().set(AppCoordinator::onboardingCompletedKey, true);
     // The window that asks for it shows while accessibility is not allowed.
     if (shot.pose == Pose::onboardingPermission) mac.accessibility.setTrusted(false);
-    if (shot.pose == Pose::whatsNew) mac.processInfo.bundle.info["CFBundleShortVersionString"] = "0.1.8";
+    // What's New was seen for this version, except in its own pictures.
+    if (shot.pose == Pose::whatsNew)
+        mac.processInfo.bundle.info["CFBundleShortVersionString"] = "0.1.8";
+    else
+        program.mac.platform().defaults->standard().set(WhatsNewController::lastSeenVersionKey,
+                                                        appShortVersion(mac.processInfo));
     auto& store = program.delegate.coordinator.store();
     TaskbarSettings settings = store.settings();
     settings.applyTheme(shot.theme);
