@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ struct SettingsControl {
         menuButton,     // a borderless symbol that opens a menu of its children
         separator,      // a thin line across (in a menu: between items)
         spacer,         // flexible space in a row; the row then spans the body
+        stepper,        // its label, then up and down arrows over a whole number
+        segmentedPicker,  // its label, then one segment per option
+        symbolButton,   // a borderless button showing a symbol
     };
 
     Kind kind = Kind::text;
@@ -57,7 +61,8 @@ struct SettingsControl {
     double fontSize = 13;
     SettingsColor color = SettingsColor::label;
     bool wraps = false;
-    // A permission row's explanation, its status symbol and the symbol's colour; `on` is granted.
+    // A permission row's explanation, its status symbol and the symbol's colour (`on` is granted);
+    // a symbol button's symbol.
     std::string detail;
     std::string symbol;
     SettingsColor symbolColor = SettingsColor::label;
@@ -74,6 +79,10 @@ struct SettingsControl {
     // A time picker's hour and minute.
     int hour = 0;
     int minute = 0;
+    // A stepper's value and range.
+    int64_t value = 0;
+    int64_t minimum = 0;
+    int64_t maximum = 0;
     // An icon's image.
     platform::Image image;
 
@@ -82,6 +91,10 @@ struct SettingsControl {
     std::function<void(size_t)> onChoose;
     std::function<void(const std::string&)> onText;
     std::function<void(int hour, int minute)> onTime;
+    // A stepper's new value, within its range.
+    std::function<void(int64_t)> onStep;
+    // Return in a text field.
+    std::function<void()> onSubmit;
 };
 
 // A titled card of a page.

@@ -10,6 +10,7 @@
 #include "app/taskbar/SymbolRegistry.h"
 #include "platform/Appearance.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,7 +50,13 @@ QLabel* pageLabel(const std::string& text, double size, SettingsColor color, boo
     auto* label = new QLabel(pageText(text), parent);
     label->setFont(pageFont(size));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, pageColor(color, platform));
+    const QColor ink = pageColor(color, platform);
+    palette.setColor(QPalette::Active, QPalette::WindowText, ink);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, ink);
+    // A dimmed control's text fades with it.
+    QColor dimmed = ink;
+    dimmed.setAlphaF(ink.alphaF() * 0.4);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, dimmed);
     label->setPalette(palette);
     label->setWordWrap(wraps);
     label->setTextFormat(Qt::PlainText);
@@ -69,6 +76,30 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         SymbolRegistry::shared().draw(painter, name_, QRectF(rect()), FontSpec{15}, color_);
+    }
+
+private:
+    std::string name_;
+    QColor color_;
+};
+
+// A borderless button showing a symbol, dimmed while disabled.
+class SettingsSymbolButton final : public QAbstractButton {
+public:
+    SettingsSymbolButton(std::string name, QColor color, QWidget* parent)
+        : QAbstractButton(parent), name_(std::move(name)), color_(color) {
+        setFixedSize(20, 20);
+        setCursor(Qt::ArrowCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor ink = color_;
+        if (!isEnabled()) ink.setAlphaF(ink.alphaF() * 0.3);
+        else if (isDown()) ink = ink.darker(140);
+        SymbolRegistry::shared().draw(painter, name_, QRectF(rect()).adjusted(2, 2, -2, -2), FontSpec{13}, ink);
     }
 
 private:
@@ -199,6 +230,63 @@ QWidget* radioWidget(const SettingsControl& control, const platform::Platform& p
     return box;
 }
 
+// The label, then an up arrow over a down arrow; each arrow is dimmed at its end of the range.
+QWidget* stepperWidget(const SettingsControl& control, const platform::Platform& platform, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(pageLabel(control.label, 13, SettingsColor::label, false, platform, box));
+    auto* arrows = new QWidget(box);
+    auto* column = new QVBoxLayout(arrows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto arrow = [&](Qt::ArrowType type, int64_t to, bool usable) {
+        auto* button = new QToolButton(arrows);
+        button->setArrowType(type);
+        button->setFixedSize(18, 11);
+        button->setEnabled(usable);
+        button->setAccessibleName(pageText(control.label) + (type == Qt::UpArrow ? " up" : " down"));
+        QObject::connect(button, &QToolButton::clicked, button, [action = control.onStep, to] {
+            if (action) action(to);
+        });
+        column->addWidget(button);
+    };
+    arrow(Qt::UpArrow, control.value + 1, control.value < control.maximum);
+    arrow(Qt::DownArrow, control.value - 1, control.value > control.minimum);
+    layout->addWidget(arrows);
+    layout->addStretch(1);
+    return box;
+}
+
+// The label, then the segments side by side, the selected one checked.
+QWidget* segmentedWidget(const SettingsControl& control, const platform::Platform& platform, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    if (!control.labelHidden) layout->addWidget(pageLabel(control.label, 13, SettingsColor::label, false, platform, box));
+    auto* segments = new QWidget(box);
+    auto* row = new QHBoxLayout(segments);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* group = new QButtonGroup(segments);
+    for (size_t i = 0; i < control.options.size(); ++i) {
+        auto* segment = new QPushButton(pageText(control.options[i].title), segments);
+        segment->setFont(pageFont(13));
+        segment->setCheckable(true);
+        segment->setChecked(control.selected == i);
+        group->addButton(segment, static_cast<int>(i));
+        row->addWidget(segment, 1);
+    }
+    layout->addWidget(segments, 1);
+    if (control.width > 0) box->setFixedWidth(static_cast<int>(control.width));
+    QObject::connect(group, &QButtonGroup::idClicked, group, [action = control.onChoose](int id) {
+        if (action && id >= 0) action(static_cast<size_t>(id));
+    });
+    return box;
+}
+
 QWidget* permissionWidget(const SettingsControl& control, double width, const platform::Platform& platform,
                           QWidget* parent) {
     auto* box = new QWidget(parent);
@@ -296,6 +384,9 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
             QObject::connect(field, &QLineEdit::textEdited, field, [action = control.onText](const QString& text) {
                 if (action) action(text.toStdString());
             });
+            QObject::connect(field, &QLineEdit::returnPressed, field, [action = control.onSubmit] {
+                if (action) action();
+            });
             return field;
         }
         case SettingsControl::Kind::timePicker: {
@@ -334,6 +425,16 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
             return line;
         }
         case SettingsControl::Kind::spacer: return new QWidget(parent);
+        case SettingsControl::Kind::stepper: return stepperWidget(control, platform, parent);
+        case SettingsControl::Kind::segmentedPicker: return segmentedWidget(control, platform, parent);
+        case SettingsControl::Kind::symbolButton: {
+            auto* button = new SettingsSymbolButton(control.symbol, pageColor(control.symbolColor, platform), parent);
+            button->setAccessibleName(pageText(control.symbol));
+            QObject::connect(button, &QAbstractButton::clicked, button, [action = control.onPress] {
+                if (action) action();
+            });
+            return button;
+        }
     }
     return new QWidget(parent);
 }
@@ -341,6 +442,8 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
 QWidget* controlWidget(const SettingsControl& control, double width, const platform::Platform& platform,
                        QWidget* parent) {
     QWidget* widget = controlWidgetOf(control, width, platform, parent);
+    // Every kind, a row as a whole too, is dimmed and silent while disabled.
+    if (!control.enabled) widget->setEnabled(false);
     if (!control.toolTip.empty()) widget->setToolTip(pageText(control.toolTip));
     return widget;
 }
@@ -420,6 +523,13 @@ void SettingsPageView::setPage(std::unique_ptr<SettingsPage> page) {
 
 void SettingsPageView::rebuild() {
     using namespace SettingsMetrics;
+    // A text field being typed in keeps the focus and its caret across the rebuild.
+    QString typingIn;
+    int cursor = 0;
+    if (auto* field = qobject_cast<QLineEdit*>(window()->focusWidget()); field && isAncestorOf(field)) {
+        typingIn = field->accessibleName();
+        cursor = field->cursorPosition();
+    }
     // The old widgets may be telling of the change right now: they go once that is over.
     for (QWidget* old : cards_) {
         old->hide();
@@ -449,6 +559,14 @@ void SettingsPageView::rebuild() {
         y += view->height();
     }
     setFixedHeight(static_cast<int>(std::ceil(y + pagePadding)));
+    if (!typingIn.isEmpty())
+        for (SettingsSectionView* card : cards_)
+            for (auto* field : card->findChildren<QLineEdit*>())
+                if (field->accessibleName() == typingIn && field->isEnabled()) {
+                    field->setFocus();
+                    field->setCursorPosition(cursor);
+                    return;
+                }
 }
 
 }  // namespace tamsel
