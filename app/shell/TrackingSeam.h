@@ -130,6 +130,11 @@ public:
     // Edits the lists; the caller saves at once or schedules the save.
     virtual void changeData(const std::function<void(JumpListData&)>&) {}
     virtual void scheduleSave() {}
+    // Forgets the recent files of the application, or of every application with none, as of
+    // `at`: one change of the data, which the caller then saves.
+    virtual void clearRecent(const std::optional<std::string>& bundleID, Date at) {
+        changeData([&](JumpListData& data) { data.clearRecent(bundleID, at); });
+    }
 };
 
 // The installed-application catalogue.

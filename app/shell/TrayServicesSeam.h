@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "app/shell/InertNotice.h"
 #include "core/PinnedApp.h"
 #include "core/PowerAction.h"
+#include "core/Signal.h"
 #include "core/TaskbarEnums.h"
 #include "core/WeatherPlace.h"
 
@@ -125,10 +128,20 @@ public:
     // Ends the refresh timer.
     virtual void stop() {}
     virtual TaskbarWeatherStatus status() const { return {}; }
+    // Calls `observer` after each change of the status until the connection goes.
+    virtual Signal<>::ScopedConnection observeStatus(std::function<void()>) { return {}; }
     // The place a typed city name stands for, or none; answered later, on the main loop.
     virtual void findPlace(const std::string&, std::function<void(std::optional<WeatherPlace>)> completion) {
         completion(std::nullopt);
     }
+
+    // The settings' city searches, numbered: only the latest one started applies its answer.
+    // Kept with the weather, as a settings page is built anew on every visit while a search
+    // it started goes on.
+    struct CitySearches {
+        uint64_t latest = 0;
+    };
+    std::shared_ptr<CitySearches> citySearches = std::make_shared<CitySearches>();
 };
 
 // A popup of the tray: the calendar, quick settings, weather and hidden icons.

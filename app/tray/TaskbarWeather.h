@@ -80,6 +80,9 @@ public:
     void refresh();
     void fetch() override;
     void findPlace(const std::string& text, std::function<void(std::optional<WeatherPlace>)> completion) override;
+    Signal<>::ScopedConnection observeStatus(std::function<void()> observer) override {
+        return published.connect(std::move(observer));
+    }
 
 private:
     using Located = std::function<void(std::optional<platform::Coordinate>, std::string)>;

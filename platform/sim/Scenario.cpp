@@ -638,7 +638,7 @@ platform::Coordinate readCoordinate(const Node& n) {
 
 Scenario::Weather readWeather(const Node& n) {
     n.object({"current", "daily", "hourly", "error", "delay", "silent", "attribution", "location", "places",
-              "forecastBase", "geocodingBase"});
+              "geocodeDelay", "geocodeError", "forecastBase", "geocodingBase"});
     Scenario::Weather w;
     auto& script = w.script;
     if (n.has("current")) {
@@ -700,6 +700,9 @@ Scenario::Weather readWeather(const Node& n) {
             if (p.has("latitude") || p.has("longitude")) place.location = readCoordinate(p);
             w.places[p.text("text")].push_back(std::move(place));
         }
+    w.geocodeDelay = n.number("geocodeDelay", 0);
+    if (w.geocodeDelay < 0) n.fail("\"geocodeDelay\" must not be negative");
+    if (n.has("geocodeError")) w.geocodeError = n.text("geocodeError");
     for (const char* key : {"forecastBase", "geocodingBase"}) {
         if (!n.has(key)) continue;
         const auto base = n.text(key);

@@ -95,6 +95,8 @@ struct Scenario {
         SimLocation::Answer answer = SimLocation::Answer::never;
         double answerDelay = 0.5;
         std::map<std::string, std::vector<platform::Placemark>> places;
+        double geocodeDelay = 0;
+        std::optional<std::string> geocodeError;
         std::optional<std::string> forecastBase;
         std::optional<std::string> geocodingBase;
     } weather;

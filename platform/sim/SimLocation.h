@@ -12,8 +12,9 @@ namespace tamsel::sim {
 
 // The location service and the geocoder. A request for a fix is answered as `answer` says,
 // `delay` seconds later: with `fix` (dated then) once or twice, with an error, or never.
-// Geocoding answers from `places` by the exact text, else with no placemark; `geocodeError`
-// fails it. Counts what it was asked. Main thread.
+// Geocoding answers `geocodeDelay` seconds later (on the next turn with none) from `places` by
+// the exact text, else with no placemark; `geocodeError` fails it. Both are read when asked, so
+// searches can overtake each other. Counts what it was asked. Main thread.
 class SimLocation final : public platform::Location {
 public:
     enum class Answer { once, twice, error, never };
@@ -43,7 +44,9 @@ public:
         platform::GeocodeAnswer result;
         if (geocodeError) result.error = *geocodeError;
         else if (auto it = places.find(text); it != places.end()) result.placemarks = it->second;
-        loop_.post([completion = std::move(completion), result = std::move(result)] { completion(result); });
+        auto answer = [completion = std::move(completion), result = std::move(result)] { completion(result); };
+        if (geocodeDelay > 0) loop_.postAfter(geocodeDelay, std::move(answer));
+        else loop_.post(std::move(answer));
     }
 
     std::optional<platform::LocationFix> last;
@@ -52,6 +55,7 @@ public:
     double delay = 0.5;
     std::map<std::string, std::vector<platform::Placemark>> places;
     std::optional<std::string> geocodeError;
+    double geocodeDelay = 0;
 
     int authorizationRequests = 0;
     int locationRequests = 0;

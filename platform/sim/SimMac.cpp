@@ -141,6 +141,8 @@ void SimMac::load(const Scenario& scenario) {
     location.answer = scenario.weather.answer;
     location.delay = scenario.weather.answerDelay;
     location.places = scenario.weather.places;
+    location.geocodeDelay = scenario.weather.geocodeDelay;
+    location.geocodeError = scenario.weather.geocodeError;
     if (scenario.releaseFeed) http.answers[releaseFeedURL()] = *scenario.releaseFeed;
 }
 

@@ -52,6 +52,9 @@ public:
     void fetch() override { weather_.fetch(); }
     void stop() override { weather_.stop(); }
     TaskbarWeatherStatus status() const override { return weather_.status(); }
+    Signal<>::ScopedConnection observeStatus(std::function<void()> observer) override {
+        return weather_.observeStatus(std::move(observer));
+    }
     void findPlace(const std::string& text, std::function<void(std::optional<WeatherPlace>)> completion) override {
         weather_.findPlace(text, std::move(completion));
     }

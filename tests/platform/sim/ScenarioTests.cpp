@@ -196,3 +196,25 @@ TEST(Scenario, TheWeatherBlockScriptsTheWeatherAndTheLocation) {
     ASSERT_TRUE(found && found->placemarks.size() == 1u);
     EXPECT_EQ(found->placemarks[0].locality, "Seoul");
 }
+
+TEST(Scenario, TheGeocoderCanBeSlowOrFail) {
+    auto parse = [](const std::string& weather) {
+        return sim::Scenario::parse(R"({"displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}}],
+            "weather": )" + weather + "}");
+    };
+    const auto slow = parse(R"({"geocodeDelay": 2, "places": [{"text": "Seoul", "latitude": 37.5, "longitude": 127}]})");
+    ASSERT_TRUE(slow.scenario) << slow.error;
+    sim::SimMac mac(*slow.scenario);
+    std::optional<platform::GeocodeAnswer> found;
+    mac.platform().location->geocode("Seoul", [&](platform::GeocodeAnswer a) { found = std::move(a); });
+    mac.loop.advance(1.9);
+    EXPECT_FALSE(found);
+    mac.loop.advance(0.1);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->placemarks.size(), 1u);
+
+    const auto failing = parse(R"({"geocodeError": "network down"})");
+    ASSERT_TRUE(failing.scenario) << failing.error;
+    EXPECT_EQ(failing.scenario->weather.geocodeError, "network down");
+    EXPECT_NE(parse(R"({"geocodeDelay": -1})").error.find("\"geocodeDelay\" must not be negative"), std::string::npos);
+}
