@@ -2,6 +2,7 @@
 
 #include "app/settings/GeneralPage.h"
 #include "app/settings/ProfilesPage.h"
+#include "app/settings/TaskbarPage.h"
 #include "app/shell/AppCoordinator.h"
 
 namespace tamsel::SettingsPages {
@@ -18,6 +19,9 @@ std::unique_ptr<SettingsPage> make(SettingsTab tab, const SettingsContext& conte
             return std::make_unique<ProfilesPage>(ProfilesPage::Services{
                 context.platform, services.store(), services.profiles(), services.workspaces(), services.displays(),
                 [&coordinator] { coordinator.saveSettingsAsProfile(); }});
+        case SettingsTab::taskbar:
+            return std::make_unique<TaskbarPage>(TaskbarPage::Services{context.platform, services.store(),
+                                                                       services.weather(), services.jumpLists()});
         default: break;
     }
     return std::make_unique<TitleOnlyPage>(title(tab));
