@@ -39,8 +39,9 @@ struct SettingsBenchFactory : ServiceFactory {
     }
 };
 
-// The first open: the window made, the General page described, laid out and painted offscreen.
-void BM_SettingsFirstOpen(benchmark::State& state) {
+// The first open: the window made, a page described, laid out and painted offscreen. The
+// Taskbar page is the longest.
+void BM_SettingsFirstOpen(benchmark::State& state, SettingsTab tab) {
     settingsBenchApp();
     QImage image(780, 580, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -50,7 +51,7 @@ void BM_SettingsFirstOpen(benchmark::State& state) {
         auto factory = std::make_unique<SettingsBenchFactory>(mac->platform(), *diagnostics);
         auto coordinator = std::make_unique<AppCoordinator>(mac->platform(), *diagnostics, *factory);
         state.ResumeTiming();
-        coordinator->openSettings(SettingsTab::general);
+        coordinator->openSettings(tab);
         factory->window->render(&image);
         benchmark::DoNotOptimize(image.constBits());
         state.PauseTiming();
@@ -62,9 +63,10 @@ void BM_SettingsFirstOpen(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SettingsFirstOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsFirstOpen, general, SettingsTab::general)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SettingsFirstOpen, taskbar, SettingsTab::taskbar)->Unit(benchmark::kMillisecond);
 
-// A switch between two pages of the open window, the new page painted.
+// A switch between the General and the Taskbar page of the open window, the new page painted.
 void BM_SettingsSwitchPage(benchmark::State& state) {
     settingsBenchApp();
     sim::SimMac mac;

@@ -76,6 +76,8 @@ enum class Pose {
     settingsGeneral,  // the settings window at its General page, centred on the main display
     settingsProfiles,  // its Profiles page: three profiles, the first in use and the fallback
     settingsProfileEditor,  // the same with the editor open on a profile with pins, a workspace and times
+    settingsTaskbar,  // the settings window at the top of its Taskbar page
+    settingsTaskbarEnd,  // the Taskbar page scrolled to its end: the weather on and failing, three pins
     statusMenu,     // the taskbar off: the status item in the menu bar clicked, its menu open
     onboardingTheme,       // a first start: the first-run window at its first step
     onboardingLayout,      // its second step, after Next
@@ -198,6 +200,10 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::settingsProfiles},
     {"settings-profiles-editor.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::settingsProfileEditor},
+    {"settings-taskbar.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsTaskbar},
+    {"settings-taskbar-end.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsTaskbarEnd},
     {"status-menu.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::statusMenu, true, std::nullopt, false},
     {"onboarding-theme.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
@@ -602,6 +608,17 @@ bool pose(Program& program, Pose pose) {
         }
         case Pose::settingsProfiles:
         case Pose::settingsProfileEditor: return showProfiles(program, pose == Pose::settingsProfileEditor);
+        case Pose::settingsTaskbar:
+        case Pose::settingsTaskbarEnd: {
+            AppCoordinator& coordinator = program.delegate.coordinator;
+            coordinator.openSettings(SettingsTab::taskbar);
+            auto* window = dynamic_cast<SettingsWindow*>(&coordinator.services().settingsWindow());
+            if (!window || !window->view() || !window->isOpen()) return false;
+            if (pose == Pose::settingsTaskbar) return true;
+            QScrollBar* bar = window->view()->detail().verticalScrollBar();
+            bar->setValue(bar->maximum());
+            return bar->maximum() > 0 && coordinator.services().weather().status().kind == TaskbarWeatherStatus::Kind::failed;
+        }
         case Pose::autoHidden: {
             // The pointer rests in the middle of the display, away from the bar.
             const Rect screen = c.display.screen.frame;
@@ -674,9 +691,17 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     settings.showTaskbar = shot.taskbarShown;
     if (shot.pose == Pose::searchBox) settings.searchStyle = SearchStyle::box;
     if (shot.pose == Pose::searchField) settings.searchStyle = SearchStyle::icon;
-    if (shot.pose == Pose::weather) {
+    if (shot.pose == Pose::weather || shot.pose == Pose::settingsTaskbarEnd) {
         settings.weatherEnabled = true;
         settings.weatherPlace = WeatherPlace{"Seoul", 37.566, 126.978};
+    }
+    if (shot.pose == Pose::settingsTaskbarEnd) {
+        // The weather service refuses, as it does for a build not signed for it.
+        mac.weather.script.error = platform::WeatherError{"badStatus", "scripted"};
+        settings.displayMode = DisplayMode::allDisplays;
+        store.setPinned({{"com.apple.finder", "/System/Library/CoreServices/Finder.app", "Finder"},
+                         {"com.apple.Safari", "/Applications/Safari.app", "Safari"},
+                         {"com.apple.Notes", "/System/Applications/Notes.app", "Notes"}});
     }
     settings.trayPinnedExtras = pinnedExtras;
     store.setSettings(settings);
