@@ -18,9 +18,9 @@
 namespace tamsel {
 namespace {
 
-const PinnedApp finderPin{"com.apple.finder", "/System/Library/CoreServices/Finder.app", "Finder"};
-const PinnedApp safariPin{"com.apple.Safari", "/Applications/Safari.app", "Safari"};
-const PinnedApp notesPin{"com.example.Notes", "", "Notes"};
+const PinnedApp taskbarPageFinder{"com.apple.finder", "/System/Library/CoreServices/Finder.app", "Finder"};
+const PinnedApp taskbarPageSafari{"com.apple.Safari", "/Applications/Safari.app", "Safari"};
+const PinnedApp taskbarPageNotes{"com.example.Notes", "", "Notes"};
 
 // The Taskbar page over the store, the weather and the jump lists of a simulated Mac with Finder
 // and Safari installed, Safari opening web links. Every change the store reports is counted.
@@ -37,9 +37,9 @@ public:
     std::vector<SettingsStore::Change::Kind> changes;
 
     TaskbarPageTest() {
-        test::install(mac, finderPin.bundleID, finderPin.path);
-        test::install(mac, safariPin.bundleID, safariPin.path);
-        mac.desktop.setDefaultBrowser(safariPin.bundleID);
+        test::install(mac, taskbarPageFinder.bundleID, taskbarPageFinder.path);
+        test::install(mac, taskbarPageSafari.bundleID, taskbarPageSafari.path);
+        mac.desktop.setDefaultBrowser(taskbarPageSafari.bundleID);
         store.onChange = [this](const SettingsStore::Change& change) { changes.push_back(change.kind); };
     }
 
@@ -410,7 +410,7 @@ TEST_F(TaskbarPageTest, OfTwoOverlappingSearchesOnlyTheLaterStores) {
 }
 
 TEST_F(TaskbarPageTest, PinRowsMoveAndUnpinAndTheirArrowsStopAtTheEnds) {
-    store.setPinned({finderPin, safariPin, notesPin});
+    store.setPinned({taskbarPageFinder, taskbarPageSafari, taskbarPageNotes});
     open();
     auto pinRows = [&] {
         std::vector<SettingsControl> rows;
@@ -422,7 +422,7 @@ TEST_F(TaskbarPageTest, PinRowsMoveAndUnpinAndTheirArrowsStopAtTheEnds) {
     // icon, name, gap, up, down, unpin
     auto rows = pinRows();
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].children[0].image, mac.platform().icons->iconForFile(finderPin.path));
+    EXPECT_EQ(rows[0].children[0].image, mac.platform().icons->iconForFile(taskbarPageFinder.path));
     EXPECT_EQ(rows[2].children[0].image.name, "app.dashed");
     EXPECT_EQ(rows[1].children[1].label, "Safari");
     EXPECT_FALSE(rows[0].children[3].enabled);
@@ -432,13 +432,13 @@ TEST_F(TaskbarPageTest, PinRowsMoveAndUnpinAndTheirArrowsStopAtTheEnds) {
     EXPECT_EQ(rows[1].children[5].toolTip, "Unpin from taskbar");
 
     rows[1].children[4].onPress();  // second-to-last down
-    EXPECT_EQ(test::idsOf(store.pinned()), (std::vector<std::string>{finderPin.bundleID, notesPin.bundleID,
-                                                                     safariPin.bundleID}));
+    EXPECT_EQ(test::idsOf(store.pinned()), (std::vector<std::string>{taskbarPageFinder.bundleID, taskbarPageNotes.bundleID,
+                                                                     taskbarPageSafari.bundleID}));
     pinRows()[1].children[3].onPress();  // second up
-    EXPECT_EQ(test::idsOf(store.pinned()), (std::vector<std::string>{notesPin.bundleID, finderPin.bundleID,
-                                                                     safariPin.bundleID}));
+    EXPECT_EQ(test::idsOf(store.pinned()), (std::vector<std::string>{taskbarPageNotes.bundleID, taskbarPageFinder.bundleID,
+                                                                     taskbarPageSafari.bundleID}));
 
-    store.setPinned({finderPin});
+    store.setPinned({taskbarPageFinder});
     rows = pinRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_FALSE(rows[0].children[3].enabled);
@@ -451,11 +451,11 @@ TEST_F(TaskbarPageTest, PinRowsMoveAndUnpinAndTheirArrowsStopAtTheEnds) {
 }
 
 TEST_F(TaskbarPageTest, ResetGivesFinderAndTheBrowserAndSavesNothingWhenAlreadyThere) {
-    store.setPinned({notesPin});
+    store.setPinned({taskbarPageNotes});
     open();
     changes.clear();
     control("Reset to Default Apps").onPress();
-    EXPECT_EQ(test::idsOf(store.pinned()), (std::vector<std::string>{finderPin.bundleID, safariPin.bundleID}));
+    EXPECT_EQ(test::idsOf(store.pinned()), (std::vector<std::string>{taskbarPageFinder.bundleID, taskbarPageSafari.bundleID}));
     EXPECT_EQ(changes, (std::vector<SettingsStore::Change::Kind>{SettingsStore::Change::Kind::pinned}));
     mac.defaults.standard().remove(SettingsStore::pinnedKey);
     changes.clear();

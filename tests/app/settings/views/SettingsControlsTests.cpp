@@ -20,7 +20,7 @@ namespace {
 
 // A page of one card whose controls a test describes; it counts what its controls asked for
 // and redraws after each.
-class ScriptedPage final : public SettingsPage {
+class ControlsScriptedPage final : public SettingsPage {
 public:
     std::string typed;
     int submitted = 0;
@@ -74,7 +74,7 @@ public:
     }
 };
 
-void typeKey(QWidget* widget, Qt::Key key, const QString& text) {
+void typeIntoControl(QWidget* widget, Qt::Key key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
@@ -86,13 +86,14 @@ public:
     QApplication& app = qtTestApp();
     sim::SimMac mac;
     SettingsPageView view{mac.platform(), nullptr};
-    ScriptedPage* page = nullptr;
+    ControlsScriptedPage* page = nullptr;
 
     void SetUp() override {
-        auto made = std::make_unique<ScriptedPage>();
+        auto made = std::make_unique<ControlsScriptedPage>();
         page = made.get();
         view.setPage(std::move(made));
         view.show();
+        view.activateWindow();
     }
     template <class W>
     W* visible(const QString& accessibleName) {
@@ -108,15 +109,17 @@ TEST_F(SettingsControlsTest, TypingKeepsTheFieldFocusedAcrossRedrawsAndReturnSub
     EXPECT_EQ(field->placeholderText(), "City");
     EXPECT_EQ(field->width(), 200);
     field->setFocus();
-    typeKey(view.focusWidget(), Qt::Key_S, "S");
-    typeKey(view.focusWidget(), Qt::Key_E, "e");
+    ASSERT_EQ(view.focusWidget(), field);
+    typeIntoControl(view.focusWidget(), Qt::Key_S, "S");
+    ASSERT_TRUE(view.focusWidget());
+    typeIntoControl(view.focusWidget(), Qt::Key_E, "e");
     EXPECT_EQ(page->typed, "Se");
     // Each letter redrew the page; typing went on in the new field.
     field = visible<QLineEdit>("City");
     ASSERT_TRUE(field);
     EXPECT_EQ(view.focusWidget(), field);
     EXPECT_EQ(field->cursorPosition(), 2);
-    typeKey(field, Qt::Key_Return, "\r");
+    typeIntoControl(field, Qt::Key_Return, "\r");
     EXPECT_EQ(page->submitted, 1);
 }
 
