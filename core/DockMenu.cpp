@@ -1,6 +1,7 @@
 #include "core/DockMenu.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Json.h"
 #include "core/Text.h"
@@ -48,26 +49,294 @@ Json entryJson(const DockMenuEntry& e) {
                 {"children", std::move(children)}};
 }
 
-bool readEntry(const Json& j, DockMenuEntry& e, int depth) {
-    if (!j.is_object() || depth > 32) return false;
-    const auto title = j.find("title");
-    const auto enabled = j.find("enabled");
-    const auto checked = j.find("checked");
-    const auto separator = j.find("isSeparator");
-    const auto children = j.find("children");
-    if (title == j.end() || !title->is_string() || enabled == j.end() || !enabled->is_boolean() ||
-        checked == j.end() || !checked->is_boolean() || separator == j.end() || !separator->is_boolean() ||
-        children == j.end() || !children->is_array())
+// Reads the stored cache straight from the parser's events into records, in one pass and
+// without a tree. It answers as reading the whole document would: a member given twice counts
+// with its last value, unknown members are passed over, and the text may nest no deeper than
+// any JSON the program reads (256 levels).
+class DockCacheReader final : public nlohmann::json_sax<Json> {
+public:
+    std::optional<std::map<std::string, DockCacheRecord>> takeCache() {
+        if (!finished_ || !badPaths_.empty()) return std::nullopt;
+        return std::move(cache_);
+    }
+
+    bool null() override { return scalar(Scalar::other); }
+    bool boolean(bool value) override {
+        flag_ = value;
+        return scalar(Scalar::flag);
+    }
+    bool number_integer(number_integer_t value) override {
+        number_ = static_cast<double>(value);
+        return scalar(Scalar::number);
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        number_ = static_cast<double>(value);
+        return scalar(Scalar::number);
+    }
+    bool number_float(number_float_t value, const string_t&) override {
+        number_ = value;
+        return scalar(std::isfinite(value) ? Scalar::number : Scalar::other);
+    }
+    bool string(string_t& value) override {
+        text_ = &value;
+        return scalar(Scalar::text);
+    }
+    bool binary(binary_t&) override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+    bool key(string_t& name) override {
+        if (skipping_ > 0) return true;
+        Frame& top = frames_.back();
+        if (top.kind == Kind::cache) path_ = std::move(name);
+        else top.member = memberNamed(name);
+        return true;
+    }
+
+    bool start_object(std::size_t) override {
+        if (++depth_ > dockCacheNestingLimit) return false;
+        if (skipping_ > 0) {
+            ++skipping_;
+            return true;
+        }
+        if (frames_.empty()) {
+            frames_.push_back({Kind::cache});
+            return true;
+        }
+        Frame& top = frames_.back();
+        switch (top.kind) {
+            case Kind::cache:
+                record_ = {};
+                recordState_ = {};
+                frames_.push_back({Kind::record});
+                return true;
+            case Kind::list:
+                if (entries_.size() >= maxEntryDepth) return skipBadList();
+                entries_.emplace_back();
+                frames_.push_back({Kind::entry});
+                return true;
+            case Kind::record:
+            case Kind::entry:
+                return skipMemberValue();
+        }
         return false;
-    e.title = title->get<std::string>();
-    e.enabled = enabled->get<bool>();
-    e.checked = checked->get<bool>();
-    e.isSeparator = separator->get<bool>();
-    e.children.resize(children->size());
-    for (size_t i = 0; i < children->size(); ++i)
-        if (!readEntry((*children)[i], e.children[i], depth + 1)) return false;
-    return true;
-}
+    }
+
+    bool start_array(std::size_t) override {
+        if (++depth_ > dockCacheNestingLimit) return false;
+        if (skipping_ > 0) {
+            ++skipping_;
+            return true;
+        }
+        if (frames_.empty()) return false;  // the cache is one object
+        Frame& top = frames_.back();
+        switch (top.kind) {
+            case Kind::cache:
+                markBadRecord();
+                return skip();
+            case Kind::list:
+                return skipBadList();
+            case Kind::record:
+            case Kind::entry:
+                if (top.member != Member::entries && top.member != Member::children) return skipMemberValue();
+                lists_.emplace_back();
+                frames_.push_back({Kind::list});
+                return true;
+        }
+        return false;
+    }
+
+    bool end_object() override { return leave(); }
+    bool end_array() override { return leave(); }
+
+private:
+    enum class Kind : unsigned char { cache, record, list, entry };
+    enum class Member : unsigned char { other, entries, at, version, title, enabled, checked, isSeparator, children };
+    enum class Scalar : unsigned char { other, flag, number, text };
+    // Each required member: never given, last given a value of its kind, or last given another.
+    enum class Slot : unsigned char { missing, good, bad };
+
+    struct Frame {
+        Kind kind;
+        Member member = Member::other;
+        bool bad = false;  // a list with an element that does not read
+    };
+    struct RecordState {
+        Slot entries = Slot::missing, at = Slot::missing, version = Slot::missing;
+    };
+    struct EntryState {
+        DockMenuEntry entry;
+        Slot title = Slot::missing, enabled = Slot::missing, checked = Slot::missing,
+             isSeparator = Slot::missing, children = Slot::missing;
+    };
+
+    // Deeper submenus than any menu has.
+    static constexpr std::size_t maxEntryDepth = 33;
+    static constexpr int dockCacheNestingLimit = 256;
+
+    static Member memberNamed(std::string_view name) {
+        if (name == "title") return Member::title;
+        if (name == "enabled") return Member::enabled;
+        if (name == "checked") return Member::checked;
+        if (name == "isSeparator") return Member::isSeparator;
+        if (name == "children") return Member::children;
+        if (name == "entries") return Member::entries;
+        if (name == "at") return Member::at;
+        if (name == "version") return Member::version;
+        return Member::other;
+    }
+
+    static Slot slotFor(bool good) { return good ? Slot::good : Slot::bad; }
+
+    bool scalar(Scalar kind) {
+        if (skipping_ > 0) return true;
+        if (frames_.empty()) return false;  // the cache is one object
+        Frame& top = frames_.back();
+        switch (top.kind) {
+            case Kind::cache:
+                markBadRecord();
+                return true;
+            case Kind::list:
+                top.bad = true;
+                return true;
+            case Kind::record:
+                switch (top.member) {
+                    case Member::entries: recordState_.entries = Slot::bad; break;
+                    case Member::at:
+                        recordState_.at = slotFor(kind == Scalar::number);
+                        if (kind == Scalar::number) record_.at = Date{number_};
+                        break;
+                    case Member::version:
+                        recordState_.version = slotFor(kind == Scalar::text);
+                        if (kind == Scalar::text) record_.version = std::move(*text_);
+                        break;
+                    default: break;
+                }
+                return true;
+            case Kind::entry: {
+                EntryState& e = entries_.back();
+                const bool isFlag = kind == Scalar::flag;
+                switch (top.member) {
+                    case Member::title:
+                        e.title = slotFor(kind == Scalar::text);
+                        if (kind == Scalar::text) e.entry.title = std::move(*text_);
+                        break;
+                    case Member::enabled:
+                        e.enabled = slotFor(isFlag);
+                        if (isFlag) e.entry.enabled = flag_;
+                        break;
+                    case Member::checked:
+                        e.checked = slotFor(isFlag);
+                        if (isFlag) e.entry.checked = flag_;
+                        break;
+                    case Member::isSeparator:
+                        e.isSeparator = slotFor(isFlag);
+                        if (isFlag) e.entry.isSeparator = flag_;
+                        break;
+                    case Member::children: e.children = Slot::bad; break;
+                    default: break;
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool leave() {
+        --depth_;
+        if (skipping_ > 0) {
+            --skipping_;
+            return true;
+        }
+        const Frame done = frames_.back();
+        frames_.pop_back();
+        switch (done.kind) {
+            case Kind::cache: finished_ = true; return true;
+            case Kind::record: {
+                const RecordState& s = recordState_;
+                if (s.entries == Slot::good && s.at == Slot::good && s.version == Slot::good) {
+                    if (!badPaths_.empty()) badPaths_.erase(path_);
+                    cache_.insert_or_assign(path_, std::move(record_));
+                } else {
+                    markBadRecord();
+                }
+                return true;
+            }
+            case Kind::list: {
+                auto list = std::move(lists_.back());
+                lists_.pop_back();
+                const Slot slot = slotFor(!done.bad);
+                if (frames_.back().kind == Kind::record) {
+                    recordState_.entries = slot;
+                    if (!done.bad) record_.entries = std::move(list);
+                } else {
+                    EntryState& parent = entries_.back();
+                    parent.children = slot;
+                    if (!done.bad) parent.entry.children = std::move(list);
+                }
+                return true;
+            }
+            case Kind::entry: {
+                EntryState& e = entries_.back();
+                const bool good = e.title == Slot::good && e.enabled == Slot::good && e.checked == Slot::good &&
+                                  e.isSeparator == Slot::good && e.children == Slot::good;
+                if (good) lists_.back().push_back(std::move(e.entry));
+                else frames_.back().bad = true;
+                entries_.pop_back();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void markBadRecord() {
+        cache_.erase(path_);
+        badPaths_.insert(path_);
+    }
+
+    // A container where a member of another kind is required leaves that member unreadable;
+    // one under an unknown member is passed over.
+    bool skipMemberValue() {
+        Frame& top = frames_.back();
+        if (top.kind == Kind::record) {
+            if (top.member == Member::entries) recordState_.entries = Slot::bad;
+            else if (top.member == Member::at) recordState_.at = Slot::bad;
+            else if (top.member == Member::version) recordState_.version = Slot::bad;
+        } else {
+            EntryState& e = entries_.back();
+            if (top.member == Member::title) e.title = Slot::bad;
+            else if (top.member == Member::enabled) e.enabled = Slot::bad;
+            else if (top.member == Member::checked) e.checked = Slot::bad;
+            else if (top.member == Member::isSeparator) e.isSeparator = Slot::bad;
+            else if (top.member == Member::children) e.children = Slot::bad;
+        }
+        return skip();
+    }
+    bool skipBadList() {
+        frames_.back().bad = true;
+        return skip();
+    }
+    bool skip() {
+        skipping_ = 1;
+        return true;
+    }
+
+    std::vector<Frame> frames_;
+    int depth_ = 0;
+    int skipping_ = 0;  // levels of a container being passed over
+    bool finished_ = false;
+
+    std::map<std::string, DockCacheRecord> cache_;
+    std::set<std::string> badPaths_;  // a later record of the same path may still replace one
+    std::string path_;
+    DockCacheRecord record_;
+    RecordState recordState_;
+    std::vector<std::vector<DockMenuEntry>> lists_;
+    std::vector<EntryState> entries_;
+
+    bool flag_ = false;
+    double number_ = 0;
+    string_t* text_ = nullptr;
+};
 
 }  // namespace
 
@@ -142,28 +411,13 @@ std::vector<DockMenuEntry> withoutWindowEntries(const std::vector<DockMenuEntry>
 }
 
 std::optional<std::map<std::string, DockCacheRecord>> decodeCache(std::string_view stored) {
-    const auto parsed = JsonText::parse(stored);
-    if (!parsed.value || !parsed.value->is_object()) return std::nullopt;
-    std::map<std::string, DockCacheRecord> cache;
-    for (const auto& [path, value] : parsed.value->items()) {
-        if (!value.is_object()) return std::nullopt;
-        const auto entries = value.find("entries");
-        const auto at = value.find("at");
-        const auto version = value.find("version");
-        if (entries == value.end() || !entries->is_array() || at == value.end() || version == value.end() ||
-            !version->is_string())
-            return std::nullopt;
-        const auto seconds = JsonRead::number(*at);
-        if (!seconds) return std::nullopt;
-        DockCacheRecord record;
-        record.at = Date{*seconds};
-        record.version = version->get<std::string>();
-        record.entries.resize(entries->size());
-        for (size_t i = 0; i < entries->size(); ++i)
-            if (!readEntry((*entries)[i], record.entries[i], 0)) return std::nullopt;
-        cache.emplace(path, std::move(record));
+    DockCacheReader reader;
+    try {
+        if (!Json::sax_parse(stored, &reader)) return std::nullopt;
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
     }
-    return cache;
+    return reader.takeCache();
 }
 
 std::string encodeCache(const std::map<std::string, DockCacheRecord>& cache) {

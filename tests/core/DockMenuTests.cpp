@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,16 @@ std::vector<std::string> dockTitles(const std::vector<DockMenuEntry>& entries) {
 }
 
 const DockMenuEntry dockOptions = dockItem("Options", {dockItem("Keep in Dock"), dockItem("Open at Login"), dockItem("Show in Finder")});
+
+// One stored record whose first entry has submenus `submenus` levels deep, beside an unknown
+// member holding `arrays` nested arrays.
+std::string nestedDockCache(int submenus, int arrays) {
+    std::string entry = "[]";
+    for (int i = 0; i < submenus; ++i)
+        entry = R"([{"title": "x", "enabled": true, "checked": false, "isSeparator": false, "children": )" + entry + "}]";
+    return R"({"/A.app": {"entries": )" + entry + R"(, "extra": )" + std::string(arrays, '[') + std::string(arrays, ']') +
+           R"(, "at": 1, "version": "1/1"}})";
+}
 
 }  // namespace
 
@@ -100,6 +111,36 @@ TEST(DockMenu, TheStoredCacheRoundTripsAndAnyMalformedRecordEmptiesIt) {
         {"a date that is text", R"({"/A.app": {"entries": [], "at": "now", "version": "1/1"}})"},
         {"no object", "[]"},
         {"no JSON", "{"},
+        {"nothing", ""},
+        {"text after the object", R"({} x)"},
+        {"a record that is a number", R"({"/A.app": 1})"},
+        {"an entry that is text", R"({"/A.app": {"entries": ["x"], "at": 1, "version": "1/1"}})"},
+        {"a flag that is a number",
+         R"({"/A.app": {"entries": [{"title": "x", "enabled": 1, "checked": false, "isSeparator": false, "children": []}], "at": 1, "version": "1/1"}})"},
+        {"a date out of range", R"({"/A.app": {"entries": [], "at": 1e400, "version": "1/1"}})"},
+        {"entries that are an object", R"({"/A.app": {"entries": {}, "at": 1, "version": "1/1"}})"},
+        {"a good member given again badly", R"({"/A.app": {"entries": [], "at": 1, "version": "1/1", "at": null}})"},
+        {"a good record given again badly",
+         R"({"/A.app": {"entries": [], "at": 1, "version": "1/1"}, "/A.app": {"entries": [], "at": 1}})"},
+        {"submenus deeper than 32", nestedDockCache(34, 0)},
+        {"an unknown member nested deeper than 256", nestedDockCache(1, 300)},
     };
     for (const auto& [what, text] : broken) EXPECT_FALSE(DockMenu::decodeCache(text)) << what;
+
+    // As when the whole document is read first: the last of a repeated member counts, and
+    // unknown members are passed over, however they nest within the limits.
+    const auto lenient = DockMenu::decodeCache(
+        R"({"/B.app": 7, "/A.app": {"note": {"x": [[1, {"y": []}]]}, "entries": "x", "at": "x", "version": "0",)"
+        R"( "entries": [{"title": "x", "title": "Go", "enabled": true, "checked": true, "isSeparator": false,)"
+        R"( "children": [], "more": [1]}], "at": 3, "version": "1/1"}, "/B.app": {"entries": [], "at": 2, "version": "2/2"}})");
+    ASSERT_TRUE(lenient);
+    EXPECT_EQ(lenient->size(), 2u);
+    const auto& a = lenient->at("/A.app");
+    EXPECT_EQ(dockTitles(a.entries), std::vector<std::string>{"Go"});
+    EXPECT_TRUE(a.entries[0].checked);
+    EXPECT_EQ(a.at.secondsSinceReferenceDate, 3);
+    EXPECT_EQ(a.version, "1/1");
+    EXPECT_EQ(lenient->at("/B.app").version, "2/2");
+    EXPECT_TRUE(DockMenu::decodeCache(nestedDockCache(33, 200)));
+    EXPECT_EQ(DockMenu::decodeCache("{}"), (std::map<std::string, DockCacheRecord>{}));
 }
