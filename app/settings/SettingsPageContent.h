@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Geometry.h"
 #include "platform/Icons.h"
 
 namespace tamsel {
@@ -22,6 +23,19 @@ struct PickerOption {
     friend bool operator==(const PickerOption&, const PickerOption&) = default;
 };
 
+// One shape of a drawing, in the drawing's own top-left space: a rounded rectangle filled and
+// outlined in named colours, the outline centred on the edge.
+struct SettingsShape {
+    Rect frame;
+    double cornerRadius = 0;
+    SettingsColor fill = SettingsColor::accent;
+    double fillOpacity = 1;
+    SettingsColor stroke = SettingsColor::accent;
+    double strokeOpacity = 1;
+    double lineWidth = 0;
+    friend bool operator==(const SettingsShape&, const SettingsShape&) = default;
+};
+
 // One control of a card as the page describes it: what it shows, whether it can be used, and
 // what it does. Each action writes at once; the page then describes itself anew.
 struct SettingsControl {
@@ -32,8 +46,8 @@ struct SettingsControl {
         radioPicker,    // a column of radio buttons without a label
         text,           // a line of text, wrapping when asked
         permissionRow,  // status symbol, title over detail, then "Allowed" or a button
-        row,            // its children side by side, vertically centred
-        column,         // its children stacked, leading-aligned
+        row,            // its children side by side, vertically centred (or top-aligned)
+        column,         // its children stacked, leading-aligned (or centred)
         textField,      // an editable line of text, `label` its placeholder
         timePicker,     // hours and minutes, its label to the left
         symbol,         // a symbol image in a colour
@@ -44,6 +58,8 @@ struct SettingsControl {
         stepper,        // its label, then up and down arrows over a whole number
         segmentedPicker,  // its label, then one segment per option
         symbolButton,   // a borderless button showing a symbol
+        drawing,        // shapes on a canvas of a fixed size
+        grid,           // its children in adaptive columns, filled row by row, top-aligned
     };
 
     Kind kind = Kind::text;
@@ -52,7 +68,8 @@ struct SettingsControl {
     bool labelHidden = false;
     bool on = false;
     bool enabled = true;
-    // A picker's width including its label; 0 lets it take what it needs.
+    // A picker's width including its label, a text field's or a text's width; 0 lets it take
+    // what it needs.
     double width = 0;
     std::vector<PickerOption> options;
     // The selected option; none selects nothing.
@@ -68,14 +85,31 @@ struct SettingsControl {
     SettingsColor symbolColor = SettingsColor::label;
     // A row's parts; a permission row's button when not granted; a menu button's items.
     std::vector<SettingsControl> children;
-    // Between a row's or a column's children.
+    // Between a row's, a column's or a grid's children (a grid's columns); a row's children are
+    // top-aligned when asked, a column's centred when asked.
     double spacing = 8;
+    bool topAligned = false;
+    bool centred = false;
+    // A grid's adaptive columns: as many as fit at their least width, each at most the greatest,
+    // its rows `rowSpacing` apart.
+    double columnMinimum = 0;
+    double columnMaximum = 0;
+    double rowSpacing = 8;
+    // A button drawn as a link in the accent colour, in `fontSize`.
+    bool isLink = false;
     // Shown while the pointer rests on the control; empty shows none.
     std::string toolTip;
     // A button that Return presses.
     bool isDefault = false;
-    // A text field's text.
+    // A text field's text; it takes the keyboard focus when asked.
     std::string text;
+    bool focused = false;
+    // A drawing's shapes on a canvas `canvas` big, scaled by `scale` about the centre of a
+    // frame `width` × `height` (the scaled canvas when 0).
+    std::vector<SettingsShape> shapes;
+    Size canvas;
+    double scale = 1;
+    double height = 0;
     // A time picker's hour and minute.
     int hour = 0;
     int minute = 0;

@@ -1,6 +1,7 @@
 #include "app/settings/SettingsSection.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/settings/SettingsMetrics.h"
 
@@ -27,6 +28,15 @@ SettingsSectionLayout layout(double width, double titleHeight, const std::vector
     }
     result.height = bottom + sectionBottomSpace;
     return result;
+}
+
+GridColumns gridColumns(double width, double minimum, double maximum, double spacing) {
+    GridColumns columns;
+    if (minimum + spacing > 0)
+        columns.count = std::max<size_t>(1, static_cast<size_t>(std::floor((width + spacing) / (minimum + spacing))));
+    const double share = (width - static_cast<double>(columns.count - 1) * spacing) / static_cast<double>(columns.count);
+    columns.width = maximum > 0 ? std::min(share, maximum) : share;
+    return columns;
 }
 
 }  // namespace tamsel::SettingsSection

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,14 @@ namespace SettingsSection {
 // gets the body's width.
 SettingsSectionLayout layout(double width, double titleHeight, const std::vector<Size>& content,
                              std::optional<double> footerHeight);
+
+// Adaptive grid columns across `width`: as many as fit at `minimum` with `spacing` between
+// them (at least one), each as wide as the width shares out but at most `maximum`.
+struct GridColumns {
+    size_t count = 1;
+    double width = 0;
+};
+GridColumns gridColumns(double width, double minimum, double maximum, double spacing);
 
 }  // namespace SettingsSection
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "app/settings/SettingsLook.h"
 #include "app/settings/SettingsMetrics.h"
+#include "app/settings/SettingsSection.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/QtMeasure.h"
 #include "app/taskbar/SymbolRegistry.h"
@@ -15,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -167,6 +171,75 @@ QWidget* menuButtonWidget(const SettingsControl& control, const platform::Platfo
 
 QWidget* controlWidget(const SettingsControl& control, double width, const platform::Platform& platform,
                        QWidget* parent);
+
+// Shapes on a canvas, scaled about the centre of the control's frame.
+class SettingsDrawingView final : public QWidget {
+public:
+    SettingsDrawingView(const SettingsControl& control, const platform::Platform& platform, QWidget* parent)
+        : QWidget(parent), shapes_(control.shapes), canvas_(control.canvas), scale_(control.scale) {
+        const double w = control.width > 0 ? control.width : canvas_.width * scale_;
+        const double h = control.height > 0 ? control.height : canvas_.height * scale_;
+        setFixedSize(static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
+        for (const auto& shape : shapes_) {
+            fills_.push_back(pageColor(shape.fill, platform));
+            strokes_.push_back(pageColor(shape.stroke, platform));
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.scale(scale_, scale_);
+        painter.translate(-canvas_.width / 2, -canvas_.height / 2);
+        for (size_t i = 0; i < shapes_.size(); ++i) {
+            const SettingsShape& shape = shapes_[i];
+            const QRectF frame(shape.frame.minX(), shape.frame.minY(), shape.frame.width(), shape.frame.height());
+            QPainterPath path;
+            path.addRoundedRect(frame, shape.cornerRadius, shape.cornerRadius);
+            QColor fill = fills_[i];
+            fill.setAlphaF(static_cast<float>(fill.alphaF() * shape.fillOpacity));
+            painter.fillPath(path, fill);
+            if (shape.lineWidth > 0) {
+                QColor stroke = strokes_[i];
+                stroke.setAlphaF(static_cast<float>(stroke.alphaF() * shape.strokeOpacity));
+                QPen pen(stroke);
+                pen.setWidthF(shape.lineWidth);
+                painter.strokePath(path, pen);
+            }
+        }
+    }
+
+private:
+    std::vector<SettingsShape> shapes_;
+    std::vector<QColor> fills_;
+    std::vector<QColor> strokes_;
+    Size canvas_;
+    double scale_;
+};
+
+QWidget* gridWidget(const SettingsControl& control, double width, const platform::Platform& platform,
+                    QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(static_cast<int>(control.spacing));
+    grid->setVerticalSpacing(static_cast<int>(control.rowSpacing));
+    const auto columns =
+        SettingsSection::gridColumns(width, control.columnMinimum, control.columnMaximum, control.spacing);
+    for (size_t c = 0; c < columns.count; ++c)
+        grid->setColumnMinimumWidth(static_cast<int>(c), static_cast<int>(std::floor(columns.width)));
+    for (size_t i = 0; i < control.children.size(); ++i) {
+        QWidget* child = controlWidget(control.children[i], columns.width, platform, box);
+        grid->addWidget(child, static_cast<int>(i / columns.count), static_cast<int>(i % columns.count),
+                        Qt::AlignTop | Qt::AlignHCenter);
+    }
+    box->setFixedWidth(static_cast<int>(
+        std::floor(static_cast<double>(columns.count) * columns.width +
+                   static_cast<double>(columns.count - 1) * control.spacing)));
+    return box;
+}
 
 // The style outlines check boxes and radio buttons a shade darker than the window colour, which
 // vanishes on a dark card: in the dark scheme they outline from a mid grey.
@@ -325,8 +398,16 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
         }
         case SettingsControl::Kind::button: {
             auto* button = new QPushButton(pageText(control.label), parent);
-            button->setFont(pageFont(13));
+            button->setFont(pageFont(control.isLink ? control.fontSize : 13));
             button->setEnabled(control.enabled);
+            if (control.isLink) {
+                button->setFlat(true);
+                button->setCursor(Qt::PointingHandCursor);
+                QPalette palette = button->palette();
+                palette.setColor(QPalette::ButtonText, pageColor(SettingsColor::accent, platform));
+                button->setPalette(palette);
+                button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
+            }
             QObject::connect(button, &QPushButton::clicked, button, [action = control.onPress] {
                 if (action) action();
             });
@@ -342,8 +423,11 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
         }
         case SettingsControl::Kind::menuPicker: return pickerWidget(control, platform, parent);
         case SettingsControl::Kind::radioPicker: return radioWidget(control, platform, parent);
-        case SettingsControl::Kind::text:
-            return pageLabel(control.label, control.fontSize, control.color, control.wraps, platform, parent);
+        case SettingsControl::Kind::text: {
+            QLabel* label = pageLabel(control.label, control.fontSize, control.color, control.wraps, platform, parent);
+            if (control.width > 0) label->setFixedWidth(static_cast<int>(control.width));
+            return label;
+        }
         case SettingsControl::Kind::permissionRow: return permissionWidget(control, width, platform, parent);
         case SettingsControl::Kind::row: {
             auto* box = new QWidget(parent);
@@ -359,7 +443,8 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
                 }
                 QWidget* widget = controlWidget(child, width, platform, box);
                 // Wrapping texts take what the row leaves.
-                layout->addWidget(widget, widget->hasHeightForWidth() ? 1 : 0, Qt::AlignVCenter);
+                layout->addWidget(widget, widget->hasHeightForWidth() ? 1 : 0,
+                                  control.topAligned ? Qt::AlignTop : Qt::AlignVCenter);
             }
             if (spans) box->setFixedWidth(static_cast<int>(width));
             return box;
@@ -370,7 +455,8 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setSpacing(static_cast<int>(control.spacing));
             for (const auto& child : control.children)
-                layout->addWidget(controlWidget(child, width, platform, box), 0, Qt::AlignLeft);
+                layout->addWidget(controlWidget(child, width, platform, box), 0,
+                                  control.centred ? Qt::AlignHCenter : Qt::AlignLeft);
             return box;
         }
         case SettingsControl::Kind::textField: {
@@ -387,6 +473,7 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
             QObject::connect(field, &QLineEdit::returnPressed, field, [action = control.onSubmit] {
                 if (action) action();
             });
+            field->setProperty("settingsFocused", control.focused);
             return field;
         }
         case SettingsControl::Kind::timePicker: {
@@ -435,6 +522,8 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
             });
             return button;
         }
+        case SettingsControl::Kind::drawing: return new SettingsDrawingView(control, platform, parent);
+        case SettingsControl::Kind::grid: return gridWidget(control, width, platform, parent);
     }
     return new QWidget(parent);
 }
@@ -567,6 +656,14 @@ void SettingsPageView::rebuild() {
                     field->setCursorPosition(cursor);
                     return;
                 }
+    // A field that asks for the focus gets it with its text selected, ready to be typed over.
+    for (QWidget* card : cards_)
+        for (QLineEdit* field : card->findChildren<QLineEdit*>())
+            if (field->property("settingsFocused").toBool()) {
+                field->setFocus(Qt::OtherFocusReason);
+                field->selectAll();
+                return;
+            }
 }
 
 }  // namespace tamsel

@@ -60,5 +60,24 @@ TEST(SettingsSidebar, RowsLineUpAndOnlyARowPicksAPage) {
     EXPECT_EQ(navigation.tab.get(), SettingsTab::taskbar);
 }
 
+TEST(SettingsSection, GridColumnsFitAtTheirLeastWidthAndGrowToTheirGreatest) {
+    const struct {
+        const char* name;
+        double width;
+        size_t count;
+        double columnWidth;
+    } cases[] = {
+        {"a page's body: three columns at their greatest", 513, 3, 150},
+        {"exactly two at their least", 290, 2, 140},
+        {"just short of two: one, kept at its greatest", 289, 1, 150},
+        {"narrower than one: one across the width", 100, 1, 100},
+    };
+    for (const auto& c : cases) {
+        const auto columns = SettingsSection::gridColumns(c.width, 140, 150, 10);
+        EXPECT_EQ(columns.count, c.count) << c.name;
+        EXPECT_EQ(columns.width, c.columnWidth) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace tamsel
