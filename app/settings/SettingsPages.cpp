@@ -3,7 +3,10 @@
 #include "app/settings/GeneralPage.h"
 #include "app/settings/ProfilesPage.h"
 #include "app/settings/TaskbarPage.h"
+#include "app/settings/LayoutsPage.h"
+#include "app/settings/WorkspacesPage.h"
 #include "app/shell/AppCoordinator.h"
+#include "platform/Clock.h"
 
 namespace tamsel::SettingsPages {
 
@@ -22,6 +25,12 @@ std::unique_ptr<SettingsPage> make(SettingsTab tab, const SettingsContext& conte
         case SettingsTab::taskbar:
             return std::make_unique<TaskbarPage>(TaskbarPage::Services{context.platform, services.store(),
                                                                        services.weather(), services.jumpLists()});
+        case SettingsTab::layouts: return std::make_unique<LayoutsPage>(services.layouts());
+        case SettingsTab::workspaces:
+            return std::make_unique<WorkspacesPage>(WorkspacesPage::Services{
+                services.workspaces(),
+                [&coordinator](const WorkspaceSnapshot& snapshot) { coordinator.restoreWorkspace(snapshot); },
+                context.platform.clock->localeIdentifier(), context.platform.clock->timeZoneIdentifier()});
         default: break;
     }
     return std::make_unique<TitleOnlyPage>(title(tab));

@@ -142,6 +142,8 @@ public:
         arrangement_.arrangementMenuItems(menu, display);
     }
     void saveSettingsAsProfile() { arrangement_.saveSettingsAsProfile(); }
+    // Asks about applications not running, restores later and reports the result.
+    void restoreWorkspace(const WorkspaceSnapshot& snapshot) { arrangement_.restoreWorkspace(snapshot); }
 
 private:
     void wireServices();

@@ -5,6 +5,8 @@
 #include "app/onboarding/views/OnboardingWindow.h"
 #include "app/onboarding/WhatsNewController.h"
 #include "app/onboarding/views/WhatsNewWindow.h"
+#include "app/settings/LayoutsPage.h"
+#include "app/settings/WorkspacesPage.h"
 #include "app/program/ScreenShot.h"
 #include "app/settings/ProfilesPage.h"
 #include "app/settings/views/SettingsPageView.h"
@@ -78,6 +80,9 @@ enum class Pose {
     settingsProfileEditor,  // the same with the editor open on a profile with pins, a workspace and times
     settingsTaskbar,  // the settings window at the top of its Taskbar page
     settingsTaskbarEnd,  // the Taskbar page scrolled to its end: the weather on and failing, three pins
+    settingsLayouts,  // the settings window at its Layouts page with two user layouts
+    settingsLayoutsEditor,  // the same scrolled to the editor, open on a three-column layout
+    settingsWorkspaces,  // the settings window at its Workspaces page: three workspaces, one being renamed
     statusMenu,     // the taskbar off: the status item in the menu bar clicked, its menu open
     onboardingTheme,       // a first start: the first-run window at its first step
     onboardingLayout,      // its second step, after Next
@@ -204,6 +209,12 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::settingsTaskbar},
     {"settings-taskbar-end.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::settingsTaskbarEnd},
+    {"settings-layouts.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsLayouts},
+    {"settings-layouts-editor.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsLayoutsEditor},
+    {"settings-workspaces.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsWorkspaces},
     {"status-menu.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::statusMenu, true, std::nullopt, false},
     {"onboarding-theme.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
@@ -399,6 +410,53 @@ bool showProfiles(Program& program, bool editor) {
     if (cards.size() != 3) return false;
     window->view()->detail().verticalScrollBar()->setValue(cards.back()->y() - 12);
     return true;
+}
+
+// The settings window's page view, once the window is open.
+SettingsView* shownSettings(AppCoordinator& coordinator) {
+    auto* window = dynamic_cast<SettingsWindow*>(&coordinator.services().settingsWindow());
+    return window && window->isOpen() ? window->view() : nullptr;
+}
+
+// Two user layouts; for the editor, the three-column one opened and the page scrolled to it.
+bool showLayoutsPage(Program& program, bool editor) {
+    AppCoordinator& coordinator = program.delegate.coordinator;
+    const LayoutTemplate desk{"8C0F4D1E-2B7A-4F3C-9D61-5E2A7B8C9D01", "Desk", {{2, 1}, {1, 2}}, false};
+    const LayoutTemplate panes{"3A9E6B2C-7D14-4E85-A0F3-1B2C3D4E5F60", "Three panes", {{1, 2}, {2, 1}, {1, 3}}, false};
+    coordinator.services().layouts().save(desk);
+    coordinator.services().layouts().save(panes);
+    coordinator.openSettings(SettingsTab::layouts);
+    SettingsView* view = shownSettings(coordinator);
+    if (!view) return false;
+    auto* page = dynamic_cast<LayoutsPage*>(view->pageView().page());
+    if (!page) return false;
+    if (editor) {
+        page->edit(panes);
+        const auto& cards = view->pageView().cards();
+        if (cards.size() != 2) return false;
+        view->detail().verticalScrollBar()->setValue(cards.back()->y() - 12);
+        return true;
+    }
+    return page->content().cards.size() == 1;
+}
+
+// Three workspaces of the desktop's windows, the second with its name field open.
+bool showWorkspacesPage(Program& program) {
+    AppCoordinator& coordinator = program.delegate.coordinator;
+    WorkspaceEngineSeam& engine = coordinator.services().workspaces();
+    for (const char* name : {"Writing", "Mail and calendar", "Research"}) {
+        engine.add(engine.capture(name));
+        program.mac.advance(3600);
+    }
+    coordinator.openSettings(SettingsTab::workspaces);
+    SettingsView* view = shownSettings(coordinator);
+    if (!view) return false;
+    auto* page = dynamic_cast<WorkspacesPage*>(view->pageView().page());
+    if (!page || engine.snapshots->size() != 3 || engine.snapshots->front().windows.empty()) return false;
+    page->startRename(engine.snapshots->at(1));
+    page->setNewName("Mail and cal");
+    page->changed.emit();
+    return page->renaming.has_value();
 }
 
 // Puts the main bar into the shot's pose; false when it cannot.
@@ -619,6 +677,9 @@ bool pose(Program& program, Pose pose) {
             bar->setValue(bar->maximum());
             return bar->maximum() > 0 && coordinator.services().weather().status().kind == TaskbarWeatherStatus::Kind::failed;
         }
+        case Pose::settingsLayouts:
+        case Pose::settingsLayoutsEditor: return showLayoutsPage(program, pose == Pose::settingsLayoutsEditor);
+        case Pose::settingsWorkspaces: return showWorkspacesPage(program);
         case Pose::autoHidden: {
             // The pointer rests in the middle of the display, away from the bar.
             const Rect screen = c.display.screen.frame;
