@@ -3,9 +3,11 @@
 #include "app/arrangement/EdgeSnapWatcher.h"
 #include "app/shell/support/MemoryTrim.h"
 #include "app/taskmanager/TaskManagerController.h"
+#include "app/tray/CalendarPopup.h"
 #include "app/tray/HiddenIconsPopup.h"
 #include "app/tray/DockMenuCover.h"
 #include "app/tray/MenuBarFollower.h"
+#include "app/tray/views/CalendarPanel.h"
 #include "app/tray/views/DockCoverWindowView.h"
 #include "app/tray/views/HiddenIconsPanel.h"
 #include "app/start/SearchController.h"
@@ -104,6 +106,10 @@ std::unique_ptr<TrayPopupSeam> ProgramServiceFactory::makePopup(Popup popup, Set
         return std::make_unique<QuickSettingsPopup>(platform, store, trayStatus(), [this, &store] {
             return std::make_unique<QuickSettingsPanel>(platform, store, trayStatus());
         });
+    if (popup == Popup::calendar)
+        return std::make_unique<CalendarPopup>(platform, store, [this, &store](CalendarPopup& shown) {
+            return std::make_unique<CalendarPanel>(platform, store, shown);
+        });
     if (popup == Popup::weather)
         return std::make_unique<WeatherPopup>(platform, store, taskbarWeather(store), [this, &store](WeatherPopup& shown) {
             return std::make_unique<WeatherPanel>(platform, store, shown);
@@ -115,6 +121,13 @@ std::unique_ptr<TaskbarWeatherSeam> ProgramServiceFactory::makeWeather(SettingsS
     auto handle = ServiceFactory::makeWeather(store);
     tray();
     tray_->followWeather(taskbarWeather(store));
+    return handle;
+}
+
+std::unique_ptr<StartableSeam> ProgramServiceFactory::makeDockBadges() {
+    auto handle = ServiceFactory::makeDockBadges();
+    tray();
+    tray_->followBadges(dockBadges());
     return handle;
 }
 

@@ -34,14 +34,16 @@ public:
                                                            MemoryTrim& trim) override;
     // Keeps top bars clear of the revealed menu bar.
     std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() override;
-    // The hidden-icons popup over the one menu-bar item reader, the quick-settings popup over
-    // the one tray status and the weather popup over the one weather, each on its panel; the
-    // others are the base's.
+    // The calendar popup, the hidden-icons popup over the one menu-bar item reader, the
+    // quick-settings popup over the one tray status and the weather popup over the one weather,
+    // each on its panel.
     std::unique_ptr<TrayPopupSeam> makePopup(Popup popup, SettingsStore& store) override;
     // The coordinator's handle on the one menu-bar item reader.
     std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras(const ScreenCaptureAccess& access) override;
     // The cover over the Dock in a window of its own.
     std::unique_ptr<DockMenuCoverSeam> makeDockMenuCover(const ScreenCaptureAccess& access) override;
+    // The coordinator's handle on the one Dock badge reader, whose badges the bars show.
+    std::unique_ptr<StartableSeam> makeDockBadges() override;
     // The coordinator's handle on the one weather, whose report the bars show.
     std::unique_ptr<TaskbarWeatherSeam> makeWeather(SettingsStore& store) override;
     // The taskbar's search on its two panels.

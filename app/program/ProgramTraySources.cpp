@@ -1,6 +1,7 @@
 #include "app/program/ProgramTraySources.h"
 
 #include "app/taskmanager/ResourceMeter.h"
+#include "app/tray/DockBadges.h"
 #include "app/tray/MenuBarExtras.h"
 #include "app/tray/TaskbarWeather.h"
 #include "app/tray/TrayStatus.h"
@@ -56,6 +57,14 @@ std::optional<WeatherReport> ProgramTraySources::weather() const {
     const auto& report = *weather_->report();
     return WeatherReport{report.celsius, report.condition, report.symbol};
 }
+
+void ProgramTraySources::followBadges(DockBadges& badges) {
+    badges_ = &badges;
+    badgesPublished_ = badges.published.connect([this] { changed.emit(); });
+    changed.emit();
+}
+
+DockBadgeTexts ProgramTraySources::badges() const { return badges_ ? badges_->badges() : DockBadgeTexts{}; }
 
 MenuBarExtraImage ProgramTraySources::image(const MenuBarExtra& extra) const {
     return extras_ ? extras_->image(extra) : MenuBarExtraImage{};

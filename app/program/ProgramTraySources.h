@@ -5,6 +5,7 @@
 
 namespace tamsel {
 
+class DockBadges;
 class MenuBarExtras;
 class ResourceMeter;
 class TaskbarWeather;
@@ -13,9 +14,9 @@ class TrayStatus;
 // What the program's bars show of the services that publish into the tray: the tray status's
 // input source, volume, network and battery and the resource meter's two values, told to the
 // bars after each refresh or sample and when the meter goes off, the other applications'
-// menu-bar items with their pictures, told when the reader publishes, and whether the shared
-// search is open, told when it opens or closes. The rest answers "nothing yet" until its service
-// is built. Main thread.
+// menu-bar items with their pictures, told when the reader publishes, the weather's report and
+// the Dock's badges, told when they change, and whether the shared search is open, told when it
+// opens or closes. Main thread.
 class ProgramTraySources final : public TraySources {
 public:
     // The meter and the status outlive the sources.
@@ -44,6 +45,11 @@ public:
     void followWeather(TaskbarWeather& weather);
     std::optional<WeatherReport> weather() const override;
 
+    // Shows the Dock's badges on the buttons from now on, told when they change; the reader
+    // outlives the sources.
+    void followBadges(DockBadges& badges);
+    DockBadgeTexts badges() const override;
+
     // Follows the search model's open state from now on; the flag may go before the sources.
     void followSearch(Published<bool>& isActive);
     bool searchIsActive() const override { return searchIsActive_; }
@@ -57,6 +63,8 @@ private:
     Signal<>::ScopedConnection extrasPublished_;
     TaskbarWeather* weather_ = nullptr;
     Signal<>::ScopedConnection weatherPublished_;
+    DockBadges* badges_ = nullptr;
+    Signal<>::ScopedConnection badgesPublished_;
     bool searchIsActive_ = false;
     Signal<const bool&>::ScopedConnection searchFollowed_;
 };

@@ -386,7 +386,7 @@ InstalledApp readInstalled(const Node& n, int spaces, int activeSpace) {
 
 Scenario::Running readRunning(const Node& n, const Scenario& s) {
     std::vector<std::string_view> keys = {"pid", "bundleID", "name", "path", "policy", "hidden", "launchDate",
-                                          "hung", "windows", "mainWindow", "menuBarExtras"};
+                                          "hung", "windows", "mainWindow", "menuBarExtras", "dockBadge"};
     keys.insert(keys.end(), behaviourKeys.begin(), behaviourKeys.end());
     if (!n.json().is_object()) n.fail("must be an object");
     for (const auto& [key, v] : n.json().items())
@@ -416,6 +416,7 @@ Scenario::Running readRunning(const Node& n, const Scenario& s) {
         r.app.launchDate = date;
     }
     if (n.flag("hung", false)) r.app.hungUntil = std::numeric_limits<double>::infinity();
+    r.app.dockBadge = n.optionalText("dockBadge");
     r.app.behaviour = readBehaviour(n, installed ? installed->behaviour : AppBehaviour{});
     r.windows = readWindows(n, "windows", s.spaces, s.activeSpace);
     if (n.has("menuBarExtras")) {

@@ -737,6 +737,8 @@ AXResult<AXAttributeValue> SimAccessibility::dockAttribute(const Node& n, std::s
         if (attribute == "AXRole") return found(AXAttributeValue::text("AXDockItem"));
         if (attribute == "AXSubrole") return found(AXAttributeValue::text("AXApplicationDockItem"));
         if (attribute == "AXTitle") return found(AXAttributeValue::text(tile.title));
+        if (attribute == "AXStatusLabel")
+            return tile.statusLabel ? found(AXAttributeValue::text(*tile.statusLabel)) : failed<AXAttributeValue>(AXError::noValue);
         if (attribute == "AXURL")
             return tile.path ? found(AXAttributeValue::url(Text::fileURL(*tile.path) + "/")) : failed<AXAttributeValue>(AXError::noValue);
         if (attribute == "AXPosition") return found(AXAttributeValue::value(AXValue::point(tile.frame.origin)));

@@ -43,7 +43,8 @@ namespace tamsel::sim {
 // moves the virtual clock on, as a blocked thread would see it.
 //
 // The Dock (its process id while it runs) has one "AXList" of tiles ("AXDockItem", subrole
-// "AXApplicationDockItem": AXTitle, AXURL, AXPosition, AXSize, AXChildren; action
+// "AXApplicationDockItem": AXTitle, AXURL, AXStatusLabel (its badge), AXPosition, AXSize,
+// AXChildren; action
 // AXShowMenu). After "AXShowMenu" the tile's children hold its "AXMenu" (action AXCancel),
 // whose items ("AXMenuItem": AXTitle, AXEnabled, AXMenuItemMarkChar, AXChildren with a
 // submenu; action AXPress) appear over several reads of the menu's children, as the

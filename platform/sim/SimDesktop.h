@@ -103,6 +103,8 @@ struct SimDockTile {
     std::optional<std::string> path;
     std::string title;
     Rect frame;
+    // "AXStatusLabel": the badge on the tile; none without one.
+    std::optional<std::string> statusLabel;
 };
 
 // One item an application puts in the right-hand part of the menu bar (a status item), also a
@@ -137,6 +139,8 @@ struct SimApp {
     uint64_t mainWindow = 0;  // serial of its main (and focused) window; 0 none
     // Its "AXExtrasMenuBar" with these items, left to right; none: it has no extras menu bar.
     std::optional<std::vector<SimMenuBarExtra>> menuBarExtras;
+    // The badge it shows on its Dock tile; none without one.
+    std::optional<std::string> dockBadge;
 };
 
 // One of this program's status items as the menu bar draws it.
@@ -348,6 +352,8 @@ public:
     // Every accessibility call to the application times out, for good or for `seconds`.
     void setHung(int32_t pid, bool hung);
     void hangFor(int32_t pid, double seconds);
+    // The application shows this badge on its Dock tile (none: no badge); posts nothing.
+    void setDockBadge(int32_t pid, std::optional<std::string> badge);
     // Replaces the application's menu-bar items (none: no extras menu bar); posts nothing.
     void setMenuBarExtras(int32_t pid, std::optional<std::vector<SimMenuBarExtra>> extras);
     // The application quits and starts again under a new process id, with its menu-bar items

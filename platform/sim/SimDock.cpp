@@ -26,6 +26,7 @@ std::vector<SimDockTile> SimDesktop::dockTiles() const {
         SimDockTile tile;
         tile.path = a.bundlePath;
         tile.title = a.name.value_or(a.bundleID.value_or(""));
+        tile.statusLabel = a.dockBadge;
         tiles.push_back(std::move(tile));
     }
     // Laid out as the simulated screen draws the Dock: a plate centred on the Dock's band.
@@ -48,6 +49,12 @@ std::vector<SimDockTile> SimDesktop::dockTiles() const {
                                     : Rect(band.midX() - icon / 2, along, icon, icon);
     }
     return tiles;
+}
+
+void SimDesktop::setDockBadge(int32_t pid, std::optional<std::string> badge) {
+    auto guard = lock();
+    for (auto& a : apps_)
+        if (a.pid == pid && !a.terminated) a.dockBadge = std::move(badge);
 }
 
 void SimDesktop::setExtraDockTiles(std::vector<SimDockTile> tiles) {

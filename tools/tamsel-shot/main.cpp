@@ -70,6 +70,7 @@ enum class Pose {
     hiddenIcons,    // the tray's chevron clicked: the seven menu-bar items not pinned
     quickSettings,  // the quick-settings popup opened from the tray, with its battery row
     weather,        // the weather popup opened from the centred bar's weather button, its report in
+    calendar,       // the clock's calendar popup, opened on today
     workspaceSave,  // the alert that saves the windows as a workspace, its field holding "Workspace 1"
     restoreResult,  // the alert after a restore that placed 2 of 3 windows, Notes not found
     taskbarMenu,    // the taskbar menu, opened by a right click on the clock
@@ -193,6 +194,10 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::weather},
     {"weather-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::weather},
+    {"calendar-light.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::calendar},
+    {"calendar-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::calendar},
     {"workspace-save.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::workspaceSave},
     {"restore-result.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
@@ -619,6 +624,9 @@ bool pose(Program& program, Pose pose) {
             program.delegate.coordinator.activate(*seam, HitTarget::plain(HitTarget::Kind::quickSettings), 0);
             return program.delegate.coordinator.popups().quickSettings().isVisible() &&
                    program.factory.trayStatus().battery().has_value();
+        case Pose::calendar:
+            program.delegate.coordinator.activate(*seam, HitTarget::plain(HitTarget::Kind::clock), 0);
+            return program.delegate.coordinator.popups().calendar().isVisible();
         case Pose::weather: {
             AppCoordinator& coordinator = program.delegate.coordinator;
             program.mac.advance(1);  // the first report comes in

@@ -11,6 +11,7 @@
 #include "app/shell/factory/TrackingAdapters.h"
 #include "app/shell/SettingsStore.h"
 #include "app/start/SearchModel.h"
+#include "app/tray/DockBadges.h"
 #include "app/tray/DockControl.h"
 #include "app/tray/DockMenuCover.h"
 #include "app/tray/DockMenuReader.h"
@@ -41,6 +42,16 @@ private:
 };
 
 // The coordinator's side of the shared weather; the timer ends with it.
+// The coordinator's side of the shared Dock badges: it only starts them.
+class DockBadgesHandle final : public StartableSeam {
+public:
+    explicit DockBadgesHandle(DockBadges& badges) : badges_(badges) {}
+    void start() override { badges_.start(); }
+
+private:
+    DockBadges& badges_;
+};
+
 class TaskbarWeatherHandle final : public TaskbarWeatherSeam {
 public:
     explicit TaskbarWeatherHandle(TaskbarWeather& weather) : weather_(weather) {}
@@ -77,6 +88,11 @@ TaskbarWeather& ServiceFactory::taskbarWeather(SettingsStore& store) {
         weatherStore_ = &store;
     }
     return *weather_;
+}
+
+DockBadges& ServiceFactory::dockBadges() {
+    if (!dockBadges_) dockBadges_ = make_unique<DockBadges>(platform);
+    return *dockBadges_;
 }
 
 TrayStatus& ServiceFactory::trayStatus() {
@@ -153,9 +169,7 @@ std::unique_ptr<MenuBarFollowerSeam> ServiceFactory::makeMenuBarFollower() {
 std::unique_ptr<MenuBarExtrasSeam> ServiceFactory::makeMenuBarExtras(const ScreenCaptureAccess&) {
     return make_unique<InertMenuBarExtras>(diagnostics);
 }
-std::unique_ptr<StartableSeam> ServiceFactory::makeDockBadges() {
-    return make_unique<InertStartable>(diagnostics, "dock badges");
-}
+std::unique_ptr<StartableSeam> ServiceFactory::makeDockBadges() { return make_unique<DockBadgesHandle>(dockBadges()); }
 std::unique_ptr<DockMenuReaderSeam> ServiceFactory::makeDockMenuReader() {
     return make_unique<DockMenuReader>(platform, diagnostics);
 }

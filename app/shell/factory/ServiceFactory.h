@@ -5,6 +5,7 @@
 
 #include "app/shell/factory/TrackingServices.h"
 #include "app/shell/support/IconCache.h"
+#include "app/tray/DockBadges.h"
 #include "app/tray/TaskbarWeather.h"
 #include "app/tray/TrayStatus.h"
 #include "platform/Platform.h"
@@ -28,6 +29,9 @@ public:
     // The one taskbar weather over the settings store, made on first use and kept while the
     // factory lives, for the coordinator's handle, the bars and the weather popup.
     TaskbarWeather& taskbarWeather(SettingsStore& store);
+    // The one Dock badge reader, made on first use and kept while the factory lives, for the
+    // coordinator's handle and the bars.
+    DockBadges& dockBadges();
 
     DisplayCoordinator& displayCoordinator() override { return tracking_.displays(); }
     AppRegistry& appRegistry() override { return tracking_.apps(); }
@@ -61,6 +65,7 @@ public:
     std::unique_ptr<PowerActionsSeam> makePowerActions() override;
     std::unique_ptr<MenuBarFollowerSeam> makeMenuBarFollower() override;
     std::unique_ptr<MenuBarExtrasSeam> makeMenuBarExtras(const ScreenCaptureAccess& access) override;
+    // The coordinator's handle on the one Dock badge reader.
     std::unique_ptr<StartableSeam> makeDockBadges() override;
     std::unique_ptr<DockMenuReaderSeam> makeDockMenuReader() override;
     std::unique_ptr<DockMenuCoverSeam> makeDockMenuCover(const ScreenCaptureAccess& access) override;
@@ -100,6 +105,7 @@ private:
     // Application icons shared by the services built here.
     IconCache icons_;
     std::unique_ptr<TrayStatus> trayStatus_;
+    std::unique_ptr<DockBadges> dockBadges_;
     std::unique_ptr<TaskbarWeather> weather_, retiredWeather_;
     const SettingsStore* weatherStore_ = nullptr;
 };

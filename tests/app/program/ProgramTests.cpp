@@ -23,8 +23,10 @@
 #include "app/taskbar/TaskbarHostingView.h"
 #include "app/taskmanager/TaskManagerController.h"
 #include "app/taskmanager/views/TaskManagerWindow.h"
+#include "app/tray/CalendarPopup.h"
 #include "app/tray/QuickSettingsPopup.h"
 #include "app/tray/TrayStatus.h"
+#include "app/tray/views/CalendarPanel.h"
 #include "app/tray/views/QuickSettingsPanel.h"
 #include "core/ResourceMeterText.h"
 #include "platform/sim/view/ScreenPainter.h"
@@ -731,6 +733,53 @@ TEST_F(LaunchedProgram, TheQuickSettingsPopupStandsOverItsButtonAndGoesWithAClic
     const auto requests = run.mac.mac().workspace.requests();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().urls, std::vector<std::string>{"x-apple.systempreferences:com.apple.preference.network"});
+}
+
+// The clock opens the calendar against itself; a press on the calendar keeps it, one in another
+// application closes it. Its "Notifications" presses the scenario's Control Center clock.
+TEST_F(LaunchedProgram, TheClockOpensTheCalendarWhichAClickElsewhereCloses) {
+    launch();
+    auto& popups = run.delegate.coordinator.popups();
+    press(HitTarget::Kind::clock);
+    ASSERT_TRUE(popups.calendar().isVisible());
+    auto& popup = dynamic_cast<CalendarPopup&>(popups.calendar());
+    auto& panel = dynamic_cast<CalendarPanel&>(popup.surface());
+    const auto clock = mainBar().controller().screenFrame(HitTarget::plain(HitTarget::Kind::clock));
+    ASSERT_TRUE(clock);
+    EXPECT_DOUBLE_EQ(panel.panel().frame().maxX(), std::min(clock->maxX(), 1512.0 - 6));
+    EXPECT_DOUBLE_EQ(panel.panel().frame().minY(), mainBar().panelFrame().maxY() + 8);
+    EXPECT_FALSE(panel.panel().allowsKey());
+
+    const int32_t self = run.mac.mac().processInfo.processIdentifier();
+    const Rect shown = panel.panel().frame();
+    run.mac.mac().events.click({shown.midX(), 982 - shown.midY()}, self);
+    run.mac.advance(0.01);
+    EXPECT_TRUE(popups.calendar().isVisible());
+    popup.showNotifications();
+    EXPECT_EQ(run.mac.mac().beeper.beeps, 0);
+
+    const auto safari = *desktop.windowTitled(601, "Apple");
+    run.mac.mac().events.click({safari.frame.midX(), safari.frame.midY()}, safari.pid);
+    run.mac.advance(0.01);
+    EXPECT_FALSE(popups.calendar().isVisible());
+}
+
+// Mail's tile in the scenario carries "3": the bar's Mail button shows it, and a new label
+// reaches it with the next read of the Dock.
+TEST_F(LaunchedProgram, MailsButtonShowsTheBadgeOfItsDockTile) {
+    launch();
+    auto badgeOf = [&](const std::string& name) -> std::optional<std::string> {
+        const auto item = itemNamed(name);
+        if (!item) return std::nullopt;
+        const BarPart* part = mainBar().controller().hostingView().lastLayout().find(HitTarget::item(item->id));
+        const auto* button = part ? std::get_if<TaskbarButtonView>(&part->view) : nullptr;
+        return button ? button->badgeText() : std::nullopt;
+    };
+    EXPECT_EQ(badgeOf("Mail"), "3");
+    EXPECT_EQ(badgeOf("Safari"), std::nullopt);
+    desktop.setDockBadge(640, "1234");
+    run.mac.advance(3);
+    EXPECT_EQ(badgeOf("Mail"), "\u2022\u2022\u2022");
 }
 
 // A bar that hides itself keeps no band: a window may reach under it.

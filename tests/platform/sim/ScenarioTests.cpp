@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "platform/sim/SimMac.h"
@@ -85,7 +86,7 @@ TEST(Scenario, RunningApplicationsTakeWhatTheyLeaveUnsetFromTheInstalledOne) {
                    {"id": 2, "frame": {"x": 0, "y": 900, "width": 1920, "height": 1080}}],
       "installed": [{"bundleID": "com.example.Editor", "path": "/Applications/Editor.app", "activation": "never",
                      "refusesHide": true}],
-      "running": [{"pid": 9, "bundleID": "com.example.Editor", "refusesHide": false, "mainWindow": null,
+      "running": [{"pid": 9, "bundleID": "com.example.Editor", "refusesHide": false, "mainWindow": null, "dockBadge": "12",
                    "windows": [{"frame": {"x": 0, "y": 30, "width": 100, "height": 100}}]}]})");
     ASSERT_TRUE(parsed.scenario) << parsed.error;
     const auto& s = *parsed.scenario;
@@ -97,6 +98,7 @@ TEST(Scenario, RunningApplicationsTakeWhatTheyLeaveUnsetFromTheInstalledOne) {
     EXPECT_EQ(app.behaviour.activation, sim::Activation::never);
     EXPECT_FALSE(app.behaviour.refusesHide);
     EXPECT_EQ(s.running[0].mainWindow, std::nullopt);
+    EXPECT_EQ(app.dockBadge, "12");
 }
 
 TEST(Scenario, TheBuiltInMacLoads) {
@@ -123,6 +125,16 @@ TEST(Scenario, TheBuiltInMacLoads) {
     }
     EXPECT_GE(regular, 8);  // this program and seven others
     EXPECT_EQ(hidden, 1);
+    // Mail shows a badge on its Dock tile; Control Center has the menu-bar clock.
+    std::map<std::string, std::string> labels;
+    for (const auto& tile : mac.desktop.dockTiles())
+        if (tile.statusLabel) labels[tile.path.value_or("")] = *tile.statusLabel;
+    EXPECT_EQ(labels, (std::map<std::string, std::string>{{"/System/Applications/Mail.app", "3"}}));
+    bool clock = false;
+    for (const auto& app : mac.desktop.apps())
+        if (app.bundleID == "com.apple.controlcenter" && app.menuBarExtras)
+            for (const auto& item : *app.menuBarExtras) clock = clock || item.identifier == "com.apple.menuextra.clock";
+    EXPECT_TRUE(clock);
     int minimized = 0, offScreen = 0;
     for (const auto& w : mac.desktop.allWindows()) {
         minimized += w.minimized;
