@@ -231,7 +231,9 @@ TEST_F(CalendarPopupTest, NotificationsPressesControlCentersClockElseBeeps) {
         EXPECT_EQ(mac.beeper.beeps, beeps + 1);
         EXPECT_LE(mac.loop.uptime() - before, 0.4 + 1e-9) << "a hung Control Center is given up after 0.4 s";
         EXPECT_TRUE(popup.isVisible());
-        if (std::string(c.name) == "no trust") EXPECT_EQ(mac.accessibility.requests().size(), asked) << "no other process touched";
+        if (std::string(c.name) == "no trust") {
+            EXPECT_EQ(mac.accessibility.requests().size(), asked) << "no other process touched";
+        }
     }
 }
 
