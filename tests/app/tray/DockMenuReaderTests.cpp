@@ -71,14 +71,14 @@ TEST_F(DockReader, ReadsTheApplicationsOwnItemsOnceTheMenuSettled) {
 
 TEST_F(DockReader, TheTileIsFoundByLocationBeforeTitleAndTheNameLosesOnlyATrailingApp) {
     // An earlier tile titled like the application but elsewhere loses to the one at its path.
-    mac.desktop.setExtraDockTiles({{std::string("/Volumes/Old/Mail.app"), "Mail", {}}});
+    mac.desktop.setExtraDockTiles({{std::string("/Volumes/Old/Mail.app"), "Mail", {}, {}}});
     const auto tile = reader.dockMenuFindTile(mailPath);
     ASSERT_TRUE(tile.element);
     EXPECT_EQ(tile.looked, 2);
     EXPECT_EQ(*mac.accessibility.copyAttributeValue(tile.element, "AXURL").value.urlValue(), "file:///Applications/Mail.app/");
 
     // Without a location the title decides: "Foo.apple Tool.app" is named "Foo.apple Tool".
-    mac.desktop.setExtraDockTiles({{std::nullopt, "Foo Tool", {}}, {std::nullopt, "Foo.apple Tool", {}}});
+    mac.desktop.setExtraDockTiles({{std::nullopt, "Foo Tool", {}, {}}, {std::nullopt, "Foo.apple Tool", {}, {}}});
     const auto byTitle = reader.dockMenuFindTile("/Applications/Foo.apple Tool.app");
     ASSERT_TRUE(byTitle.element);
     EXPECT_EQ(*mac.accessibility.copyAttributeValue(byTitle.element, "AXTitle").value.textValue(), "Foo.apple Tool");
