@@ -290,6 +290,7 @@ void AppCoordinator::stop() {
     services_.resourceMeter().setActive(false);
     services_.trayStatus().stop();
     services_.weather().stop();
+    services_.dockBadges().stop();
     if (services_.menuBarExtras().isRunning()) services_.menuBarExtras().stop();
     services_.memoryTrim().stopMemoryTrim();
     services_.store().flushPendingWrites();

@@ -94,6 +94,8 @@ class StartableSeam {
 public:
     virtual ~StartableSeam() = default;
     virtual void start() = 0;
+    // Ends what it keeps on the run loop.
+    virtual void stop() {}
 };
 
 // The shared tray status: input source, volume, network and battery.

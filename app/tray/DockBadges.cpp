@@ -19,8 +19,11 @@ constexpr const char* badgesDockBundleID = "com.apple.dock";
 
 DockBadges::DockBadges(const platform::Platform& platform) : platform_(platform) {}
 
-DockBadges::~DockBadges() {
+DockBadges::~DockBadges() { stop(); }
+
+void DockBadges::stop() {
     if (timer_) timer_->invalidate();
+    timer_.reset();
 }
 
 void DockBadges::start() {

@@ -38,6 +38,8 @@ public:
 
     // (Re)starts the refresh timer and refreshes at once.
     void start() override;
+    // Ends the refresh timer; the badges stay as they are.
+    void stop() override;
     // One read of the Dock.
     void refresh();
 

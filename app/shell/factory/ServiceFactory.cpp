@@ -47,6 +47,7 @@ class DockBadgesHandle final : public StartableSeam {
 public:
     explicit DockBadgesHandle(DockBadges& badges) : badges_(badges) {}
     void start() override { badges_.start(); }
+    void stop() override { badges_.stop(); }
 
 private:
     DockBadges& badges_;

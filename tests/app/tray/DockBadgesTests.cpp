@@ -62,9 +62,15 @@ TEST_F(DockBadgesTest, ReadsTheLabelsOfTheDocksTilesEvery3Seconds) {
     badges.start();
     advance(3);
     EXPECT_EQ(published, 2) << "starting again replaces the timer";
+    // Mail's own tile loses its badge; the earlier tile for the same bundle still has one.
     mac.desktop.setDockBadge(40, std::nullopt);
     advance(3);
-    EXPECT_EQ(badges.badges(), (Badges{{"/Applications/Notes.app", "12"}}));
+    EXPECT_EQ(badges.badges(), (Badges{{"/Applications/Mail.app", "1"}, {"/Applications/Notes.app", "12"}}));
+
+    badges.stop();
+    mac.desktop.setDockBadge(41, "13");
+    advance(6);
+    EXPECT_EQ(badges.badges().at("/Applications/Notes.app"), "12") << "stopped: no more reads";
 }
 
 TEST_F(DockBadgesTest, WithoutTrustOrWithoutTheDockTheBadgesEmptyOnce) {
