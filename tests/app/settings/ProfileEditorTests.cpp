@@ -76,8 +76,9 @@ public:
     bool hinted() { return shown().control("Choose at least one condition.") != nullptr; }
     // The From and To pickers as they show.
     std::pair<std::pair<int, int>, std::pair<int, int>> times() {
-        const auto& from = control("From");
-        const auto& to = control("To");
+        // Copies: every look rebuilds the page, and with it the controls.
+        const SettingsControl from = control("From");
+        const SettingsControl to = control("To");
         return {{from.hour, from.minute}, {to.hour, to.minute}};
     }
 };
