@@ -186,7 +186,8 @@ TEST_F(ProfilesPageTest, RowsShowNamesSwitchingLinesAndMovesOnlyWhereTheyCanGo) 
 
 TEST_F(ProfilesPageTest, OneProfileCanMoveNeitherWay) {
     added("Only");
-    const auto list = rows(open().content());
+    const auto shown = open().content();
+    const auto list = rows(shown);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_FALSE(menuItem(*list[0], "Move Up").enabled);
     EXPECT_FALSE(menuItem(*list[0], "Move Down").enabled);
