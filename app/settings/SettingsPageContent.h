@@ -52,7 +52,8 @@ struct SettingsControl {
         timePicker,     // hours and minutes, its label to the left
         symbol,         // a symbol image in a colour
         icon,           // an image 18 × 18
-        menuButton,     // a borderless symbol that opens a menu of its children
+        menuButton,     // a symbol (else its label) that opens a menu of its children, or acts
+                        // itself when it has none
         separator,      // a thin line across (in a menu: between items)
         spacer,         // flexible space in a row; the row then spans the body
         stepper,        // its label, then up and down arrows over a whole number
@@ -60,6 +61,7 @@ struct SettingsControl {
         symbolButton,   // a borderless button showing a symbol
         drawing,        // shapes on a canvas of a fixed size
         grid,           // its children in adaptive columns, filled row by row, top-aligned
+        placePreview,   // a display in miniature with a window's frame on it
     };
 
     Kind kind = Kind::text;
@@ -97,6 +99,9 @@ struct SettingsControl {
     double rowSpacing = 8;
     // A button drawn as a link in the accent colour, in `fontSize`.
     bool isLink = false;
+    // A place preview's size and the window's frame in it.
+    Size previewSize;
+    Rect previewWindow;
     // Shown while the pointer rests on the control; empty shows none.
     std::string toolTip;
     // A button that Return presses.

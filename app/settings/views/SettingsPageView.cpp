@@ -135,6 +135,38 @@ private:
     platform::Image image_;
 };
 
+// A display in miniature: its outline, and the window's frame filled in the accent colour.
+class SettingsPlacePreview final : public QWidget {
+public:
+    SettingsPlacePreview(Size size, Rect window, const platform::Platform& platform, QWidget* parent)
+        : QWidget(parent), window_(window), accent_(pageColor(SettingsColor::accent, platform)),
+          outline_(pageColor(SettingsColor::secondaryLabel, platform)) {
+        setFixedSize(static_cast<int>(size.width), static_cast<int>(size.height));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor line = outline_;
+        line.setAlphaF(line.alphaF() * 0.5f);
+        painter.setPen(QPen(line, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        QColor fill = accent_;
+        fill.setAlphaF(0.35f);
+        painter.setPen(QPen(accent_, 1));
+        painter.setBrush(fill);
+        const QRectF frame = DrawingPainter::qRect(window_);
+        painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    }
+
+private:
+    Rect window_;
+    QColor accent_;
+    QColor outline_;
+};
+
 // A symbol as a borderless button that opens its menu.
 QWidget* menuButtonWidget(const SettingsControl& control, const platform::Platform& platform, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -142,6 +174,14 @@ QWidget* menuButtonWidget(const SettingsControl& control, const platform::Platfo
     button->setPopupMode(QToolButton::InstantPopup);
     button->setStyleSheet("QToolButton { border: none; } QToolButton::menu-indicator { image: none; }");
     button->setAccessibleName(QString::fromStdString(control.label));
+    if (control.symbol.empty()) {
+        // A pull-down menu titled by its label.
+        button->setText(pageText(control.label));
+        button->setFont(pageFont(13));
+        button->setAutoRaise(false);
+        button->setStyleSheet({});
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
     QPixmap glyph(36, 36);
     glyph.setDevicePixelRatio(2);
     glyph.fill(Qt::transparent);
@@ -151,8 +191,18 @@ QWidget* menuButtonWidget(const SettingsControl& control, const platform::Platfo
         SymbolRegistry::shared().draw(painter, control.symbol, QRectF(0, 0, 18, 18), FontSpec{15},
                                       QBrush(pageColor(control.symbolColor, platform)));
     }
-    button->setIcon(QIcon(glyph));
-    button->setIconSize(QSize(18, 18));
+    if (!control.symbol.empty()) {
+        button->setIcon(QIcon(glyph));
+        button->setIconSize(QSize(18, 18));
+    }
+    if (control.children.empty()) {
+        // Without items it is a plain borderless button.
+        button->setPopupMode(QToolButton::DelayedPopup);
+        QObject::connect(button, &QToolButton::clicked, button, [action = control.onPress] {
+            if (action) action();
+        });
+        return button;
+    }
     auto* menu = new QMenu(button);
     for (const auto& item : control.children) {
         if (item.kind == SettingsControl::Kind::separator) {
@@ -524,6 +574,8 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
         }
         case SettingsControl::Kind::drawing: return new SettingsDrawingView(control, platform, parent);
         case SettingsControl::Kind::grid: return gridWidget(control, width, platform, parent);
+        case SettingsControl::Kind::placePreview:
+            return new SettingsPlacePreview(control.previewSize, control.previewWindow, platform, parent);
     }
     return new QWidget(parent);
 }
