@@ -2,6 +2,7 @@
 
 #include "app/settings/GeneralPage.h"
 #include "app/settings/ProfilesPage.h"
+#include "app/settings/RulesPage.h"
 #include "app/settings/TaskbarPage.h"
 #include "app/settings/LayoutsPage.h"
 #include "app/settings/WorkspacesPage.h"
@@ -17,6 +18,9 @@ std::unique_ptr<SettingsPage> make(SettingsTab tab, const SettingsContext& conte
             return std::make_unique<GeneralPage>(GeneralPage::Services{
                 context.platform, context.diagnostics, services.permission(), services.screenCapture(),
                 services.dock(), services.store(), context.language});
+        case SettingsTab::rules:
+            // Asking for the page makes the lazy service.
+            return std::make_unique<RulesPage>(RulesPage::Services{context.platform, services.rules(), services.displays()});
         case SettingsTab::profiles:
             // Asking for the page makes the lazy services.
             return std::make_unique<ProfilesPage>(ProfilesPage::Services{
