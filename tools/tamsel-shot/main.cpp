@@ -9,6 +9,7 @@
 #include "app/settings/WorkspacesPage.h"
 #include "app/program/ScreenShot.h"
 #include "app/settings/ProfilesPage.h"
+#include "app/settings/RulesPage.h"
 #include "app/settings/views/SettingsPageView.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/settings/views/SettingsWindow.h"
@@ -84,6 +85,8 @@ enum class Pose {
     settingsLayouts,  // the settings window at its Layouts page with two user layouts
     settingsLayoutsEditor,  // the same scrolled to the editor, open on a three-column layout
     settingsWorkspaces,  // the settings window at its Workspaces page: three workspaces, one being renamed
+    settingsRules,  // its Window rules page: three rules and the message of an "Apply Now"
+    settingsRuleEditor,  // the same with the editor open on a custom frame and a display not connected
     statusMenu,     // the taskbar off: the status item in the menu bar clicked, its menu open
     onboardingTheme,       // a first start: the first-run window at its first step
     onboardingLayout,      // its second step, after Next
@@ -220,6 +223,10 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::settingsLayoutsEditor},
     {"settings-workspaces.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::settingsWorkspaces},
+    {"settings-rules.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsRules},
+    {"settings-rules-editor.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsRuleEditor},
     {"status-menu.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::statusMenu, true, std::nullopt, false},
     {"onboarding-theme.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
@@ -367,6 +374,45 @@ void settle() {
     do {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     } while (animating() && waited.elapsed() < 2000);
+}
+
+// The Window rules page with three rules and the message of "Apply Now" on the one switched
+// off; with `editor`, the last is open in the editor on a custom frame of a display not
+// connected, the page scrolled down to it.
+bool showRules(Program& program, bool editor) {
+    AppCoordinator& coordinator = program.delegate.coordinator;
+    WindowRuleServiceSeam& rules = coordinator.services().rules();
+    auto make = [](const char* bundleID, const char* name, NormalizedRect frame) {
+        WindowRule rule;
+        rule.id = Uuid::random();
+        rule.bundleID = bundleID;
+        rule.appName = name;
+        rule.frame = frame;
+        return rule;
+    };
+    WindowRule safari = make("com.apple.Safari", "Safari", NormalizedRect(0, 0, 0.5, 1));
+    WindowRule mail = make("com.apple.mail", "Mail", NormalizedRect(2.0 / 3, 0, 1.0 / 3, 1));
+    mail.titleContains = "Inbox";
+    mail.displayChoice = WindowRule::DisplayChoice::main;
+    mail.applyOnDisplayChange = true;
+    mail.isEnabled = false;
+    WindowRule notes = make("com.apple.Notes", "Notes", NormalizedRect(0.25, 0.1, 0.5, 0.75));
+    notes.displayChoice = WindowRule::DisplayChoice::specific;
+    notes.display = DisplayHint{"PROJECTOR", "Projector", false};
+    for (const auto& rule : {safari, mail, notes}) rules.save(rule);
+    coordinator.openSettings(SettingsTab::rules);
+    auto* window = dynamic_cast<SettingsWindow*>(&coordinator.services().settingsWindow());
+    if (!window || !window->view()) return false;
+    auto* page = dynamic_cast<RulesPage*>(window->view()->pageView().page());
+    if (!page) return false;
+    page->applyNow(mail);
+    if (!page->message()) return false;
+    if (!editor) return true;
+    page->edit(notes);
+    const auto& cards = window->view()->pageView().cards();
+    if (cards.size() != 2) return false;
+    window->view()->detail().verticalScrollBar()->setValue(cards.back()->y() - 12);
+    return true;
 }
 
 // The Profiles page with three profiles, the first in use and chosen as the fallback; with
@@ -688,6 +734,8 @@ bool pose(Program& program, Pose pose) {
         case Pose::settingsLayouts:
         case Pose::settingsLayoutsEditor: return showLayoutsPage(program, pose == Pose::settingsLayoutsEditor);
         case Pose::settingsWorkspaces: return showWorkspacesPage(program);
+        case Pose::settingsRules:
+        case Pose::settingsRuleEditor: return showRules(program, pose == Pose::settingsRuleEditor);
         case Pose::autoHidden: {
             // The pointer rests in the middle of the display, away from the bar.
             const Rect screen = c.display.screen.frame;
