@@ -167,7 +167,8 @@ TEST_F(RuleEditorTest, ThePreviewFillsItsShareOfTheAreaAndNeverDrawsUnderTwoPoin
         EXPECT_EQ(r.height(), c.drawn.height());
     }
     open();
-    const auto& top = editor->card().content.front();
+    const auto card = editor->card();  // a fresh card on each call
+    const auto& top = card.content.front();
     EXPECT_TRUE(top.topAligned);
     EXPECT_EQ(top.spacing, 20);
     EXPECT_EQ(top.children.back().kind, SettingsControl::Kind::placePreview);
