@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/taskbar/Drawing.h"
 #include "core/Geometry.h"
 #include "platform/Icons.h"
 
@@ -62,6 +63,7 @@ struct SettingsControl {
         drawing,        // shapes on a canvas of a fixed size
         grid,           // its children in adaptive columns, filled row by row, top-aligned
         placePreview,   // a display in miniature with a window's frame on it
+        picture,        // a drawing at its own size; a plain button when it has an action
     };
 
     Kind kind = Kind::text;
@@ -102,6 +104,8 @@ struct SettingsControl {
     // A place preview's size and the window's frame in it.
     Size previewSize;
     Rect previewWindow;
+    // A row's leading inset from the body's edge.
+    double inset = 0;
     // Shown while the pointer rests on the control; empty shows none.
     std::string toolTip;
     // A button that Return presses.
@@ -115,6 +119,11 @@ struct SettingsControl {
     Size canvas;
     double scale = 1;
     double height = 0;
+    // Names a text field among the page's redraws where its label does not (fields of several
+    // items), so that it keeps the keyboard focus while its own edits redraw the page.
+    std::string identifier;
+    // A picture's drawing; its frame is the drawing's size.
+    Drawing drawing;
     // A time picker's hour and minute.
     int hour = 0;
     int minute = 0;

@@ -9,6 +9,7 @@
 #include "app/settings/SettingsMetrics.h"
 #include "app/settings/SettingsSection.h"
 #include "app/taskbar/DrawingPainter.h"
+#include "app/taskbar/DrawingView.h"
 #include "app/taskbar/QtMeasure.h"
 #include "app/taskbar/SymbolRegistry.h"
 #include "platform/Appearance.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -269,6 +271,30 @@ private:
     double scale_;
 };
 
+// A drawing at its own size that, given an action, is pressed as one plain button.
+class SettingsPictureView final : public DrawingView {
+public:
+    SettingsPictureView(const SettingsControl& control, QWidget* parent)
+        : DrawingView(parent), action_(control.enabled ? control.onPress : nullptr) {
+        setDrawing(control.drawing);
+        setFixedSize(sizeHint());
+        if (!control.drawing.accessibilityLabel.empty())
+            setAccessibleName(QString::fromStdString(control.drawing.accessibilityLabel));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { pressed_ = event->button() == Qt::LeftButton; }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const bool clicked = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        pressed_ = false;
+        if (clicked && action_) action_();
+    }
+
+private:
+    std::function<void()> action_;
+    bool pressed_ = false;
+};
+
 QWidget* gridWidget(const SettingsControl& control, double width, const platform::Platform& platform,
                     QWidget* parent) {
     auto* box = new QWidget(parent);
@@ -482,7 +508,7 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
         case SettingsControl::Kind::row: {
             auto* box = new QWidget(parent);
             auto* layout = new QHBoxLayout(box);
-            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setContentsMargins(static_cast<int>(control.inset), 0, 0, 0);
             layout->setSpacing(static_cast<int>(control.spacing));
             bool spans = false;
             for (const auto& child : control.children) {
@@ -514,6 +540,8 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
             field->setFont(pageFont(13));
             field->setPlaceholderText(pageText(control.label));
             field->setAccessibleName(pageText(control.label));
+            // Fields of several items share a label: the item names the one being typed in.
+            if (!control.identifier.empty()) field->setObjectName(pageText(control.identifier));
             field->setEnabled(control.enabled);
             if (control.width > 0) field->setFixedWidth(static_cast<int>(control.width));
             // Typing changes only the value: the page is not described anew under the caret.
@@ -566,7 +594,7 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
         case SettingsControl::Kind::segmentedPicker: return segmentedWidget(control, platform, parent);
         case SettingsControl::Kind::symbolButton: {
             auto* button = new SettingsSymbolButton(control.symbol, pageColor(control.symbolColor, platform), parent);
-            button->setAccessibleName(pageText(control.symbol));
+            button->setAccessibleName(pageText(control.toolTip.empty() ? control.symbol : control.toolTip));
             QObject::connect(button, &QAbstractButton::clicked, button, [action = control.onPress] {
                 if (action) action();
             });
@@ -576,6 +604,7 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
         case SettingsControl::Kind::grid: return gridWidget(control, width, platform, parent);
         case SettingsControl::Kind::placePreview:
             return new SettingsPlacePreview(control.previewSize, control.previewWindow, platform, parent);
+        case SettingsControl::Kind::picture: return new SettingsPictureView(control, parent);
     }
     return new QWidget(parent);
 }
@@ -668,7 +697,7 @@ void SettingsPageView::rebuild() {
     QString typingIn;
     int cursor = 0;
     if (auto* field = qobject_cast<QLineEdit*>(window()->focusWidget()); field && isAncestorOf(field)) {
-        typingIn = field->accessibleName();
+        typingIn = field->objectName().isEmpty() ? field->accessibleName() : field->objectName();
         cursor = field->cursorPosition();
     }
     // The old widgets may be telling of the change right now: they go once that is over.
@@ -703,7 +732,8 @@ void SettingsPageView::rebuild() {
     if (!typingIn.isEmpty())
         for (SettingsSectionView* card : cards_)
             for (auto* field : card->findChildren<QLineEdit*>())
-                if (field->accessibleName() == typingIn && field->isEnabled()) {
+                if ((field->objectName().isEmpty() ? field->accessibleName() : field->objectName()) == typingIn &&
+                    field->isEnabled()) {
                     field->setFocus();
                     field->setCursorPosition(cursor);
                     return;
