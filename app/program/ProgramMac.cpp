@@ -17,6 +17,20 @@ namespace tamsel {
 
 namespace {
 
+// The simulated Mac's path of a file of this machine; none outside its files' root.
+std::optional<std::string> simulatedPath(const sim::SimFileSystem& files, const std::string& host) {
+    std::error_code error;
+    const std::string root = std::filesystem::weakly_canonical(files.hostPath("/"), error).generic_string();
+    if (error) return std::nullopt;
+    const std::string text = std::filesystem::weakly_canonical(host, error).generic_string();
+    if (error || !text.starts_with(root)) return std::nullopt;
+    std::string inside = text.substr(root.size());
+    // "/rootX/…" is not inside "/root".
+    if (!inside.empty() && inside.front() != '/' && !root.ends_with('/')) return std::nullopt;
+    if (inside.empty() || inside.front() != '/') inside.insert(inside.begin(), '/');
+    return files.standardizedPath(inside);
+}
+
 std::unique_ptr<sim::SimMac> makeMac(const std::optional<std::filesystem::path>& root) {
     return root ? std::make_unique<sim::SimMac>(*root) : std::make_unique<sim::SimMac>();
 }
@@ -31,7 +45,10 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
                 [files = &mac_->files](const std::string& path) { return files->hostPath(path).string(); }),
       alerts_(mainLoop()),
       menus_(mainLoop(), mac_->screens, mac_->notifications),
-      panels_(mainLoop()),
+      // The panels show the simulated Mac's folders, kept under its files' root.
+      panels_(mainLoop(),
+              {[files = &mac_->files](const std::string& path) { return files->hostPath(path).string(); },
+               [files = &mac_->files](const std::string& path) { return simulatedPath(*files, path); }}),
       threads_(runtime == Runtime::live ? std::make_unique<host::ThreadQueues>() : nullptr) {
     // Qt's raster engine hands every fill taller than about 96 rows to its global pool and waits:
     // waking a thread per slice costs more CPU than the slices save on the screens' small repaints.

@@ -6,6 +6,8 @@
 
 #include "core/Text.h"
 #include "platform/Bundle.h"
+#include "platform/FileSystem.h"
+#include "platform/PanelPresenter.h"
 #include "platform/ProcessInfo.h"
 
 namespace tamsel {
@@ -25,6 +27,33 @@ std::vector<std::shared_ptr<platform::RunningApplication>> runningAppChoices(con
     result.reserve(kept.size());
     for (auto& entry : kept) result.push_back(std::move(entry.second));
     return result;
+}
+
+std::vector<PinnedApp> chooseApplications(const platform::Platform& platform, bool multiple) {
+    platform::OpenPanelOptions options;
+    options.canChooseFiles = true;
+    options.canChooseDirectories = false;
+    options.allowsMultipleSelection = multiple;
+    options.allowedContentTypes = {platform::ContentType::application};
+    options.directory = "/Applications";
+    const auto chosen = platform.panels->runOpenPanel(options);
+    std::vector<PinnedApp> apps;
+    if (!chosen) return apps;
+    for (const auto& path : *chosen) {
+        const auto bundle = platform.files->bundleInfo(path);
+        if (!bundle) continue;
+        auto bundleID = bundle->identifier();
+        if (!bundleID || bundleID->empty()) continue;
+        // Only a trailing ".app" goes: "Foo.apple Tool.app" is "Foo.apple Tool".
+        apps.push_back({std::move(*bundleID), path, Text::withoutAppExtension(platform.files->displayName(path))});
+    }
+    return apps;
+}
+
+std::string applicationName(const platform::Platform& platform, const std::string& bundleID) {
+    const auto url = platform.workspace->urlForApplication(bundleID);
+    if (!url) return bundleID;
+    return Text::withoutAppExtension(platform.files->displayName(*url));
 }
 
 PickerOption dockChoiceLabel(DockChoice choice) { return {DockChoices::title(choice), DockChoices::detail(choice)}; }

@@ -5,6 +5,7 @@
 
 #include "app/settings/SettingsPageContent.h"
 #include "app/shell/DockTypes.h"
+#include "core/PinnedApp.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 
@@ -24,5 +25,15 @@ PickerOption pickerOptionText(Value value, Title title) {
 
 // The two-line label of a Dock choice: its title, then its explanation in small secondary text.
 PickerOption dockChoiceLabel(DockChoice choice);
+
+// Asks for applications in a modal open panel limited to application bundles, starting in
+// "/Applications". Each chosen bundle becomes a pinned application named by its display name
+// without a trailing ".app", in the panel's order; an item that is no bundle or has no bundle
+// identifier is skipped. Empty when the user cancels.
+std::vector<PinnedApp> chooseApplications(const platform::Platform& platform, bool multiple);
+
+// The name of an installed application: its display name without a trailing ".app"; the
+// bundle identifier itself when the workspace knows no such application.
+std::string applicationName(const platform::Platform& platform, const std::string& bundleID);
 
 }  // namespace tamsel
