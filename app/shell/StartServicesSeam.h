@@ -7,6 +7,7 @@
 #include "app/shell/BarFactory.h"
 #include "app/shell/InertNotice.h"
 #include "app/tracking/AppCatalog.h"
+#include "core/WebSearchEngine.h"
 
 namespace tamsel {
 
@@ -63,6 +64,11 @@ public:
     std::function<void()> onClose;
     // Opens the program's own settings at the Start menu page.
     std::function<void()> onOpenSettings;
+
+    // Empties the history at once and stores the empty list.
+    virtual void clearHistory() = 0;
+    // The chosen engine, else the one the interface language picks.
+    virtual WebSearchEngine effectiveWebSearchEngine() const = 0;
 };
 
 class InertStartMenuController : public StartMenuControllerSeam {

@@ -76,11 +76,12 @@ public:
     void openSelected();
     void addHistory(const SearchHistoryEntry& entry);
     void removeHistory(std::string_view id);
+    void clearHistory() override { setHistory({}); }
 
     // "Web search · <default browser>", or "Web search" without one.
     std::string webSearchSubtitle() const;
     // The chosen engine, else Naver for a Korean interface and Google otherwise.
-    WebSearchEngine effectiveWebSearchEngine() const;
+    WebSearchEngine effectiveWebSearchEngine() const override;
 
 private:
     void queryChanged(const std::string& previous);
