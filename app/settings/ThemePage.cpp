@@ -1,0 +1,65 @@
+#include "app/settings/ThemePage.h"
+
+#include "app/settings/SettingsControls.h"
+#include "app/settings/SettingsMetrics.h"
+#include "app/settings/ThemeCard.h"
+#include "app/shell/SettingsStore.h"
+#include "core/Localization.h"
+
+namespace tamsel {
+
+namespace {
+
+constexpr double themeGridSpacing = 14;
+
+}  // namespace
+
+ThemePage::ThemePage(Services services) : services_(std::move(services)) {
+    storeObserver_ = services_.store.published.connect([this] { changed.emit(); });
+}
+
+void ThemePage::selectTheme(TaskbarTheme theme) {
+    TaskbarSettings settings = services_.store.settings();
+    settings.applyTheme(theme);
+    services_.store.setSettings(std::move(settings));
+}
+
+void ThemePage::applyThemeDefaults() { selectTheme(services_.store.settings().theme); }
+
+SettingsPageContent ThemePage::content() {
+    using namespace SettingsControls;
+    SettingsPageContent page;
+    const TaskbarSettings& settings = services_.store.settings();
+    const platform::Appearance& appearance = *services_.platform.appearance;
+
+    SettingsCard style{tr("Style"), tr("Themes are drawn by Tamsel. They do not change other apps' windows."), {}};
+    SettingsControl grid;
+    grid.kind = SettingsControl::Kind::grid;
+    grid.columnWidth = ThemeCard::previewWidth;
+    grid.spacing = themeGridSpacing;
+    for (const TaskbarTheme theme : allCases<TaskbarTheme>()) {
+        ThemeCard card{theme, theme == settings.theme, [this, theme] { selectTheme(theme); },
+                       appearance.colorScheme()};
+        grid.children.push_back(card.control(appearance));
+    }
+    style.content.push_back(std::move(grid));
+    SettingsControl defaults = button(tr("Use This Theme's Default Layout"), [this] { applyThemeDefaults(); });
+    defaults.toolTip = tr("Choosing a theme sets its own alignment, size, buttons and search; this puts them back after "
+                          "you changed them.");
+    style.content.push_back(std::move(defaults));
+    page.cards.push_back(std::move(style));
+
+    SettingsCard motion{tr("Motion"), std::nullopt, {}};
+    motion.content.push_back(toggle(tr("Reduce animations"), settings.reduceMotion, [this](bool on) {
+        TaskbarSettings changed = services_.store.settings();
+        changed.reduceMotion = on;
+        services_.store.setSettings(std::move(changed));
+    }));
+    motion.content.push_back(
+        text(tr("Animations are also reduced when Reduce motion is on in System Settings ▸ Accessibility."),
+             SettingsMetrics::footnoteFontSize, SettingsColor::secondaryLabel));
+    page.cards.push_back(std::move(motion));
+    return page;
+}
+
+}  // namespace tamsel
