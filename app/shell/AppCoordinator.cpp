@@ -1,5 +1,6 @@
 #include "app/shell/AppCoordinator.h"
 
+#include "app/shell/DiagnosticsStatus.h"
 #include "app/shell/StartMenuHooks.h"
 #include "app/shell/TaskManagerHooks.h"
 #include "app/shell/Weakly.h"
@@ -10,6 +11,7 @@ namespace tamsel {
 AppCoordinator::AppCoordinator(const platform::Platform& platform, DiagnosticsCenter& diagnostics,
                                ServiceFactorySeam& factory)
     : platform_(platform),
+      diagnostics_(diagnostics),
       services_(platform, diagnostics, factory),
       shellWindows_(platform, services_.settingsWindow(), services_.onboardingWindow()),
       popups_(factory, services_.store(), services_.memoryTrim(),
@@ -306,6 +308,24 @@ void AppCoordinator::accessibilityTrustChanged(bool trusted) {
 void AppCoordinator::openTaskManager() {
     popups_.closePopups();
     services_.taskManager().show(std::nullopt);
+}
+
+void AppCoordinator::exportDiagnostics() {
+    diagnostics_.exportReport([this] {
+        DiagnosticsStatus status;
+        status.accessibilityTrusted = services_.permission().isTrusted();
+        status.screenCaptureGranted = services_.screenCapture().isScreenCaptureAllowed();
+        status.safeMode = safeMode();
+        status.displays = static_cast<int>(services_.displays().displays.size());
+        status.bars = static_cast<int>(bars_.byDisplay().size());
+        status.settings = services_.store().settings();
+        if (const auto choice = services_.dock().dockCurrentChoice()) status.dockChoice = std::string(DockChoices::rawValue(*choice));
+        status.apps = static_cast<int>(services_.apps().apps().size());
+        status.windows = static_cast<int>(services_.windows().allWindows().size());
+        for (const HotkeyAction action : services_.hotkeys().conflicts())
+            status.shortcutConflicts.push_back(hotkeyDefaultGlyphs(action));
+        return status.lines();
+    });
 }
 
 void AppCoordinator::powerMenu(std::vector<platform::MenuItem>& submenu) {

@@ -108,6 +108,8 @@ public:
     void toggleShowDesktop() { services_.showDesktop().toggle(); }
     // Over every popup; the window keeps the page it showed last.
     void openTaskManager();
+    // Asks where to save the diagnostics report and writes it with the shell's state of now.
+    void exportDiagnostics();
 
     // The status item's menu and its text from the meter.
     platform::Menu buildStatusMenu() { return statusMenu_.buildStatusMenu(); }
@@ -150,6 +152,7 @@ private:
     void wireInterface();
 
     platform::Platform platform_;
+    DiagnosticsCenter& diagnostics_;
     ShellServices services_;
     ShellWindows shellWindows_;
     PopupSet popups_;

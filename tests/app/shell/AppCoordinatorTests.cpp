@@ -355,5 +355,25 @@ TEST_F(Coordinator, ShowDesktopTogglesAndTaskManagerOpensOverClosedPopups) {
     EXPECT_EQ(factory.calls.count("start menu hidden"), 1u);
 }
 
+// The diagnostics export writes the report with the shell's state at the moment of the save.
+TEST_F(Coordinator, ExportDiagnosticsWritesTheStatusOfNowWhereTheUserChose) {
+    ASSERT_TRUE(mac.desktop.addRunning(app(501, "Mail"), {window("Inbox", {100, 80, 800, 600})}));
+    auto& c = launch();
+    mac.files.createDirectory("/Users/tester/Desktop");
+    mac.panels.answerSave("/Users/tester/Desktop/report.txt");
+    c.exportDiagnostics();
+    ASSERT_EQ(mac.panels.saveShown.size(), 1u);
+    EXPECT_EQ(mac.panels.saveShown[0].suggestedName, "Tamsel-diagnostics.txt");
+    const auto report = mac.files.read("/Users/tester/Desktop/report.txt");
+    ASSERT_TRUE(report);
+    EXPECT_NE(report->find("safe mode: false"), std::string::npos);
+    EXPECT_NE(report->find("displays: 1, bars: 1, taskbar: on"), std::string::npos);
+
+    // Cancelled: nothing is written.
+    mac.panels.answerSave(std::nullopt);
+    c.exportDiagnostics();
+    EXPECT_EQ(mac.panels.saveShown.size(), 2u);
+}
+
 }  // namespace
 }  // namespace tamsel::test
