@@ -1,11 +1,15 @@
 #include "app/settings/SettingsPages.h"
 
+#include "app/settings/AdvancedPage.h"
 #include "app/settings/GeneralPage.h"
 #include "app/settings/ProfilesPage.h"
 #include "app/settings/RulesPage.h"
 #include "app/settings/TaskbarPage.h"
 #include "app/settings/LayoutsPage.h"
 #include "app/settings/WorkspacesPage.h"
+#include "app/settings/ShortcutsPage.h"
+#include "app/settings/StartMenuPage.h"
+#include "app/settings/ThemePage.h"
 #include "app/shell/AppCoordinator.h"
 #include "platform/Clock.h"
 
@@ -35,6 +39,18 @@ std::unique_ptr<SettingsPage> make(SettingsTab tab, const SettingsContext& conte
                 services.workspaces(),
                 [&coordinator](const WorkspaceSnapshot& snapshot) { coordinator.restoreWorkspace(snapshot); },
                 context.platform.clock->localeIdentifier(), context.platform.clock->timeZoneIdentifier()});
+        case SettingsTab::startMenu:
+            return std::make_unique<StartMenuPage>(StartMenuPage::Services{
+                context.platform, services.store(), [&services]() -> SearchModelSeam& { return services.searchModel(); }});
+        case SettingsTab::theme: return std::make_unique<ThemePage>(ThemePage::Services{context.platform, services.store()});
+        case SettingsTab::shortcuts:
+            return std::make_unique<ShortcutsPage>(ShortcutsPage::Services{context.platform, services.store(),
+                                                                           services.hotkeys(), services.permission()});
+        case SettingsTab::advanced:
+            return std::make_unique<AdvancedPage>(AdvancedPage::Services{
+                context.platform, services.store(), services.updates(), coordinator.safeMode(), context.language,
+                [&coordinator] { coordinator.exportDiagnostics(); },
+                [&coordinator] { coordinator.quitWithRestorePrompt(); }});
         default: break;
     }
     return std::make_unique<TitleOnlyPage>(title(tab));

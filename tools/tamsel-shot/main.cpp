@@ -87,6 +87,10 @@ enum class Pose {
     settingsWorkspaces,  // the settings window at its Workspaces page: three workspaces, one being renamed
     settingsRules,  // its Window rules page: three rules and the message of an "Apply Now"
     settingsRuleEditor,  // the same with the editor open on a custom frame and a display not connected
+    settingsStartMenu,  // the settings window at its Start menu page, with a group of two apps
+    settingsTheme,    // the settings window at its Theme page
+    settingsShortcuts,  // the settings window at its Shortcuts page
+    settingsAdvanced,  // the settings window at its Advanced page
     statusMenu,     // the taskbar off: the status item in the menu bar clicked, its menu open
     onboardingTheme,       // a first start: the first-run window at its first step
     onboardingLayout,      // its second step, after Next
@@ -227,6 +231,16 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::settingsRules},
     {"settings-rules-editor.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::settingsRuleEditor},
+    {"settings-startMenu.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsStartMenu},
+    {"settings-theme.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsTheme},
+    {"settings-theme-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsTheme},
+    {"settings-shortcuts.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsShortcuts},
+    {"settings-advanced.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsAdvanced},
     {"status-menu.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::statusMenu, true, std::nullopt, false},
     {"onboarding-theme.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
@@ -713,9 +727,26 @@ bool pose(Program& program, Pose pose) {
                 if (dynamic_cast<WhatsNewWindow*>(w) && w->isVisible()) return true;
             return false;
         }
-        case Pose::settingsGeneral: {
+        case Pose::settingsGeneral:
+        case Pose::settingsStartMenu:
+        case Pose::settingsTheme:
+        case Pose::settingsShortcuts:
+        case Pose::settingsAdvanced: {
             AppCoordinator& coordinator = program.delegate.coordinator;
-            coordinator.openSettings(SettingsTab::general);
+            SettingsTab tab = SettingsTab::general;
+            if (pose == Pose::settingsStartMenu) {
+                tab = SettingsTab::startMenu;
+                SettingsStore& store = coordinator.store();
+                const auto pins = store.startMenuPins();
+                if (pins.size() >= 2) {
+                    const auto group = store.newStartGroup(pins[0]);
+                    if (group) store.addAppToStartGroup(pins[1], *group);
+                }
+            }
+            if (pose == Pose::settingsTheme) tab = SettingsTab::theme;
+            if (pose == Pose::settingsShortcuts) tab = SettingsTab::shortcuts;
+            if (pose == Pose::settingsAdvanced) tab = SettingsTab::advanced;
+            coordinator.openSettings(tab);
             return coordinator.services().settingsWindow().isOpen();
         }
         case Pose::settingsProfiles:

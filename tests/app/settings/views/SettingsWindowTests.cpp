@@ -75,9 +75,8 @@ TEST_F(SettingsWindowTest, OpeningAtAnotherPageSwitchesWithoutMovingOrRemaking) 
     EXPECT_EQ(&view(), first);
     EXPECT_EQ(window().pos(), QPoint(40, 60));
     EXPECT_EQ(view().shownTab(), SettingsTab::advanced);
-    // Not built yet: only its title.
-    EXPECT_EQ(page().content().title, "Advanced");
-    EXPECT_TRUE(page().content().cards.empty());
+    ASSERT_FALSE(page().content().cards.empty());
+    EXPECT_EQ(page().content().cards.front().title, "Apps not shown on the taskbar");
 
     // Closed, it comes back where it was, at the page asked for.
     window().close();
@@ -100,7 +99,8 @@ TEST_F(SettingsWindowTest, TheSidebarPicksPagesAndAClickBelowTheRowsKeepsThePage
     EXPECT_EQ(coordinator.shellWindows().settingsNavigation().tab.get(), SettingsTab::theme);
     click(560);
     EXPECT_EQ(view().shownTab(), SettingsTab::theme);
-    EXPECT_EQ(page().content().title, "Theme");
+    ASSERT_FALSE(page().content().cards.empty());
+    EXPECT_EQ(page().content().cards.front().title, "Style");
 }
 
 TEST_F(SettingsWindowTest, CardsSpanThePageAndTheLongPageScrollsBesideTheSidebar) {
