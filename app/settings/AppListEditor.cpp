@@ -24,19 +24,16 @@ std::vector<SettingsControl> controls(const platform::Platform& platform, const 
     SettingsControl add;
     add.kind = SettingsControl::Kind::menuButton;
     add.label = tr("Add Running App");
-    std::vector<std::string> choices;
+    // One item per process, read as the page is drawn.
     for (const auto& app : runningAppChoices(platform)) {
         const std::string bundleID = app->bundleIdentifier().value_or("");
-        add.options.push_back({app->localizedName().value_or(bundleID), std::nullopt});
-        choices.push_back(bundleID);
+        add.children.push_back(button(app->localizedName().value_or(bundleID), [list, bundleID, write] {
+            if (std::find(list.begin(), list.end(), bundleID) != list.end()) return;
+            auto changed = list;
+            changed.push_back(bundleID);
+            write(std::move(changed));
+        }));
     }
-    add.onChoose = [list, choices, write](size_t index) {
-        if (index >= choices.size()) return;
-        if (std::find(list.begin(), list.end(), choices[index]) != list.end()) return;
-        auto changed = list;
-        changed.push_back(choices[index]);
-        write(std::move(changed));
-    };
     result.push_back(std::move(add));
     return result;
 }

@@ -82,6 +82,9 @@ struct SettingsControl {
     double fontSize = 13;
     SettingsColor color = SettingsColor::label;
     bool wraps = false;
+    // A text in the monospaced system font; a text `width` wide set against its trailing edge.
+    bool monospaced = false;
+    bool alignTrailing = false;
     // A permission row's explanation, its status symbol and the symbol's colour (`on` is granted);
     // a symbol button's symbol.
     std::string detail;

@@ -88,11 +88,11 @@ SettingsPageContent StartMenuPage::content() {
         const Uuid id = group.id;
         SettingsControl name;
         name.kind = SettingsControl::Kind::textField;
-        name.placeholder = tr("Group name");
+        name.label = tr("Group name");
         name.width = startGroupNameWidth;
         name.text = group.name;
         name.identifier = id.string();
-        name.onEdit = [this, id](const std::string& typed) { renameGroup(id, typed); };
+        name.onText = [this, id](const std::string& typed) { renameGroup(id, typed); };
         groupsCard.content.push_back(row(
             {std::move(name), spacer(),
              symbolButton("chevron.up", tr("Move Group Up"), [this, id] { services_.store.moveStartGroup(id, -1); },

@@ -18,6 +18,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -501,7 +502,13 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
         case SettingsControl::Kind::radioPicker: return radioWidget(control, platform, parent);
         case SettingsControl::Kind::text: {
             QLabel* label = pageLabel(control.label, control.fontSize, control.color, control.wraps, platform, parent);
+            if (control.monospaced) {
+                QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+                font.setPixelSize(static_cast<int>(std::lround(control.fontSize)));
+                label->setFont(font);
+            }
             if (control.width > 0) label->setFixedWidth(static_cast<int>(control.width));
+            if (control.alignTrailing) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             return label;
         }
         case SettingsControl::Kind::permissionRow: return permissionWidget(control, width, platform, parent);

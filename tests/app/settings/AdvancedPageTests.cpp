@@ -88,10 +88,10 @@ TEST_F(AdvancedPageTest, EachListAddsARunningAppOnceAndRemovesEveryOccurrence) {
         store.setSettings(settings);
         auto menu = [&] { return card(title).content.back(); };
         ASSERT_EQ(menu().kind, SettingsControl::Kind::menuButton) << title;
-        ASSERT_EQ(menu().options.size(), 1u) << title;
-        EXPECT_EQ(menu().options[0].title, "Viewer");
-        menu().onChoose(0);
-        menu().onChoose(0);
+        ASSERT_EQ(menu().children.size(), 1u) << title;
+        EXPECT_EQ(menu().children[0].label, "Viewer");
+        menu().children[0].onPress();
+        menu().children[0].onPress();
         EXPECT_EQ(store.settings().*field, (std::vector<std::string>{"com.example.Gone", "com.example.Foo",
                                                                      "com.example.Gone", "com.example.Viewer"}))
             << title;

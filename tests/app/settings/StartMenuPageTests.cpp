@@ -97,7 +97,7 @@ TEST_F(StartMenuPageTest, ArrowsAreDisabledAtTheEndsOfGroupsAndOfAGroupsApps) {
     EXPECT_EQ(arrows(headers[0]), (std::vector<bool>{false, true}));
     EXPECT_EQ(arrows(headers[1]), (std::vector<bool>{true, true}));
     EXPECT_EQ(arrows(headers[2]), (std::vector<bool>{true, false}));
-    EXPECT_EQ(headers[0].children.front().placeholder, "Group name");
+    EXPECT_EQ(headers[0].children.front().label, "Group name");
     EXPECT_EQ(headers[0].children.front().width, 220);
 
     // "Move Group Down" on the first moves it by one place.
@@ -125,7 +125,7 @@ TEST_F(StartMenuPageTest, ANameKeepsItsFirstFortyCharactersAsTyped) {
         {"clusters, not code points", manyThumbs, fortyThumbs},
     };
     for (const auto& c : cases) {
-        groupHeaders()[0].children.front().onEdit(c.typed);
+        groupHeaders()[0].children.front().onText(c.typed);
         EXPECT_EQ(store.startGroups()[0].name, c.stored) << c.name;
     }
     page.renameGroup(Uuid(), "Nobody");  // no such group
