@@ -107,7 +107,7 @@ TEST_F(StartMenuPageTest, ArrowsAreDisabledAtTheEndsOfGroupsAndOfAGroupsApps) {
 }
 
 TEST_F(StartMenuPageTest, ANameKeepsItsFirstFortyCharactersAsTyped) {
-    const Uuid id = *store.newStartGroup();
+    store.newStartGroup();
     const std::string thumbs = "👍🏽";  // one character of two code points
     std::string manyThumbs;
     for (int i = 0; i < 45; ++i) manyThumbs += thumbs;

@@ -46,7 +46,9 @@ TEST_F(ThemePageTest, FourCardsInThemeOrderAndOnlyTheChosenOneIsOutlinedAndSemib
             const bool chosen = card.label == title(theme);
             EXPECT_EQ(stroked->stroke->width, chosen ? 3 : 1) << card.label;
             EXPECT_EQ(titleFont, chosen ? FontSpec::Weight::semibold : FontSpec::Weight::regular) << card.label;
-            if (chosen) EXPECT_EQ(stroked->stroke->color, mac.appearance.accentColor(platform::ColorScheme::light));
+            if (chosen) {
+                EXPECT_EQ(stroked->stroke->color, mac.appearance.accentColor(platform::ColorScheme::light));
+            }
             outlined += stroked->stroke->width == 3;
         }
         EXPECT_EQ(outlined, 1);
