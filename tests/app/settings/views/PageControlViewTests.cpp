@@ -55,11 +55,12 @@ TEST_F(PageControlViewTest, AGroupNameFieldKeepsTheFocusWhileItsEditsRedrawThePa
     field()->setFocus();
     field()->setCursorPosition(5);
     type(field(), Qt::Key_S, "s");
-    type(QApplication::focusWidget(), Qt::Key_X, "x");
+    ASSERT_TRUE(view.focusWidget());
+    type(view.focusWidget(), Qt::Key_X, "x");
     EXPECT_EQ(store.startGroups()[0].name, "Groupsx");
     ASSERT_TRUE(field());
     EXPECT_EQ(field()->text(), "Groupsx");
-    EXPECT_EQ(QApplication::focusWidget(), field());
+    EXPECT_EQ(view.focusWidget(), field());
 }
 
 TEST_F(PageControlViewTest, AThemeCardIsDrawnInItsThemeAndAClickChoosesIt) {
