@@ -15,8 +15,6 @@ namespace tamsel {
 
 namespace {
 
-using namespace SettingsControls;
-
 constexpr double startGroupNameWidth = 220;
 constexpr double startAppInset = 20;
 constexpr double startAppIconSize = 16;
@@ -72,6 +70,7 @@ void StartMenuPage::resetStartPins() {
 }
 
 SettingsPageContent StartMenuPage::content() {
+    using namespace SettingsControls;
     SettingsPageContent page;
     SettingsStore& store = services_.store;
 
