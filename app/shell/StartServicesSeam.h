@@ -65,10 +65,10 @@ public:
     // Opens the program's own settings at the Start menu page.
     std::function<void()> onOpenSettings;
 
-    // Empties the history at once and stores the empty list.
-    virtual void clearHistory() = 0;
-    // The chosen engine, else the one the interface language picks.
-    virtual WebSearchEngine effectiveWebSearchEngine() const = 0;
+    // Empties the history at once and stores the empty list; a stand-in keeps none.
+    virtual void clearHistory() {}
+    // The chosen engine, else the one the interface language picks; a stand-in's is Google.
+    virtual WebSearchEngine effectiveWebSearchEngine() const { return WebSearchEngine::google; }
 };
 
 class InertStartMenuController : public StartMenuControllerSeam {
