@@ -35,8 +35,10 @@ SettingsPageContent ThemePage::content() {
     SettingsCard style{tr("Style"), tr("Themes are drawn by Tamsel. They do not change other apps' windows."), {}};
     SettingsControl grid;
     grid.kind = SettingsControl::Kind::grid;
-    grid.columnWidth = ThemeCard::previewWidth;
+    grid.columnMinimum = ThemeCard::previewWidth;
+    grid.columnMaximum = ThemeCard::previewWidth;
     grid.spacing = themeGridSpacing;
+    grid.rowSpacing = themeGridSpacing;
     for (const TaskbarTheme theme : allCases<TaskbarTheme>()) {
         ThemeCard card{theme, theme == settings.theme, [this, theme] { selectTheme(theme); },
                        appearance.colorScheme()};
