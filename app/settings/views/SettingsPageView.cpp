@@ -601,7 +601,7 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
         case SettingsControl::Kind::segmentedPicker: return segmentedWidget(control, platform, parent);
         case SettingsControl::Kind::symbolButton: {
             auto* button = new SettingsSymbolButton(control.symbol, pageColor(control.symbolColor, platform), parent);
-            button->setAccessibleName(pageText(control.toolTip.empty() ? control.symbol : control.toolTip));
+            button->setAccessibleName(pageText(control.symbol));
             QObject::connect(button, &QAbstractButton::clicked, button, [action = control.onPress] {
                 if (action) action();
             });

@@ -107,6 +107,7 @@ TEST_F(ShortcutsPageTest, EveryShortcutOffStoresAnEmptyList) {
 
 TEST_F(ShortcutsPageTest, TheCommandTabToggleAndTheAccessibilityNoteFollowTheSwitcher) {
     mac.accessibility.setTrusted(false);
+    permission->refresh();
     auto settings = store.settings();
     settings.windowSwitcherCommandTab = true;
     store.setSettings(settings);

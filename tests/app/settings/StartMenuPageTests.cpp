@@ -37,7 +37,8 @@ public:
     // The header rows of the groups card: a name field followed by the group's three buttons.
     std::vector<SettingsControl> groupHeaders() {
         std::vector<SettingsControl> headers;
-        for (const auto& item : page.content().card("Start menu groups")->content)
+        const auto shown = page.content();
+        for (const auto& item : shown.card("Start menu groups")->content)
             if (item.kind == SettingsControl::Kind::row && !item.children.empty() &&
                 item.children.front().kind == SettingsControl::Kind::textField)
                 headers.push_back(item);
@@ -86,7 +87,8 @@ TEST_F(StartMenuPageTest, ArrowsAreDisabledAtTheEndsOfGroupsAndOfAGroupsApps) {
     // One group with one application: every arrow is off.
     ASSERT_EQ(groupHeaders().size(), 1u);
     EXPECT_EQ(arrows(groupHeaders()[0]), (std::vector<bool>{false, false}));
-    const auto& appRow = page.content().card("Start menu groups")->content[1];
+    const auto shown = page.content();
+    const auto& appRow = shown.card("Start menu groups")->content[1];
     EXPECT_EQ(appRow.inset, 20);
     EXPECT_EQ(arrows(appRow), (std::vector<bool>{false, false}));
 
@@ -129,7 +131,7 @@ TEST_F(StartMenuPageTest, ANameKeepsItsFirstFortyCharactersAsTyped) {
         EXPECT_EQ(store.startGroups()[0].name, c.stored) << c.name;
     }
     page.renameGroup(Uuid(), "Nobody");  // no such group
-    EXPECT_EQ(groupNames(), (std::vector<std::string>{""}));
+    EXPECT_EQ(groupNames(), (std::vector<std::string>{fortyThumbs})) << "a missing group changes nothing";
 }
 
 TEST_F(StartMenuPageTest, AddAppsAppendsTheChosenBundlesInOrderAndMovesOnesFromOtherGroups) {
@@ -179,7 +181,8 @@ TEST_F(StartMenuPageTest, AddAppsIsDisabledFromThirtySixApps) {
 
 TEST_F(StartMenuPageTest, TheEnginePickerFollowsTheLanguageUntilOneIsChosen) {
     auto shownEngine = [&] {
-        const auto& picker = control(page.content(), "Search the web with");
+        const auto shown = page.content();
+        const auto& picker = control(shown, "Search the web with");
         return picker.selected ? picker.options[*picker.selected].title : std::string();
     };
     EXPECT_EQ(control(page.content(), "Search the web with").width, 320);

@@ -66,10 +66,10 @@ TEST_F(PageControlViewTest, AGroupNameFieldKeepsTheFocusWhileItsEditsRedrawThePa
 TEST_F(PageControlViewTest, AThemeCardIsDrawnInItsThemeAndAClickChoosesIt) {
     view.setPage(std::make_unique<ThemePage>(ThemePage::Services{mac.platform(), store}));
     std::vector<DrawingView*> cards;
+    // The cards are the pressable drawings; other pictures of the page are not.
     for (auto* card : view.findChildren<DrawingView*>())
-        if (card->isVisibleTo(&view)) cards.push_back(card);
+        if (card->isVisibleTo(&view) && card->size() == QSize(150, 114)) cards.push_back(card);
     ASSERT_EQ(cards.size(), 4u);
-    EXPECT_EQ(cards[0]->size(), QSize(150, 114));
 
     // The wallpaper at the top, the classic bar at the bottom.
     QImage image = transparentCanvas(150, 114);
