@@ -9,30 +9,42 @@ using namespace tamsel;
 
 constexpr int applications = 40;
 constexpr int windowsPerApplication = 5;
-constexpr int warmUpChanges = 100;
+// One rotation brings every window to the front once.
+constexpr int rotation = applications * windowsPerApplication;
 
 // A click on a window of the next application: the window comes to the front with its
 // application, every timer due within the next second runs and the panels paint off screen.
-// Resident memory growth after the first changes is the "rss_growth" counter.
+// Each pass over the applications takes the next window of each, so every window comes
+// forward in turn. Resident memory growth after a full rotation of warm-up, when every window
+// has been in front once, is the "rss_growth" counter.
 void BM_FocusChange(benchmark::State& state) {
     bench::offscreenQt();
     bench::ProgramRun run(bench::crowdedScenario(applications, windowsPerApplication));
     run.program.launch();
     run.run(3);
     auto& desktop = run.program.mac.mac().desktop;
-    std::vector<sim::SimApp> apps;
-    for (const auto& app : desktop.apps())
-        if (!desktop.windows(app.pid).empty()) apps.push_back(app);
+    // The windows are taken once: the desktop lists them in stacking order, which every raise
+    // changes.
+    struct AppWindows {
+        int32_t pid;
+        std::vector<uint64_t> serials;
+    };
+    std::vector<AppWindows> apps;
+    for (const auto& app : desktop.apps()) {
+        AppWindows entry{app.pid, {}};
+        for (const auto& window : desktop.windows(app.pid)) entry.serials.push_back(window.serial);
+        if (!entry.serials.empty()) apps.push_back(std::move(entry));
+    }
 
     size_t next = 0;
     auto change = [&] {
-        const auto& app = apps[next++ % apps.size()];
-        const auto windows = desktop.windows(app.pid);
-        desktop.raise(windows[next % windows.size()].serial);
+        const auto& app = apps[next % apps.size()];
+        desktop.raise(app.serials[(next / apps.size()) % app.serials.size()]);
         desktop.activate(app.pid);
+        ++next;
         run.run(1);
     };
-    for (int i = 0; i < warmUpChanges; ++i) change();
+    for (int i = 0; i < rotation; ++i) change();
     const int64_t before = bench::residentBytes();
     for (auto _ : state) change();
     state.counters["rss_growth"] = benchmark::Counter(static_cast<double>(bench::residentBytes() - before),
