@@ -15,6 +15,8 @@
 #include "platform/Appearance.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -272,15 +274,23 @@ private:
     double scale_;
 };
 
-// A drawing at its own size that, given an action, is pressed as one plain button.
+// A drawing at its own size that, given an action, is pressed as one plain button; assistive
+// technologies see that button, selected when the control is on.
 class SettingsPictureView final : public DrawingView {
 public:
     SettingsPictureView(const SettingsControl& control, QWidget* parent)
-        : DrawingView(parent), action_(control.enabled ? control.onPress : nullptr) {
+        : DrawingView(parent), action_(control.enabled ? control.onPress : nullptr), selected_(control.on) {
+        installAccessibility();
         setDrawing(control.drawing);
         setFixedSize(sizeHint());
         if (!control.drawing.accessibilityLabel.empty())
             setAccessibleName(QString::fromStdString(control.drawing.accessibilityLabel));
+    }
+
+    bool isButton() const { return static_cast<bool>(action_); }
+    bool isSelected() const { return selected_; }
+    void press() const {
+        if (action_) action_();
     }
 
 protected:
@@ -288,13 +298,48 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         const bool clicked = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
         pressed_ = false;
-        if (clicked && action_) action_();
+        if (clicked) press();
     }
 
 private:
+    static void installAccessibility();
+
     std::function<void()> action_;
+    bool selected_ = false;
     bool pressed_ = false;
 };
+
+class SettingsPictureAccessible final : public QAccessibleWidget {
+public:
+    explicit SettingsPictureAccessible(SettingsPictureView* view)
+        : QAccessibleWidget(view, view->isButton() ? QAccessible::Button : QAccessible::Graphic) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selected = picture()->isSelected();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return picture()->isButton() ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) picture()->press();
+    }
+
+private:
+    const SettingsPictureView* picture() const { return static_cast<const SettingsPictureView*>(widget()); }
+};
+
+void SettingsPictureView::installAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+            if (auto* view = dynamic_cast<SettingsPictureView*>(object)) return new SettingsPictureAccessible(view);
+            return nullptr;
+        });
+        return true;
+    }();
+    (void)installed;
+}
 
 QWidget* gridWidget(const SettingsControl& control, double width, const platform::Platform& platform,
                     QWidget* parent) {

@@ -11,6 +11,7 @@
 #include "app/taskbar/DrawingView.h"
 #include "platform/sim/SimMac.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -70,6 +71,13 @@ TEST_F(PageControlViewTest, AThemeCardIsDrawnInItsThemeAndAClickChoosesIt) {
     for (auto* card : view.findChildren<DrawingView*>())
         if (card->isVisibleTo(&view) && card->size() == QSize(150, 114)) cards.push_back(card);
     ASSERT_EQ(cards.size(), 4u);
+    // Assistive technologies see four buttons, only the theme in force selected.
+    for (size_t index = 0; index < cards.size(); ++index) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(cards[index]);
+        ASSERT_TRUE(element);
+        EXPECT_EQ(element->role(), QAccessible::Button);
+        EXPECT_EQ(element->state().selected, index == 0) << index;
+    }
 
     // The wallpaper at the top, the classic bar at the bottom.
     QImage image = transparentCanvas(150, 114);
