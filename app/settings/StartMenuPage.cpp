@@ -18,6 +18,7 @@ namespace {
 constexpr double startGroupNameWidth = 220;
 constexpr double startAppInset = 20;
 constexpr double startAppIconSize = 16;
+constexpr double startGroupSpacing = 6;
 
 SettingsControl startAppIcon(const platform::Platform& platform, const std::string& path) {
     SettingsControl control;
@@ -92,7 +93,11 @@ SettingsPageContent StartMenuPage::content() {
         name.text = group.name;
         name.identifier = id.string();
         name.onText = [this, id](const std::string& typed) { renameGroup(id, typed); };
-        groupsCard.content.push_back(row(
+        // A group's header, applications and button stand closer together than the card's rows.
+        SettingsControl block;
+        block.kind = SettingsControl::Kind::column;
+        block.spacing = startGroupSpacing;
+        block.children.push_back(row(
             {std::move(name), spacer(),
              symbolButton("chevron.up", tr("Move Group Up"), [this, id] { services_.store.moveStartGroup(id, -1); },
                           g > 0),
@@ -102,7 +107,7 @@ SettingsPageContent StartMenuPage::content() {
         for (size_t a = 0; a < group.apps.size(); ++a) {
             const PinnedApp& app = group.apps[a];
             const std::string bundleID = app.bundleID;
-            groupsCard.content.push_back(row(
+            block.children.push_back(row(
                 {startAppIcon(services_.platform, app.path), text(app.name), spacer(),
                  symbolButton("chevron.up", "",
                               [this, id, bundleID] { services_.store.moveAppInStartGroup(bundleID, id, -1); }, a > 0),
@@ -113,9 +118,10 @@ SettingsPageContent StartMenuPage::content() {
                               [this, id, bundleID] { services_.store.removeAppFromStartGroup(bundleID, id); })},
                 startAppInset));
         }
-        groupsCard.content.push_back(row({button(tr("Add Apps…"), [this, id] { addApps(id); },
-                                                 group.apps.size() < StartGroups::maxAppsPerGroup)},
-                                         startAppInset));
+        block.children.push_back(row({button(tr("Add Apps…"), [this, id] { addApps(id); },
+                                             group.apps.size() < StartGroups::maxAppsPerGroup)},
+                                     startAppInset));
+        groupsCard.content.push_back(std::move(block));
         if (g + 1 < groups.size()) groupsCard.content.push_back(separator());
     }
     groupsCard.content.push_back(button(

@@ -38,10 +38,11 @@ public:
     std::vector<SettingsControl> groupHeaders() {
         std::vector<SettingsControl> headers;
         const auto shown = page.content();
-        for (const auto& item : shown.card("Start menu groups")->content)
-            if (item.kind == SettingsControl::Kind::row && !item.children.empty() &&
-                item.children.front().kind == SettingsControl::Kind::textField)
-                headers.push_back(item);
+        for (const auto& block : shown.card("Start menu groups")->content)
+            for (const auto& item : block.children)
+                if (item.kind == SettingsControl::Kind::row && !item.children.empty() &&
+                    item.children.front().kind == SettingsControl::Kind::textField)
+                    headers.push_back(item);
         return headers;
     }
     std::vector<std::string> groupNames() {
@@ -88,7 +89,9 @@ TEST_F(StartMenuPageTest, ArrowsAreDisabledAtTheEndsOfGroupsAndOfAGroupsApps) {
     ASSERT_EQ(groupHeaders().size(), 1u);
     EXPECT_EQ(arrows(groupHeaders()[0]), (std::vector<bool>{false, false}));
     const auto shown = page.content();
-    const auto& appRow = shown.card("Start menu groups")->content[1];
+    const auto& block = shown.card("Start menu groups")->content[0];
+    EXPECT_EQ(block.spacing, 6);
+    const auto& appRow = block.children[1];
     EXPECT_EQ(appRow.inset, 20);
     EXPECT_EQ(arrows(appRow), (std::vector<bool>{false, false}));
 
