@@ -102,9 +102,9 @@ SettingsPageContent AdvancedPage::content() {
 
     const std::string version = trf("Current version: %@", {appShortVersion(*services_.platform.processInfo)});
     SettingsCard updates{tr("Updates"),
-                         tr("Tamsel only reads a small file from ") + std::string(releaseHost) +
-                             tr(" to compare version numbers. It sends nothing about you and installs nothing; "
-                                "Download opens the page in your browser."),
+                         trf("Tamsel only reads a small file from %@ to compare version numbers. It sends nothing "
+                             "about you and installs nothing; Download opens the page in your browser.",
+                             {std::string(releaseHost)}),
                          {}};
     updates.content.push_back(text(version, footnoteFontSize, SettingsColor::secondaryLabel));
     updates.content.push_back(toggle(tr("Check for updates automatically"), services_.updates.autoCheck(),

@@ -183,9 +183,10 @@ TEST_F(StartMenuPageTest, AddAppsIsDisabledFromThirtySixApps) {
 }
 
 TEST_F(StartMenuPageTest, TheEnginePickerFollowsTheLanguageUntilOneIsChosen) {
+    // The picker is the Search card's first control, whatever the language names it.
     auto shownEngine = [&] {
         const auto shown = page.content();
-        const auto& picker = control(shown, "Search the web with");
+        const auto& picker = shown.cards.at(1).content.at(0);
         return picker.selected ? picker.options[*picker.selected].title : std::string();
     };
     EXPECT_EQ(control(page.content(), "Search the web with").width, 320);
@@ -196,7 +197,7 @@ TEST_F(StartMenuPageTest, TheEnginePickerFollowsTheLanguageUntilOneIsChosen) {
     };
     std::optional<KoreanWhileHere> korean(std::in_place);
     EXPECT_EQ(shownEngine(), "Naver");
-    control(page.content(), "Search the web with").onChoose(3);
+    page.content().cards.at(1).content.at(0).onChoose(3);
     EXPECT_EQ(store.settings().webSearchEngine, WebSearchEngine::duckDuckGo);
     EXPECT_EQ(shownEngine(), "DuckDuckGo");
     korean.reset();
