@@ -27,4 +27,9 @@ public:
     virtual Color semanticColor(SemanticColor color, ColorScheme scheme) const = 0;
 };
 
+// The scheme a view draws in: the system's, or light where no appearance is given.
+inline ColorScheme colorSchemeOf(const Appearance* appearance) {
+    return appearance ? appearance->colorScheme() : ColorScheme::light;
+}
+
 }  // namespace tamsel::platform

@@ -71,8 +71,7 @@ void SearchPanels::showResultsWithField() {
 }
 
 void SearchPanels::showInputField(const Rect& fieldFrame) {
-    const platform::ColorScheme scheme =
-        platform_.appearance ? platform_.appearance->colorScheme() : platform::ColorScheme::light;
+    const platform::ColorScheme scheme = platform::colorSchemeOf(platform_.appearance);
     const QColor colour = DrawingPainter::qColor(SearchLayout::boxTextColor(store_.settings().theme, scheme));
     delete boxField_;
     boxField_ = new SearchBoxField(model_, colour, platform_);

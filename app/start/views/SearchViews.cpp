@@ -23,10 +23,6 @@ namespace tamsel {
 
 namespace {
 
-platform::ColorScheme searchColorScheme(const platform::Platform& platform) {
-    return platform.appearance ? platform.appearance->colorScheme() : platform::ColorScheme::light;
-}
-
 Point searchPointOf(const QMouseEvent* event) { return {event->position().x(), event->position().y()}; }
 
 }  // namespace
@@ -153,7 +149,7 @@ SearchRoot::SearchRoot(SearchModel& model, SettingsStore& store, const platform:
     : QWidget(parent),
       model_(model),
       platform_(platform),
-      style_(store.settings().theme, searchColorScheme(platform)),
+      style_(store.settings().theme, platform::colorSchemeOf(platform.appearance)),
       reduceTransparency_(platform.appearance && platform.appearance->reduceTransparency()),
       frames_(SearchLayout::rootFrames(showsField)) {
     setAttribute(Qt::WA_TranslucentBackground);

@@ -66,7 +66,7 @@ class StartMenuRoot::Content final : public QWidget {
 public:
     Content(StartMenuRoot& root, const platform::Platform& platform, TaskbarTheme theme)
         : QWidget(&root),
-          style(theme, platform.appearance ? platform.appearance->colorScheme() : platform::ColorScheme::light),
+          style(theme, platform::colorSchemeOf(platform.appearance)),
           frames(StartMenuLayout::rootFrames(theme, measure)),
           reduceTransparency_(platform.appearance && platform.appearance->reduceTransparency()),
           root_(root) {

@@ -62,7 +62,7 @@ CalendarPanelView::CalendarPanelView(CalendarPopup& popup, SettingsStore& store,
 }
 
 Size CalendarPanelView::relayout() {
-    const auto scheme = platform_.appearance ? platform_.appearance->colorScheme() : platform::ColorScheme::light;
+    const auto scheme = platform::colorSchemeOf(platform_.appearance);
     const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
     const std::string heading = CalendarRoot::heading(platform_.clock->now(), platform_.clock->localeIdentifier(),
                                                       platform_.clock->timeZoneIdentifier());

@@ -22,7 +22,7 @@ HiddenIconsView::HiddenIconsView(HiddenIconsPopup& popup, SettingsStore& store, 
 }
 
 Size HiddenIconsView::relayout() {
-    const auto scheme = platform_.appearance ? platform_.appearance->colorScheme() : platform::ColorScheme::light;
+    const auto scheme = platform::colorSchemeOf(platform_.appearance);
     const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
     layout_ = HiddenIconsRoot::layout(popup_.entries(), ThemeStyle(store_.settings().theme, scheme), reduceTransparency,
                                       popup_.model.hoveredID.get());

@@ -20,10 +20,6 @@ namespace tamsel {
 
 namespace {
 
-platform::ColorScheme quickSettingsScheme(const platform::Platform& platform) {
-    return platform.appearance ? platform.appearance->colorScheme() : platform::ColorScheme::light;
-}
-
 Point quickSettingsPointOf(const QMouseEvent* event) { return {event->position().x(), event->position().y()}; }
 
 }  // namespace
@@ -46,7 +42,7 @@ QuickSettingsRoot::QuickSettingsRoot(TrayStatus& status, SettingsStore& store, c
 }
 
 void QuickSettingsRoot::relayout() {
-    style_ = ThemeStyle(store_.settings().theme, quickSettingsScheme(platform_));
+    style_ = ThemeStyle(store_.settings().theme, platform::colorSchemeOf(platform_.appearance));
     layout_ = QuickSettingsLayout::make(QuickSettingsValues::of(status_, content_.tamselKitInstalled), style_, measure_);
 }
 

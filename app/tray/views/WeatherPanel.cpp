@@ -25,7 +25,7 @@ WeatherPanelView::WeatherPanelView(WeatherPopup& popup, SettingsStore& store, co
 }
 
 Size WeatherPanelView::relayout() {
-    const auto scheme = platform_.appearance ? platform_.appearance->colorScheme() : platform::ColorScheme::light;
+    const auto scheme = platform::colorSchemeOf(platform_.appearance);
     const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
     const TaskbarWeather& weather = popup_.weather();
     const WeatherPanelValues values{weather.report(), weather.status(), weather.markLight(), weather.markDark(),

@@ -18,7 +18,7 @@ WindowListView::WindowListView(WindowListModel& model, SettingsStore& store, con
 }
 
 Size WindowListView::relayout() {
-    const auto scheme = platform_.appearance ? platform_.appearance->colorScheme() : platform::ColorScheme::light;
+    const auto scheme = platform::colorSchemeOf(platform_.appearance);
     const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
     const ThemeStyle style(store_.settings().theme, scheme);
     const platform::Image icon = model_.item ? icons_.icon(model_.item->appPath) : platform::Image{};

@@ -16,7 +16,7 @@ WindowSwitcherView::WindowSwitcherView(const WindowSwitcherModel& model, Setting
 }
 
 Size WindowSwitcherView::relayout() {
-    const auto scheme = platform_.appearance ? platform_.appearance->colorScheme() : platform::ColorScheme::light;
+    const auto scheme = platform::colorSchemeOf(platform_.appearance);
     const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
     const ThemeStyle style(store_.settings().theme, scheme);
     auto iconFor = [this](int32_t pid) {
