@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
 #include "core/Json.h"
 #include "core/Text.h"
 
@@ -52,47 +55,45 @@ Json entryJson(const DockMenuEntry& e) {
 // Reads the stored cache straight from the parser's events into records, in one pass and
 // without a tree. It answers as reading the whole document would: a member given twice counts
 // with its last value, unknown members are passed over, and the text may nest no deeper than
-// any JSON the program reads (256 levels).
-class DockCacheReader final : public nlohmann::json_sax<Json> {
+// any JSON the program reads (256 levels). A handler for RapidJSON's reader, which lexes many
+// times faster than the tree's library on a cache of hundreds of records.
+class DockCacheReader final {
 public:
     std::optional<std::map<std::string, DockCacheRecord>> takeCache() {
         if (!finished_ || !badPaths_.empty()) return std::nullopt;
         return std::move(cache_);
     }
 
-    bool null() override { return scalar(Scalar::other); }
-    bool boolean(bool value) override {
+    bool Null() { return scalar(Scalar::other); }
+    bool Bool(bool value) {
         flag_ = value;
         return scalar(Scalar::flag);
     }
-    bool number_integer(number_integer_t value) override {
-        number_ = static_cast<double>(value);
-        return scalar(Scalar::number);
-    }
-    bool number_unsigned(number_unsigned_t value) override {
-        number_ = static_cast<double>(value);
-        return scalar(Scalar::number);
-    }
-    bool number_float(number_float_t value, const string_t&) override {
+    bool Int(int value) { return number(value); }
+    bool Uint(unsigned value) { return number(value); }
+    bool Int64(int64_t value) { return number(static_cast<double>(value)); }
+    bool Uint64(uint64_t value) { return number(static_cast<double>(value)); }
+    bool Double(double value) {
         number_ = value;
         return scalar(std::isfinite(value) ? Scalar::number : Scalar::other);
     }
-    bool string(string_t& value) override {
-        text_ = &value;
-        return scalar(Scalar::text);
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }  // numbers are never read as text
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        text_ = {text, length};
+        return wellFormed(text_) && scalar(Scalar::text);
     }
-    bool binary(binary_t&) override { return false; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
-    bool key(string_t& name) override {
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        const std::string_view name{text, length};
+        if (!wellFormed(name)) return false;
         if (skipping_ > 0) return true;
         Frame& top = frames_.back();
-        if (top.kind == Kind::cache) path_ = std::move(name);
+        if (top.kind == Kind::cache) path_.assign(name);
         else top.member = memberNamed(name);
         return true;
     }
 
-    bool start_object(std::size_t) override {
+    bool StartObject() {
         if (++depth_ > dockCacheNestingLimit) return false;
         if (skipping_ > 0) {
             ++skipping_;
@@ -121,7 +122,7 @@ public:
         return false;
     }
 
-    bool start_array(std::size_t) override {
+    bool StartArray() {
         if (++depth_ > dockCacheNestingLimit) return false;
         if (skipping_ > 0) {
             ++skipping_;
@@ -145,8 +146,8 @@ public:
         return false;
     }
 
-    bool end_object() override { return leave(); }
-    bool end_array() override { return leave(); }
+    bool EndObject(rapidjson::SizeType) { return leave(); }
+    bool EndArray(rapidjson::SizeType) { return leave(); }
 
 private:
     enum class Kind : unsigned char { cache, record, list, entry };
@@ -187,6 +188,19 @@ private:
 
     static Slot slotFor(bool good) { return good ? Slot::good : Slot::bad; }
 
+    // The reader lets an escaped lone low surrogate (\uDC00) through as its three bytes; the
+    // raw text is checked already, so those bytes can come from nowhere else.
+    static bool wellFormed(std::string_view text) {
+        for (size_t at = text.find('\xED'); at != std::string_view::npos; at = text.find('\xED', at + 1))
+            if (at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) >= 0xA0) return false;
+        return true;
+    }
+
+    bool number(double value) {
+        number_ = value;
+        return scalar(Scalar::number);
+    }
+
     bool scalar(Scalar kind) {
         if (skipping_ > 0) return true;
         if (frames_.empty()) return false;  // the cache is one object
@@ -207,7 +221,7 @@ private:
                         break;
                     case Member::version:
                         recordState_.version = slotFor(kind == Scalar::text);
-                        if (kind == Scalar::text) record_.version = std::move(*text_);
+                        if (kind == Scalar::text) record_.version.assign(text_);
                         break;
                     default: break;
                 }
@@ -218,7 +232,7 @@ private:
                 switch (top.member) {
                     case Member::title:
                         e.title = slotFor(kind == Scalar::text);
-                        if (kind == Scalar::text) e.entry.title = std::move(*text_);
+                        if (kind == Scalar::text) e.entry.title.assign(text_);
                         break;
                     case Member::enabled:
                         e.enabled = slotFor(isFlag);
@@ -335,7 +349,7 @@ private:
 
     bool flag_ = false;
     double number_ = 0;
-    string_t* text_ = nullptr;
+    std::string_view text_;
 };
 
 }  // namespace
@@ -411,13 +425,15 @@ std::vector<DockMenuEntry> withoutWindowEntries(const std::vector<DockMenuEntry>
 }
 
 std::optional<std::map<std::string, DockCacheRecord>> decodeCache(std::string_view stored) {
-    DockCacheReader reader;
-    try {
-        if (!Json::sax_parse(stored, &reader)) return std::nullopt;
-    } catch (const nlohmann::json::exception&) {
-        return std::nullopt;
-    }
-    return reader.takeCache();
+    // A leading byte order mark is passed over, as by every other JSON the program reads.
+    if (stored.starts_with("\xEF\xBB\xBF")) stored.remove_prefix(3);
+    DockCacheReader handler;
+    rapidjson::MemoryStream text(stored.data(), stored.size());
+    rapidjson::Reader reader;
+    constexpr unsigned flags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+    // A NUL byte ends the text, as it does for the tree's library.
+    if (reader.Parse<flags>(text, handler).IsError()) return std::nullopt;
+    return handler.takeCache();
 }
 
 std::string encodeCache(const std::map<std::string, DockCacheRecord>& cache) {

@@ -101,6 +101,7 @@ TEST(DockMenu, TheStoredCacheRoundTripsAndAnyMalformedRecordEmptiesIt) {
     record.at = Date{757382400.5};
     record.version = "18.2/20620";
     cache["/Applications/Safari.app"] = record;
+    cache["/Applications/Notes.app"] = {{}, Date{757382400.0 / 3}, "4.11/2"};  // every digit of the date counts
     const std::string stored = DockMenu::encodeCache(cache);
     EXPECT_EQ(DockMenu::decodeCache(stored), cache);
 
@@ -124,6 +125,12 @@ TEST(DockMenu, TheStoredCacheRoundTripsAndAnyMalformedRecordEmptiesIt) {
          R"({"/A.app": {"entries": [], "at": 1, "version": "1/1"}, "/A.app": {"entries": [], "at": 1}})"},
         {"submenus deeper than 32", nestedDockCache(34, 0)},
         {"an unknown member nested deeper than 256", nestedDockCache(1, 300)},
+        {"text that is no UTF-8", "{\"/A.app\": {\"entries\": [], \"at\": 1, \"version\": \"\xC3\x28\"}}"},
+        {"a surrogate written as UTF-8", "{\"/A.app\": {\"entries\": [], \"at\": 1, \"version\": \"\xED\xA0\x80\"}}"},
+        {"a lone low surrogate escaped in a passed-over member",
+         R"({"/A.app": {"entries": [], "at": 1, "version": "1/1", "note": "\uDC00"}})"},
+        {"a lone low surrogate escaped in a name", R"({"\uDC00": {"entries": [], "at": 1, "version": "1/1"}})"},
+        {"half a byte order mark", "\xEF\xBB{}"},
     };
     for (const auto& [what, text] : broken) EXPECT_FALSE(DockMenu::decodeCache(text)) << what;
 
@@ -143,4 +150,9 @@ TEST(DockMenu, TheStoredCacheRoundTripsAndAnyMalformedRecordEmptiesIt) {
     EXPECT_EQ(lenient->at("/B.app").version, "2/2");
     EXPECT_TRUE(DockMenu::decodeCache(nestedDockCache(33, 200)));
     EXPECT_EQ(DockMenu::decodeCache("{}"), (std::map<std::string, DockCacheRecord>{}));
+    // A byte order mark before the object is passed over; a NUL byte ends the text.
+    EXPECT_EQ(DockMenu::decodeCache("\xEF\xBB\xBF" + stored), cache);
+    EXPECT_EQ(DockMenu::decodeCache(stored + std::string("\0 x", 3)), cache);
+    EXPECT_EQ(DockMenu::decodeCache(R"({"/\uD83D\uDE00.app": {"entries": [], "at": 1, "version": "\u00e9"}})")->begin()->first,
+              "/\U0001F600.app");
 }
