@@ -10,11 +10,9 @@
 #include <QTimeZone>
 #include <QToolButton>
 
-#include "app/taskbar/BarPlacement.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/PanelPainter.h"
 #include "app/taskbar/QtMeasure.h"
-#include "app/taskbar/TamselPanel.h"
 #include "platform/Appearance.h"
 #include "platform/Clock.h"
 
@@ -128,36 +126,6 @@ void CalendarPanelView::mouseMoveEvent(QMouseEvent* event) {
 void CalendarPanelView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
     clickAt({event->position().x(), event->position().y()});
-}
-
-CalendarPanel::CalendarPanel(const platform::Platform& platform, SettingsStore& store, CalendarPopup& popup)
-    : platform_(platform), store_(store), popup_(popup), panel_(std::make_unique<TamselPanel>(platform)) {
-    panel_->setUpAsOverlay(popUpMenuLevel);
-    panel_->hasShadow = true;
-}
-
-CalendarPanel::~CalendarPanel() = default;
-
-bool CalendarPanel::isVisible() const { return panel_->isVisible(); }
-
-void CalendarPanel::orderFrontRegardless() { panel_->orderFrontRegardless(); }
-
-void CalendarPanel::orderOut() { panel_->orderOut(); }
-
-void CalendarPanel::setFrame(const Rect& frame) {
-    panel_->setFrame(frame, BarPlacement::primaryHeight(platform_.screens->screens()));
-    if (hosting_)
-        hosting_->setGeometry(0, 0, static_cast<int>(std::ceil(frame.width())), static_cast<int>(std::ceil(frame.height())));
-}
-
-Size CalendarPanel::freshContent() {
-    // A fresh root each time, so the calendar opens on today again.
-    delete hosting_;
-    hosting_ = new PopupHostingView<CalendarPanelView>(*platform_.menus, popup_, store_, platform_);
-    hosting_->setParent(panel_.get());
-    hosting_->show();
-    const Size size = hosting_->root().relayout();
-    return {std::ceil(size.width), std::ceil(size.height)};
 }
 
 }  // namespace tamsel

@@ -1,14 +1,10 @@
 #include "app/tray/views/WeatherPanel.h"
 
-#include <cmath>
-
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/taskbar/BarPlacement.h"
 #include "app/taskbar/PanelPainter.h"
 #include "app/taskbar/QtMeasure.h"
-#include "app/taskbar/TamselPanel.h"
 #include "core/Localization.h"
 #include "platform/Appearance.h"
 #include "platform/Clock.h"
@@ -58,35 +54,6 @@ void WeatherPanelView::mouseMoveEvent(QMouseEvent* event) {
 void WeatherPanelView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
     clickAt({event->position().x(), event->position().y()});
-}
-
-WeatherPanel::WeatherPanel(const platform::Platform& platform, SettingsStore& store, WeatherPopup& popup)
-    : platform_(platform), store_(store), popup_(popup), panel_(std::make_unique<TamselPanel>(platform)) {
-    panel_->setUpAsOverlay(popUpMenuLevel);
-    panel_->hasShadow = true;
-}
-
-WeatherPanel::~WeatherPanel() = default;
-
-bool WeatherPanel::isVisible() const { return panel_->isVisible(); }
-
-void WeatherPanel::orderFrontRegardless() { panel_->orderFrontRegardless(); }
-
-void WeatherPanel::orderOut() { panel_->orderOut(); }
-
-void WeatherPanel::setFrame(const Rect& frame) {
-    panel_->setFrame(frame, BarPlacement::primaryHeight(platform_.screens->screens()));
-    if (hosting_)
-        hosting_->setGeometry(0, 0, static_cast<int>(std::ceil(frame.width())), static_cast<int>(std::ceil(frame.height())));
-}
-
-Size WeatherPanel::freshContent() {
-    delete hosting_;
-    hosting_ = new PopupHostingView<WeatherPanelView>(*platform_.menus, popup_, store_, platform_);
-    hosting_->setParent(panel_.get());
-    hosting_->show();
-    const Size size = hosting_->root().relayout();
-    return {std::ceil(size.width), std::ceil(size.height)};
 }
 
 }  // namespace tamsel

@@ -5,17 +5,14 @@
 
 // The shell's own headers come before Qt's: Qt defines `emit` as a macro.
 #include "app/shell/SettingsStore.h"
-#include "app/tray/PopupSurface.h"
 #include "app/tray/WeatherPopup.h"
 #include "app/tray/views/WeatherPanelRoot.h"
-#include "app/windows/views/PopupHostingView.h"
+#include "app/tray/views/PopupPanel.h"
 #include "platform/Platform.h"
 
 #include <QWidget>
 
 namespace tamsel {
-
-class TamselPanel;
 
 // The weather popup's root view: lays out and paints the shared weather in the theme of the
 // settings and the system's appearance, again whenever the weather or the settings change, and
@@ -42,31 +39,7 @@ private:
     Signal<>::ScopedConnection weatherChanged_, storeChanged_;
 };
 
-// The weather popup's panel: a non-activating panel at the pop-up-menu level on every desktop
-// that never becomes key; each opening installs a fresh hosting view over a fresh root view.
-class WeatherPanel final : public PopupSurface {
-public:
-    static constexpr int popUpMenuLevel = 101;
-
-    WeatherPanel(const platform::Platform& platform, SettingsStore& store, WeatherPopup& popup);
-    ~WeatherPanel() override;
-
-    bool isVisible() const override;
-    void orderFrontRegardless() override;
-    void orderOut() override;
-    void setFrame(const Rect& frame) override;
-    Size freshContent() override;
-
-    TamselPanel& panel() { return *panel_; }
-    // None before the first opening.
-    WeatherPanelView* view() { return hosting_ ? &hosting_->root() : nullptr; }
-
-private:
-    platform::Platform platform_;
-    SettingsStore& store_;
-    WeatherPopup& popup_;
-    std::unique_ptr<TamselPanel> panel_;
-    PopupHostingView<WeatherPanelView>* hosting_ = nullptr;
-};
+// The weather popup's panel.
+using WeatherPanel = PopupPanel<WeatherPanelView, WeatherPopup>;
 
 }  // namespace tamsel
