@@ -1,34 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "app/shell/SettingsStore.h"
-#include "app/shell/support/DiagnosticsCenter.h"
 #include "app/tray/CalendarPopup.h"
 #include "platform/sim/SimControlCenter.h"
 #include "tests/support/InertBar.h"
-#include "tests/support/SimFixture.h"
+#include "tests/support/PopupFixture.h"
 
 using namespace tamsel;
 
 namespace {
-
-// A panel that keeps what it is told and counts its fresh contents.
-struct CalendarSurface : PopupSurface {
-    bool visible = false;
-    Rect frame;
-    int built = 0;
-    bool isVisible() const override { return visible; }
-    void orderFrontRegardless() override { visible = true; }
-    void orderOut() override { visible = false; }
-    void setFrame(const Rect& f) override { frame = f; }
-    Size freshContent() override {
-        ++built;
-        return {280, 300};
-    }
-};
 
 // A bar with a panel frame of its own whose clock reported its frame, or nothing.
 struct ClockBar : test::InertBar {
@@ -41,15 +23,8 @@ struct ClockBar : test::InertBar {
     }
 };
 
-struct CalendarPopupTest : test::SimTest {
-    DiagnosticsCenter diagnostics{mac.platform()};
-    SettingsStore store{mac.platform(), diagnostics};
-    CalendarSurface* surface = nullptr;
-    CalendarPopup popup{mac.platform(), store, [this](CalendarPopup&) {
-                            auto made = std::make_unique<CalendarSurface>();
-                            surface = made.get();
-                            return made;
-                        }};
+struct CalendarPopupTest : test::PopupTest {
+    CalendarPopup popup{mac.platform(), store, recordingSurfaces<CalendarPopup>({280, 300})};
     ClockBar bar;
     Rect visible;
 

@@ -3,32 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "app/shell/SettingsStore.h"
-#include "app/shell/support/DiagnosticsCenter.h"
 #include "app/tray/TaskbarWeather.h"
 #include "app/tray/WeatherPopup.h"
 #include "core/ScreenGeometry.h"
 #include "tests/support/InertBar.h"
-#include "tests/support/SimFixture.h"
+#include "tests/support/PopupFixture.h"
 
 using namespace tamsel;
 
 namespace {
-
-// A panel that keeps what it is told and counts its fresh contents.
-struct WeatherSurface : PopupSurface {
-    bool visible = false;
-    Rect frame;
-    int built = 0;
-    bool isVisible() const override { return visible; }
-    void orderFrontRegardless() override { visible = true; }
-    void orderOut() override { visible = false; }
-    void setFrame(const Rect& f) override { frame = f; }
-    Size freshContent() override {
-        ++built;
-        return {300, 200};
-    }
-};
 
 // A bottom bar whose weather button reported its frame, or nothing.
 struct WeatherBar : test::InertBar {
@@ -39,16 +22,9 @@ struct WeatherBar : test::InertBar {
     }
 };
 
-struct WeatherPopupTest : test::SimTest {
-    DiagnosticsCenter diagnostics{mac.platform()};
-    SettingsStore store{mac.platform(), diagnostics};
+struct WeatherPopupTest : test::PopupTest {
     TaskbarWeather weather{mac.platform(), store, diagnostics};
-    WeatherSurface* surface = nullptr;
-    WeatherPopup popup{mac.platform(), store, weather, [this](WeatherPopup&) {
-                           auto made = std::make_unique<WeatherSurface>();
-                           surface = made.get();
-                           return made;
-                       }};
+    WeatherPopup popup{mac.platform(), store, weather, recordingSurfaces<WeatherPopup>({300, 200})};
     WeatherBar bar;
 
     WeatherPopupTest() {
