@@ -130,6 +130,31 @@ ImageItem iconItem(Rect frame, const platform::Image& icon) {
     return item;
 }
 
+// The letters down the page, each with its head (placed by `head`, which answers its height)
+// over the rows of its applications, `insetX` at the sides and `spacing` between items.
+template <class Head>
+PageLayout letterList(const LetterSections& letters, double width, double insetX, double spacing, double bottom,
+                      Head&& head) {
+    PageLayout layout;
+    const double rowWidth = std::max(0.0, width - 2 * insetX);
+    double y = 0;
+    bool first = true;
+    for (const std::string& letter : letters.letters) {
+        if (!first) y += spacing;
+        first = false;
+        y += head(layout, letter, y);
+        const auto found = letters.sections.find(letter);
+        if (found == letters.sections.end()) continue;
+        for (const AppEntry& entry : found->second) {
+            y += spacing;
+            addPageItem(layout, Kind::row, {insetX, y, rowWidth, rowHeight}, {}, entry);
+            y += rowHeight;
+        }
+    }
+    layout.height = y + bottom;
+    return layout;
+}
+
 }  // namespace
 
 std::optional<size_t> PageLayout::buttonAt(Point p) const {
@@ -208,51 +233,20 @@ PageLayout windows10Tiles(const StartPageLists& lists, double width, const Measu
 }
 
 PageLayout allAppsList(const LetterSections& letters, double width, const Measure& measure) {
-    PageLayout layout;
-    constexpr double insetX = 20, spacing = 2;
-    const double rowWidth = std::max(0.0, width - 2 * insetX);
-    double y = 0;
-    bool first = true;
-    for (const std::string& letter : letters.letters) {
-        if (!first) y += spacing;
-        first = false;
+    constexpr double insetX = 20;
+    return letterList(letters, width, insetX, 2, 12, [&](PageLayout& layout, const std::string& letter, double y) {
         const Size size = measure.text(letter, headingFont);
         addPageItem(layout, Kind::letterHeading, {insetX + 8, y + 8, size.width, size.height}, letter);
-        y += 8 + size.height;
-        const auto found = letters.sections.find(letter);
-        if (found == letters.sections.end()) continue;
-        for (const AppEntry& entry : found->second) {
-            y += spacing;
-            addPageItem(layout, Kind::row, {insetX, y, rowWidth, rowHeight}, {}, entry);
-            y += rowHeight;
-        }
-    }
-    layout.height = y + 12;
-    return layout;
+        return 8 + size.height;
+    });
 }
 
-PageLayout windows10List(const LetterSections& letters, double width, const Measure& measure) {
-    (void)measure;
-    PageLayout layout;
-    constexpr double insetX = 8, spacing = 1;
-    const double rowWidth = std::max(0.0, width - 2 * insetX);
-    double y = 0;
-    bool first = true;
-    for (const std::string& letter : letters.letters) {
-        if (!first) y += spacing;
-        first = false;
+PageLayout windows10List(const LetterSections& letters, double width, const Measure&) {
+    constexpr double insetX = 8;
+    return letterList(letters, width, insetX, 1, 10, [](PageLayout& layout, const std::string& letter, double y) {
         addPageItem(layout, Kind::letterButton, {insetX + 8, y, 32, 28}, letter);
-        y += 28;
-        const auto found = letters.sections.find(letter);
-        if (found == letters.sections.end()) continue;
-        for (const AppEntry& entry : found->second) {
-            y += spacing;
-            addPageItem(layout, Kind::row, {insetX, y, rowWidth, rowHeight}, {}, entry);
-            y += rowHeight;
-        }
-    }
-    layout.height = y + 10;
-    return layout;
+        return 28.0;
+    });
 }
 
 PageLayout letterGrid(const std::vector<std::string>& gridLetters, const LetterSections& letters) {
