@@ -59,6 +59,9 @@ Json entryJson(const DockMenuEntry& e) {
 // times faster than the tree's library on a cache of hundreds of records.
 class DockCacheReader final {
 public:
+    // Without any escaped character in the text, no lone surrogate need be looked for.
+    explicit DockCacheReader(bool escapedCharacters) : escapedCharacters_(escapedCharacters) {}
+
     std::optional<std::map<std::string, DockCacheRecord>> takeCache() {
         if (!finished_ || !badPaths_.empty()) return std::nullopt;
         return std::move(cache_);
@@ -80,12 +83,12 @@ public:
     bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }  // numbers are never read as text
     bool String(const char* text, rapidjson::SizeType length, bool) {
         text_ = {text, length};
-        return wellFormed(text_) && scalar(Scalar::text);
+        return (!escapedCharacters_ || wellFormed(text_)) && scalar(Scalar::text);
     }
 
     bool Key(const char* text, rapidjson::SizeType length, bool) {
         const std::string_view name{text, length};
-        if (!wellFormed(name)) return false;
+        if (escapedCharacters_ && !wellFormed(name)) return false;
         if (skipping_ > 0) return true;
         Frame& top = frames_.back();
         if (top.kind == Kind::cache) path_.assign(name);
@@ -334,6 +337,7 @@ private:
         return true;
     }
 
+    const bool escapedCharacters_;
     std::vector<Frame> frames_;
     int depth_ = 0;
     int skipping_ = 0;  // levels of a container being passed over
@@ -427,7 +431,7 @@ std::vector<DockMenuEntry> withoutWindowEntries(const std::vector<DockMenuEntry>
 std::optional<std::map<std::string, DockCacheRecord>> decodeCache(std::string_view stored) {
     // A leading byte order mark is passed over, as by every other JSON the program reads.
     if (stored.starts_with("\xEF\xBB\xBF")) stored.remove_prefix(3);
-    DockCacheReader handler;
+    DockCacheReader handler(stored.find("\\u") != std::string_view::npos);
     rapidjson::MemoryStream text(stored.data(), stored.size());
     rapidjson::Reader reader;
     constexpr unsigned flags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
