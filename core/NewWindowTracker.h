@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/WindowRecord.h"
@@ -12,8 +13,8 @@ namespace tamsel {
 
 // Tells windows that have just appeared from windows that were open already.
 struct NewWindowTracker {
-    // Window ids seen so far, per process.
-    std::map<int32_t, std::set<std::string>> seen;
+    // Window ids seen so far, per process; hashed, as every pass looks up every window.
+    std::map<int32_t, std::unordered_set<std::string>> seen;
     // Whether the first pass, which only records, has been made.
     bool hasBaseline = false;
 

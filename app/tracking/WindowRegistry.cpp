@@ -1,7 +1,9 @@
 #include "app/tracking/WindowRegistry.h"
 
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "app/tracking/AXHelpers.h"
@@ -269,7 +271,9 @@ void WindowRegistry::apply(const Results& results, const std::vector<OnscreenWin
         std::vector<LiveWindow> fresh;
         const auto& snapshots = *result.snapshots();
         fresh.reserve(snapshots.size());
-        std::set<std::string> freshIDs;
+        // Views of the ids in `fresh`, whose strings stay put until it is moved into place.
+        std::unordered_set<std::string_view> freshIDs;
+        freshIDs.reserve(snapshots.size());
         for (const auto& snapshot : snapshots) {
             LiveWindow window{.record = {.id = snapshot.id,
                                          .processID = pid,
@@ -285,9 +289,9 @@ void WindowRegistry::apply(const Results& results, const std::vector<OnscreenWin
                 window.onCurrentSpace = it->second->onCurrentSpace;
                 window.zOrder = it->second->zOrder;
             }
-            freshIDs.insert(snapshot.id);
             fresh.push_back(std::move(window));
         }
+        for (const auto& window : fresh) freshIDs.insert(window.record.id);
         // Every window not yet watched gets its notifications once its process has an
         // observer, also one first read before the observer existed.
         for (const auto& window : fresh) watch(pid, window);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -142,7 +143,7 @@ public:
     const std::map<int32_t, int>& timeouts() const { return timeouts_; }
     const std::map<int32_t, int>& observerAttempts() const { return observerAttempts_; }
     bool hasObserver(int32_t pid) const { return observers_.contains(pid); }
-    const std::set<std::string>& watchedWindows() const { return watchedWindows_; }
+    const std::unordered_set<std::string>& watchedWindows() const { return watchedWindows_; }
     int ticks() const { return ticks_; }
 
 private:
@@ -167,7 +168,8 @@ private:
     std::map<int32_t, std::shared_ptr<platform::AXObserver>> observers_;
     std::map<int32_t, int> observerAttempts_;
     std::map<int32_t, int> timeouts_;
-    std::set<std::string> watchedWindows_;
+    // Hashed: every read of an application looks each of its windows up here.
+    std::unordered_set<std::string> watchedWindows_;
     std::set<int32_t> trackedPIDs_;
     std::set<int32_t> pendingPIDs_;
     bool refreshScheduled_ = false;

@@ -115,7 +115,7 @@ TEST_F(WindowRegistryOnSim, ReadsOnItsOwnQueueAndWatchesEveryWindow) {
     const auto registrations = mac.accessibility.registrations(501);
     for (const char* name : WindowRegistry::applicationNotifications) EXPECT_EQ(registrations.count(name), 1u) << name;
     for (const char* name : WindowRegistry::windowNotifications) EXPECT_EQ(registrations.count(name), 2u) << name;
-    EXPECT_EQ(registry->watchedWindows(), (std::set<std::string>{id(501, "Inbox"), id(501, "Draft")}));
+    EXPECT_EQ(registry->watchedWindows(), (std::unordered_set<std::string>{id(501, "Inbox"), id(501, "Draft")}));
 }
 
 TEST_F(WindowRegistryOnSim, ABurstFromOneProcessAndARequestForAnotherShareOneFlush) {
@@ -338,7 +338,7 @@ TEST_F(WindowRegistryOnSim, AWindowReadBeforeItsProcessHadAnObserverIsWatchedOnc
     settle();
     ASSERT_TRUE(registry->hasObserver(501));
     EXPECT_EQ(registry->observerAttempts().at(501), 2);
-    EXPECT_EQ(registry->watchedWindows(), std::set<std::string>{id(501, "Early")});
+    EXPECT_EQ(registry->watchedWindows(), std::unordered_set<std::string>{id(501, "Early")});
 
     geometryEvents.clear();
     mac.desktop.moveWindow(serial(501, "Early"), {300, 200});
@@ -464,7 +464,7 @@ TEST_F(WindowRegistryOnSim, ANewWindowIsReportedReadAndWatched) {
     mac.desktop.closeWindow(serial(501, "A2"));
     settle();
     EXPECT_EQ(registry->records(false).size(), 1u);
-    EXPECT_EQ(registry->watchedWindows(), std::set<std::string>{id(501, "A1")});
+    EXPECT_EQ(registry->watchedWindows(), std::unordered_set<std::string>{id(501, "A1")});
 }
 
 TEST_F(WindowRegistryOnSim, AnActiveSpaceChangeRefreshesEveryProcess) {
