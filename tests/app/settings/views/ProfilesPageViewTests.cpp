@@ -3,12 +3,7 @@
 #include <memory>
 
 #include "app/settings/ProfilesPage.h"
-#include "app/settings/views/SettingsPageView.h"
-#include "app/shell/AppCoordinator.h"
-#include "app/shell/factory/ServiceFactory.h"
-#include "app/shell/support/DiagnosticsCenter.h"
-#include "platform/sim/SimMac.h"
-#include "tests/support/SimFixture.h"
+#include "tests/support/SettingsPageViewFixture.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -16,22 +11,12 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
-#include "tests/app/taskbar/QtTestApp.h"
-
 namespace tamsel {
 namespace {
 
-// The Profiles page painted in a page view, over a coordinator of the built services.
-class ProfilesPageViewTest : public ::testing::Test {
+// The Profiles page painted in a page view.
+class ProfilesPageViewTest : public test::SettingsPageViewFixture<ProfilesPage> {
 public:
-    QApplication& app = qtTestApp();
-    sim::SimMac mac;
-    DiagnosticsCenter diagnostics{mac.platform()};
-    ServiceFactory factory{mac.platform(), diagnostics};
-    AppCoordinator coordinator{mac.platform(), diagnostics, factory};
-    SettingsPageView view{mac.platform(), nullptr};
-    ProfilesPage* page = nullptr;
-
     ProfileServiceSeam& service() { return coordinator.services().profiles(); }
     TaskbarProfile added(const std::string& name) {
         TaskbarProfile profile;
@@ -41,11 +26,9 @@ public:
         return profile;
     }
     void open() {
-        auto made = std::make_unique<ProfilesPage>(ProfilesPage::Services{
+        show(std::make_unique<ProfilesPage>(ProfilesPage::Services{
             mac.platform(), coordinator.services().store(), service(), coordinator.services().workspaces(),
-            coordinator.services().displays(), [] {}});
-        page = made.get();
-        view.setPage(std::move(made));
+            coordinator.services().displays(), [] {}}));
     }
 };
 

@@ -3,38 +3,21 @@
 #include <memory>
 
 #include "app/settings/RulesPage.h"
-#include "app/settings/views/SettingsPageView.h"
-#include "app/shell/AppCoordinator.h"
-#include "app/shell/factory/ServiceFactory.h"
-#include "app/shell/support/DiagnosticsCenter.h"
-#include "platform/sim/SimMac.h"
-#include "tests/support/SimFixture.h"
+#include "tests/support/SettingsPageViewFixture.h"
 
 #include <QImage>
 #include <QToolButton>
-
-#include "tests/app/taskbar/QtTestApp.h"
 
 namespace tamsel {
 namespace {
 
 // The Window rules page painted in a page view, over the coordinator's rule service.
-class RulesPageViewTest : public ::testing::Test {
+class RulesPageViewTest : public test::SettingsPageViewFixture<RulesPage> {
 public:
-    QApplication& app = qtTestApp();
-    sim::SimMac mac;
-    DiagnosticsCenter diagnostics{mac.platform()};
-    ServiceFactory factory{mac.platform(), diagnostics};
-    AppCoordinator coordinator{mac.platform(), diagnostics, factory};
-    SettingsPageView view{mac.platform(), nullptr};
-    RulesPage* page = nullptr;
-
     WindowRuleServiceSeam& service() { return coordinator.services().rules(); }
     void open() {
-        auto made = std::make_unique<RulesPage>(
-            RulesPage::Services{mac.platform(), service(), coordinator.services().displays()});
-        page = made.get();
-        view.setPage(std::move(made));
+        show(std::make_unique<RulesPage>(
+            RulesPage::Services{mac.platform(), service(), coordinator.services().displays()}));
     }
 };
 
