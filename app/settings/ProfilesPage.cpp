@@ -32,7 +32,9 @@ SettingsControl profilesButton(std::string title, std::function<void()> action, 
 }  // namespace
 
 ProfilesPage::ProfilesPage(Services services)
-    : services_(std::move(services)), icons_(*services_.platform.icons) {
+    : services_(std::move(services)),
+      icons_(*services_.platform.icons),
+      editorHost_(*services_.platform.mainLoop, changed) {
     configObserver_ = services_.profiles.config.changed.connect([this](const ProfileConfig&) { changed.emit(); });
     workspacesObserver_ =
         services_.workspaces.snapshots.changed.connect([this](const std::vector<WorkspaceSnapshot>&) { changed.emit(); });
@@ -47,28 +49,16 @@ void ProfilesPage::apply(const TaskbarProfile& profile) {
 
 void ProfilesPage::edit(const TaskbarProfile& profile) {
     // The same profile keeps its open editor and what was typed into it.
-    if (editing_ && editing_->id == profile.id) return;
-    editing_ = profile;
-    editorObserver_.disconnect();
-    editor_ = std::make_unique<ProfileEditor>(
-        ProfileEditor::Services{services_.platform, services_.store, icons_}, profile,
-        services_.workspaces.snapshots.get(), services_.displays.areas(), services_.store.pinned(),
-        [this](const TaskbarProfile& saved) {
-            services_.profiles.save(saved);
-            closeEditor();
-        },
-        [this] { closeEditor(); });
-    editorObserver_ = editor_->changed.connect([this] { changed.emit(); });
-    changed.emit();
-}
-
-void ProfilesPage::closeEditor() {
-    editing_.reset();
-    editorObserver_.disconnect();
-    // Its own button may be telling of this: it goes once that is over.
-    if (editor_) services_.platform.mainLoop->post(
-            [gone = std::shared_ptr<ProfileEditor>(std::move(editor_))]() mutable { gone.reset(); });
-    changed.emit();
+    if (editorHost_.edits(profile)) return;
+    editorHost_.open(profile,
+                     std::make_unique<ProfileEditor>(
+                         ProfileEditor::Services{services_.platform, services_.store, icons_}, profile,
+                         services_.workspaces.snapshots.get(), services_.displays.areas(), services_.store.pinned(),
+                         [this](const TaskbarProfile& saved) {
+                             services_.profiles.save(saved);
+                             editorHost_.close();
+                         },
+                         [this] { editorHost_.close(); }));
 }
 
 void ProfilesPage::updateWithCurrentSettings(const TaskbarProfile& profile) {
@@ -78,7 +68,7 @@ void ProfilesPage::updateWithCurrentSettings(const TaskbarProfile& profile) {
 void ProfilesPage::move(const TaskbarProfile& profile, int offset) { services_.profiles.move(profile.id, offset); }
 
 void ProfilesPage::deleteProfile(const TaskbarProfile& profile) {
-    if (editing_ && editing_->id == profile.id) closeEditor();
+    if (editorHost_.edits(profile)) editorHost_.close();
     services_.profiles.deleteProfile(profile.id);
 }
 
@@ -180,12 +170,12 @@ SettingsPageContent ProfilesPage::content() {
         page.cards.push_back(std::move(fallback));
     }
 
-    if (editing_ && editor_) {
+    if (ProfileEditor* editor = editorHost_.editor(); editor && editorHost_.editing()) {
         // The lists of the moment the page draws.
-        editor_->workspaces = services_.workspaces.snapshots.get();
-        editor_->displays = services_.displays.areas();
-        editor_->currentPins = services_.store.pinned();
-        page.cards.push_back(editor_->card());
+        editor->workspaces = services_.workspaces.snapshots.get();
+        editor->displays = services_.displays.areas();
+        editor->currentPins = services_.store.pinned();
+        page.cards.push_back(editor->card());
     }
     return page;
 }

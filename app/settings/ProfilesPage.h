@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/settings/ProfileEditor.h"
+#include "app/settings/SettingsEditorHost.h"
 #include "app/settings/SettingsPage.h"
 #include "app/shell/support/IconCache.h"
 #include "core/ProfileConfig.h"
@@ -39,9 +40,9 @@ public:
     SettingsPageContent content() override;
 
     // The profile being edited, none while no editor is shown.
-    const std::optional<TaskbarProfile>& editing() const { return editing_; }
+    const std::optional<TaskbarProfile>& editing() const { return editorHost_.editing(); }
     // The open editor, built for `editing`.
-    ProfileEditor* editor() const { return editor_.get(); }
+    ProfileEditor* editor() const { return editorHost_.editor(); }
 
     void apply(const TaskbarProfile& profile);
     void edit(const TaskbarProfile& profile);
@@ -52,16 +53,12 @@ public:
     void chooseFallback(std::optional<Uuid> id);
 
 private:
-    void closeEditor();
-
     Services services_;
     IconCache icons_;
-    std::optional<TaskbarProfile> editing_;
-    std::unique_ptr<ProfileEditor> editor_;
+    SettingsEditorHost<TaskbarProfile, ProfileEditor> editorHost_;
     Signal<const ProfileConfig&>::ScopedConnection configObserver_;
     Signal<const std::vector<WorkspaceSnapshot>&>::ScopedConnection workspacesObserver_;
     Signal<>::ScopedConnection storeObserver_;
-    Signal<>::ScopedConnection editorObserver_;
 };
 
 }  // namespace tamsel

@@ -37,7 +37,10 @@ SettingsControl rulesButton(std::string title, std::function<void()> action) {
 
 }  // namespace
 
-RulesPage::RulesPage(Services services) : services_(std::move(services)), icons_(*services_.platform.icons) {
+RulesPage::RulesPage(Services services)
+    : services_(std::move(services)),
+      icons_(*services_.platform.icons),
+      editorHost_(*services_.platform.mainLoop, changed) {
     rulesObserver_ = services_.rules.rules.changed.connect([this](const std::vector<WindowRule>&) { changed.emit(); });
 }
 
@@ -80,33 +83,21 @@ void RulesPage::applyNow(const WindowRule& rule) {
 
 void RulesPage::edit(const WindowRule& rule) {
     // The same rule keeps its open card and what was typed into it.
-    if (editing_ && editing_->id == rule.id) return;
-    closeEditor();
-    editing_ = rule;
-    editor_ = std::make_unique<RuleEditor>(
-        rule, services_.displays.areas(),
-        [this](const std::string& bundleID) { return services_.rules.currentPlacement(bundleID); },
-        [this](const WindowRule& saved) {
-            services_.rules.save(saved);
-            closeEditor();
-        },
-        [this] { closeEditor(); });
-    editorObserver_ = editor_->changed.connect([this] { changed.emit(); });
-    changed.emit();
-}
-
-void RulesPage::closeEditor() {
-    editing_.reset();
-    editorObserver_.disconnect();
-    // Its own button may be telling of this: it goes once that is over.
-    if (editor_)
-        services_.platform.mainLoop->post(
-            [gone = std::shared_ptr<RuleEditor>(std::move(editor_))]() mutable { gone.reset(); });
-    changed.emit();
+    if (editorHost_.edits(rule)) return;
+    editorHost_.close();
+    editorHost_.open(rule,
+                     std::make_unique<RuleEditor>(
+                         rule, services_.displays.areas(),
+                         [this](const std::string& bundleID) { return services_.rules.currentPlacement(bundleID); },
+                         [this](const WindowRule& saved) {
+                             services_.rules.save(saved);
+                             editorHost_.close();
+                         },
+                         [this] { editorHost_.close(); }));
 }
 
 void RulesPage::deleteRule(const WindowRule& rule) {
-    if (editing_ && editing_->id == rule.id) closeEditor();
+    if (editorHost_.edits(rule)) editorHost_.close();
     services_.rules.deleteRule(rule.id);
 }
 
@@ -222,10 +213,10 @@ SettingsPageContent RulesPage::content() {
     list.content.push_back(std::move(line));
     page.cards.push_back(std::move(list));
 
-    if (editing_ && editor_) {
+    if (RuleEditor* editor = editorHost_.editor(); editor && editorHost_.editing()) {
         // The displays of the moment the card is drawn.
-        editor_->displays = services_.displays.areas();
-        page.cards.push_back(editor_->card());
+        editor->displays = services_.displays.areas();
+        page.cards.push_back(editor->card());
     }
     return page;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/settings/RuleEditor.h"
+#include "app/settings/SettingsEditorHost.h"
 #include "app/settings/SettingsPage.h"
 #include "app/shell/support/IconCache.h"
 #include "platform/Platform.h"
@@ -35,8 +36,8 @@ public:
     static std::string displayText(const WindowRule& rule);
     static std::string summary(const WindowRule& rule);
 
-    const std::optional<WindowRule>& editing() const { return editing_; }
-    RuleEditor* editor() const { return editor_.get(); }
+    const std::optional<WindowRule>& editing() const { return editorHost_.editing(); }
+    RuleEditor* editor() const { return editorHost_.editor(); }
     const std::optional<std::string>& message() const { return message_; }
 
     void setEnabled(const WindowRule& rule, bool enabled);
@@ -48,15 +49,11 @@ public:
     void startNewRule(const std::string& bundleID, const std::string& name);
 
 private:
-    void closeEditor();
-
     Services services_;
     IconCache icons_;
-    std::optional<WindowRule> editing_;
-    std::unique_ptr<RuleEditor> editor_;
+    SettingsEditorHost<WindowRule, RuleEditor> editorHost_;
     std::optional<std::string> message_;
     Signal<const std::vector<WindowRule>&>::ScopedConnection rulesObserver_;
-    Signal<>::ScopedConnection editorObserver_;
 };
 
 }  // namespace tamsel
