@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/settings/SettingsControls.h"
 #include "app/settings/SettingsHelpers.h"
 #include "app/settings/SettingsMetrics.h"
 #include "app/shell/SettingsStore.h"
@@ -22,42 +23,8 @@ namespace tamsel {
 
 namespace {
 
-SettingsControl generalText(std::string text, SettingsColor color, bool wraps = false) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::text;
-    control.label = std::move(text);
-    control.fontSize = SettingsMetrics::footnoteFontSize;
-    control.color = color;
-    control.wraps = wraps;
-    return control;
-}
-
-SettingsControl generalButton(std::string title, std::function<void()> action, bool enabled = true) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::button;
-    control.label = std::move(title);
-    control.enabled = enabled;
-    control.onPress = std::move(action);
-    return control;
-}
-
-SettingsControl generalToggle(std::string label, bool on, std::function<void(bool)> action) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::toggle;
-    control.label = std::move(label);
-    control.on = on;
-    control.onToggle = std::move(action);
-    return control;
-}
-
-SettingsControl generalRow(std::vector<SettingsControl> children) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::row;
-    control.children = std::move(children);
-    return control;
-}
-
 SettingsControl permissionRow(std::string title, std::string detail, bool granted, std::function<void()> allow) {
+    using namespace SettingsControls;
     SettingsControl control;
     control.kind = SettingsControl::Kind::permissionRow;
     control.label = std::move(title);
@@ -72,7 +39,7 @@ SettingsControl permissionRow(std::string title, std::string detail, bool grante
         allowed.color = SettingsColor::secondaryLabel;
         control.children.push_back(std::move(allowed));
     } else {
-        control.children.push_back(generalButton(tr("Allow…"), std::move(allow)));
+        control.children.push_back(button(tr("Allow…"), std::move(allow)));
     }
     return control;
 }
@@ -208,16 +175,15 @@ void GeneralPage::setQuitChoice(std::optional<bool> choice) {
 }
 
 SettingsPageContent GeneralPage::content() {
+    using namespace SettingsControls;
     SettingsPageContent page;
 
     SettingsCard startup{tr("Startup"), std::nullopt, {}};
-    startup.content.push_back(
-        generalToggle(tr("Open Tamsel at login"), loginEnabled, [this](bool on) { setLoginItem(on); }));
+    startup.content.push_back(toggle(tr("Open Tamsel at login"), loginEnabled, [this](bool on) { setLoginItem(on); }));
     if (services_.platform.loginItems->status() == platform::LoginItemStatus::requiresApproval)
-        startup.content.push_back(generalButton(tr("Approve in System Settings…"), [this] {
-            services_.platform.loginItems->openSystemSettingsLoginItems();
-        }));
-    if (loginError) startup.content.push_back(generalText(*loginError, SettingsColor::red));
+        startup.content.push_back(button(tr("Approve in System Settings…"),
+                                         [this] { services_.platform.loginItems->openSystemSettingsLoginItems(); }));
+    if (loginError) startup.content.push_back(text(*loginError, SettingsMetrics::footnoteFontSize, SettingsColor::red));
     page.cards.push_back(std::move(startup));
 
     SettingsCard languageCard{
@@ -238,8 +204,9 @@ SettingsPageContent GeneralPage::content() {
     languageCard.content.push_back(std::move(picker));
     if (AppLanguage::needsRestart(services_.platform, services_.language))
         languageCard.content.push_back(
-            generalRow({generalText(tr("Restart Tamsel to use the new language."), SettingsColor::orange),
-                        generalButton(tr("Restart Now"), [this] { relaunch(services_.platform, services_.diagnostics); })}));
+            row({text(tr("Restart Tamsel to use the new language."), SettingsMetrics::footnoteFontSize,
+                      SettingsColor::orange),
+                 button(tr("Restart Now"), [this] { relaunch(services_.platform, services_.diagnostics); })}));
     page.cards.push_back(std::move(languageCard));
 
     SettingsCard permissions{
@@ -268,10 +235,10 @@ SettingsPageContent GeneralPage::content() {
     };
     dock.content.push_back(std::move(choices));
     std::vector<SettingsControl> dockButtons;
-    dockButtons.push_back(generalButton(tr("Apply"), [this] { applyDock(); },
-                                        dockChoice && dockChoice != services_.dock.dockCurrentChoice()));
-    if (dockOriginal) dockButtons.push_back(generalButton(tr("Restore Original Dock"), [this] { restoreDock(); }));
-    dock.content.push_back(generalRow(std::move(dockButtons)));
+    dockButtons.push_back(button(tr("Apply"), [this] { applyDock(); },
+                                 dockChoice && dockChoice != services_.dock.dockCurrentChoice()));
+    if (dockOriginal) dockButtons.push_back(button(tr("Restore Original Dock"), [this] { restoreDock(); }));
+    dock.content.push_back(row(std::move(dockButtons)));
     SettingsControl effect;
     effect.kind = SettingsControl::Kind::menuPicker;
     effect.label = tr("Minimize effect");
@@ -282,9 +249,9 @@ SettingsPageContent GeneralPage::content() {
         if (index < generalEffects.size()) setMinimizeEffect(generalEffects[index]);
     };
     dock.content.push_back(std::move(effect));
-    dock.content.push_back(generalText(tr("Minimized windows always go towards the Dock; macOS lets no app send them to "
-                                          "a taskbar button. Scale keeps that movement short."),
-                                       SettingsColor::secondaryLabel, true));
+    dock.content.push_back(text(tr("Minimized windows always go towards the Dock; macOS lets no app send them to "
+                                   "a taskbar button. Scale keeps that movement short."),
+                                SettingsMetrics::footnoteFontSize, SettingsColor::secondaryLabel, true));
     page.cards.push_back(std::move(dock));
 
     SettingsCard menuBar{
@@ -293,10 +260,10 @@ SettingsPageContent GeneralPage::content() {
            "slides down when the pointer reaches the top edge; app menus live there, so it cannot be removed "
            "completely. The same setting is in System Settings ▸ Control Center."),
         {}};
-    menuBar.content.push_back(generalToggle(tr("Hide the Mac menu bar automatically"), menuBarHidden,
-                                            [this](bool on) { setMenuBarHidden(on); }));
+    menuBar.content.push_back(
+        toggle(tr("Hide the Mac menu bar automatically"), menuBarHidden, [this](bool on) { setMenuBarHidden(on); }));
     if (menuBarOriginal && services_.dock.menuBarDiffersFromOriginal())
-        menuBar.content.push_back(generalButton(tr("Restore Original Mac Menu Bar"), [this] { restoreMenuBar(); }));
+        menuBar.content.push_back(button(tr("Restore Original Mac Menu Bar"), [this] { restoreMenuBar(); }));
     page.cards.push_back(std::move(menuBar));
 
     SettingsCard quitting{tr("When quitting Tamsel"), std::nullopt, {}};

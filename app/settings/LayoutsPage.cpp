@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/settings/SettingsControls.h"
 #include "app/settings/SettingsMetrics.h"
 #include "app/shell/ArrangementServicesSeam.h"
 #include "core/Localization.h"
@@ -18,48 +19,6 @@ constexpr double layoutZoneInset = 1.5;
 constexpr double layoutZoneRadius = 2;
 constexpr double layoutTileWidthMin = 140;
 constexpr double layoutTileWidthMax = 150;
-
-SettingsControl layoutButton(std::string title, std::function<void()> action, bool enabled = true) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::button;
-    control.label = std::move(title);
-    control.enabled = enabled;
-    control.onPress = std::move(action);
-    return control;
-}
-
-SettingsControl layoutLink(std::string title, std::function<void()> action) {
-    SettingsControl control = layoutButton(std::move(title), std::move(action));
-    control.isLink = true;
-    control.fontSize = SettingsMetrics::footnoteFontSize;
-    return control;
-}
-
-SettingsControl layoutRow(std::vector<SettingsControl> children, double spacing) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::row;
-    control.children = std::move(children);
-    control.spacing = spacing;
-    return control;
-}
-
-SettingsControl layoutSpacer() {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::spacer;
-    return control;
-}
-
-SettingsControl layoutStepper(std::string label, long value, long minimum, long maximum,
-                              std::function<void(long)> action) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::stepper;
-    control.label = std::move(label);
-    control.value = value;
-    control.minimum = minimum;
-    control.maximum = maximum;
-    control.onStep = std::move(action);
-    return control;
-}
 
 }  // namespace
 
@@ -128,6 +87,7 @@ LayoutsPage::LayoutsPage(LayoutServiceSeam& layouts) : layouts_(layouts) {
 }
 
 SettingsControl LayoutsPage::tile(const LayoutTemplate& layout) {
+    using namespace SettingsControls;
     SettingsControl tile;
     tile.kind = SettingsControl::Kind::column;
     tile.centred = true;
@@ -139,13 +99,14 @@ SettingsControl LayoutsPage::tile(const LayoutTemplate& layout) {
     name.fontSize = SettingsMetrics::footnoteFontSize;
     tile.children.push_back(std::move(name));
     if (!layout.isBuiltIn)
-        tile.children.push_back(layoutRow({layoutLink(tr("Edit"), [this, layout] { edit(layout); }),
-                                           layoutLink(tr("Delete"), [this, id = layout.id] { deleteLayout(id); })},
-                                          10));
+        tile.children.push_back(row({link(tr("Edit"), [this, layout] { edit(layout); }),
+                                     link(tr("Delete"), [this, id = layout.id] { deleteLayout(id); })},
+                                    0, 10));
     return tile;
 }
 
 SettingsCard LayoutsPage::editorCard() {
+    using namespace SettingsControls;
     const LayoutTemplate& layout = editor->layout;
     SettingsCard card{tr("Edit layout"), std::nullopt, {}};
 
@@ -155,8 +116,8 @@ SettingsCard LayoutsPage::editorCard() {
     field.text = layout.name;
     field.width = 220;
     field.onText = [this](const std::string& name) { setName(name); };
-    SettingsControl nameRow = layoutRow(
-        {std::move(field), layoutSpacer(), LayoutPreview::control(layout, 1.25, Size{124, 78})}, 16);
+    SettingsControl nameRow =
+        row({std::move(field), spacer(), LayoutPreview::control(layout, 1.25, Size{124, 78})}, 0, 16);
     nameRow.topAligned = true;
     card.content.push_back(std::move(nameRow));
 
@@ -169,28 +130,26 @@ SettingsCard LayoutsPage::editorCard() {
         const long weight = LayoutEditor::shownWeight(column.weight);
         // The arrows step from a value within the bounds, whatever a hand-edited file holds.
         const long stepped = std::clamp(weight, LayoutEditor::minWeight, LayoutEditor::maxWeight);
-        card.content.push_back(layoutRow(
-            {std::move(label),
-             layoutStepper(trf("Width %ld", {weight}), stepped, LayoutEditor::minWeight, LayoutEditor::maxWeight,
-                           [this, i](long value) { setWeight(i, value); }),
-             layoutStepper(trf("Windows %ld", {static_cast<long>(column.rows)}), column.rows, LayoutEditor::minRows,
-                           LayoutEditor::maxRows, [this, i](long value) { setRows(i, value); }),
-             layoutSpacer()},
-            12));
+        card.content.push_back(
+            row({std::move(label),
+                 stepper(trf("Width %ld", {weight}), stepped, LayoutEditor::minWeight, LayoutEditor::maxWeight,
+                         [this, i](long value) { setWeight(i, value); }),
+                 stepper(trf("Windows %ld", {static_cast<long>(column.rows)}), column.rows, LayoutEditor::minRows,
+                         LayoutEditor::maxRows, [this, i](long value) { setRows(i, value); }),
+                 spacer()},
+                0, 12));
     }
 
-    card.content.push_back(layoutRow({layoutButton(tr("Add Column"), [this] { addColumn(); }, editor->canAddColumn()),
-                                      layoutButton(tr("Remove Column"), [this] { removeColumn(); },
-                                                   editor->canRemoveColumn())},
-                                     8));
-    SettingsControl saveButton = layoutButton(tr("Save"), [this] { save(); }, editor->canSave());
+    card.content.push_back(row({button(tr("Add Column"), [this] { addColumn(); }, editor->canAddColumn()),
+                                button(tr("Remove Column"), [this] { removeColumn(); }, editor->canRemoveColumn())}));
+    SettingsControl saveButton = button(tr("Save"), [this] { save(); }, editor->canSave());
     saveButton.isDefault = true;
-    card.content.push_back(
-        layoutRow({layoutSpacer(), layoutButton(tr("Cancel"), [this] { cancel(); }), std::move(saveButton)}, 8));
+    card.content.push_back(row({spacer(), button(tr("Cancel"), [this] { cancel(); }), std::move(saveButton)}));
     return card;
 }
 
 SettingsPageContent LayoutsPage::content() {
+    using namespace SettingsControls;
     SettingsPageContent page;
     SettingsCard list{tr("Split layouts"),
                       tr("Right-click an empty part of the taskbar ▸ Apply layout to place the windows of that "
@@ -205,7 +164,7 @@ SettingsPageContent LayoutsPage::content() {
     for (const LayoutTemplate& layout : LayoutTemplate::builtIns()) grid.children.push_back(tile(layout));
     for (const LayoutTemplate& layout : layouts_.custom.get()) grid.children.push_back(tile(layout));
     list.content.push_back(std::move(grid));
-    list.content.push_back(layoutButton(tr("New Layout…"), [this] { newLayout(); }));
+    list.content.push_back(button(tr("New Layout…"), [this] { newLayout(); }));
     page.cards.push_back(std::move(list));
     if (editing && editor) page.cards.push_back(editorCard());
     return page;

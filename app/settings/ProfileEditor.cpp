@@ -9,6 +9,7 @@
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
+#include "app/settings/SettingsControls.h"
 #include "app/settings/SettingsHelpers.h"
 #include "app/settings/SettingsMetrics.h"
 #include "app/shell/SettingsStore.h"
@@ -73,52 +74,6 @@ std::pair<int, int> editorHourMinute(const platform::Clock& clock, Date date) {
     const int hour = calendar->get(UCAL_HOUR_OF_DAY, hourStatus);
     const int minute = calendar->get(UCAL_MINUTE, minuteStatus);
     return {U_SUCCESS(hourStatus) ? hour : 0, U_SUCCESS(minuteStatus) ? minute : 0};
-}
-
-SettingsControl editorText(std::string text, double size, SettingsColor color) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::text;
-    control.label = std::move(text);
-    control.fontSize = size;
-    control.color = color;
-    return control;
-}
-
-SettingsControl editorButton(std::string title, std::function<void()> action) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::button;
-    control.label = std::move(title);
-    control.onPress = std::move(action);
-    return control;
-}
-
-SettingsControl editorToggle(std::string label, bool on, std::function<void(bool)> action, bool enabled = true) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::toggle;
-    control.label = std::move(label);
-    control.on = on;
-    control.enabled = enabled;
-    control.onToggle = std::move(action);
-    return control;
-}
-
-SettingsControl editorPicker(std::string label, std::vector<std::string> titles, std::optional<size_t> selected,
-                             std::function<void(size_t)> action, bool enabled = true) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::menuPicker;
-    control.label = std::move(label);
-    control.width = editorConditionWidth;
-    for (auto& title : titles) control.options.push_back({std::move(title), std::nullopt});
-    control.selected = selected;
-    control.enabled = enabled;
-    control.onChoose = std::move(action);
-    return control;
-}
-
-SettingsControl editorSeparator() {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::separator;
-    return control;
 }
 
 }  // namespace
@@ -246,6 +201,7 @@ void ProfileEditor::save() {
 void ProfileEditor::edited() { changed.emit(); }
 
 SettingsCard ProfileEditor::card() {
+    using namespace SettingsControls;
     SettingsCard card{tr("Edit profile"), std::nullopt, {}};
     auto& content = card.content;
 
@@ -256,13 +212,13 @@ SettingsCard ProfileEditor::card() {
     name.width = 260;
     name.onText = [this](const std::string& text) { setName(text); };
     content.push_back(std::move(name));
-    content.push_back(editorText(profile.settings.summary(), SettingsMetrics::footnoteFontSize,
-                                 SettingsColor::secondaryLabel));
-    content.push_back(editorButton(tr("Use the Current Taskbar Settings"), [this] { useCurrentSettings(); }));
-    content.push_back(editorSeparator());
+    content.push_back(
+        text(profile.settings.summary(), SettingsMetrics::footnoteFontSize, SettingsColor::secondaryLabel));
+    content.push_back(button(tr("Use the Current Taskbar Settings"), [this] { useCurrentSettings(); }));
+    content.push_back(separator());
 
     content.push_back(
-        editorToggle(tr("Set the pinned apps"), profile.pinned.has_value(), [this](bool on) { setPinsOn(on); }));
+        toggle(tr("Set the pinned apps"), profile.pinned.has_value(), [this](bool on) { setPinsOn(on); }));
     if (profile.pinned) {
         SettingsControl pins;
         pins.kind = SettingsControl::Kind::row;
@@ -279,7 +235,7 @@ SettingsCard ProfileEditor::card() {
         gap.kind = SettingsControl::Kind::row;
         gap.spacing = 0;
         pins.children.push_back(std::move(gap));
-        pins.children.push_back(editorButton(tr("Use Current Pins"), [this] { useCurrentPins(); }));
+        pins.children.push_back(button(tr("Use Current Pins"), [this] { useCurrentPins(); }));
         content.push_back(std::move(pins));
     }
 
@@ -290,23 +246,24 @@ SettingsCard ProfileEditor::card() {
         workspaceTitles.push_back(workspaces[i].name);
         if (profile.workspaceID == workspaces[i].id) workspaceSelected = i + 1;
     }
-    content.push_back(editorPicker(tr("Restore a workspace"), std::move(workspaceTitles), workspaceSelected,
-                                   [this](size_t index) {
-                                       if (index == 0) chooseWorkspace(std::nullopt);
-                                       else if (index <= workspaces.size()) chooseWorkspace(workspaces[index - 1].id);
-                                   }));
-    content.push_back(editorSeparator());
+    content.push_back(menuPicker(tr("Restore a workspace"), editorConditionWidth, std::move(workspaceTitles),
+                                 workspaceSelected, [this](size_t index) {
+                                     if (index == 0) chooseWorkspace(std::nullopt);
+                                     else if (index <= workspaces.size()) chooseWorkspace(workspaces[index - 1].id);
+                                 }));
+    content.push_back(separator());
 
     const bool automatic = profile.autoSwitch;
-    content.push_back(editorToggle(tr("Switch to this profile automatically"), automatic,
-                                   [this](bool on) { setAutoSwitch(on); }));
+    content.push_back(
+        toggle(tr("Switch to this profile automatically"), automatic, [this](bool on) { setAutoSwitch(on); }));
     const auto& trigger = profile.trigger;
 
     std::optional<size_t> countSelected;
     for (size_t i = 0; i < editorDisplayCounts.size(); ++i)
         if (editorDisplayCounts[i] == trigger.displayCount) countSelected = i;
-    content.push_back(editorPicker(
-        tr("Displays"), {tr("Any number"), tr("One display"), tr("Several displays")}, countSelected,
+    content.push_back(menuPicker(
+        tr("Displays"), editorConditionWidth, {tr("Any number"), tr("One display"), tr("Several displays")},
+        countSelected,
         [this](size_t index) {
             if (index < editorDisplayCounts.size()) chooseDisplayCount(editorDisplayCounts[index]);
         },
@@ -321,8 +278,8 @@ SettingsCard ProfileEditor::card() {
         displayTitles.push_back(connected ? hints[i].name : trf("%@ (not connected)", {hints[i].name}));
         if (trigger.display && trigger.display->id == hints[i].id) displaySelected = i + 1;
     }
-    content.push_back(editorPicker(
-        tr("Connected display"), std::move(displayTitles), displaySelected,
+    content.push_back(menuPicker(
+        tr("Connected display"), editorConditionWidth, std::move(displayTitles), displaySelected,
         [this, hints](size_t index) {
             chooseDisplay(index >= 1 && index <= hints.size() ? std::optional(hints[index - 1].id) : std::nullopt);
         },
@@ -331,8 +288,8 @@ SettingsCard ProfileEditor::card() {
     std::optional<size_t> powerSelected;
     for (size_t i = 0; i < editorPowers.size(); ++i)
         if (editorPowers[i] == trigger.power) powerSelected = i;
-    content.push_back(editorPicker(
-        tr("Power"), {tr("Any"), tr("On battery"), tr("On power adapter")}, powerSelected,
+    content.push_back(menuPicker(
+        tr("Power"), editorConditionWidth, {tr("Any"), tr("On battery"), tr("On power adapter")}, powerSelected,
         [this](size_t index) {
             if (index < editorPowers.size()) choosePower(editorPowers[index]);
         },
@@ -345,15 +302,15 @@ SettingsCard ProfileEditor::card() {
         appTitles.push_back(apps[i].second);
         if (trigger.runningApp == apps[i].first) appSelected = i + 1;
     }
-    content.push_back(editorPicker(
-        tr("App running"), std::move(appTitles), appSelected,
+    content.push_back(menuPicker(
+        tr("App running"), editorConditionWidth, std::move(appTitles), appSelected,
         [this, apps](size_t index) {
             chooseApp(index >= 1 && index <= apps.size() ? std::optional(apps[index - 1].first) : std::nullopt);
         },
         automatic));
 
-    auto hoursToggle = editorToggle(tr("Only at certain times"), trigger.hours.has_value(),
-                                    [this](bool on) { setHoursOn(on); }, automatic);
+    auto hoursToggle = toggle(tr("Only at certain times"), trigger.hours.has_value(),
+                              [this](bool on) { setHoursOn(on); }, automatic);
     hoursToggle.width = editorConditionWidth;
     content.push_back(std::move(hoursToggle));
     if (trigger.hours) {
@@ -374,17 +331,15 @@ SettingsCard ProfileEditor::card() {
     }
     if (automatic && trigger.isEmpty())
         content.push_back(
-            editorText(tr("Choose at least one condition."), SettingsMetrics::footnoteFontSize, SettingsColor::orange));
+            text(tr("Choose at least one condition."), SettingsMetrics::footnoteFontSize, SettingsColor::orange));
 
     SettingsControl buttons;
     buttons.kind = SettingsControl::Kind::row;
-    SettingsControl space;
-    space.kind = SettingsControl::Kind::spacer;
-    buttons.children.push_back(std::move(space));
-    buttons.children.push_back(editorButton(tr("Cancel"), [this] {
+    buttons.children.push_back(spacer());
+    buttons.children.push_back(button(tr("Cancel"), [this] {
         if (onCancel) onCancel();
     }));
-    auto saveButton = editorButton(tr("Save"), [this] { save(); });
+    auto saveButton = button(tr("Save"), [this] { save(); });
     saveButton.isDefault = true;
     buttons.children.push_back(std::move(saveButton));
     content.push_back(std::move(buttons));

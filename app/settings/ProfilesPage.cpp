@@ -1,5 +1,6 @@
 #include "app/settings/ProfilesPage.h"
 
+#include "app/settings/SettingsControls.h"
 #include "app/settings/SettingsMetrics.h"
 #include "app/shell/ArrangementServicesSeam.h"
 #include "app/shell/SettingsStore.h"
@@ -7,29 +8,6 @@
 #include "core/Localization.h"
 
 namespace tamsel {
-
-namespace {
-
-SettingsControl profilesText(std::string text, double size, SettingsColor color, bool wraps = false) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::text;
-    control.label = std::move(text);
-    control.fontSize = size;
-    control.color = color;
-    control.wraps = wraps;
-    return control;
-}
-
-SettingsControl profilesButton(std::string title, std::function<void()> action, bool enabled = true) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::button;
-    control.label = std::move(title);
-    control.enabled = enabled;
-    control.onPress = std::move(action);
-    return control;
-}
-
-}  // namespace
 
 ProfilesPage::ProfilesPage(Services services)
     : services_(std::move(services)),
@@ -84,6 +62,7 @@ void ProfilesPage::chooseFallback(std::optional<Uuid> id) {
 }
 
 SettingsPageContent ProfilesPage::content() {
+    using namespace SettingsControls;
     SettingsPageContent page;
     const ProfileConfig& config = services_.profiles.config.get();
     const auto& profiles = config.profiles;
@@ -95,9 +74,9 @@ SettingsPageContent ProfilesPage::content() {
            "matching profile in the list wins. Settings you change by hand stay until the conditions change."),
         {}};
     if (profiles.empty())
-        list.content.push_back(profilesText(
-            tr("No profiles yet. Set up the taskbar the way you like it, then save it as a profile."),
-            SettingsMetrics::bodyFontSize, SettingsColor::secondaryLabel, true));
+        list.content.push_back(
+            text(tr("No profiles yet. Set up the taskbar the way you like it, then save it as a profile."),
+                 SettingsMetrics::bodyFontSize, SettingsColor::secondaryLabel, true));
     for (size_t index = 0; index < profiles.size(); ++index) {
         const TaskbarProfile& profile = profiles[index];
         const bool inUse = config.activeID == profile.id;
@@ -115,38 +94,35 @@ SettingsPageContent ProfilesPage::content() {
         SettingsControl lines;
         lines.kind = SettingsControl::Kind::column;
         lines.spacing = 2;
-        lines.children.push_back(profilesText(profile.displayName(), SettingsMetrics::bodyFontSize, SettingsColor::label));
-        lines.children.push_back(profilesText(profile.settings.summary(), SettingsMetrics::footnoteFontSize,
-                                              SettingsColor::secondaryLabel, true));
+        lines.children.push_back(text(profile.displayName(), SettingsMetrics::bodyFontSize, SettingsColor::label));
+        lines.children.push_back(
+            text(profile.settings.summary(), SettingsMetrics::footnoteFontSize, SettingsColor::secondaryLabel, true));
         const bool automatic = profile.autoSwitch && !profile.trigger.isEmpty();
-        lines.children.push_back(profilesText(
-            automatic ? trf("Automatic: %@", {profile.trigger.summary()}) : tr("Switched by hand"),
-            SettingsMetrics::footnoteFontSize, SettingsColor::secondaryLabel, true));
+        lines.children.push_back(
+            text(automatic ? trf("Automatic: %@", {profile.trigger.summary()}) : tr("Switched by hand"),
+                 SettingsMetrics::footnoteFontSize, SettingsColor::secondaryLabel, true));
         row.children.push_back(std::move(lines));
 
-        SettingsControl space;
-        space.kind = SettingsControl::Kind::spacer;
-        row.children.push_back(std::move(space));
-        row.children.push_back(profilesButton(tr("Apply"), [this, profile] { apply(profile); }));
-        row.children.push_back(profilesButton(tr("Edit"), [this, profile] { edit(profile); }));
+        row.children.push_back(spacer());
+        row.children.push_back(button(tr("Apply"), [this, profile] { apply(profile); }));
+        row.children.push_back(button(tr("Edit"), [this, profile] { edit(profile); }));
 
         SettingsControl menu;
         menu.kind = SettingsControl::Kind::menuButton;
         menu.symbol = "ellipsis.circle";
         menu.symbolColor = SettingsColor::secondaryLabel;
         menu.children.push_back(
-            profilesButton(tr("Update with Current Settings"), [this, profile] { updateWithCurrentSettings(profile); }));
-        menu.children.push_back(profilesButton(tr("Move Up"), [this, profile] { move(profile, -1); }, index > 0));
+            button(tr("Update with Current Settings"), [this, profile] { updateWithCurrentSettings(profile); }));
+        menu.children.push_back(button(tr("Move Up"), [this, profile] { move(profile, -1); }, index > 0));
         menu.children.push_back(
-            profilesButton(tr("Move Down"), [this, profile] { move(profile, 1); }, index + 1 < profiles.size()));
-        SettingsControl separator;
-        separator.kind = SettingsControl::Kind::separator;
-        menu.children.push_back(std::move(separator));
-        menu.children.push_back(profilesButton(tr("Delete"), [this, profile] { deleteProfile(profile); }));
+            button(tr("Move Down"), [this, profile] { move(profile, 1); }, index + 1 < profiles.size()));
+        menu.children.push_back(separator());
+        menu.children.push_back(button(tr("Delete"), [this, profile] { deleteProfile(profile); }));
         row.children.push_back(std::move(menu));
         list.content.push_back(std::move(row));
     }
-    list.content.push_back(profilesButton(tr("New Profile from Current Settings"), [this] { newProfileFromCurrentSettings(); }));
+    list.content.push_back(
+        button(tr("New Profile from Current Settings"), [this] { newProfileFromCurrentSettings(); }));
     page.cards.push_back(std::move(list));
 
     if (!profiles.empty()) {

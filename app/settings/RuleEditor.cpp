@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "app/settings/SettingsControls.h"
 #include "app/settings/SettingsMetrics.h"
 #include "core/EnumText.h"
 #include "core/Localization.h"
@@ -22,43 +23,6 @@ constexpr std::array<WindowRule::DisplayChoice, 3> ruleDisplayChoices = {
 // The whole-percentage range of each edge: left and top may go to 95, width and height from 5.
 std::pair<int, int> ruleRange(RuleEditor::Edge edge) {
     return edge == RuleEditor::Edge::left || edge == RuleEditor::Edge::top ? std::pair{0, 95} : std::pair{5, 100};
-}
-
-SettingsControl ruleButton(std::string title, std::function<void()> action) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::button;
-    control.label = std::move(title);
-    control.onPress = std::move(action);
-    return control;
-}
-
-SettingsControl ruleRow(double spacing, std::vector<SettingsControl> children) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::row;
-    control.spacing = spacing;
-    control.children = std::move(children);
-    return control;
-}
-
-SettingsControl rulePicker(std::string label, std::vector<std::string> titles, std::optional<size_t> selected,
-                           std::function<void(size_t)> action) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::menuPicker;
-    control.label = std::move(label);
-    control.width = ruleFieldWidth;
-    for (auto& title : titles) control.options.push_back({std::move(title), std::nullopt});
-    control.selected = selected;
-    control.onChoose = std::move(action);
-    return control;
-}
-
-SettingsControl ruleToggle(std::string label, bool on, std::function<void(bool)> action) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::toggle;
-    control.label = std::move(label);
-    control.on = on;
-    control.onToggle = std::move(action);
-    return control;
 }
 
 }  // namespace
@@ -219,6 +183,7 @@ void RuleEditor::save() {
 void RuleEditor::edited() { changed.emit(); }
 
 SettingsCard RuleEditor::card() {
+    using namespace SettingsControls;
     SettingsCard card{trf("Rule for %@", {rule.appName}), std::nullopt, {}};
 
     SettingsControl form;
@@ -244,45 +209,37 @@ SettingsCard RuleEditor::card() {
     }
     positions.push_back(tr("Custom"));
     if (!positionSelected) positionSelected = targets.size();
-    controls.push_back(rulePicker(tr("Position"), std::move(positions), positionSelected, [this, targets](size_t i) {
-        setPresetSelection(i < targets.size() ? toString(targets[i]) : std::string_view(ruleCustom));
-    }));
+    controls.push_back(
+        menuPicker(tr("Position"), ruleFieldWidth, std::move(positions), positionSelected, [this, targets](size_t i) {
+            setPresetSelection(i < targets.size() ? toString(targets[i]) : std::string_view(ruleCustom));
+        }));
 
-    auto stepper = [this](Edge edge, const char* format) {
-        SettingsControl control;
-        control.kind = SettingsControl::Kind::stepper;
+    auto edgeStepper = [this](Edge edge, const char* format) {
         const int shown = percent(edge);
         const auto [low, high] = ruleRange(edge);
-        control.label = trf(format, {static_cast<long>(shown)});
-        control.value = shown;
-        control.minimum = low;
-        control.maximum = high;
         // The arrows ask for one more or one less: one step of 5 either way.
-        control.onStep = [this, edge, shown](int64_t to) { step(edge, to > shown ? 1 : -1); };
-        return control;
+        return stepper(trf(format, {static_cast<long>(shown)}), shown, low, high,
+                       [this, edge, shown](int64_t to) { step(edge, to > shown ? 1 : -1); });
     };
-    controls.push_back(ruleRow(12, {stepper(Edge::left, "Left %ld%%"), stepper(Edge::top, "Top %ld%%")}));
-    controls.push_back(ruleRow(12, {stepper(Edge::width, "Width %ld%%"), stepper(Edge::height, "Height %ld%%")}));
+    controls.push_back(row({edgeStepper(Edge::left, "Left %ld%%"), edgeStepper(Edge::top, "Top %ld%%")}, 0, 12));
+    controls.push_back(
+        row({edgeStepper(Edge::width, "Width %ld%%"), edgeStepper(Edge::height, "Height %ld%%")}, 0, 12));
 
-    std::vector<SettingsControl> placement{ruleButton(tr("Use Where the Window Is Now"), [this] { useWindowPlacement(); })};
-    if (noWindow) {
-        SettingsControl note;
-        note.kind = SettingsControl::Kind::text;
-        note.label = trf("Open a %@ window first.", {rule.appName});
-        note.fontSize = SettingsMetrics::footnoteFontSize;
-        note.color = SettingsColor::orange;
-        placement.push_back(std::move(note));
-    }
-    controls.push_back(ruleRow(8, std::move(placement)));
+    std::vector<SettingsControl> placement{button(tr("Use Where the Window Is Now"), [this] { useWindowPlacement(); })};
+    if (noWindow)
+        placement.push_back(text(trf("Open a %@ window first.", {rule.appName}), SettingsMetrics::footnoteFontSize,
+                                 SettingsColor::orange));
+    controls.push_back(row(std::move(placement)));
 
     std::optional<size_t> choiceSelected;
     for (size_t i = 0; i < ruleDisplayChoices.size(); ++i)
         if (ruleDisplayChoices[i] == rule.displayChoice) choiceSelected = i;
-    controls.push_back(rulePicker(
-        tr("Display"), {tr("The display the window opens on"), tr("Main display"), tr("A particular display")},
-        choiceSelected, [this](size_t i) {
-            if (i < ruleDisplayChoices.size()) setDisplayChoice(ruleDisplayChoices[i]);
-        }));
+    controls.push_back(
+        menuPicker(tr("Display"), ruleFieldWidth,
+                   {tr("The display the window opens on"), tr("Main display"), tr("A particular display")},
+                   choiceSelected, [this](size_t i) {
+                       if (i < ruleDisplayChoices.size()) setDisplayChoice(ruleDisplayChoices[i]);
+                   }));
     if (rule.displayChoice == WindowRule::DisplayChoice::specific) {
         const auto options = displayOptions();
         const std::string chosen = displaySelection();
@@ -292,31 +249,30 @@ SettingsCard RuleEditor::card() {
             labels.push_back(displayLabel(options[i]));
             if (options[i].id == chosen) selected = i;
         }
-        controls.push_back(rulePicker(tr("Which display"), std::move(labels), selected, [this, options](size_t i) {
-            if (i < options.size()) setDisplaySelection(options[i].id);
-        }));
+        controls.push_back(
+            menuPicker(tr("Which display"), ruleFieldWidth, std::move(labels), selected, [this, options](size_t i) {
+                if (i < options.size()) setDisplaySelection(options[i].id);
+            }));
     }
-    controls.push_back(ruleToggle(tr("When a new window opens"), rule.applyToNewWindows,
-                                  [this](bool on) { setApplyToNewWindows(on); }));
-    controls.push_back(ruleToggle(tr("When displays are connected or rearranged"), rule.applyOnDisplayChange,
-                                  [this](bool on) { setApplyOnDisplayChange(on); }));
+    controls.push_back(
+        toggle(tr("When a new window opens"), rule.applyToNewWindows, [this](bool on) { setApplyToNewWindows(on); }));
+    controls.push_back(toggle(tr("When displays are connected or rearranged"), rule.applyOnDisplayChange,
+                              [this](bool on) { setApplyOnDisplayChange(on); }));
 
     SettingsControl preview;
     preview.kind = SettingsControl::Kind::placePreview;
     preview.previewSize = {RulePreview::width, RulePreview::height};
     preview.previewWindow = RulePreview{rule.frame}.windowRect();
-    SettingsControl top = ruleRow(20, {std::move(form), std::move(preview)});
+    SettingsControl top = row({std::move(form), std::move(preview)}, 0, 20);
     top.topAligned = true;
     card.content.push_back(std::move(top));
 
-    SettingsControl space;
-    space.kind = SettingsControl::Kind::spacer;
-    auto saveButton = ruleButton(tr("Save"), [this] { save(); });
+    auto saveButton = button(tr("Save"), [this] { save(); });
     saveButton.isDefault = true;
-    card.content.push_back(ruleRow(8, {std::move(space), ruleButton(tr("Cancel"), [this] {
-                                           if (onCancel) onCancel();
-                                       }),
-                                       std::move(saveButton)}));
+    card.content.push_back(row({spacer(), button(tr("Cancel"), [this] {
+                                    if (onCancel) onCancel();
+                                }),
+                                std::move(saveButton)}));
     return card;
 }
 

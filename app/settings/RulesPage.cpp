@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/settings/SettingsControls.h"
 #include "app/settings/SettingsHelpers.h"
 #include "app/settings/SettingsMetrics.h"
 #include "app/shell/ArrangementServicesSeam.h"
@@ -16,24 +17,6 @@ namespace tamsel {
 namespace {
 
 constexpr const char* rulesDot = " · ";
-
-SettingsControl rulesText(std::string text, double size, SettingsColor color, bool wraps = false) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::text;
-    control.label = std::move(text);
-    control.fontSize = size;
-    control.color = color;
-    control.wraps = wraps;
-    return control;
-}
-
-SettingsControl rulesButton(std::string title, std::function<void()> action) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::button;
-    control.label = std::move(title);
-    control.onPress = std::move(action);
-    return control;
-}
 
 }  // namespace
 
@@ -142,6 +125,7 @@ void RulesPage::startNewRule(const std::string& bundleID, const std::string& nam
 }
 
 SettingsPageContent RulesPage::content() {
+    using namespace SettingsControls;
     SettingsPageContent page;
     const auto& rules = services_.rules.rules.get();
 
@@ -151,8 +135,8 @@ SettingsPageContent RulesPage::content() {
                          "here every time to make a rule from where a window is now."),
                       {}};
     if (rules.empty())
-        list.content.push_back(rulesText(tr("No rules yet. Add one for an app, or use a taskbar button's menu."),
-                                         SettingsMetrics::bodyFontSize, SettingsColor::secondaryLabel, true));
+        list.content.push_back(text(tr("No rules yet. Add one for an app, or use a taskbar button's menu."),
+                                    SettingsMetrics::bodyFontSize, SettingsColor::secondaryLabel, true));
     for (const WindowRule& rule : rules) {
         SettingsControl row;
         row.kind = SettingsControl::Kind::row;
@@ -173,16 +157,14 @@ SettingsPageContent RulesPage::content() {
         SettingsControl lines;
         lines.kind = SettingsControl::Kind::column;
         lines.spacing = 2;
-        lines.children.push_back(rulesText(rule.appName, SettingsMetrics::bodyFontSize, SettingsColor::label));
+        lines.children.push_back(text(rule.appName, SettingsMetrics::bodyFontSize, SettingsColor::label));
         lines.children.push_back(
-            rulesText(summary(rule), SettingsMetrics::footnoteFontSize, SettingsColor::secondaryLabel, true));
+            text(summary(rule), SettingsMetrics::footnoteFontSize, SettingsColor::secondaryLabel, true));
         row.children.push_back(std::move(lines));
 
-        SettingsControl space;
-        space.kind = SettingsControl::Kind::spacer;
-        row.children.push_back(std::move(space));
-        row.children.push_back(rulesButton(tr("Apply Now"), [this, rule] { applyNow(rule); }));
-        row.children.push_back(rulesButton(tr("Edit"), [this, rule] { edit(rule); }));
+        row.children.push_back(spacer());
+        row.children.push_back(button(tr("Apply Now"), [this, rule] { applyNow(rule); }));
+        row.children.push_back(button(tr("Edit"), [this, rule] { edit(rule); }));
 
         SettingsControl remove;
         remove.kind = SettingsControl::Kind::menuButton;
@@ -194,22 +176,20 @@ SettingsPageContent RulesPage::content() {
         list.content.push_back(std::move(row));
     }
     if (message_)
-        list.content.push_back(
-            rulesText(*message_, SettingsMetrics::footnoteFontSize, SettingsColor::secondaryLabel, true));
+        list.content.push_back(text(*message_, SettingsMetrics::footnoteFontSize, SettingsColor::secondaryLabel, true));
 
     SettingsControl running;
     running.kind = SettingsControl::Kind::menuButton;
     running.label = tr("New Rule for Running App");
     for (const auto& app : runningAppChoices(services_.platform)) {
         const int32_t pid = app->processIdentifier();
-        running.children.push_back(
-            rulesButton(app->localizedName().value_or(app->bundleIdentifier().value_or("?")),
-                        [this, pid] { pickRunningApp(pid); }));
+        running.children.push_back(button(app->localizedName().value_or(app->bundleIdentifier().value_or("?")),
+                                          [this, pid] { pickRunningApp(pid); }));
     }
     SettingsControl line;
     line.kind = SettingsControl::Kind::row;
     line.children.push_back(std::move(running));
-    line.children.push_back(rulesButton(tr("Choose App…"), [this] { chooseApp(); }));
+    line.children.push_back(button(tr("Choose App…"), [this] { chooseApp(); }));
     list.content.push_back(std::move(line));
     page.cards.push_back(std::move(list));
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "app/settings/SettingsControls.h"
 #include "app/settings/SettingsHelpers.h"
 #include "app/settings/SettingsMetrics.h"
 #include "app/shell/SettingsStore.h"
@@ -22,54 +23,6 @@ namespace {
 // The range of recent files a jump list shows.
 constexpr int64_t taskbarJumpListMinimum = 3;
 constexpr int64_t taskbarJumpListMaximum = 15;
-
-SettingsControl taskbarToggle(std::string label, bool on, std::function<void(bool)> action,
-                              std::string toolTip = {}) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::toggle;
-    control.label = std::move(label);
-    control.on = on;
-    control.onToggle = std::move(action);
-    control.toolTip = std::move(toolTip);
-    return control;
-}
-
-SettingsControl taskbarButton(std::string title, std::function<void()> action, bool enabled = true) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::button;
-    control.label = std::move(title);
-    control.enabled = enabled;
-    control.onPress = std::move(action);
-    return control;
-}
-
-SettingsControl taskbarText(std::string text, SettingsColor color, double size = SettingsMetrics::footnoteFontSize) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::text;
-    control.label = std::move(text);
-    control.color = color;
-    control.fontSize = size;
-    return control;
-}
-
-SettingsControl taskbarRow(std::vector<SettingsControl> children) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::row;
-    control.children = std::move(children);
-    return control;
-}
-
-SettingsControl taskbarSymbolButton(std::string symbol, std::function<void()> action, bool enabled,
-                                    std::string toolTip = {}) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::symbolButton;
-    control.symbol = std::move(symbol);
-    control.symbolColor = SettingsColor::secondaryLabel;
-    control.enabled = enabled;
-    control.onPress = std::move(action);
-    control.toolTip = std::move(toolTip);
-    return control;
-}
 
 // A picker over the cases of a settings field, in their order, each with its text.
 template <class Value, class Title>
@@ -186,6 +139,7 @@ void TaskbarPage::unpinRow(const PinnedApp& pin) { services_.store.unpin(pin.bun
 void TaskbarPage::resetPinnedApps() { services_.store.setPinned(StoredDefaults::defaultTaskbarPins(services_.platform)); }
 
 SettingsPageContent TaskbarPage::content() {
+    using namespace SettingsControls;
     const TaskbarSettings& s = services_.store.settings();
     SettingsPageContent page;
 
@@ -194,9 +148,8 @@ SettingsPageContent TaskbarPage::content() {
                             "Window shortcuts, the window menu, layouts, workspaces, window rules and profiles keep "
                             "working, and a Tamsel icon in the menu bar opens them."),
                          {}};
-    taskbar.content.push_back(taskbarToggle(tr("Use the taskbar"), s.showTaskbar, [this](bool on) {
-        write([on](TaskbarSettings& t) { t.showTaskbar = on; });
-    }));
+    taskbar.content.push_back(toggle(tr("Use the taskbar"), s.showTaskbar,
+                                     [this](bool on) { write([on](TaskbarSettings& t) { t.showTaskbar = on; }); }));
     page.cards.push_back(std::move(taskbar));
 
     SettingsCard position{tr("Position and size"), std::nullopt, {}};
@@ -210,18 +163,17 @@ SettingsPageContent TaskbarPage::content() {
     position.content.push_back(taskbarPicker<TaskbarSize>(
         tr("Size"), allCases<TaskbarSize>(), s.size, [](TaskbarSize v) { return title(v); },
         [this](TaskbarSize v) { write([v](TaskbarSettings& t) { t.size = v; }); }));
-    position.content.push_back(taskbarToggle(tr("Automatically hide the taskbar"), s.autoHide, [this](bool on) {
-        write([on](TaskbarSettings& t) { t.autoHide = on; });
-    }));
-    position.content.push_back(taskbarToggle(
+    position.content.push_back(toggle(tr("Automatically hide the taskbar"), s.autoHide,
+                                      [this](bool on) { write([on](TaskbarSettings& t) { t.autoHide = on; }); }));
+    position.content.push_back(toggle(
         tr("Keep the taskbar out of full-screen apps"), s.pinToDesktops,
-        [this](bool on) { write([on](TaskbarSettings& t) { t.pinToDesktops = on; }); },
+        [this](bool on) { write([on](TaskbarSettings& t) { t.pinToDesktops = on; }); }, true,
         tr("The taskbar stays on the desktop in front and moves along when you switch desktops, but never onto a "
            "full-screen app such as a remote desktop, also not while you swipe. Off: it is fixed on every desktop "
            "at once.")));
-    auto keepClear = taskbarToggle(
+    auto keepClear = toggle(
         tr("Keep zoomed windows clear of the taskbar"), s.keepWindowsClear,
-        [this](bool on) { write([on](TaskbarSettings& t) { t.keepWindowsClear = on; }); },
+        [this](bool on) { write([on](TaskbarSettings& t) { t.keepWindowsClear = on; }); }, true,
         tr("macOS cannot reserve space for a taskbar, so zoomed or tiled windows are shortened to end above it."));
     keepClear.enabled = !s.autoHide;
     position.content.push_back(std::move(keepClear));
@@ -231,42 +183,36 @@ SettingsPageContent TaskbarPage::content() {
     buttons.content.push_back(taskbarPicker<GroupingMode>(
         tr("Buttons"), allCases<GroupingMode>(), s.grouping, [](GroupingMode g) { return title(g); },
         [this](GroupingMode g) { write([g](TaskbarSettings& t) { t.grouping = g; }); }));
-    buttons.content.push_back(taskbarToggle(
+    buttons.content.push_back(toggle(
         tr("Keep pinned apps in a separate Quick Launch area"), s.separateQuickLaunch,
-        [this](bool on) { write([on](TaskbarSettings& t) { t.separateQuickLaunch = on; }); },
+        [this](bool on) { write([on](TaskbarSettings& t) { t.separateQuickLaunch = on; }); }, true,
         tr("Pinned apps stay as small launch icons, apart from the buttons of open apps. Drag an open app's button "
            "onto them to pin it.")));
-    buttons.content.push_back(taskbarToggle(tr("Show window titles on buttons"), s.showLabels, [this](bool on) {
-        write([on](TaskbarSettings& t) { t.showLabels = on; });
-    }));
-    buttons.content.push_back(taskbarToggle(tr("Clicking the active window minimizes it"), s.clickActiveMinimizes,
-                                            [this](bool on) {
-                                                write([on](TaskbarSettings& t) { t.clickActiveMinimizes = on; });
-                                            }));
-    auto hideInstead = taskbarToggle(
+    buttons.content.push_back(toggle(tr("Show window titles on buttons"), s.showLabels,
+                                     [this](bool on) { write([on](TaskbarSettings& t) { t.showLabels = on; }); }));
+    buttons.content.push_back(
+        toggle(tr("Clicking the active window minimizes it"), s.clickActiveMinimizes,
+               [this](bool on) { write([on](TaskbarSettings& t) { t.clickActiveMinimizes = on; }); }));
+    auto hideInstead = toggle(
         tr("Hide single-window apps instead of minimizing (no animation)"), s.hideInsteadOfMinimize,
-        [this](bool on) { write([on](TaskbarSettings& t) { t.hideInsteadOfMinimize = on; }); },
+        [this](bool on) { write([on](TaskbarSettings& t) { t.hideInsteadOfMinimize = on; }); }, true,
         tr("When a taskbar click would minimize an app's only window, the app is hidden instead: it goes and comes "
            "back at once. Apps with several windows, the yellow button and ⌘M still minimize."));
     hideInstead.enabled = s.clickActiveMinimizes;
     buttons.content.push_back(std::move(hideInstead));
-    buttons.content.push_back(taskbarToggle(tr("Show only windows on the current desktop"), s.currentSpaceOnly,
-                                            [this](bool on) {
-                                                write([on](TaskbarSettings& t) { t.currentSpaceOnly = on; });
-                                            }));
-    buttons.content.push_back(taskbarToggle(
+    buttons.content.push_back(
+        toggle(tr("Show only windows on the current desktop"), s.currentSpaceOnly,
+               [this](bool on) { write([on](TaskbarSettings& t) { t.currentSpaceOnly = on; }); }));
+    buttons.content.push_back(toggle(
         tr("Hide apps that have no open window"), s.hideWindowlessApps,
-        [this](bool on) { write([on](TaskbarSettings& t) { t.hideWindowlessApps = on; }); },
+        [this](bool on) { write([on](TaskbarSettings& t) { t.hideWindowlessApps = on; }); }, true,
         tr("An app shows on the taskbar while it has a window open. Finder always works this way, because macOS "
            "keeps it running.")));
-    buttons.content.push_back(taskbarToggle(tr("Show the window list when pointing at a button"), s.hoverPreview,
-                                            [this](bool on) {
-                                                write([on](TaskbarSettings& t) { t.hoverPreview = on; });
-                                            }));
-    buttons.content.push_back(taskbarRow({taskbarToggle(tr("Show window previews"), s.previewThumbnails,
-                                                        [this](bool on) {
-                                                            write([on](TaskbarSettings& t) { t.previewThumbnails = on; });
-                                                        })}));
+    buttons.content.push_back(toggle(tr("Show the window list when pointing at a button"), s.hoverPreview,
+                                     [this](bool on) { write([on](TaskbarSettings& t) { t.hoverPreview = on; }); }));
+    buttons.content.push_back(row({toggle(tr("Show window previews"), s.previewThumbnails, [this](bool on) {
+        write([on](TaskbarSettings& t) { t.previewThumbnails = on; });
+    })}));
     page.cards.push_back(std::move(buttons));
 
     SettingsCard jumpLists{
@@ -275,23 +221,17 @@ SettingsPageContent TaskbarPage::content() {
            "opens by default). Not every app reports its documents. Pin or remove a file under Jump list in the "
            "button's menu. Apps never shown in previews get no jump list."),
         {}};
-    jumpLists.content.push_back(taskbarRow({taskbarToggle(tr("Show recent files in a button's menu"),
-                                                          s.jumpListRecentFiles, [this](bool on) {
-                                                              write([on](TaskbarSettings& t) { t.jumpListRecentFiles = on; });
-                                                          })}));
-    SettingsControl length;
-    length.kind = SettingsControl::Kind::stepper;
-    length.label = trf("Recent files to show: %ld", {static_cast<long long>(s.jumpListLength)});
-    length.value = s.jumpListLength;
-    length.minimum = taskbarJumpListMinimum;
-    length.maximum = taskbarJumpListMaximum;
+    jumpLists.content.push_back(
+        row({toggle(tr("Show recent files in a button's menu"), s.jumpListRecentFiles,
+                    [this](bool on) { write([on](TaskbarSettings& t) { t.jumpListRecentFiles = on; }); })}));
+    auto length = stepper(trf("Recent files to show: %ld", {static_cast<long long>(s.jumpListLength)}),
+                          s.jumpListLength, taskbarJumpListMinimum, taskbarJumpListMaximum, [this](int64_t to) {
+                              const int64_t clamped = std::clamp(to, taskbarJumpListMinimum, taskbarJumpListMaximum);
+                              write([clamped](TaskbarSettings& t) { t.jumpListLength = clamped; });
+                          });
     length.enabled = s.jumpListRecentFiles;
-    length.onStep = [this](int64_t to) {
-        const int64_t clamped = std::clamp(to, taskbarJumpListMinimum, taskbarJumpListMaximum);
-        write([clamped](TaskbarSettings& t) { t.jumpListLength = clamped; });
-    };
     jumpLists.content.push_back(std::move(length));
-    jumpLists.content.push_back(taskbarButton(tr("Clear Recent Files"), [this] { clearRecentFiles(); }));
+    jumpLists.content.push_back(button(tr("Clear Recent Files"), [this] { clearRecentFiles(); }));
     page.cards.push_back(std::move(jumpLists));
 
     SettingsCard tray{
@@ -301,12 +241,10 @@ SettingsPageContent TaskbarPage::content() {
            "one to open its menu. macOS's own items (Control Center, Wi-Fi, Bluetooth, Spotlight…) stay in the menu "
            "bar. Their pictures need Screen Recording (macOS 14 or later); otherwise the app's icon stands in."),
         {}};
-    tray.content.push_back(taskbarToggle(tr("Show menu bar icons in the notification area"), s.trayMenuBarIcons,
-                                         [this](bool on) {
-                                             write([on](TaskbarSettings& t) { t.trayMenuBarIcons = on; });
-                                         }));
+    tray.content.push_back(toggle(tr("Show menu bar icons in the notification area"), s.trayMenuBarIcons,
+                                  [this](bool on) { write([on](TaskbarSettings& t) { t.trayMenuBarIcons = on; }); }));
     if (!s.trayPinnedExtras.empty())
-        tray.content.push_back(taskbarButton(tr("Move all icons behind ^"), [this] { moveAllIconsBehindChevron(); }));
+        tray.content.push_back(button(tr("Move all icons behind ^"), [this] { moveAllIconsBehindChevron(); }));
     page.cards.push_back(std::move(tray));
 
     SettingsCard windowMenu{
@@ -316,10 +254,9 @@ SettingsPageContent TaskbarPage::content() {
            "Right-clicks on tabs and buttons in the title bar still go to the app. Shift+right-click on a taskbar "
            "button, or right-click a window in the window list or preview, opens the same menu."),
         {}};
-    windowMenu.content.push_back(taskbarToggle(tr("Right-click a title bar for the window menu"),
-                                               s.windowMenuOnTitleBar, [this](bool on) {
-                                                   write([on](TaskbarSettings& t) { t.windowMenuOnTitleBar = on; });
-                                               }));
+    windowMenu.content.push_back(
+        toggle(tr("Right-click a title bar for the window menu"), s.windowMenuOnTitleBar,
+               [this](bool on) { write([on](TaskbarSettings& t) { t.windowMenuOnTitleBar = on; }); }));
     page.cards.push_back(std::move(windowMenu));
 
     const bool tiles = systemTilesWindows();
@@ -330,9 +267,8 @@ SettingsPageContent TaskbarPage::content() {
                                  "screen, to the top edge to maximize it.") +
                                   " " + tr("A preview shows the place before you let go; Start+↓ puts the window back."),
                       {}};
-    auto snapToggle = taskbarToggle(tr("Snap windows dragged to a screen edge"), s.edgeSnap, [this](bool on) {
-        write([on](TaskbarSettings& t) { t.edgeSnap = on; });
-    });
+    auto snapToggle = toggle(tr("Snap windows dragged to a screen edge"), s.edgeSnap,
+                             [this](bool on) { write([on](TaskbarSettings& t) { t.edgeSnap = on; }); });
     snapToggle.enabled = !tiles;
     snap.content.push_back(std::move(snapToggle));
     page.cards.push_back(std::move(snap));
@@ -344,7 +280,7 @@ SettingsPageContent TaskbarPage::content() {
                                 "service turned on for Tamsel's app identifier."),
                          {}};
     weather.content.push_back(
-        taskbarToggle(tr("Show the weather"), s.weatherEnabled, [this](bool on) { setWeatherEnabled(on); }));
+        toggle(tr("Show the weather"), s.weatherEnabled, [this](bool on) { setWeatherEnabled(on); }));
     auto place = taskbarPicker<bool>(
         tr("Place"), taskbarPlaceChoices, s.weatherUsesCurrentLocation,
         [](bool current) { return current ? tr("Current location (asks for Location)") : tr("A city I choose"); },
@@ -361,15 +297,16 @@ SettingsPageContent TaskbarPage::content() {
         field.onText = [this](const std::string& text) { setCityQuery(text); };
         field.onSubmit = [this] { findCity(); };
         std::vector<SettingsControl> cityParts{std::move(field),
-                                               taskbarButton(tr("Find"), [this] { findCity(); }, canFindCity())};
+                                               button(tr("Find"), [this] { findCity(); }, canFindCity())};
         if (s.weatherPlace)
-            cityParts.push_back(taskbarText(s.weatherPlace->name, SettingsColor::secondaryLabel,
-                                            SettingsMetrics::bodyFontSize));
-        auto city = taskbarRow(std::move(cityParts));
+            cityParts.push_back(
+                text(s.weatherPlace->name, SettingsMetrics::bodyFontSize, SettingsColor::secondaryLabel));
+        auto city = row(std::move(cityParts));
         city.enabled = s.weatherEnabled;
         weather.content.push_back(std::move(city));
         if (cityNotFound)
-            weather.content.push_back(taskbarText(tr("No city found with that name."), SettingsColor::orange));
+            weather.content.push_back(
+                text(tr("No city found with that name."), SettingsMetrics::footnoteFontSize, SettingsColor::orange));
     }
     SettingsControl unit;
     unit.kind = SettingsControl::Kind::segmentedPicker;
@@ -385,7 +322,7 @@ SettingsPageContent TaskbarPage::content() {
     weather.content.push_back(std::move(unit));
     if (const auto status = services_.weather.status();
         s.weatherEnabled && status.kind == TaskbarWeatherStatus::Kind::failed && !status.message.empty())
-        weather.content.push_back(taskbarText(status.message, SettingsColor::orange));
+        weather.content.push_back(text(status.message, SettingsMetrics::footnoteFontSize, SettingsColor::orange));
     page.cards.push_back(std::move(weather));
 
     SettingsCard shown{tr("Show on the taskbar"), std::nullopt, {}};
@@ -401,27 +338,21 @@ SettingsPageContent TaskbarPage::content() {
             return tr("Search box");
         },
         [this](SearchStyle style) { write([style](TaskbarSettings& t) { t.searchStyle = style; }); }, 320));
-    shown.content.push_back(taskbarToggle(tr("Input language (한/A)"), s.showInputSource, [this](bool on) {
-        write([on](TaskbarSettings& t) { t.showInputSource = on; });
-    }));
-    shown.content.push_back(taskbarToggle(
+    shown.content.push_back(toggle(tr("Input language (한/A)"), s.showInputSource,
+                                   [this](bool on) { write([on](TaskbarSettings& t) { t.showInputSource = on; }); }));
+    shown.content.push_back(toggle(
         tr("CPU and memory use"), s.showResourceMeter,
-        [this](bool on) { write([on](TaskbarSettings& t) { t.showResourceMeter = on; }); },
+        [this](bool on) { write([on](TaskbarSettings& t) { t.showResourceMeter = on; }); }, true,
         tr("The whole Mac's CPU and memory use, read every two seconds. Click it for the task manager. Without the "
            "taskbar it is shown next to the Tamsel icon in the menu bar.")));
-    shown.content.push_back(taskbarToggle(tr("Network, sound and battery"), s.showQuickSettings, [this](bool on) {
-        write([on](TaskbarSettings& t) { t.showQuickSettings = on; });
-    }));
-    shown.content.push_back(taskbarToggle(tr("Clock"), s.showClock, [this](bool on) {
-        write([on](TaskbarSettings& t) { t.showClock = on; });
-    }));
-    shown.content.push_back(taskbarToggle(tr("Show desktop button"), s.showDesktopButton, [this](bool on) {
-        write([on](TaskbarSettings& t) { t.showDesktopButton = on; });
-    }));
-    shown.content.push_back(taskbarToggle(tr("TamselKit audio shortcut (when installed)"), s.showAudioShortcut,
-                                          [this](bool on) {
-                                              write([on](TaskbarSettings& t) { t.showAudioShortcut = on; });
-                                          }));
+    shown.content.push_back(toggle(tr("Network, sound and battery"), s.showQuickSettings,
+                                   [this](bool on) { write([on](TaskbarSettings& t) { t.showQuickSettings = on; }); }));
+    shown.content.push_back(
+        toggle(tr("Clock"), s.showClock, [this](bool on) { write([on](TaskbarSettings& t) { t.showClock = on; }); }));
+    shown.content.push_back(toggle(tr("Show desktop button"), s.showDesktopButton,
+                                   [this](bool on) { write([on](TaskbarSettings& t) { t.showDesktopButton = on; }); }));
+    shown.content.push_back(toggle(tr("TamselKit audio shortcut (when installed)"), s.showAudioShortcut,
+                                   [this](bool on) { write([on](TaskbarSettings& t) { t.showAudioShortcut = on; }); }));
     page.cards.push_back(std::move(shown));
 
     SettingsCard displays{tr("Multiple displays"),
@@ -441,10 +372,9 @@ SettingsPageContent TaskbarPage::content() {
         [this](MultiDisplayWindows which) { write([which](TaskbarSettings& t) { t.multiDisplayWindows = which; }); });
     perDisplay.enabled = s.displayMode == DisplayMode::allDisplays;
     displays.content.push_back(std::move(perDisplay));
-    displays.content.push_back(taskbarToggle(tr("Put windows back when a display is connected again"),
-                                             s.restoreWindowsOnReconnect, [this](bool on) {
-                                                 write([on](TaskbarSettings& t) { t.restoreWindowsOnReconnect = on; });
-                                             }));
+    displays.content.push_back(
+        toggle(tr("Put windows back when a display is connected again"), s.restoreWindowsOnReconnect,
+               [this](bool on) { write([on](TaskbarSettings& t) { t.restoreWindowsOnReconnect = on; }); }));
     page.cards.push_back(std::move(displays));
 
     SettingsCard pins{tr("Pinned apps"), tr("Drag buttons on the taskbar to reorder them, or drop an app from Finder to pin it."),
@@ -458,18 +388,19 @@ SettingsPageContent TaskbarPage::content() {
         icon.image = icons_.icon(pin.path);
         SettingsControl gap;
         gap.kind = SettingsControl::Kind::spacer;
-        auto row = taskbarRow(
-            {std::move(icon), taskbarText(pin.name, SettingsColor::label, SettingsMetrics::bodyFontSize),
-             std::move(gap),
-             taskbarSymbolButton("chevron.up", [this, pin, at] { movePinnedUp(pin, at); }, at > 0),
-             taskbarSymbolButton("chevron.down", [this, pin, at] { movePinnedDown(pin, at); },
-                                 i + 1 < pinned.size()),
-             taskbarSymbolButton("minus.circle", [this, pin] { unpinRow(pin); }, true, tr("Unpin from taskbar"))});
+        auto pinRow = row(
+            {std::move(icon), text(pin.name, SettingsMetrics::bodyFontSize, SettingsColor::label), std::move(gap),
+             symbolButton("chevron.up", "", [this, pin, at] { movePinnedUp(pin, at); }, at > 0,
+                          SettingsColor::secondaryLabel),
+             symbolButton("chevron.down", "", [this, pin, at] { movePinnedDown(pin, at); }, i + 1 < pinned.size(),
+                          SettingsColor::secondaryLabel),
+             symbolButton("minus.circle", tr("Unpin from taskbar"), [this, pin] { unpinRow(pin); }, true,
+                          SettingsColor::secondaryLabel)});
         // Rows are known by the pin, so a test or an assistive reader finds the same row after a move.
-        row.label = pin.bundleID;
-        pins.content.push_back(std::move(row));
+        pinRow.label = pin.bundleID;
+        pins.content.push_back(std::move(pinRow));
     }
-    pins.content.push_back(taskbarButton(tr("Reset to Default Apps"), [this] { resetPinnedApps(); }));
+    pins.content.push_back(button(tr("Reset to Default Apps"), [this] { resetPinnedApps(); }));
     page.cards.push_back(std::move(pins));
     return page;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/settings/SettingsControls.h"
 #include "app/settings/SettingsMetrics.h"
 #include "app/shell/ArrangementServicesSeam.h"
 #include "core/Localization.h"
@@ -12,33 +13,6 @@
 #include <unicode/unistr.h>
 
 namespace tamsel {
-
-namespace {
-
-SettingsControl workspaceText(std::string text, double size, SettingsColor color) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::text;
-    control.label = std::move(text);
-    control.fontSize = size;
-    control.color = color;
-    return control;
-}
-
-SettingsControl workspaceButton(std::string title, std::function<void()> action) {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::button;
-    control.label = std::move(title);
-    control.onPress = std::move(action);
-    return control;
-}
-
-SettingsControl workspaceSeparator() {
-    SettingsControl control;
-    control.kind = SettingsControl::Kind::separator;
-    return control;
-}
-
-}  // namespace
 
 WorkspacesPage::WorkspacesPage(Services services) : services_(std::move(services)) {
     observer_ = services_.engine.snapshots.changed.connect(
@@ -60,6 +34,7 @@ std::string WorkspacesPage::dateText(Date date, const std::string& localeIdentif
 }
 
 SettingsControl WorkspacesPage::row(const WorkspaceSnapshot& snapshot) {
+    using namespace SettingsControls;
     SettingsControl row;
     row.kind = SettingsControl::Kind::row;
     row.spacing = 10;
@@ -76,30 +51,29 @@ SettingsControl WorkspacesPage::row(const WorkspaceSnapshot& snapshot) {
         SettingsControl names;
         names.kind = SettingsControl::Kind::column;
         names.spacing = 2;
-        names.children.push_back(workspaceText(snapshot.name, SettingsMetrics::bodyFontSize, SettingsColor::label));
-        names.children.push_back(workspaceText(
+        names.children.push_back(text(snapshot.name, SettingsMetrics::bodyFontSize, SettingsColor::label));
+        names.children.push_back(text(
             trf("%ld windows · %@", {static_cast<long>(snapshot.windows.size()),
                                      dateText(snapshot.createdAt, services_.localeIdentifier,
                                               services_.timeZoneIdentifier)}),
             SettingsMetrics::footnoteFontSize, SettingsColor::secondaryLabel));
         row.children.push_back(std::move(names));
     }
-    SettingsControl gap;
-    gap.kind = SettingsControl::Kind::spacer;
-    row.children.push_back(std::move(gap));
-    row.children.push_back(workspaceButton(tr("Restore"), [this, snapshot] { restore(snapshot); }));
+    row.children.push_back(spacer());
+    row.children.push_back(button(tr("Restore"), [this, snapshot] { restore(snapshot); }));
     SettingsControl more;
     more.kind = SettingsControl::Kind::menuButton;
     more.symbol = "ellipsis.circle";
-    more.children = {workspaceButton(tr("Update with Current Windows"),
-                                     [this, snapshot] { updateWithCurrentWindows(snapshot); }),
-                     workspaceButton(tr("Rename"), [this, snapshot] { startRename(snapshot); }), workspaceSeparator(),
-                     workspaceButton(tr("Delete"), [this, id = snapshot.id] { deleteWorkspace(id); })};
+    more.children = {
+        button(tr("Update with Current Windows"), [this, snapshot] { updateWithCurrentWindows(snapshot); }),
+        button(tr("Rename"), [this, snapshot] { startRename(snapshot); }), separator(),
+        button(tr("Delete"), [this, id = snapshot.id] { deleteWorkspace(id); })};
     row.children.push_back(std::move(more));
     return row;
 }
 
 SettingsPageContent WorkspacesPage::content() {
+    using namespace SettingsControls;
     SettingsPageContent page;
     SettingsCard card{tr("Workspaces"),
                       tr("Restoring is best effort: windows are matched by app and title. Apps that are closed can be "
@@ -108,10 +82,10 @@ SettingsPageContent WorkspacesPage::content() {
     const auto& snapshots = services_.engine.snapshots.get();
     if (snapshots.empty())
         card.content.push_back(
-            workspaceText(tr("No workspaces yet. Arrange your windows, then save them here or from the taskbar menu."),
-                          SettingsMetrics::bodyFontSize, SettingsColor::secondaryLabel));
+            text(tr("No workspaces yet. Arrange your windows, then save them here or from the taskbar menu."),
+                 SettingsMetrics::bodyFontSize, SettingsColor::secondaryLabel));
     for (const WorkspaceSnapshot& snapshot : snapshots) card.content.push_back(row(snapshot));
-    card.content.push_back(workspaceButton(tr("Save Current Windows…"), [this] { saveCurrentWindows(); }));
+    card.content.push_back(button(tr("Save Current Windows…"), [this] { saveCurrentWindows(); }));
     page.cards.push_back(std::move(card));
     return page;
 }
