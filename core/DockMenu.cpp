@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+#include <unicode/utf8.h>
 
 #include "core/Json.h"
 #include "core/Text.h"
@@ -50,6 +52,28 @@ Json entryJson(const DockMenuEntry& e) {
                 {"checked", e.checked},
                 {"isSeparator", e.isSeparator},
                 {"children", std::move(children)}};
+}
+
+// Whether the text is well-formed UTF-8: no stray, overlong or surrogate sequences. Checked
+// once ahead of the reader, which checks byte by byte; runs of plain ASCII pass eight at a time.
+bool wellFormedUtf8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int64_t>(text.size());
+    int64_t at = 0;
+    while (at < length) {
+        if (at + 8 <= length) {
+            uint64_t word;
+            std::memcpy(&word, bytes + at, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                at += 8;
+                continue;
+            }
+        }
+        UChar32 c;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0) return false;
+    }
+    return true;
 }
 
 // Reads the stored cache straight from the parser's events into records, in one pass and
@@ -431,11 +455,15 @@ std::vector<DockMenuEntry> withoutWindowEntries(const std::vector<DockMenuEntry>
 std::optional<std::map<std::string, DockCacheRecord>> decodeCache(std::string_view stored) {
     // A leading byte order mark is passed over, as by every other JSON the program reads.
     if (stored.starts_with("\xEF\xBB\xBF")) stored.remove_prefix(3);
-    DockCacheReader handler(stored.find("\\u") != std::string_view::npos);
-    rapidjson::MemoryStream text(stored.data(), stored.size());
-    rapidjson::Reader reader;
-    constexpr unsigned flags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
     // A NUL byte ends the text, as it does for the tree's library.
+    stored = stored.substr(0, stored.find('\0'));
+    if (!wellFormedUtf8(stored)) return std::nullopt;
+    DockCacheReader handler(stored.find("\\u") != std::string_view::npos);
+    // Read in place: texts are unescaped where they stand, each then copied once into its record.
+    std::string buffer(stored);
+    rapidjson::InsituStringStream text(buffer.data());
+    rapidjson::Reader reader;
+    constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag;
     if (reader.Parse<flags>(text, handler).IsError()) return std::nullopt;
     return handler.takeCache();
 }

@@ -126,6 +126,8 @@ TEST(DockMenu, TheStoredCacheRoundTripsAndAnyMalformedRecordEmptiesIt) {
         {"submenus deeper than 32", nestedDockCache(34, 0)},
         {"an unknown member nested deeper than 256", nestedDockCache(1, 300)},
         {"text that is no UTF-8", "{\"/A.app\": {\"entries\": [], \"at\": 1, \"version\": \"\xC3\x28\"}}"},
+        {"a stray byte after a long plain run",
+         "{\"/A.app\": {\"entries\": [], \"at\": 1, \"version\": \"1/1 of a long plain text \xFF\"}}"},
         {"a surrogate written as UTF-8", "{\"/A.app\": {\"entries\": [], \"at\": 1, \"version\": \"\xED\xA0\x80\"}}"},
         {"a lone low surrogate escaped in a passed-over member",
          R"({"/A.app": {"entries": [], "at": 1, "version": "1/1", "note": "\uDC00"}})"},
