@@ -30,7 +30,7 @@ struct BenchBar final : test::InertBar {
     std::optional<double> measuredStartWidth() const override { return 300; }
     std::optional<double> measuredTrayWidth() const override { return 320; }
     double labeledWidth() const override { return labeled; }
-    void publish(const TaskbarFit& fit) override {
+    void publish(TaskbarFit fit) override {
         if (shown != fit.shown) {
             shown = fit.shown;
             ++changes;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace tamsel {
 
@@ -16,7 +18,7 @@ bool isLabelled(const TaskbarItem& item, bool showLabels) {
 
 }  // namespace
 
-TaskbarFit TaskbarFit::fit(const std::vector<TaskbarItem>& items, bool showLabels, double length, double spacing,
+TaskbarFit TaskbarFit::fit(std::vector<TaskbarItem> items, bool showLabels, double length, double spacing,
                            double reserve, const TaskbarMetrics& metrics) {
     length = orZero(length);
     spacing = orZero(spacing);
@@ -39,7 +41,7 @@ TaskbarFit TaskbarFit::fit(const std::vector<TaskbarItem>& items, bool showLabel
                              : metrics.labeledButtonWidth;
 
     if ((share >= minimum || labelled == 0) && fixed + (spacing + share) * labelled <= length)
-        return {items, {}, std::max(share, minimum)};
+        return {std::move(items), {}, std::max(share, minimum)};
     if (items.empty()) return {{}, {}, minimum};
 
     // Split: every labelled button at the minimum, in order, until the first that does not fit.
@@ -52,7 +54,9 @@ TaskbarFit TaskbarFit::fit(const std::vector<TaskbarItem>& items, bool showLabel
     }
     shownCount = std::max<size_t>(shownCount, 1);
     const auto split = items.begin() + static_cast<std::ptrdiff_t>(shownCount);
-    return {{items.begin(), split}, {split, items.end()}, minimum};
+    return {{std::make_move_iterator(items.begin()), std::make_move_iterator(split)},
+            {std::make_move_iterator(split), std::make_move_iterator(items.end())},
+            minimum};
 }
 
 }  // namespace tamsel

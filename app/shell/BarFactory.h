@@ -70,7 +70,7 @@ public:
     virtual std::optional<TaskbarItem> item(const std::string& id) const = 0;
     // Publishes the shown buttons, the overflow and the labelled width, each only when it
     // differs from the value already published, so an unchanged refresh redraws nothing.
-    virtual void publish(const TaskbarFit& fit) = 0;
+    virtual void publish(TaskbarFit fit) = 0;
 };
 
 // What a bar reports to the coordinator. Each bar holds it weakly through the bar views'

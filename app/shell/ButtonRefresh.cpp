@@ -1,6 +1,7 @@
 #include "app/shell/ButtonRefresh.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/Localization.h"
 #include "core/ScreenGeometry.h"
@@ -60,7 +61,7 @@ void ButtonRefresh::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, co
         items.push_back(panel->taskbarItem(tr("Preview"), *platform_.workspace));
     }
     const double reserve = vertical ? metrics.barHeight - 4 : std::round(metrics.buttonWidth * 0.8);
-    bar.publish(TaskbarFit::fit(items, labels, room, 2, reserve, metrics));
+    bar.publish(TaskbarFit::fit(std::move(items), labels, room, 2, reserve, metrics));
 }
 
 void ButtonRefresh::refreshButtons() {

@@ -1,5 +1,7 @@
 #include "app/taskbar/TaskbarBarFactory.h"
 
+#include <utility>
+
 namespace tamsel {
 
 // Passes the controller's reports on to the coordinator, naming the bar as the coordinator
@@ -77,10 +79,10 @@ bool TaskbarBar::isOnActiveSpace() const {
     return (controller_->panel().collectionBehavior() & TamselPanel::canJoinAllSpaces) != 0;
 }
 
-void TaskbarBar::publish(const TaskbarFit& fit) {
+void TaskbarBar::publish(TaskbarFit fit) {
     BarModel& model = controller_->model;
-    model.items.set(fit.shown);
-    model.overflow.set(fit.overflow);
+    model.items.set(std::move(fit.shown));
+    model.overflow.set(std::move(fit.overflow));
     model.labeledWidth.set(fit.labeledWidth);
 }
 

@@ -43,7 +43,7 @@ struct InertBar : TaskbarBarSeam {
                 if (i.id == id) return i;
         return std::nullopt;
     }
-    void publish(const TaskbarFit&) override {}
+    void publish(TaskbarFit) override {}
 };
 
 }  // namespace tamsel::test

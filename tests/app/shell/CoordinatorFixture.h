@@ -326,7 +326,7 @@ struct FakeBar : TaskbarBarSeam {
                 if (i.id == id) return i;
         return std::nullopt;
     }
-    void publish(const TaskbarFit& fit) override {
+    void publish(TaskbarFit fit) override {
         shown = fit.shown;
         overflowed = fit.overflow;
         labeled = fit.labeledWidth;
