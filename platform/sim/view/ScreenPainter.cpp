@@ -58,31 +58,40 @@ QPainterPath titleBarShape(const QRectF& frame, double bottom) {
     return path;
 }
 
-void paintWindow(QPainter& p, const SceneWindow& w) {
+// With `visible`, the parts of the window that do not reach it are left out: a window that
+// shows only a strip between others costs no title to shape and no lights to draw.
+void paintWindow(QPainter& p, const SceneWindow& w, const QRegion* visible = nullptr) {
+    const auto shows = [visible](const QRectF& r) { return !visible || visible->intersects(r.toAlignedRect()); };
     const QRectF frame = toQt(w.frame);
     QPainterPath shape;
     shape.addRoundedRect(frame, 10, 10);
     p.setPen(Qt::NoPen);
+    const double drop = w.active ? ScreenScene::activeShadowDrop : ScreenScene::inactiveShadowDrop;
     p.setBrush(QColor(0, 0, 0, w.active ? 70 : 40));
-    p.drawPath(shape.translated(0, w.active ? 8 : 4));
+    p.drawPath(shape.translated(0, drop));
     p.setBrush(QColor(250, 250, 250));
     p.drawPath(shape);
 
     // The title bar is the window's shape down to the bar's bottom edge, drawn as its own path:
     // clipping to the rounded shape costs more than the whole window.
     const QRectF bar(frame.left(), frame.top(), frame.width(), ScreenScene::titleBarHeight);
-    p.setBrush(w.active ? QColor(232, 232, 232) : QColor(244, 244, 244));
-    p.drawPath(titleBarShape(frame, bar.bottom()));
-    // A 1-point line centred on the bar's bottom edge.
-    if (bar.bottom() < frame.bottom()) p.fillRect(QRectF(bar.left(), bar.bottom() - 0.5, bar.width(), 1), QColor(0, 0, 0, 30));
+    if (shows(bar)) {
+        p.setBrush(w.active ? QColor(232, 232, 232) : QColor(244, 244, 244));
+        p.drawPath(titleBarShape(frame, bar.bottom()));
+        // A 1-point line centred on the bar's bottom edge.
+        if (bar.bottom() < frame.bottom())
+            p.fillRect(QRectF(bar.left(), bar.bottom() - 0.5, bar.width(), 1), QColor(0, 0, 0, 30));
+    }
     // A few lines of content, so windows stacked on each other stay apart; a window too narrow
     // to hold them shows none.
     p.setBrush(QColor(0, 0, 0, 14));
     for (int i = 0; i < 6 && frame.width() > 48; ++i) {
         const double y = bar.bottom() + 24 + i * 26;
         if (y + 10 > frame.bottom()) break;
-        p.drawRoundedRect(QRectF(frame.left() + 24, y, (frame.width() - 48) * (i % 3 == 2 ? 0.6 : 0.9), 10), 4, 4);
+        const QRectF line(frame.left() + 24, y, (frame.width() - 48) * (i % 3 == 2 ? 0.6 : 0.9), 10);
+        if (shows(line)) p.drawRoundedRect(line, 4, 4);
     }
+    if (!shows(bar)) return;
 
     const QColor lights[] = {{255, 95, 87}, {254, 188, 46}, {40, 200, 64}};
     for (int i = 0; i < 3; ++i) {
@@ -90,12 +99,13 @@ void paintWindow(QPainter& p, const SceneWindow& w) {
         p.setBrush(w.active ? lights[i] : QColor(205, 205, 205));
         p.drawEllipse(QPointF(frame.left() + 16 + i * 20, bar.center().y()), 6, 6);
     }
+    const QRectF titleRect = bar.adjusted(76, 0, -12, 0);
+    if (!shows(titleRect)) return;
     QFont font = p.font();
     font.setPixelSize(13);
     font.setBold(true);
     p.setFont(font);
     p.setPen(w.active ? QColor(40, 40, 40) : QColor(150, 150, 150));
-    const QRectF titleRect = bar.adjusted(76, 0, -12, 0);
     p.drawText(titleRect, Qt::AlignCenter,
                p.fontMetrics().elidedText(QString::fromStdString(w.title), Qt::ElideRight,
                                           static_cast<int>(titleRect.width())));
@@ -179,26 +189,40 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegi
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(0, 0, scene.frame.width(), scene.frame.height());
     const QRegion clip = area ? area->intersected(bounds.toAlignedRect()) : QRegion(bounds.toAlignedRect());
-    painter.setClipRegion(clip);
-    // A window's shadow reaches a few points beyond its frame.
-    const auto reach = [](const Rect& r) { return toQt(r).adjusted(-12, -12, 12, 12).toAlignedRect(); };
-    // Front to back, what is still open in the clip: a window that no longer reaches into it
-    // is hidden behind the windows in front of it and is not painted (a crowded desktop
-    // would otherwise paint every window of the stack).
-    std::vector<bool> painted(scene.windows.size(), false);
+    const auto reach = [](const Rect& r) { return toQt(drawnArea(r)).toAlignedRect(); };
+    // Front to back, what is still open in the clip: each window is drawn only where no window
+    // in front covers it with opaque pixels, and one hidden whole is not drawn at all (a
+    // crowded desktop would otherwise paint every window of the stack in full).
+    std::vector<QRegion> visible(scene.windows.size());
     QRegion open = clip;
     for (size_t i = scene.windows.size(); i-- > 0 && !open.isEmpty();) {
         const SceneWindow& w = scene.windows[i];
-        if (!open.intersects(reach(w.frame))) continue;
-        painted[i] = true;
+        const QRect drawn = reach(w.frame);
+        if (!open.intersects(drawn)) continue;
+        visible[i] = open.intersected(drawn);
         open -= opaqueCore(w.frame);
     }
-    if (!open.isEmpty()) paintDesktop(painter, bounds);
+    if (!open.isEmpty()) {
+        painter.setClipRegion(open);
+        paintDesktop(painter, bounds);
+    }
     for (size_t i = 0; i < scene.windows.size(); ++i)
-        if (painted[i]) paintWindow(painter, scene.windows[i]);
+        if (!visible[i].isEmpty()) {
+            painter.setClipRegion(visible[i]);
+            paintWindow(painter, scene.windows[i], &visible[i]);
+        }
+    painter.setClipRegion(clip);
     if (scene.dock && clip.intersects(reach(*scene.dock))) paintDock(painter, scene);
     if (scene.menuBar && clip.intersects(reach(*scene.menuBar))) paintMenuBar(painter, scene);
     painter.restore();
+}
+
+QRegion changedRegion(const ScreenScene& before, const ScreenScene& after) {
+    QRegion changed;
+    for (const Rect& r : changedArea(before, after))
+        changed += QRect(static_cast<int>(std::floor(r.minX())), static_cast<int>(std::floor(r.minY())),
+                         static_cast<int>(std::ceil(r.width())) + 1, static_cast<int>(std::ceil(r.height())) + 1);
+    return changed;
 }
 
 QImage renderScene(const ScreenScene& scene) {

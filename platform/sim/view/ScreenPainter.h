@@ -16,6 +16,10 @@ namespace tamsel::sim {
 // windows from back to front, the Dock and the menu bar; with `area`, only what reaches it.
 void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegion> area = std::nullopt);
 
+// The pixels of the display that `changedArea` covers: what a screen showing `before` paints
+// again to show `after`.
+QRegion changedRegion(const ScreenScene& before, const ScreenScene& after);
+
 // The scene drawn on an image of the display's size (one pixel per point).
 QImage renderScene(const ScreenScene& scene);
 

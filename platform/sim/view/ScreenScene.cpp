@@ -7,11 +7,6 @@ namespace tamsel::sim {
 
 namespace {
 
-// How far a window's shadow reaches beyond its frame.
-constexpr double shadowReach = 12;
-
-Rect withShadow(const Rect& frame) { return frame.insetBy(-shadowReach, -shadowReach); }
-
 // The windows of `after` that keep their order relative to each other: the longest run of
 // windows present in both scenes in the same order (a longest increasing subsequence of their
 // old places). Every other window changed its stacking.
@@ -36,6 +31,11 @@ std::vector<bool> keptOrder(const std::vector<SceneWindow>& after, const std::un
 
 }  // namespace
 
+Rect drawnArea(const Rect& frame) {
+    return Rect(frame.minX() - 1, frame.minY() - 1, frame.width() + 2,
+                frame.height() + 2 + std::max(ScreenScene::activeShadowDrop, ScreenScene::inactiveShadowDrop));
+}
+
 std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& after) {
     if (before.frame != after.frame) return {Rect(0, 0, after.frame.width(), after.frame.height())};
     std::vector<Rect> area;
@@ -51,19 +51,19 @@ std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& afte
     for (size_t i = 0; i < before.windows.size(); ++i) oldPlace.emplace(before.windows[i].serial, i);
     for (size_t i = 0; i < after.windows.size(); ++i) newPlace.emplace(after.windows[i].serial, i);
     for (const SceneWindow& w : before.windows)
-        if (!newPlace.contains(w.serial)) area.push_back(withShadow(w.frame));
+        if (!newPlace.contains(w.serial)) area.push_back(drawnArea(w.frame));
     const auto kept = keptOrder(after.windows, oldPlace);
     for (size_t i = 0; i < after.windows.size(); ++i) {
         const SceneWindow& w = after.windows[i];
         const auto old = oldPlace.find(w.serial);
         if (old == oldPlace.end()) {
-            area.push_back(withShadow(w.frame));
+            area.push_back(drawnArea(w.frame));
             continue;
         }
         const SceneWindow& was = before.windows[old->second];
         if (kept[i] && was == w) continue;
-        area.push_back(withShadow(was.frame));
-        if (was.frame != w.frame) area.push_back(withShadow(w.frame));
+        area.push_back(drawnArea(was.frame));
+        if (was.frame != w.frame) area.push_back(drawnArea(w.frame));
     }
     return area;
 }

@@ -48,6 +48,9 @@ struct SceneStatusItem {
 // applications, and the windows on the active Space from back to front.
 struct ScreenScene {
     static constexpr double titleBarHeight = SimEvents::titleBarHeight;
+    // How far below its frame a window's shadow falls, in front of its application and behind.
+    static constexpr double activeShadowDrop = 8;
+    static constexpr double inactiveShadowDrop = 4;
 
     platform::DisplayID display = 0;
     std::string name;
@@ -66,8 +69,12 @@ struct ScreenScene {
     friend bool operator==(const ScreenScene&, const ScreenScene&) = default;
 };
 
+// Everything a window at `frame` draws: the frame, its shadow below it and a point of
+// antialiasing around both.
+Rect drawnArea(const Rect& frame);
+
 // Where two scenes of the same display may draw differently, in the display's coordinates:
-// the old and new frames (with their shadows) of every window that came, went, changed or
+// the old and new drawn areas of every window that came, went, changed or
 // moved in the stacking, the menu bar and the Dock when they changed. Empty when nothing
 // differs; the whole display when its frame changed.
 std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& after);

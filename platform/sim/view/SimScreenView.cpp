@@ -2,7 +2,6 @@
 
 #include "platform/KeyCodes.h"
 
-#include <cmath>
 #include <map>
 
 #include <QCloseEvent>
@@ -88,10 +87,7 @@ void SimScreenView::refresh() {
         update();
         return;
     }
-    QRegion changed;
-    for (const Rect& r : changedArea(*scene_, *next))
-        changed += QRect(static_cast<int>(std::floor(r.minX())), static_cast<int>(std::floor(r.minY())),
-                         static_cast<int>(std::ceil(r.width())) + 1, static_cast<int>(std::ceil(r.height())) + 1);
+    const QRegion changed = changedRegion(*scene_, *next);
     scene_ = std::move(next);
     if (!changed.isEmpty()) update(changed);
 }

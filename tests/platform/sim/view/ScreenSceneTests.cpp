@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <tuple>
 
 #include "platform/sim/SimMac.h"
@@ -9,6 +12,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <thread>
 
@@ -260,12 +264,12 @@ ScreenScene sceneWith(std::vector<SceneWindow> windows) {
     return s;
 }
 
-// Only where the scene changed is drawn again: the frames (with shadows) of the windows
-// that changed, the bars that changed, or the whole display when its frame did.
+// Only where the scene changed is drawn again: the frames (with shadows below them) of the
+// windows that changed, the bars that changed, or the whole display when its frame did.
 TEST(ScreenSceneChanges, OnlyWhatChangedIsDrawnAgain) {
     const Rect a(100, 100, 300, 200), b(150, 150, 300, 200), c(600, 300, 200, 100);
     const ScreenScene before = sceneWith({shown(1, a), shown(2, b), shown(3, c)});
-    const auto shadowed = [](Rect r) { return r.insetBy(-12, -12); };
+    const auto shadowed = [](Rect r) { return Rect(r.minX() - 1, r.minY() - 1, r.width() + 2, r.height() + 10); };
     struct Case {
         const char* what;
         std::function<void(ScreenScene&)> change;
@@ -294,6 +298,53 @@ TEST(ScreenSceneChanges, OnlyWhatChangedIsDrawnAgain) {
         ScreenScene after = before;
         c.change(after);
         EXPECT_EQ(changedArea(before, after), c.area) << c.what;
+    }
+}
+
+// Painting only the changed region over the old picture gives the new picture: nothing a
+// change draws (a shadow, an edge, a window showing through) falls outside it.
+TEST(ScreenScenePainting, RepaintingTheChangedRegionGivesTheNewPicture) {
+    qtTestApp();
+    // Overlapping windows, a fractional frame among them, the last one active.
+    const ScreenScene before = sceneWith({shown(1, Rect(100, 100, 300, 200)), shown(2, Rect(130.5, 140.5, 300, 200)),
+                                          shown(3, Rect(380, 110, 250, 180)), shown(4, Rect(160, 170, 300, 200), "w", true),
+                                          shown(5, Rect(600, 500, 300, 240))});
+    // The active window's shadow falls below its frame: a repaint must reach that far.
+    EXPECT_NE(renderScene(before).pixel(300, 376), renderScene(sceneWith({})).pixel(300, 376));
+    struct Case {
+        const char* what;
+        std::function<void(ScreenScene&)> change;
+    } cases[] = {
+        {"the back window raised and active",
+         [](ScreenScene& s) {
+             s.windows.back().active = false;
+             std::rotate(s.windows.begin(), s.windows.begin() + 1, s.windows.end());
+             s.windows.back().active = true;
+             s.menuTitle = "Beta";
+         }},
+        {"the front window moved", [](ScreenScene& s) { s.windows[3].frame = s.windows[3].frame.offsetBy(-40, 25); }},
+        {"a window in the middle went", [](ScreenScene& s) { s.windows.erase(s.windows.begin() + 1); }},
+        {"a window behind renamed", [](ScreenScene& s) { s.windows[0].title = "renamed"; }},
+        {"the front window over the Dock", [](ScreenScene& s) { s.windows[3].frame = Rect(560, 600, 300, 200); }},
+    };
+    for (const auto& c : cases) {
+        ScreenScene after = before;
+        c.change(after);
+        QImage image = renderScene(before);
+        {
+            QPainter painter(&image);
+            paintScene(painter, after, changedRegion(before, after));
+        }
+        // The desktop's gradient may round a unit apart where it was filled in other spans.
+        const QImage full = renderScene(after);
+        int apart = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x) {
+                const QRgb p = image.pixel(x, y), q = full.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1 || std::abs(qBlue(p) - qBlue(q)) > 1)
+                    ++apart;
+            }
+        EXPECT_EQ(apart, 0) << c.what;
     }
 }
 
