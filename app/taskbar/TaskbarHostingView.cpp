@@ -77,7 +77,10 @@ TaskbarHostingView::TaskbarHostingView(BarModel& model, SettingsStore& store, co
 
     const auto changed = [this] { redraw(); };
     connections_.push_back(observe(model_.published, changed));
-    connections_.push_back(observe(store_.published, changed));
+    // The store publishes pins and recent applications too; the bar reads only the settings.
+    connections_.push_back(observe(store_.published, [this] {
+        if (store_.settings() != laidOutSettings_) redraw();
+    }));
     connections_.push_back(observe(tray_.changed, changed));
     if (sources_.status) {
         connections_.push_back(observe(sources_.status->now.changed, changed));
@@ -116,7 +119,9 @@ TaskbarRootInputs TaskbarHostingView::inputs() const {
 }
 
 void TaskbarHostingView::layoutNow() {
-    const TaskbarRootView root(model_, inputs(), tray_);
+    TaskbarRootInputs in = inputs();
+    laidOutSettings_ = in.settings;
+    const TaskbarRootView root(model_, std::move(in), tray_);
     const auto previousIDs = itemIDs_;
     BarLayout previous = std::move(layout_);
     layout_ = root.layout({static_cast<double>(width()), static_cast<double>(height())}, measure_,

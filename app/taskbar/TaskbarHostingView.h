@@ -75,6 +75,8 @@ private:
     QtMeasure measure_;
     std::unique_ptr<IconCache> icons_;
     BarLayout layout_;
+    // The settings the last layout read.
+    TaskbarSettings laidOutSettings_;
     // The item ids of the last layout; where the buttons stood before the running item
     // animation, and the buttons that left with it.
     std::vector<std::string> itemIDs_;
