@@ -128,7 +128,8 @@ void HoverPreviews::handleThumbnailHint(Hint hint) {
 void HoverPreviews::precaptureFocusedWindow() {
     WindowRegistrySeam& windows = services_.windows();
     std::set<std::string> live;
-    for (const LiveWindow& window : windows.allWindows()) live.insert(window.record.id);
+    for (const auto& [pid, list] : windows.windowsByPID())
+        for (const LiveWindow& window : list) live.insert(window.record.id);
     services_.previews().prune(live);
 
     if (!thumbnailsWanted()) return;

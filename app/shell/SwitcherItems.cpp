@@ -28,7 +28,8 @@ void SwitcherItems::touchFocusedWindow() {
 void SwitcherItems::windowListChanged() {
     touchFocusedWindow();
     std::unordered_set<std::string> live;
-    for (const LiveWindow& window : windows_.allWindows()) live.insert(window.record.id);
+    for (const auto& [pid, list] : windows_.windowsByPID())
+        for (const LiveWindow& window : list) live.insert(window.record.id);
     mru_.prune(live);
 }
 
