@@ -38,15 +38,28 @@ const std::set<std::string>& QuickLookPanel::ownerNames() {
 }
 
 std::optional<QuickLookPanel> QuickLookPanel::current(const platform::Platform& platform) {
-    const auto list = platform::onScreenWindowList(*platform.windowServer);
-    if (!list) return std::nullopt;
+    const auto raw = platform.windowServer->copyWindowInfo(
+        platform::WindowListOption::onScreenOnly | platform::WindowListOption::excludeDesktopElements,
+        platform::nullWindowID);
+    if (!raw) return std::nullopt;
+    // Read as `onScreenWindowList` reads it, but only as far as the answer needs: this runs
+    // twice a second, and a crowded desktop would otherwise be read whole each time.
+    for (const auto& value : *raw)
+        if (!value.asDictionary()) return std::nullopt;
 
     const int32_t ownPID = platform.processInfo->processIdentifier();
-    const auto front = std::find_if(list->begin(), list->end(), [ownPID](const WindowListEntry& entry) {
-        return layerCounts(entry) && entry.alpha && *entry.alpha > 0.01 && largeEnough(entry) && entry.ownerName &&
-               entry.ownerPID != ownPID;
-    });
-    if (front == list->end()) return std::nullopt;
+    std::optional<WindowListEntry> front;
+    size_t next = 0;
+    while (!front && next < raw->size()) {
+        auto entry = platform::readWindowListEntry(*(*raw)[next].asDictionary());
+        if (entry && layerCounts(*entry) && entry->alpha && *entry->alpha > 0.01 && largeEnough(*entry) &&
+            entry->ownerName && entry->ownerPID != ownPID) {
+            entry->position = next;
+            front = std::move(entry);
+        }
+        ++next;
+    }
+    if (!front) return std::nullopt;
 
     // An ordinary application's own panel floats at layer 3 and is told apart from its other
     // floating windows by accessibility.
@@ -54,7 +67,21 @@ std::optional<QuickLookPanel> QuickLookPanel::current(const platform::Platform& 
         accessibilityConfirms(*platform.accessibility, front->ownerPID, front->bounds.width(), front->bounds.height()))
         return QuickLookPanel{front->ownerPID, std::nullopt, true, listedNumber(*front)};
     if (hostsPanel(*front)) return QuickLookPanel{front->ownerPID, listTitle(*front), true, listedNumber(*front)};
-    return panelBehind(*front, *list);
+
+    // Behind the front window only the entries of the panel's owners can be the panel.
+    static const std::string ownerKey = platform::WindowKey::ownerName;
+    std::vector<WindowListEntry> behind{*front};
+    for (; next < raw->size(); ++next) {
+        const auto& dictionary = *(*raw)[next].asDictionary();
+        const auto owner = dictionary.find(ownerKey);
+        const auto* name = owner == dictionary.end() ? nullptr : owner->second.get<std::string>();
+        if (!name || !ownerNames().contains(*name)) continue;
+        if (auto entry = platform::readWindowListEntry(dictionary)) {
+            entry->position = next;
+            behind.push_back(std::move(*entry));
+        }
+    }
+    return panelBehind(*front, behind);
 }
 
 std::optional<QuickLookPanel> QuickLookPanel::panelBehind(const WindowListEntry& front,
