@@ -3,20 +3,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace tamsel;
 
 constexpr int applications = 40;
 constexpr int windowsPerApplication = 5;
-// One rotation brings every window to the front once.
-constexpr int rotation = applications * windowsPerApplication;
 
 // A click on a window of the next application: the window comes to the front with its
 // application, every timer due within the next second runs and the panels paint off screen.
 // Each pass over the applications takes the next window of each, so every window comes
-// forward in turn. Resident memory growth after a full rotation of warm-up, when every window
-// has been in front once, is the "rss_growth" counter.
+// forward in turn. Resident memory growth after the warm-up, when every window has been in
+// front once and has its thumbnail, is the "rss_growth" counter.
 void BM_FocusChange(benchmark::State& state) {
     bench::offscreenQt();
     bench::ProgramRun run(bench::crowdedScenario(applications, windowsPerApplication));
@@ -44,7 +44,11 @@ void BM_FocusChange(benchmark::State& state) {
         ++next;
         run.run(1);
     };
-    for (int i = 0; i < rotation; ++i) change();
+    // Thumbnails keep filling in for one more pass over the applications after every window
+    // has been in front, so the warm-up makes that pass too before memory is measured.
+    size_t mostWindows = 0;
+    for (const auto& app : apps) mostWindows = std::max(mostWindows, app.serials.size());
+    for (size_t i = 0; i < apps.size() * (mostWindows + 1); ++i) change();
     const int64_t before = bench::residentBytes();
     for (auto _ : state) change();
     state.counters["rss_growth"] = benchmark::Counter(static_cast<double>(bench::residentBytes() - before),
