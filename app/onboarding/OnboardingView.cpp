@@ -1,6 +1,7 @@
 #include "app/onboarding/OnboardingView.h"
 
 #include <array>
+#include <utility>
 
 #include "app/settings/SettingsHelpers.h"
 #include "app/shell/SettingsStore.h"
@@ -100,13 +101,17 @@ void OnboardingView::back() {
     }
 }
 
+void OnboardingView::changeSettings(const std::function<void(TaskbarSettings&)>& change) {
+    TaskbarSettings settings = services_.store.settings();
+    change(settings);
+    services_.store.setSettings(std::move(settings));
+    changed.emit();
+}
+
 void OnboardingView::chooseTheme(TaskbarTheme chosen) {
     theme = chosen;
     noTaskbar = false;
-    TaskbarSettings settings = services_.store.settings();
-    settings.theme = chosen;
-    services_.store.setSettings(settings);
-    changed.emit();
+    changeSettings([&](TaskbarSettings& s) { s.theme = chosen; });
 }
 
 void OnboardingView::chooseNoTaskbar() {
@@ -132,31 +137,19 @@ void OnboardingView::chooseDock(DockChoice choice) {
 }
 
 void OnboardingView::setEdge(TaskbarEdge edge) {
-    TaskbarSettings settings = services_.store.settings();
-    settings.edge = edge;
-    services_.store.setSettings(settings);
-    changed.emit();
+    changeSettings([&](TaskbarSettings& s) { s.edge = edge; });
 }
 
 void OnboardingView::setGrouping(GroupingMode grouping) {
-    TaskbarSettings settings = services_.store.settings();
-    settings.grouping = grouping;
-    services_.store.setSettings(settings);
-    changed.emit();
+    changeSettings([&](TaskbarSettings& s) { s.grouping = grouping; });
 }
 
 void OnboardingView::setShowLabels(bool on) {
-    TaskbarSettings settings = services_.store.settings();
-    settings.showLabels = on;
-    services_.store.setSettings(settings);
-    changed.emit();
+    changeSettings([&](TaskbarSettings& s) { s.showLabels = on; });
 }
 
 void OnboardingView::setAutoHide(bool on) {
-    TaskbarSettings settings = services_.store.settings();
-    settings.autoHide = on;
-    services_.store.setSettings(settings);
-    changed.emit();
+    changeSettings([&](TaskbarSettings& s) { s.autoHide = on; });
 }
 
 std::string OnboardingView::stepCounter() const {

@@ -17,6 +17,7 @@ class AccessibilityPermissionSeam;
 class DiagnosticsCenter;
 class DockControlSeam;
 class SettingsStore;
+struct TaskbarSettings;
 
 // The first-run wizard: the look of the taskbar (or none), its place and buttons, the Dock,
 // and the accessibility permission. Each step writes its choices through the shared services
@@ -90,6 +91,8 @@ public:
 
 private:
     void go(Step to);
+    // Changes the stored settings through `change` and tells `changed`.
+    void changeSettings(const std::function<void(TaskbarSettings&)>& change);
     void registerLoginItemIfAsked();
 
     Services services_;
