@@ -6,12 +6,8 @@
 #include <vector>
 
 #include "app/onboarding/OnboardingView.h"
-#include "app/shell/SettingsStore.h"
-#include "app/shell/factory/ServiceFactory.h"
-#include "app/shell/support/DiagnosticsCenter.h"
 #include "platform/UserDefaults.h"
-#include "platform/sim/SimMac.h"
-#include "tests/support/SimFixture.h"
+#include "tests/support/SettingsServicesFixture.h"
 
 using namespace tamsel;
 
@@ -21,7 +17,7 @@ using Step = OnboardingView::Step;
 
 // The wizard over the built Dock control and permission of a simulated Mac whose Dock stands at
 // the bottom, not hiding; the login item is not registered.
-struct OnboardingFixture : ::testing::Test {
+struct OnboardingFixture : test::SettingsServicesTest {
     void SetUp() override {
         mac.defaults.simDomain(platform::DefaultsDomain::dock).store("autohide", false);
         mac.defaults.simDomain(platform::DefaultsDomain::dock).store("orientation", std::string("bottom"));
@@ -43,11 +39,6 @@ struct OnboardingFixture : ::testing::Test {
         return selected;
     }
 
-    sim::SimMac mac;
-    test::Recorded recorded{mac};
-    DiagnosticsCenter diagnostics{mac.platform()};
-    ServiceFactory factory{mac.platform(), diagnostics};
-    SettingsStore store{mac.platform(), diagnostics};
     std::unique_ptr<AccessibilityPermissionSeam> permission = factory.makePermission();
     std::unique_ptr<DockControlSeam> dock = factory.makeDockControl(store);
     std::unique_ptr<OnboardingView> view;

@@ -4,27 +4,18 @@
 #include <memory>
 
 #include "app/settings/GeneralPage.h"
-#include "app/shell/SettingsStore.h"
-#include "app/shell/factory/ServiceFactory.h"
-#include "app/shell/support/DiagnosticsCenter.h"
 #include "app/tracking/ScreenCaptureAccess.h"
 #include "app/tray/DockManager.h"
 #include "platform/UserDefaults.h"
-#include "platform/sim/SimMac.h"
-#include "tests/support/SimFixture.h"
+#include "tests/support/SettingsServicesFixture.h"
 
 namespace tamsel {
 namespace {
 
 // The General page over the built Dock control, permission and screen-capture access of a
 // simulated Mac whose Dock stands at the bottom, not hiding, with the genie effect.
-class GeneralPageTest : public ::testing::Test {
+class GeneralPageTest : public test::SettingsServicesTest {
 public:
-    sim::SimMac mac;
-    test::Recorded recorded{mac};
-    DiagnosticsCenter diagnostics{mac.platform()};
-    ServiceFactory factory{mac.platform(), diagnostics};
-    SettingsStore store{mac.platform(), diagnostics};
     std::unique_ptr<AccessibilityPermissionSeam> permission = factory.makePermission();
     ScreenCaptureAccess capture{mac.platform(), diagnostics};
     std::unique_ptr<DockControlSeam> dock = factory.makeDockControl(store);

@@ -4,26 +4,17 @@
 
 #include "app/settings/ShortcutsPage.h"
 #include "app/shell/HotkeyCenter.h"
-#include "app/shell/SettingsStore.h"
 #include "app/shell/TrackingSeam.h"
-#include "app/shell/factory/ServiceFactory.h"
-#include "app/shell/support/DiagnosticsCenter.h"
 #include "platform/UserDefaults.h"
-#include "platform/sim/SimMac.h"
-#include "tests/support/SimFixture.h"
+#include "tests/support/SettingsServicesFixture.h"
 
 namespace tamsel {
 namespace {
 
 // The Shortcuts page over the real hot-key centre, registered again on every change of the
 // enabled shortcuts as the coordinator does.
-class ShortcutsPageTest : public ::testing::Test {
+class ShortcutsPageTest : public test::SettingsServicesTest {
 public:
-    sim::SimMac mac;
-    test::Recorded recorded{mac};
-    DiagnosticsCenter diagnostics{mac.platform()};
-    ServiceFactory factory{mac.platform(), diagnostics};
-    SettingsStore store{mac.platform(), diagnostics};
     HotkeyCenter hotkeys{mac.platform(), diagnostics};
     std::unique_ptr<AccessibilityPermissionSeam> permission = factory.makePermission();
     ShortcutsPage page{{mac.platform(), store, hotkeys, *permission}};

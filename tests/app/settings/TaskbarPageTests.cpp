@@ -6,14 +6,10 @@
 #include <vector>
 
 #include "app/settings/TaskbarPage.h"
-#include "app/shell/SettingsStore.h"
 #include "app/shell/TrackingSeam.h"
-#include "app/shell/factory/ServiceFactory.h"
-#include "app/shell/support/DiagnosticsCenter.h"
 #include "core/Json.h"
-#include "platform/sim/SimMac.h"
 #include "tests/app/shell/StoreFixture.h"
-#include "tests/support/SimFixture.h"
+#include "tests/support/SettingsServicesFixture.h"
 
 namespace tamsel {
 namespace {
@@ -24,13 +20,8 @@ const PinnedApp taskbarPageNotes{"com.example.Notes", "", "Notes"};
 
 // The Taskbar page over the store, the weather and the jump lists of a simulated Mac with Finder
 // and Safari installed, Safari opening web links. Every change the store reports is counted.
-class TaskbarPageTest : public ::testing::Test {
+class TaskbarPageTest : public test::SettingsServicesTest {
 public:
-    sim::SimMac mac;
-    test::Recorded recorded{mac};
-    DiagnosticsCenter diagnostics{mac.platform()};
-    ServiceFactory factory{mac.platform(), diagnostics};
-    SettingsStore store{mac.platform(), diagnostics};
     std::unique_ptr<TaskbarWeatherSeam> weather = factory.makeWeather(store);
     std::unique_ptr<JumpListServiceSeam> jumpLists = factory.makeJumpListService();
     std::unique_ptr<TaskbarPage> page;
