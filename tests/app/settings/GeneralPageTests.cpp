@@ -7,6 +7,7 @@
 #include "app/tracking/ScreenCaptureAccess.h"
 #include "app/tray/DockManager.h"
 #include "platform/UserDefaults.h"
+#include "tests/support/SettingsContentLookup.h"
 #include "tests/support/SettingsServicesFixture.h"
 
 namespace tamsel {
@@ -37,10 +38,7 @@ public:
     }
     SettingsPageContent content() { return page->content(); }
     const SettingsControl& control(const SettingsPageContent& shown, std::string_view label) {
-        const SettingsControl* found = shown.control(label);
-        EXPECT_TRUE(found) << label;
-        static const SettingsControl none;
-        return found ? *found : none;
+        return test::controlOn(shown, label);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "app/shell/factory/ServiceFactory.h"
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "platform/sim/SimMac.h"
+#include "tests/support/SettingsContentLookup.h"
 
 namespace tamsel {
 namespace {
@@ -95,10 +96,7 @@ public:
 
     bool editorShown() { return page.content().card("Edit layout") != nullptr; }
     const SettingsControl& control(const SettingsPageContent& shown, std::string_view label) {
-        const SettingsControl* found = shown.control(label);
-        EXPECT_TRUE(found) << label;
-        static const SettingsControl none;
-        return found ? *found : none;
+        return test::controlOn(shown, label);
     }
     // The tiles of the grid: each its name and whether it has its two links.
     std::vector<std::pair<std::string, bool>> tiles() {

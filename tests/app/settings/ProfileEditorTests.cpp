@@ -10,6 +10,7 @@
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "app/shell/support/IconCache.h"
 #include "platform/sim/SimMac.h"
+#include "tests/support/SettingsContentLookup.h"
 #include "tests/support/SimFixture.h"
 
 namespace tamsel {
@@ -63,10 +64,7 @@ public:
     const SettingsControl& control(std::string_view label) {
         static SettingsPageContent last;
         last = shown();
-        const auto* found = last.control(label);
-        EXPECT_TRUE(found) << label;
-        static const SettingsControl none;
-        return found ? *found : none;
+        return test::controlOn(last, label);
     }
     std::vector<std::string> options(std::string_view label) {
         std::vector<std::string> titles;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/settings/RuleEditor.h"
+#include "tests/support/SettingsContentLookup.h"
 
 namespace tamsel {
 namespace {
@@ -32,10 +33,7 @@ public:
         static SettingsPageContent last;
         last = {};
         last.cards.push_back(editor->card());
-        const auto* found = last.control(label);
-        EXPECT_TRUE(found) << label;
-        static const SettingsControl none;
-        return found ? *found : none;
+        return test::controlOn(last, label);
     }
     bool shows(std::string_view label) {
         SettingsPageContent page;

@@ -13,6 +13,7 @@
 #include "core/StartGroups.h"
 #include "platform/UserDefaults.h"
 #include "platform/sim/SimMac.h"
+#include "tests/support/SettingsContentLookup.h"
 #include "tests/support/SimFixture.h"
 
 namespace tamsel {
@@ -29,10 +30,7 @@ public:
     StartMenuPage page{{mac.platform(), store, [this]() -> SearchModelSeam& { return *search; }}};
 
     const SettingsControl& control(const SettingsPageContent& shown, std::string_view label) {
-        const SettingsControl* found = shown.control(label);
-        EXPECT_TRUE(found) << label;
-        static const SettingsControl none;
-        return found ? *found : none;
+        return test::controlOn(shown, label);
     }
     // The header rows of the groups card: a name field followed by the group's three buttons.
     std::vector<SettingsControl> groupHeaders() {

@@ -9,6 +9,7 @@
 #include "app/shell/TrackingSeam.h"
 #include "core/Json.h"
 #include "tests/app/shell/StoreFixture.h"
+#include "tests/support/SettingsContentLookup.h"
 #include "tests/support/SettingsServicesFixture.h"
 
 namespace tamsel {
@@ -40,10 +41,7 @@ public:
     }
     SettingsPageContent content() { return page->content(); }
     SettingsControl control(std::string_view label) {
-        const auto shown = content();
-        const SettingsControl* found = shown.control(label);
-        EXPECT_TRUE(found) << label;
-        return found ? *found : SettingsControl{};
+        return test::controlOn(content(), label);
     }
     bool shows(std::string_view label) { return content().control(label) != nullptr; }
     void change(const std::function<void(TaskbarSettings&)>& edit) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "app/settings/SettingsPageContent.h"
+
+namespace tamsel::test {
+
+// The first control with that label on the page; a missing one fails the running test and an
+// empty control stands in for it.
+inline const SettingsControl& controlOn(const SettingsPageContent& shown, std::string_view label) {
+    const SettingsControl* found = shown.control(label);
+    EXPECT_TRUE(found) << label;
+    static const SettingsControl none;
+    return found ? *found : none;
+}
+
+}  // namespace tamsel::test
