@@ -2,6 +2,7 @@
 
 #include "app/settings/AppListEditor.h"
 #include "app/settings/SettingsControls.h"
+#include "app/settings/SettingsHelpers.h"
 #include "app/settings/SettingsMetrics.h"
 #include "app/shell/OnboardingServicesSeam.h"
 #include "app/shell/SettingsStore.h"
@@ -42,12 +43,6 @@ AdvancedPage::AdvancedPage(Services services) : services_(std::move(services)) {
     storeObserver_ = services_.store.published.connect([this] { changed.emit(); });
 }
 
-void AdvancedPage::changeSettings(const std::function<void(TaskbarSettings&)>& change) {
-    TaskbarSettings settings = services_.store.settings();
-    change(settings);
-    services_.store.setSettings(std::move(settings));
-}
-
 void AdvancedPage::setAutoCheck(bool on) {
     services_.updates.setAutoCheck(on);
     changed.emit();
@@ -68,10 +63,10 @@ SettingsPageContent AdvancedPage::content() {
 
     for (const auto& list : advancedListCards) {
         SettingsCard card{tr(list.title), tr(list.footer), {}};
-        card.content = AppListEditor::controls(services_.platform, settings.*(list.list),
-                                               [this, member = list.list](std::vector<std::string> changed) {
-                                                   changeSettings([&](TaskbarSettings& s) { s.*member = changed; });
-                                               });
+        card.content = AppListEditor::controls(
+            services_.platform, settings.*(list.list), [this, member = list.list](std::vector<std::string> changed) {
+                changeSettings(services_.store, [&](TaskbarSettings& s) { s.*member = changed; });
+            });
         page.cards.push_back(std::move(card));
     }
 
@@ -81,9 +76,9 @@ SettingsPageContent AdvancedPage::content() {
            "Only the Dock gets them, so Tamsel opens the Dock menu for a moment to read them, which may flash at the "
            "edge of the screen. Diagnostics record how long it took, not the item names."),
         {}};
-    experiments.content.push_back(
-        toggle(tr("Show the app's Dock menu items in taskbar button menus"), settings.dockMenuItems,
-               [this](bool on) { changeSettings([&](TaskbarSettings& s) { s.dockMenuItems = on; }); }));
+    experiments.content.push_back(toggle(
+        tr("Show the app's Dock menu items in taskbar button menus"), settings.dockMenuItems,
+        [this](bool on) { changeSettings(services_.store, [&](TaskbarSettings& s) { s.dockMenuItems = on; }); }));
     page.cards.push_back(std::move(experiments));
 
     SettingsCard safeMode{tr("Safe mode"),

@@ -43,8 +43,6 @@ public:
     void sendFeedback();
 
 private:
-    void changeSettings(const std::function<void(TaskbarSettings&)>& change);
-
     Services services_;
     Signal<>::ScopedConnection storeObserver_;
 };

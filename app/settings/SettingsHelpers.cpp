@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "app/shell/SettingsStore.h"
 #include "core/Text.h"
 #include "platform/Bundle.h"
 #include "platform/FileSystem.h"
@@ -27,6 +28,12 @@ std::vector<std::shared_ptr<platform::RunningApplication>> runningAppChoices(con
     result.reserve(kept.size());
     for (auto& entry : kept) result.push_back(std::move(entry.second));
     return result;
+}
+
+void changeSettings(SettingsStore& store, const std::function<void(TaskbarSettings&)>& change) {
+    TaskbarSettings settings = store.settings();
+    change(settings);
+    store.setSettings(std::move(settings));
 }
 
 std::vector<PinnedApp> chooseApplications(const platform::Platform& platform, bool multiple) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,10 +12,16 @@
 
 namespace tamsel {
 
+class SettingsStore;
+struct TaskbarSettings;
+
 // The running applications a page offers in an application menu: regular ones with a bundle
 // identifier other than this program's, sorted stably by name in code-point order (names
 // compared composed, a missing name as the empty text). Asked anew on every call.
 std::vector<std::shared_ptr<platform::RunningApplication>> runningAppChoices(const platform::Platform& platform);
+
+// Writes the store's settings with `change` made to a copy; the store saves only a different value.
+void changeSettings(SettingsStore& store, const std::function<void(TaskbarSettings&)>& change);
 
 // One option of a picker over a settings enumeration: the value's title. Its place among the
 // picker's options is its tag.

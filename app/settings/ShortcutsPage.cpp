@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/settings/SettingsControls.h"
+#include "app/settings/SettingsHelpers.h"
 #include "app/settings/SettingsMetrics.h"
 #include "app/shell/SettingsStore.h"
 #include "app/shell/ShellServicesSeam.h"
@@ -59,12 +60,6 @@ void ShortcutsPage::setShortcutEnabled(HotkeyAction action, bool enabled) {
 
 void ShortcutsPage::openTamselKit() { openApplication(services_.platform, tamselKitBundleID); }
 
-void ShortcutsPage::changeSettings(const std::function<void(TaskbarSettings&)>& change) {
-    TaskbarSettings settings = services_.store.settings();
-    change(settings);
-    services_.store.setSettings(std::move(settings));
-}
-
 SettingsPageContent ShortcutsPage::content() {
     using namespace SettingsControls;
     using SettingsMetrics::footnoteFontSize;
@@ -111,7 +106,8 @@ SettingsPageContent ShortcutsPage::content() {
                    {tr("No key"), tr("Right ⌘ tapped alone"), tr("Right ⌥ tapped alone")}, chosenKey,
                    [this](size_t index) {
                        if (index < shortcutStartKeys.size())
-                           changeSettings([&](TaskbarSettings& s) { s.startKey = shortcutStartKeys[index]; });
+                           changeSettings(services_.store,
+                                          [&](TaskbarSettings& s) { s.startKey = shortcutStartKeys[index]; });
                    }));
     if (settings.startKey != StartKey::none && kitInstalled)
         startKey.content.push_back(
@@ -126,11 +122,13 @@ SettingsPageContent ShortcutsPage::content() {
                              "to the previous window."),
                           {}};
     switcher.content.push_back(toggle(tr("Switch windows with ⌥Tab"), settings.windowSwitcher, [this](bool on) {
-        changeSettings([&](TaskbarSettings& s) { s.windowSwitcher = on; });
+        changeSettings(services_.store, [&](TaskbarSettings& s) { s.windowSwitcher = on; });
     }));
     switcher.content.push_back(toggle(
         tr("Use it for ⌘Tab too, instead of the macOS app switcher"), settings.windowSwitcherCommandTab,
-        [this](bool on) { changeSettings([&](TaskbarSettings& s) { s.windowSwitcherCommandTab = on; }); },
+        [this](bool on) {
+            changeSettings(services_.store, [&](TaskbarSettings& s) { s.windowSwitcherCommandTab = on; });
+        },
         settings.windowSwitcher));
     if (settings.windowSwitcher && !services_.permission.isTrusted())
         switcher.content.push_back(text(tr("Needs the Accessibility permission (Settings ▸ General)."),

@@ -39,8 +39,6 @@ public:
     void openTamselKit();
 
 private:
-    void changeSettings(const std::function<void(TaskbarSettings&)>& change);
-
     Services services_;
     Signal<>::ScopedConnection storeObserver_;
 };

@@ -56,9 +56,7 @@ void StartMenuPage::addApps(const Uuid& groupID) {
 }
 
 void StartMenuPage::chooseEngine(WebSearchEngine engine) {
-    auto settings = services_.store.settings();
-    settings.webSearchEngine = engine;
-    services_.store.setSettings(std::move(settings));
+    changeSettings(services_.store, [engine](TaskbarSettings& s) { s.webSearchEngine = engine; });
 }
 
 void StartMenuPage::clearSearchHistory() { services_.searchModel().clearHistory(); }

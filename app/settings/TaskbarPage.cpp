@@ -53,9 +53,7 @@ TaskbarPage::TaskbarPage(Services services) : services_(std::move(services)), ic
 }
 
 void TaskbarPage::write(const std::function<void(TaskbarSettings&)>& change) {
-    TaskbarSettings settings = services_.store.settings();
-    change(settings);
-    services_.store.setSettings(std::move(settings));
+    changeSettings(services_.store, change);
 }
 
 bool TaskbarPage::systemTilesWindows() const {
@@ -114,9 +112,7 @@ void TaskbarPage::findCity() {
         const bool pageShown = !alive.expired();
         if (pageShown) searchingCity = false;
         if (place) {
-            TaskbarSettings settings = store->settings();
-            settings.weatherPlace = std::move(place);
-            store->setSettings(std::move(settings));
+            changeSettings(*store, [&place](TaskbarSettings& s) { s.weatherPlace = std::move(place); });
             if (pageShown) cityQuery.clear();
         } else if (pageShown) {
             cityNotFound = true;

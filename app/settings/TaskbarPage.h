@@ -57,7 +57,7 @@ public:
     bool canFindCity() const;
 
 private:
-    // Writes the settings with one field changed; the store saves only a different value.
+    // Shorthand for the page's many one-field changes.
     void write(const std::function<void(TaskbarSettings&)>& change);
 
     Services services_;

@@ -1,6 +1,7 @@
 #include "app/settings/ThemePage.h"
 
 #include "app/settings/SettingsControls.h"
+#include "app/settings/SettingsHelpers.h"
 #include "app/settings/SettingsMetrics.h"
 #include "app/settings/ThemeCard.h"
 #include "app/shell/SettingsStore.h"
@@ -19,9 +20,7 @@ ThemePage::ThemePage(Services services) : services_(std::move(services)) {
 }
 
 void ThemePage::selectTheme(TaskbarTheme theme) {
-    TaskbarSettings settings = services_.store.settings();
-    settings.applyTheme(theme);
-    services_.store.setSettings(std::move(settings));
+    changeSettings(services_.store, [theme](TaskbarSettings& s) { s.applyTheme(theme); });
 }
 
 void ThemePage::applyThemeDefaults() { selectTheme(services_.store.settings().theme); }
@@ -53,9 +52,7 @@ SettingsPageContent ThemePage::content() {
 
     SettingsCard motion{tr("Motion"), std::nullopt, {}};
     motion.content.push_back(toggle(tr("Reduce animations"), settings.reduceMotion, [this](bool on) {
-        TaskbarSettings changed = services_.store.settings();
-        changed.reduceMotion = on;
-        services_.store.setSettings(std::move(changed));
+        changeSettings(services_.store, [on](TaskbarSettings& s) { s.reduceMotion = on; });
     }));
     motion.content.push_back(
         text(tr("Animations are also reduced when Reduce motion is on in System Settings ▸ Accessibility."),
