@@ -385,7 +385,6 @@ QWidget* pickerWidget(const SettingsControl& control, const platform::Platform& 
     combo->setCurrentIndex(control.selected ? static_cast<int>(*control.selected) : -1);
     layout->addWidget(combo, 1);
     if (control.width > 0) box->setFixedWidth(static_cast<int>(control.width));
-    box->setEnabled(control.enabled);
     QObject::connect(combo, &QComboBox::activated, combo, [action = control.onChoose](int index) {
         if (action && index >= 0) action(static_cast<size_t>(index));
     });
@@ -511,7 +510,6 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
             auto* toggle = new QCheckBox(pageText(control.label), parent);
             toggle->setFont(pageFont(13));
             toggle->setChecked(control.on);
-            toggle->setEnabled(control.enabled);
             outlineVisibly(toggle, platform);
             QObject::connect(toggle, &QCheckBox::clicked, toggle, [action = control.onToggle](bool on) {
                 if (action) action(on);
@@ -521,7 +519,6 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
         case SettingsControl::Kind::button: {
             auto* button = new QPushButton(pageText(control.label), parent);
             button->setFont(pageFont(control.isLink ? control.fontSize : 13));
-            button->setEnabled(control.enabled);
             if (control.isLink) {
                 button->setFlat(true);
                 button->setCursor(Qt::PointingHandCursor);
@@ -594,7 +591,6 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
             field->setAccessibleName(pageText(control.label));
             // Fields of several items share a label: the item names the one being typed in.
             if (!control.identifier.empty()) field->setObjectName(pageText(control.identifier));
-            field->setEnabled(control.enabled);
             if (control.width > 0) field->setFixedWidth(static_cast<int>(control.width));
             // Typing changes only the value: the page is not described anew under the caret.
             QObject::connect(field, &QLineEdit::textEdited, field, [action = control.onText](const QString& text) {
@@ -616,7 +612,6 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
             time->setDisplayFormat("HH:mm");
             time->setFont(pageFont(13));
             time->setAccessibleName(pageText(control.label));
-            time->setEnabled(control.enabled);
             layout->addWidget(time);
             // Taken once the user is done with the field, so the page is not rebuilt under the caret.
             QObject::connect(time, &QTimeEdit::editingFinished, time, [time, action = control.onTime,
