@@ -119,25 +119,25 @@ private:
 // An image of the platform (an application's icon, a symbol) drawn into its frame.
 class SettingsImageView final : public QWidget {
 public:
-    SettingsImageView(platform::Image image, QWidget* parent) : QWidget(parent), image_(std::move(image)) {
-        setFixedSize(18, 18);
+    SettingsImageView(platform::Image image, QWidget* parent) : QWidget(parent) {
+        setFixedSize(settingsImageSide, settingsImageSide);
+        drawing_.size = {settingsImageSide, settingsImageSide};
+        ImageItem item;
+        item.frame = Rect(0, 0, settingsImageSide, settingsImageSide);
+        item.image = std::move(image);
+        drawing_.items.push_back(std::move(item));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        Drawing drawing;
-        drawing.size = {static_cast<double>(width()), static_cast<double>(height())};
-        ImageItem item;
-        item.frame = Rect(0, 0, width(), height());
-        item.image = image_;
-        drawing.items.push_back(item);
-        DrawingPainter::paint(painter, drawing, SymbolRegistry::shared());
+        DrawingPainter::paint(painter, drawing_, SymbolRegistry::shared());
     }
 
 private:
-    platform::Image image_;
+    static constexpr int settingsImageSide = 18;
+    Drawing drawing_;
 };
 
 // A display in miniature: its outline, and the window's frame filled in the accent colour.
