@@ -175,28 +175,25 @@ private:
 // A symbol as a borderless button that opens its menu.
 QWidget* menuButtonWidget(const SettingsControl& control, const platform::Platform& platform, QWidget* parent) {
     auto* button = new QToolButton(parent);
-    button->setAutoRaise(true);
     button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet("QToolButton { border: none; } QToolButton::menu-indicator { image: none; }");
     button->setAccessibleName(QString::fromStdString(control.label));
     if (control.symbol.empty()) {
         // A pull-down menu titled by its label.
         button->setText(pageText(control.label));
         button->setFont(pageFont(13));
-        button->setAutoRaise(false);
-        button->setStyleSheet({});
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    }
-    QPixmap glyph(36, 36);
-    glyph.setDevicePixelRatio(2);
-    glyph.fill(Qt::transparent);
-    {
-        QPainter painter(&glyph);
-        painter.setRenderHint(QPainter::Antialiasing);
-        SymbolRegistry::shared().draw(painter, control.symbol, QRectF(0, 0, 18, 18), FontSpec{15},
-                                      QBrush(pageColor(control.symbolColor, platform)));
-    }
-    if (!control.symbol.empty()) {
+    } else {
+        button->setAutoRaise(true);
+        button->setStyleSheet("QToolButton { border: none; } QToolButton::menu-indicator { image: none; }");
+        QPixmap glyph(36, 36);
+        glyph.setDevicePixelRatio(2);
+        glyph.fill(Qt::transparent);
+        {
+            QPainter painter(&glyph);
+            painter.setRenderHint(QPainter::Antialiasing);
+            SymbolRegistry::shared().draw(painter, control.symbol, QRectF(0, 0, 18, 18), FontSpec{15},
+                                          QBrush(pageColor(control.symbolColor, platform)));
+        }
         button->setIcon(QIcon(glyph));
         button->setIconSize(QSize(18, 18));
     }
