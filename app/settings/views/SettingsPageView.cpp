@@ -673,6 +673,11 @@ Size controlSize(QWidget* widget, double width) {
     return {w, static_cast<double>(std::max(h, 0))};
 }
 
+// What tells a text field apart across a rebuild: its item's identifier, else its label.
+QString typingFieldKey(const QLineEdit* field) {
+    return field->objectName().isEmpty() ? field->accessibleName() : field->objectName();
+}
+
 }  // namespace
 
 SettingsSectionView::SettingsSectionView(const SettingsCard& card, double width, const platform::Platform& platform,
@@ -741,7 +746,7 @@ void SettingsPageView::rebuild() {
     QString typingIn;
     int cursor = 0;
     if (auto* field = qobject_cast<QLineEdit*>(window()->focusWidget()); field && isAncestorOf(field)) {
-        typingIn = field->objectName().isEmpty() ? field->accessibleName() : field->objectName();
+        typingIn = typingFieldKey(field);
         cursor = field->cursorPosition();
     }
     // The old widgets may be telling of the change right now: they go once that is over.
@@ -776,8 +781,7 @@ void SettingsPageView::rebuild() {
     if (!typingIn.isEmpty())
         for (SettingsSectionView* card : cards_)
             for (auto* field : card->findChildren<QLineEdit*>())
-                if ((field->objectName().isEmpty() ? field->accessibleName() : field->objectName()) == typingIn &&
-                    field->isEnabled()) {
+                if (typingFieldKey(field) == typingIn && field->isEnabled()) {
                     field->setFocus();
                     field->setCursorPosition(cursor);
                     return;
