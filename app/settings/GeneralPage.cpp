@@ -33,11 +33,7 @@ SettingsControl permissionRow(std::string title, std::string detail, bool grante
     control.symbol = granted ? "checkmark.circle.fill" : "exclamationmark.triangle.fill";
     control.symbolColor = granted ? SettingsColor::green : SettingsColor::orange;
     if (granted) {
-        SettingsControl allowed;
-        allowed.kind = SettingsControl::Kind::text;
-        allowed.label = tr("Allowed");
-        allowed.color = SettingsColor::secondaryLabel;
-        control.children.push_back(std::move(allowed));
+        control.children.push_back(text(tr("Allowed"), SettingsMetrics::bodyFontSize, SettingsColor::secondaryLabel));
     } else {
         control.children.push_back(button(tr("Allow…"), std::move(allow)));
     }

@@ -93,11 +93,7 @@ SettingsControl LayoutsPage::tile(const LayoutTemplate& layout) {
     tile.centred = true;
     tile.spacing = 6;
     tile.children.push_back(LayoutPreview::control(layout));
-    SettingsControl name;
-    name.kind = SettingsControl::Kind::text;
-    name.label = layout.displayName();
-    name.fontSize = SettingsMetrics::footnoteFontSize;
-    tile.children.push_back(std::move(name));
+    tile.children.push_back(text(layout.displayName(), SettingsMetrics::footnoteFontSize));
     if (!layout.isBuiltIn)
         tile.children.push_back(row({link(tr("Edit"), [this, layout] { edit(layout); }),
                                      link(tr("Delete"), [this, id = layout.id] { deleteLayout(id); })},
@@ -123,9 +119,7 @@ SettingsCard LayoutsPage::editorCard() {
 
     for (size_t i = 0; i < layout.columns.size(); ++i) {
         const LayoutTemplate::Column& column = layout.columns[i];
-        SettingsControl label;
-        label.kind = SettingsControl::Kind::text;
-        label.label = trf("Column %ld", {static_cast<long>(i + 1)});
+        SettingsControl label = text(trf("Column %ld", {static_cast<long>(i + 1)}));
         label.width = 70;
         const long weight = LayoutEditor::shownWeight(column.weight);
         // The arrows step from a value within the bounds, whatever a hand-edited file holds.
