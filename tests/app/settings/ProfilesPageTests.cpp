@@ -15,7 +15,7 @@
 namespace tamsel {
 namespace {
 
-// Two displays; Mail and Notes run, Helper is an accessory.
+// Two displays; Mail and Notes run.
 const char* const profilesDesk = R"({
   "displays": [
     {"id": 1, "uuid": "U1", "name": "Built-in", "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}},
