@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/settings/SettingsPageContent.h"
 
@@ -15,6 +17,13 @@ inline const SettingsControl& controlOn(const SettingsPageContent& shown, std::s
     EXPECT_TRUE(found) << label;
     static const SettingsControl none;
     return found ? *found : none;
+}
+
+// The titles of the page's cards, top to bottom.
+inline std::vector<std::string> cardTitles(const SettingsPageContent& shown) {
+    std::vector<std::string> titles;
+    for (const auto& card : shown.cards) titles.push_back(card.title);
+    return titles;
 }
 
 }  // namespace tamsel::test

@@ -6,6 +6,7 @@
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/sim/SimMac.h"
+#include "tests/support/SettingsContentLookup.h"
 #include "tests/support/SimFixture.h"
 
 namespace tamsel {
@@ -39,9 +40,7 @@ public:
         return *page;
     }
     std::vector<std::string> cardTitles() {
-        std::vector<std::string> titles;
-        for (const auto& card : page->content().cards) titles.push_back(card.title);
-        return titles;
+        return test::cardTitles(page->content());
     }
     SettingsCard card(const std::string& title) {
         const auto shown = page->content();

@@ -45,8 +45,7 @@ public:
 TEST_F(GeneralPageTest, TheSixCardsStandInOrderWithTheirFooters) {
     open();
     const auto shown = content();
-    std::vector<std::string> titles;
-    for (const auto& card : shown.cards) titles.push_back(card.title);
+    const auto titles = test::cardTitles(shown);
     EXPECT_EQ(titles, (std::vector<std::string>{"Startup", "Language", "Permissions", "Dock", "Mac menu bar",
                                                 "When quitting Tamsel"}));
     EXPECT_FALSE(shown.card("Startup")->footer);

@@ -10,6 +10,7 @@
 #include "app/shell/factory/ServiceFactory.h"
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "platform/sim/SimMac.h"
+#include "tests/support/SettingsContentLookup.h"
 #include "tests/support/SimFixture.h"
 
 namespace tamsel {
@@ -70,9 +71,7 @@ public:
         mac.alerts.script([name](const platform::Alert&) { return platform::AlertResponse{0, false, name}; });
     }
     static std::vector<std::string> titles(const SettingsPageContent& shown) {
-        std::vector<std::string> list;
-        for (const auto& card : shown.cards) list.push_back(card.title);
-        return list;
+        return test::cardTitles(shown);
     }
     // The rows of the list card, one per profile.
     static std::vector<const SettingsControl*> rows(const SettingsPageContent& shown) {

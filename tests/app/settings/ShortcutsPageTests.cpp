@@ -6,6 +6,7 @@
 #include "app/shell/HotkeyCenter.h"
 #include "app/shell/TrackingSeam.h"
 #include "platform/UserDefaults.h"
+#include "tests/support/SettingsContentLookup.h"
 #include "tests/support/SettingsServicesFixture.h"
 
 namespace tamsel {
@@ -37,9 +38,7 @@ public:
         return result;
     }
     std::vector<std::string> cardTitles() {
-        std::vector<std::string> titles;
-        for (const auto& card : page.content().cards) titles.push_back(card.title);
-        return titles;
+        return test::cardTitles(page.content());
     }
     void installKit() {
         sim::InstalledApp kit;

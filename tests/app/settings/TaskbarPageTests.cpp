@@ -63,8 +63,7 @@ public:
 TEST_F(TaskbarPageTest, ElevenCardsInOrderWithTheirFooters) {
     open();
     const auto shown = content();
-    std::vector<std::string> titles;
-    for (const auto& card : shown.cards) titles.push_back(card.title);
+    const auto titles = test::cardTitles(shown);
     EXPECT_EQ(titles, (std::vector<std::string>{"Taskbar", "Position and size", "Buttons", "Jump lists",
                                                 "Notification area", "Window menu", "Snap windows", "Weather",
                                                 "Show on the taskbar", "Multiple displays", "Pinned apps"}));
