@@ -86,8 +86,8 @@ void ButtonRefresh::refreshButtons() {
     if (windowsAvailable && windows.hasLoaded()) {
         // The keys come straight from the registry's windows: no second copy of the records.
         auto keys = TaskbarLayout::orderKeys(services_.apps.apps(), {});
-        for (const auto& [pid, list] : windows.windowsByPID())
-            for (const LiveWindow& window : list) keys.insert(TaskbarItem::windowItemID(window.record.id));
+        windows.forEachWindow(
+            [&keys](const LiveWindow& window) { keys.insert(TaskbarItem::windowItemID(window.record.id)); });
         order_.prune(keys);
     }
 

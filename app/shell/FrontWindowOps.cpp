@@ -136,8 +136,7 @@ void FrontWindowOps::windowListChanged() {
     WindowRegistrySeam& windows = services_.windows();
     if (!windows.hasLoaded() || restoreFrames_.empty()) return;
     std::set<std::string> live;
-    for (const auto& [pid, list] : windows.windowsByPID())
-        for (const LiveWindow& window : list) live.insert(window.record.id);
+    windows.forEachWindow([&live](const LiveWindow& window) { live.insert(window.record.id); });
     std::erase_if(restoreFrames_, [&live](const auto& entry) { return !live.contains(entry.first); });
 }
 

@@ -128,8 +128,7 @@ void HoverPreviews::handleThumbnailHint(Hint hint) {
 void HoverPreviews::precaptureFocusedWindow() {
     WindowRegistrySeam& windows = services_.windows();
     std::set<std::string> live;
-    for (const auto& [pid, list] : windows.windowsByPID())
-        for (const LiveWindow& window : list) live.insert(window.record.id);
+    windows.forEachWindow([&live](const LiveWindow& window) { live.insert(window.record.id); });
     services_.previews().prune(live);
 
     if (!thumbnailsWanted()) return;

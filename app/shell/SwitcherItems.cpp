@@ -28,8 +28,7 @@ void SwitcherItems::touchFocusedWindow() {
 void SwitcherItems::windowListChanged() {
     touchFocusedWindow();
     std::unordered_set<std::string> live;
-    for (const auto& [pid, list] : windows_.windowsByPID())
-        for (const LiveWindow& window : list) live.insert(window.record.id);
+    windows_.forEachWindow([&live](const LiveWindow& window) { live.insert(window.record.id); });
     mru_.prune(live);
 }
 

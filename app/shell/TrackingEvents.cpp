@@ -56,13 +56,12 @@ void TrackingEvents::windowListDidChange() {
     const TaskbarSettings& s = services_.store().settings();
     if (!s.jumpListRecentFiles) return;
     std::vector<std::pair<std::string, std::string>> documents;
-    for (const auto& [pid, list] : services_.windows().windowsByPID())
-        for (const LiveWindow& window : list) {
-            if (!window.record.documentPath) continue;
-            const auto app = services_.apps().instance(window.record.processID);
-            const auto bundleID = app ? app->bundleIdentifier() : std::nullopt;
-            if (bundleID && !s.isPrivate(bundleID)) documents.emplace_back(*bundleID, *window.record.documentPath);
-        }
+    services_.windows().forEachWindow([&](const LiveWindow& window) {
+        if (!window.record.documentPath) return;
+        const auto app = services_.apps().instance(window.record.processID);
+        const auto bundleID = app ? app->bundleIdentifier() : std::nullopt;
+        if (bundleID && !s.isPrivate(bundleID)) documents.emplace_back(*bundleID, *window.record.documentPath);
+    });
     services_.jumpLists().noteOpenDocuments(documents);
 }
 

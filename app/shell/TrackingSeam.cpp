@@ -10,9 +10,9 @@ std::vector<LiveWindow> WindowRegistrySeam::allWindows() const {
 
 std::vector<WindowRecord> WindowRegistrySeam::records(bool currentSpaceOnly) const {
     std::vector<WindowRecord> result;
-    for (const auto& [pid, windows] : windowsByPID())
-        for (const LiveWindow& window : windows)
-            if (!currentSpaceOnly || window.onCurrentSpace) result.push_back(window.record);
+    forEachWindow([&](const LiveWindow& window) {
+        if (!currentSpaceOnly || window.onCurrentSpace) result.push_back(window.record);
+    });
     return result;
 }
 

@@ -63,7 +63,12 @@ public:
     // How many reads of each process timed out in a row.
     virtual const std::map<int32_t, int>& timeouts() const = 0;
 
-    // Reads of `windowsByPID`.
+    // Reads of `windowsByPID`; `forEachWindow` visits every window in its order, copying none.
+    template <class Visit>
+    void forEachWindow(Visit&& visit) const {
+        for (const auto& [pid, windows] : windowsByPID())
+            for (const LiveWindow& window : windows) visit(window);
+    }
     std::vector<LiveWindow> allWindows() const;
     std::vector<WindowRecord> records(bool currentSpaceOnly) const;
     std::optional<LiveWindow> window(const std::string& id) const;
