@@ -41,8 +41,7 @@ private:
     TrayStatus& status_;
 };
 
-// The coordinator's side of the shared weather; the timer ends with it.
-// The coordinator's side of the shared Dock badges: it only starts them.
+// The coordinator's side of the shared Dock badges: it starts and stops their timer.
 class DockBadgesHandle final : public StartableSeam {
 public:
     explicit DockBadgesHandle(DockBadges& badges) : badges_(badges) {}
@@ -53,6 +52,7 @@ private:
     DockBadges& badges_;
 };
 
+// The coordinator's side of the shared weather; the timer ends with it.
 class TaskbarWeatherHandle final : public TaskbarWeatherSeam {
 public:
     explicit TaskbarWeatherHandle(TaskbarWeather& weather) : weather_(weather) {}
