@@ -1,5 +1,7 @@
 #include "app/tracking/AXHelpers.h"
 
+#include "platform/Workspace.h"
+
 namespace tamsel {
 
 using platform::AXError;
@@ -52,6 +54,17 @@ std::optional<Size> axSize(platform::Accessibility& ax, const platform::AXUIElem
                            std::string_view attribute) {
     const auto value = axValue(ax, element, attribute, platform::AXValueType::cgSize);
     return value ? value->sizeValue() : std::nullopt;
+}
+
+platform::AXUIElement axApplication(platform::Accessibility& ax, const platform::Workspace& workspace,
+                                    std::string_view bundleID, double timeout) {
+    for (const auto& app : workspace.runningApplications())
+        if (app->bundleIdentifier() == bundleID) {
+            platform::AXUIElement element = ax.createApplication(app->processIdentifier());
+            ax.setMessagingTimeout(element, timeout);
+            return element;
+        }
+    return {};
 }
 
 std::string windowKey(int32_t pid, const platform::AXUIElement& element) {

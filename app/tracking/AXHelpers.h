@@ -10,6 +10,10 @@
 #include "core/Geometry.h"
 #include "platform/Accessibility.h"
 
+namespace tamsel::platform {
+class Workspace;
+}  // namespace tamsel::platform
+
 namespace tamsel {
 
 // Reads of one attribute of another application's element. They never fail loudly: a missing
@@ -36,6 +40,10 @@ std::optional<Point> axPoint(platform::Accessibility& ax, const platform::AXUIEl
                              std::string_view attribute);
 std::optional<Size> axSize(platform::Accessibility& ax, const platform::AXUIElement& element,
                            std::string_view attribute);
+// The element of the running application with this bundle identifier, `timeout` set on it; an
+// empty element when no such application runs.
+platform::AXUIElement axApplication(platform::Accessibility& ax, const platform::Workspace& workspace,
+                                    std::string_view bundleID, double timeout);
 
 inline constexpr const char* axPositionAttribute = "AXPosition";
 inline constexpr const char* axSizeAttribute = "AXSize";

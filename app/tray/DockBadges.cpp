@@ -46,19 +46,13 @@ std::string DockBadges::tilePath(const std::string& url) {
 
 void DockBadges::refresh() {
     platform::Accessibility& ax = *platform_.accessibility;
-    std::shared_ptr<platform::RunningApplication> dock;
-    if (ax.isProcessTrusted())
-        for (const auto& app : platform_.workspace->runningApplications())
-            if (app->bundleIdentifier() == badgesDockBundleID) {
-                dock = app;
-                break;
-            }
-    if (!dock) {
+    const platform::AXUIElement dockElement =
+        ax.isProcessTrusted() ? axApplication(ax, *platform_.workspace, badgesDockBundleID, messagingTimeout)
+                              : platform::AXUIElement{};
+    if (!dockElement) {
         publish({});
         return;
     }
-    const platform::AXUIElement dockElement = ax.createApplication(dock->processIdentifier());
-    ax.setMessagingTimeout(dockElement, messagingTimeout);
     std::map<std::string, std::string> result;
     for (const platform::AXUIElement& list : axElements(ax, dockElement, "AXChildren").first) {
         if (axString(ax, list, "AXRole") != "AXList") continue;

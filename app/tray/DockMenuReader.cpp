@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/shell/support/DiagnosticsCenter.h"
+#include "app/tracking/AXHelpers.h"
 #include "core/Text.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
@@ -108,16 +109,9 @@ std::optional<std::vector<DockMenuEntry>> DockMenuReader::dockMenuRead(const std
 
 DockMenuReader::Tile DockMenuReader::dockMenuFindTile(const std::string& appPath) {
     Tile tile;
-    std::shared_ptr<platform::RunningApplication> dock;
-    for (const auto& app : platform_.workspace->runningApplications())
-        if (app->bundleIdentifier() == dockBundleIdentifier) {
-            dock = app;
-            break;
-        }
-    if (!dock) return tile;
     platform::Accessibility& ax = *platform_.accessibility;
-    const AXUIElement dockElement = ax.createApplication(dock->processIdentifier());
-    ax.setMessagingTimeout(dockElement, messagingTimeout);
+    const AXUIElement dockElement = axApplication(ax, *platform_.workspace, dockBundleIdentifier, messagingTimeout);
+    if (!dockElement) return tile;
     const std::string targetPath = platform_.files->resolvingSymlinks(appPath);
     // Only a trailing ".app" goes from the name, so a name with ".app" inside still matches.
     const std::string targetName = Text::withoutAppExtension(platform_.files->displayName(appPath));

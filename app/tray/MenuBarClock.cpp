@@ -18,15 +18,9 @@ constexpr double menuBarClockTimeout = 0.4;
 bool pressMenuBarClock(const platform::Platform& platform) {
     platform::Accessibility& ax = *platform.accessibility;
     if (!ax.isProcessTrusted()) return false;
-    std::shared_ptr<platform::RunningApplication> controlCenter;
-    for (const auto& app : platform.workspace->runningApplications())
-        if (app->bundleIdentifier() == controlCenterBundleID) {
-            controlCenter = app;
-            break;
-        }
-    if (!controlCenter) return false;
-    const platform::AXUIElement element = ax.createApplication(controlCenter->processIdentifier());
-    ax.setMessagingTimeout(element, menuBarClockTimeout);
+    const platform::AXUIElement element =
+        axApplication(ax, *platform.workspace, controlCenterBundleID, menuBarClockTimeout);
+    if (!element) return false;
     const auto bar = ax.copyAttributeValue(element, "AXExtrasMenuBar");
     const platform::AXUIElement* barElement = bar.ok() ? bar.value.elementValue() : nullptr;
     if (!barElement) return false;
