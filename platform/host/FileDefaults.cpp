@@ -1,6 +1,8 @@
 #include "platform/host/FileDefaults.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include <QByteArray>
 
@@ -13,9 +15,11 @@ using platform::PropertyValue;
 
 namespace {
 
-OrderedJson encode(const PropertyValue& value) {
+// Plain (sorted) JSON objects: the dictionaries come sorted already, and an insertion-ordered
+// object looks every key up linearly, which makes a domain of thousands of keys quadratic.
+Json encode(const PropertyValue& value) {
     return std::visit(
-        [](const auto& v) -> OrderedJson {
+        [](const auto& v) -> Json {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, bool>) return {{"bool", v}};
             else if constexpr (std::is_same_v<T, int64_t>) return {{"integer", v}};
@@ -26,11 +30,11 @@ OrderedJson encode(const PropertyValue& value) {
                 return {{"data", bytes.toBase64().toStdString()}};
             } else if constexpr (std::is_same_v<T, Date>) return {{"date", v.secondsSinceReferenceDate}};
             else if constexpr (std::is_same_v<T, std::shared_ptr<const PropertyValue::Array>>) {
-                OrderedJson array = OrderedJson::array();
+                Json array = Json::array();
                 for (const auto& element : *v) array.push_back(encode(element));
                 return {{"array", array}};
             } else {
-                OrderedJson object = OrderedJson::object();
+                Json object = Json::object();
                 for (const auto& [key, element] : *v) object[key] = encode(element);
                 return {{"dictionary", object}};
             }
@@ -38,11 +42,11 @@ OrderedJson encode(const PropertyValue& value) {
         value.storage());
 }
 
-std::optional<PropertyValue> decode(const OrderedJson& json) {
+std::optional<PropertyValue> decode(const Json& json) {
     if (!json.is_object() || json.size() != 1) return std::nullopt;
     const auto entry = json.begin();
     const std::string& type = entry.key();
-    const OrderedJson& v = entry.value();
+    const Json& v = entry.value();
     if (type == "bool" && v.is_boolean()) return PropertyValue(v.get<bool>());
     if (type == "integer" && v.is_number_integer()) return PropertyValue(v.get<int64_t>());
     if (type == "double" && v.is_number()) return PropertyValue(v.get<double>());
@@ -75,6 +79,8 @@ std::optional<PropertyValue> decode(const OrderedJson& json) {
     return std::nullopt;
 }
 
+std::string compact(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 }  // namespace
 
 class FileDefaults::Domain final : public platform::UserDefaults {
@@ -87,11 +93,17 @@ public:
         return it->second;
     }
     void set(std::string_view key, PropertyValue value) override {
-        values_.insert_or_assign(std::string(key), std::move(value));
+        const auto it = values_.find(key);
+        // Setting what is stored changes nothing on disk, unless the last save failed.
+        if (it != values_.end() && it->second == value && lastFailure_.empty()) return;
+        if (it != values_.end()) it->second = std::move(value);
+        else values_.emplace(std::string(key), std::move(value));
+        encoded_.erase(std::string(key));
         synchronize();
     }
     void remove(std::string_view key) override {
         if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+        if (const auto it = encoded_.find(key); it != encoded_.end()) encoded_.erase(it);
         synchronize();
     }
     bool synchronize() override {
@@ -99,7 +111,7 @@ public:
         if (keptBack_) return false;
         const auto slash = path_.rfind('/');
         (void)files_.createDirectory(path_.substr(0, slash));
-        const auto written = files_.writeAtomically(path_, DefaultsJson::encode(encode(PropertyValue(dictionary()))));
+        const auto written = files_.writeAtomically(path_, text());
         // One warning for a run of saves failing the same way.
         if (!written && written.error != lastFailure_) owner_.warn("defaults not saved: " + written.error);
         lastFailure_ = written.ok ? std::string() : written.error;
@@ -107,12 +119,33 @@ public:
     }
 
 private:
-    PropertyValue::Dictionary dictionary() const { return {values_.begin(), values_.end()}; }
+    // The whole file, {"dictionary":{...}} with the keys in order, as one encoding of the
+    // dictionary would give it. Each member's text is kept until its value changes, so a save
+    // of a large domain encodes only what changed.
+    std::string text() {
+        std::vector<const std::string*> members;
+        members.reserve(values_.size());
+        size_t length = 0;
+        for (const auto& [key, value] : values_) {
+            auto member = encoded_.find(key);
+            if (member == encoded_.end())
+                member = encoded_.emplace(key, compact(Json(key)) + ":" + compact(encode(value))).first;
+            members.push_back(&member->second);
+            length += member->second.size() + 1;
+        }
+        std::string text = "{\"dictionary\":{";
+        text.reserve(text.size() + length + 2);
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (i > 0) text += ',';
+            text += *members[i];
+        }
+        return text + "}}";
+    }
 
     void load() {
         if (!files_.exists(path_)) return;
         const auto bytes = files_.read(path_);
-        const auto json = bytes ? DefaultsJson::decode(*bytes) : std::nullopt;
+        const auto json = bytes ? JsonText::parse(*bytes).value : std::nullopt;
         const auto value = json ? decode(*json) : std::nullopt;
         if (const auto* dictionary = value ? value->asDictionary() : nullptr) {
             values_.insert(dictionary->begin(), dictionary->end());
@@ -135,6 +168,8 @@ private:
     platform::FileSystem& files_;
     std::string path_;
     std::map<std::string, PropertyValue, std::less<>> values_;
+    // The stored text of each member saved since it last changed.
+    std::map<std::string, std::string, std::less<>> encoded_;
     bool keptBack_ = false;
     std::string lastFailure_;
 };

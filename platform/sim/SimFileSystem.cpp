@@ -172,6 +172,20 @@ std::optional<std::string> SimFileSystem::read(const std::string& path) const {
     if (!fs::is_regular_file(source, error)) return std::nullopt;
     std::ifstream in(source, std::ios::binary);
     if (!in) return std::nullopt;
+    // Read at its size in one go: a stream into a growing buffer copies a large file many times.
+    const auto size = fs::file_size(source, error);
+    if (!error) {
+        std::string bytes(size, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+        // A file that grew meanwhile is read to its end.
+        if (in && in.peek() != std::char_traits<char>::eof()) {
+            std::ostringstream rest;
+            rest << in.rdbuf();
+            bytes += rest.str();
+        }
+        return bytes;
+    }
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();

@@ -124,3 +124,33 @@ TEST(FileDefaults, APreferencesFolderThatIsALinkLoopFailsEachSaveWithOneWarning)
     ASSERT_EQ(warned.messages.size(), 1u);
     EXPECT_EQ(warned.messages[0].rfind("defaults not saved: ", 0), 0u) << warned.messages[0];
 }
+
+TEST(FileDefaults, TheFileIsTheWholeDomainInKeyOrderAfterEveryChange) {
+    sim::SimFileSystem files;
+    host::FileDefaults defaults(files, "org.tamsel.Tamsel");
+    auto& domain = defaults.standard();
+    const std::string file = preferences + "/org.tamsel.Tamsel.json";
+    domain.set("b", PropertyValue::Array{1, "x"});
+    domain.set("a", true);
+    domain.set("c", PropertyValue::Dictionary{{"z", 1.5}, {"y", "\xff"}});
+    EXPECT_EQ(*files.read(file),
+              R"({"dictionary":{"a":{"bool":true},"b":{"array":[{"integer":1},{"string":"x"}]},)"
+              R"("c":{"dictionary":{"y":{"string":")" "\xef\xbf\xbd" R"("},"z":{"double":1.5}}}}})");
+    domain.set("b", "changed");
+    domain.remove("a");
+    EXPECT_EQ(*files.read(file),
+              R"({"dictionary":{"b":{"string":"changed"},"c":{"dictionary":{"y":{"string":")" "\xef\xbf\xbd" R"("},"z":{"double":1.5}}}}})");
+}
+
+TEST(FileDefaults, SettingTheStoredValueAgainLeavesTheFileAlone) {
+    sim::SimFileSystem files;
+    host::FileDefaults defaults(files, "org.tamsel.Tamsel");
+    auto& domain = defaults.standard();
+    const std::string file = preferences + "/org.tamsel.Tamsel.json";
+    domain.set("count", 3);
+    ASSERT_TRUE(files.writeAtomically(file, "edited elsewhere"));
+    domain.set("count", 3);
+    EXPECT_EQ(*files.read(file), "edited elsewhere");
+    domain.set("count", 4);
+    EXPECT_EQ(*files.read(file), R"({"dictionary":{"count":{"integer":4}}})");
+}
