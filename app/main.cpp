@@ -4,6 +4,7 @@
 #include "app/program/ClockDriver.h"
 #include "app/program/DataFolderLock.h"
 #include "app/program/QtMainMenu.h"
+#include "app/program/ScreenPaintGate.h"
 #include "app/shell/AppLanguage.h"
 #include "core/Localization.h"
 #include "platform/host/StopSignals.h"
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
         view->lower();
         screens.push_back(std::move(view));
     }
+    // The taskbar paints first; the screens' first fill would hold it back.
+    std::vector<QWidget*> screenWidgets;
+    for (const auto& view : screens) screenWidgets.push_back(view.get());
+    ScreenPaintGate screenGate(std::move(screenWidgets));
     // What watches the pointer (an auto-hidden bar) sees this machine's pointer.
     sim::PointerFollower pointer(mac.desktop, mac.events);
     program.onMainMenu = [&screens](const MainMenu& menu) {
@@ -83,8 +88,9 @@ int main(int argc, char** argv) {
         mac.loop, [&program](double seconds) { program.mac.advance(std::max(seconds, 1e-6), std::max(seconds, 0.001)); },
         [&real] { return static_cast<double>(real.nsecsElapsed()) / 1e9; });
 
-    QTimer::singleShot(0, [&program, &clock] {
+    QTimer::singleShot(0, [&program, &clock, &screenGate] {
         program.launch();
+        screenGate.launched();
         clock.start();
     });
     const int status = QApplication::exec();

@@ -1,5 +1,6 @@
 // Include the simulated Mac before Qt: Qt's `emit` macro would clash with it.
 #include "bench/ProgramRun.h"
+#include "app/program/ScreenPaintGate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,10 +44,18 @@ void BM_StartupToFirstBarPainted(benchmark::State& state) {
         const double made = clock.nsecsElapsed() / 1e6;
         FirstPaint watch;
         qApp->installEventFilter(&watch);
-        run->program.launch();
-        const double launched = clock.nsecsElapsed() / 1e6;
-        while (!watch.painted && clock.elapsed() < 10000) run->run(0.001);
-        const double painted = clock.nsecsElapsed() / 1e6;
+        double launched = 0, painted = 0;
+        {
+            // As `tamsel` does: the screens paint after the bar.
+            std::vector<QWidget*> screens;
+            for (const auto& view : run->screens) screens.push_back(view.get());
+            ScreenPaintGate gate(std::move(screens));
+            run->program.launch();
+            gate.launched();
+            launched = clock.nsecsElapsed() / 1e6;
+            while (!watch.painted && clock.elapsed() < 10000) run->run(0.001);
+            painted = clock.nsecsElapsed() / 1e6;
+        }
         qApp->removeEventFilter(&watch);
         state.counters["qt_ms"] = qt;
         state.counters["scenario_ms"] = parsed - qt;
