@@ -128,7 +128,7 @@ QString glyphText(char32_t glyph) { return QString::fromUcs4(&glyph, 1); }
 }  // namespace
 
 SymbolRegistry& SymbolRegistry::shared() {
-    static SymbolRegistry registry;
+    static SymbolRegistry registry(false);
     return registry;
 }
 
@@ -167,7 +167,7 @@ bool SymbolRegistry::draw(QPainter& painter, std::string_view name, const QRectF
     QPainterPath path;
     path.addText(origin, iconFont, text);
     painter.fillPath(path, brush);
-    drawn_.emplace_back(name);
+    if (records_) drawn_.emplace_back(name);
     return true;
 }
 

@@ -17,10 +17,13 @@ namespace tamsel {
 
 // The platform's symbol images on this machine: each symbol name the program uses maps to a
 // glyph of the icon font of the Debian package fonts-font-awesome. One registry serves every
-// view. It records the name of every symbol it draws, so a test can tell which symbol a
-// painter asked for.
+// view. A registry that records keeps the name of every symbol it draws, so a test can tell
+// which symbol a painter asked for; the shared one does not, as it draws for as long as the
+// program runs.
 class SymbolRegistry {
 public:
+    explicit SymbolRegistry(bool records = true) : records_(records) {}
+
     // The registry the program's views draw with.
     static SymbolRegistry& shared();
 
@@ -43,6 +46,7 @@ public:
     void clearDrawn() { drawn_.clear(); }
 
 private:
+    bool records_;
     std::vector<std::string> drawn_;
 };
 

@@ -58,3 +58,16 @@ TEST(SymbolRegistry, DrawsKnownSymbolsAndRecordsTheirNames) {
     registry.clearDrawn();
     EXPECT_TRUE(registry.drawnNames().empty());
 }
+
+TEST(SymbolRegistry, TheSharedRegistryDrawsWithoutKeepingNames) {
+    qtTestApp();
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    auto& shared = SymbolRegistry::shared();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(shared.draw(painter, "magnifyingglass", QRectF(0, 0, 32, 32), FontSpec{20}, QBrush(Qt::red)));
+    painter.end();
+    EXPECT_TRUE(shared.drawnNames().empty());
+    EXPECT_FALSE(boundingBox(image, [](const QColor& c) { return c.alpha() > 128; }).isEmpty());
+}
