@@ -94,8 +94,15 @@ std::optional<std::vector<WindowListEntry>> readWindowList(const PropertyValue::
     return entries;
 }
 
+std::shared_ptr<const PropertyValue::Array> WindowServer::copySharedWindowInfo(uint32_t options,
+                                                                               WindowID relativeToWindow) const {
+    auto list = copyWindowInfo(options, relativeToWindow);
+    if (!list) return nullptr;
+    return std::make_shared<const PropertyValue::Array>(std::move(*list));
+}
+
 std::optional<std::vector<WindowListEntry>> onScreenWindowList(const WindowServer& windowServer) {
-    const auto list = windowServer.copyWindowInfo(
+    const auto list = windowServer.copySharedWindowInfo(
         WindowListOption::onScreenOnly | WindowListOption::excludeDesktopElements, nullWindowID);
     if (!list) return std::nullopt;
     return readWindowList(*list);

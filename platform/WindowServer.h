@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,11 @@ public:
     // first). None when the window server gives no answer. Entries may lack keys or hold other
     // types than documented; readers check each value.
     virtual std::optional<PropertyValue::Array> copyWindowInfo(uint32_t options, WindowID relativeToWindow) const = 0;
+    // The same answer, shared (null for none). A window server that keeps its list hands out
+    // the very same array again while nothing changed, so a reader can skip a list it has
+    // read already by its address.
+    virtual std::shared_ptr<const PropertyValue::Array> copySharedWindowInfo(uint32_t options,
+                                                                             WindowID relativeToWindow) const;
 
     // The connected displays (CGGetActiveDisplayList), the primary one first.
     virtual std::vector<DisplayID> activeDisplays() const = 0;

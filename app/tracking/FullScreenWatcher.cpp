@@ -121,10 +121,11 @@ void FullScreenWatcher::evaluate(bool recheck) {
 }
 
 std::vector<FullScreenWatcher::ScreenWindow> FullScreenWatcher::sampleWindows() {
-    std::vector<ScreenWindow> windows;
-    auto list = platform_.windowServer->copyWindowInfo(
+    auto list = platform_.windowServer->copySharedWindowInfo(
         platform::WindowListOption::onScreenOnly | platform::WindowListOption::excludeDesktopElements,
         platform::nullWindowID);
+    if (list && list == sampledList_) return sampledWindows_;
+    std::vector<ScreenWindow> windows;
     decltype(sampledEntries_) entries;
     if (list) {
         entries.reserve(list->size());
@@ -152,8 +153,9 @@ std::vector<FullScreenWatcher::ScreenWindow> FullScreenWatcher::sampleWindows() 
         }
     }
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return std::less<>{}(a.first, b.first); });
-    sampledList_ = list ? std::move(*list) : platform::PropertyValue::Array{};
+    sampledList_ = std::move(list);
     sampledEntries_ = std::move(entries);
+    sampledWindows_ = windows;
     return windows;
 }
 

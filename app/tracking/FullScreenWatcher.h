@@ -104,8 +104,10 @@ private:
     std::optional<Inputs> lastInputs_;
     // The last sample's entries and what each read as: the window server hands an unchanged
     // entry out again as the same shared dictionary, which is then not read again. The list
-    // holds the dictionaries, so no other entry can take their addresses meanwhile.
-    platform::PropertyValue::Array sampledList_;
+    // holds the dictionaries, so no other entry can take their addresses meanwhile. The very
+    // same list again is not read at all: it gives the same windows.
+    std::shared_ptr<const platform::PropertyValue::Array> sampledList_;
+    std::vector<ScreenWindow> sampledWindows_;
     // Sorted by the dictionary's address.
     std::vector<std::pair<const platform::PropertyValue::Dictionary*, std::optional<ScreenWindow>>> sampledEntries_;
     int32_t ownPID_;

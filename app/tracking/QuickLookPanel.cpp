@@ -38,7 +38,7 @@ const std::set<std::string>& QuickLookPanel::ownerNames() {
 }
 
 std::optional<QuickLookPanel> QuickLookPanel::current(const platform::Platform& platform) {
-    const auto raw = platform.windowServer->copyWindowInfo(
+    const auto raw = platform.windowServer->copySharedWindowInfo(
         platform::WindowListOption::onScreenOnly | platform::WindowListOption::excludeDesktopElements,
         platform::nullWindowID);
     if (!raw) return std::nullopt;

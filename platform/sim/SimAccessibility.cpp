@@ -704,6 +704,11 @@ bool SimAccessibility::isDockNode(const Node& n) const {
     return n.kind == application && n.pid == desktop_.dockPID();
 }
 
+size_t SimAccessibility::dockTileCount() const {
+    auto guard = desktop_.lock();
+    return desktop_.dockTileCountLocked();
+}
+
 AXResult<AXAttributeValue> SimAccessibility::dockAttribute(const Node& n, std::string_view attribute) {
     if (!isProcessTrusted()) return failed<AXAttributeValue>(AXError::apiDisabled);
     if (desktop_.dockPID() != n.pid) return failed<AXAttributeValue>(AXError::invalidUIElement);
@@ -722,16 +727,19 @@ AXResult<AXAttributeValue> SimAccessibility::dockAttribute(const Node& n, std::s
         if (attribute == "AXParent") return found(AXAttributeValue::element(appElement(n.pid)));
         if (attribute == "AXChildren") {
             AXAttributeValue::Array tiles;
-            const size_t count = desktop_.dockTiles().size();
+            const size_t count = dockTileCount();
             for (size_t i = 0; i < count; ++i) tiles.push_back(element(dockTile, i));
             return found(AXAttributeValue::array(std::move(tiles)));
         }
         return unsupported;
     }
     const uint64_t tileIndex = n.kind == dockTile ? n.serial : n.serial >> 32;
-    const auto tiles = desktop_.dockTiles();
-    if (tileIndex >= tiles.size()) return failed<AXAttributeValue>(AXError::invalidUIElement);
-    const SimDockTile& tile = tiles[tileIndex];
+    const auto tileRead = [&] {
+        auto guard = desktop_.lock();
+        return desktop_.dockTileLocked(tileIndex);
+    }();
+    if (!tileRead) return failed<AXAttributeValue>(AXError::invalidUIElement);
+    const SimDockTile& tile = *tileRead;
     const auto open = desktop_.openDockMenu();
     if (n.kind == dockTile) {
         if (attribute == "AXRole") return found(AXAttributeValue::text("AXDockItem"));
@@ -796,7 +804,7 @@ AXError SimAccessibility::dockAction(const Node& n, std::string_view action) {
     if (desktop_.dockPID() != n.pid) return AXError::invalidUIElement;
     if (n.kind == dockTile) {
         if (action != "AXShowMenu") return AXError::actionUnsupported;
-        if (n.serial >= desktop_.dockTiles().size()) return AXError::invalidUIElement;
+        if (n.serial >= dockTileCount()) return AXError::invalidUIElement;
         return desktop_.showDockMenu(n.serial) ? AXError::success : AXError::cannotComplete;
     }
     const auto open = desktop_.openDockMenu();

@@ -121,6 +121,7 @@ private:
     bool isDockNode(const Node& node) const;
     platform::AXResult<platform::AXAttributeValue> dockAttribute(const Node& node, std::string_view attribute);
     platform::AXError dockAction(const Node& node, std::string_view action);
+    size_t dockTileCount() const;
 
     SimDesktop& desktop_;
     mutable std::mutex mutex_;

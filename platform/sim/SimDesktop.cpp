@@ -155,6 +155,7 @@ uint64_t SimDesktop::elementHash(const SimWindow& window) {
 }
 
 void SimDesktop::changed() {
+    ++revision_;
     for (const auto& [token, listener] : changeListeners_) listener();
 }
 
@@ -999,7 +1000,21 @@ bool SimDesktop::windowListUnavailable() const {
     return windowListUnavailable_;
 }
 
-PropertyValue::Array SimDesktop::windowList(uint32_t options) const {
+PropertyValue::Array SimDesktop::windowList(uint32_t options) const { return *sharedWindowList(options); }
+
+// The program reads the list several times per change of the desktop; it is built once.
+std::shared_ptr<const PropertyValue::Array> SimDesktop::sharedWindowList(uint32_t options) const {
+    auto guard = lock();
+    auto kept = std::find_if(keptLists_.begin(), keptLists_.end(), [&](const KeptList& k) { return k.options == options; });
+    if (kept == keptLists_.end()) kept = keptLists_.insert(keptLists_.end(), KeptList{options, 0, nullptr});
+    if (!kept->list || kept->revision != revision_) {
+        kept->list = std::make_shared<const PropertyValue::Array>(freshWindowList(options));
+        kept->revision = revision_;
+    }
+    return kept->list;
+}
+
+PropertyValue::Array SimDesktop::freshWindowList(uint32_t options) const {
     auto guard = lock();
     struct Listed {
         int layer;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -398,6 +399,11 @@ public:
     // The window list with the window server's options (on-screen only, ...): every window
     // and raw entry, higher layers first, then front to back.
     platform::PropertyValue::Array windowList(uint32_t options) const;
+    // The same list, shared: while the desktop does not change, every read hands out the very
+    // same array.
+    std::shared_ptr<const platform::PropertyValue::Array> sharedWindowList(uint32_t options) const;
+    // The list built anew, past the kept one; `windowList` always equals it.
+    platform::PropertyValue::Array freshWindowList(uint32_t options) const;
     // While set, the window server gives no answer.
     void setWindowListUnavailable(bool unavailable);
     bool windowListUnavailable() const;
@@ -446,6 +452,10 @@ public:
     // The application or window itself, without a copy; only while the caller holds `lock()`.
     const SimApp* appLocked(int32_t pid) const { return findApp(pid); }
     const SimWindow* windowLocked(uint64_t serial) const { return findWindow(serial); }
+    // The tile at `index` of `dockTiles()` and how many there are, without laying out every
+    // tile; only while the caller holds `lock()`.
+    std::optional<SimDockTile> dockTileLocked(size_t index) const;
+    size_t dockTileCountLocked() const;
     // The windows of an application (every window with 0), front to back; only while the
     // caller holds `lock()`.
     std::vector<const SimWindow*> windowsLocked(int32_t pid) const;
@@ -555,6 +565,22 @@ private:
         }
     };
     mutable std::map<uint64_t, ListedWindow> listed_;
+    // Bumped by every change the screens may show (see `changed`): the lists built at one
+    // revision stay right until the next.
+    uint64_t revision_ = 0;
+    struct KeptList {
+        uint32_t options = 0;
+        uint64_t revision = 0;
+        std::shared_ptr<const platform::PropertyValue::Array> list;
+    };
+    mutable std::vector<KeptList> keptLists_;
+    // The places in `apps_` of the applications with a Dock tile, as of `dockAppsRevision_`
+    // and `dockAppsCount_` (a launch adds its placeholder without a change).
+    mutable std::vector<size_t> dockApps_;
+    mutable std::optional<uint64_t> dockAppsRevision_;
+    mutable size_t dockAppsCount_ = 0;
+    const std::vector<size_t>& dockAppsLocked() const;
+    Rect dockTileFrame(size_t index, size_t count) const;
     std::vector<int32_t> activationOrder_;  // most recently active first
     int32_t frontmost_ = 0;
     uint64_t lastSerial_ = 0;

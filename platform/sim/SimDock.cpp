@@ -19,17 +19,48 @@ SimDockMenuItem simDockEntry(std::string title) {
 std::vector<SimDockTile> SimDesktop::dockTiles() const {
     auto guard = lock();
     std::vector<SimDockTile> tiles;
-    if (!dockPID_ || displays_.empty()) return tiles;
-    tiles = extraDockTiles_;
-    for (const auto& a : apps_) {
+    const size_t count = dockTileCountLocked();
+    tiles.reserve(count);
+    for (size_t i = 0; i < count; ++i) tiles.push_back(*dockTileLocked(i));
+    return tiles;
+}
+
+const std::vector<size_t>& SimDesktop::dockAppsLocked() const {
+    if (dockAppsRevision_ == revision_ && dockAppsCount_ == apps_.size()) return dockApps_;
+    dockApps_.clear();
+    for (size_t i = 0; i < apps_.size(); ++i) {
+        const SimApp& a = apps_[i];
         if (a.terminated || a.pid == programPID_ || a.policy != platform::ActivationPolicy::regular) continue;
-        SimDockTile tile;
+        dockApps_.push_back(i);
+    }
+    dockAppsRevision_ = revision_;
+    dockAppsCount_ = apps_.size();
+    return dockApps_;
+}
+
+size_t SimDesktop::dockTileCountLocked() const {
+    if (!dockPID_ || displays_.empty()) return 0;
+    return extraDockTiles_.size() + dockAppsLocked().size();
+}
+
+std::optional<SimDockTile> SimDesktop::dockTileLocked(size_t index) const {
+    const size_t count = dockTileCountLocked();
+    if (index >= count) return std::nullopt;
+    SimDockTile tile;
+    if (index < extraDockTiles_.size()) {
+        tile = extraDockTiles_[index];
+    } else {
+        const SimApp& a = apps_[dockAppsLocked()[index - extraDockTiles_.size()]];
         tile.path = a.bundlePath;
         tile.title = a.name.value_or(a.bundleID.value_or(""));
         tile.statusLabel = a.dockBadge;
-        tiles.push_back(std::move(tile));
     }
-    // Laid out as the simulated screen draws the Dock: a plate centred on the Dock's band.
+    tile.frame = dockTileFrame(index, count);
+    return tile;
+}
+
+// Laid out as the simulated screen draws the Dock: a plate centred on the Dock's band.
+Rect SimDesktop::dockTileFrame(size_t index, size_t count) const {
     const Rect display = displays_.front().frame;
     const double t = dock_.thickness;
     Rect band;
@@ -41,14 +72,10 @@ std::vector<SimDockTile> SimDesktop::dockTiles() const {
     const bool horizontal = dock_.orientation == DockOrientation::bottom;
     const double icon = std::max(1.0, t - 22);
     const double step = icon + 8;
-    const double length = static_cast<double>(std::max<size_t>(1, tiles.size())) * step + 12;
+    const double length = static_cast<double>(std::max<size_t>(1, count)) * step + 12;
     const double start = horizontal ? band.midX() - length / 2 : band.midY() - length / 2;
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        const double along = start + 10 + static_cast<double>(i) * step;
-        tiles[i].frame = horizontal ? Rect(along, band.midY() - icon / 2, icon, icon)
-                                    : Rect(band.midX() - icon / 2, along, icon, icon);
-    }
-    return tiles;
+    const double along = start + 10 + static_cast<double>(index) * step;
+    return horizontal ? Rect(along, band.midY() - icon / 2, icon, icon) : Rect(band.midX() - icon / 2, along, icon, icon);
 }
 
 void SimDesktop::setDockBadge(int32_t pid, std::optional<std::string> badge) {

@@ -9,6 +9,13 @@ std::optional<platform::PropertyValue::Array> SimWindowServer::copyWindowInfo(ui
     return desktop_.windowList(options);
 }
 
+std::shared_ptr<const platform::PropertyValue::Array> SimWindowServer::copySharedWindowInfo(uint32_t options,
+                                                                                          platform::WindowID) const {
+    ++reads_;
+    if (desktop_.windowListUnavailable()) return nullptr;
+    return desktop_.sharedWindowList(options);
+}
+
 std::vector<platform::DisplayID> SimWindowServer::activeDisplays() const {
     std::vector<platform::DisplayID> ids;
     for (const auto& d : desktop_.displays()) ids.push_back(d.id);

@@ -16,6 +16,8 @@ public:
 
     std::optional<platform::PropertyValue::Array> copyWindowInfo(uint32_t options,
                                                                  platform::WindowID relativeToWindow) const override;
+    std::shared_ptr<const platform::PropertyValue::Array> copySharedWindowInfo(
+        uint32_t options, platform::WindowID relativeToWindow) const override;
     std::vector<platform::DisplayID> activeDisplays() const override;
     platform::DisplayID mainDisplayID() const override;
     std::optional<std::string> displayUUID(platform::DisplayID display) const override;
