@@ -26,6 +26,7 @@ namespace tamsel {
 struct GapView {
     double length = 0;
     bool vertical = false;
+    friend bool operator==(const GapView&, const GapView&) = default;
 };
 
 // One child of the bar as the root view composes it: what it is, the part it reports its

@@ -27,6 +27,8 @@ struct ClockView {
     // numeric month and day.
     std::vector<std::string> lines() const;
     Drawing drawing(const Measure& measure) const;
+
+    friend bool operator==(const ClockView&, const ClockView&) = default;
 };
 
 }  // namespace tamsel

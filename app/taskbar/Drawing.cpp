@@ -1,5 +1,6 @@
 #include "app/taskbar/Drawing.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace tamsel {
@@ -10,6 +11,36 @@ Rect centered(Size inner, const Rect& outer) {
 }
 
 namespace {
+
+Rect unite(const Rect& a, const Rect& b) {
+    const double x = std::min(a.minX(), b.minX()), y = std::min(a.minY(), b.minY());
+    return Rect(x, y, std::max(a.maxX(), b.maxX()) - x, std::max(a.maxY(), b.maxY()) - y);
+}
+
+Rect grown(const Rect& r, double by) { return Rect(r.minX() - by, r.minY() - by, r.width() + 2 * by, r.height() + 2 * by); }
+
+// A glyph's ink is centred in its frame at the font's size, whatever the frame's.
+Rect glyphBounds(const Rect& frame, double fontSize) {
+    const double side = 2 * fontSize;
+    return unite(frame, centered({side, side}, frame));
+}
+
+Rect shapeBounds(const ShapeItem& shape) { return grown(shape.frame, shape.stroke ? shape.stroke->width : 0); }
+
+Rect itemBounds(const ShapeItem& shape) { return shapeBounds(shape); }
+Rect itemBounds(const SymbolItem& symbol) { return glyphBounds(symbol.frame, symbol.font.size); }
+Rect itemBounds(const TextItem& text) { return text.frame; }
+Rect itemBounds(const ImageItem& image) {
+    const double scale = std::max(image.scale, 1.0);
+    const Rect scaled = centered({image.frame.width() * scale, image.frame.height() * scale}, image.frame);
+    return glyphBounds(scaled, scaled.height());
+}
+Rect itemBounds(const LayerItem& layer) {
+    Rect bounds;
+    for (const auto& part : layer.parts)
+        bounds = unite(bounds, std::visit([](const auto& item) { return itemBounds(item); }, part.item));
+    return grown(bounds, 1);
+}
 
 double mix(double a, double b, double t) { return a + (b - a) * t; }
 
@@ -104,6 +135,17 @@ Drawing interpolated(const Drawing& from, const Drawing& to, double progress) {
             to.items[i]);
     }
     return result;
+}
+
+Rect paintedBounds(const Drawing& drawing) {
+    Rect bounds(0, 0, drawing.size.width, drawing.size.height);
+    for (const auto& item : drawing.items) {
+        // Text is clipped to the drawing.
+        if (std::holds_alternative<TextItem>(item)) continue;
+        bounds = unite(bounds, std::visit([](const auto& value) { return itemBounds(value); }, item));
+    }
+    // Antialiasing and rounding to whole pixels.
+    return grown(bounds, 2);
 }
 
 }  // namespace tamsel

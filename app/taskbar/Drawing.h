@@ -151,6 +151,10 @@ struct Drawing {
 // `inner` centred in `outer`.
 Rect centered(Size inner, const Rect& outer);
 
+// Everything painting the drawing may touch, in its own space, with room to spare: strokes,
+// badges and glyph ink can reach past its size; text is clipped to it.
+Rect paintedBounds(const Drawing& drawing);
+
 // The drawing at `progress` (0 to 1, already eased) of the way from `from` to `to`: sizes,
 // frames, colours, opacities and scales move in a straight line where both drawings hold the
 // same kinds of item in the same order; anything else shows `to` at once.

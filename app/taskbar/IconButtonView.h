@@ -19,6 +19,8 @@ struct IconButtonView {
     std::optional<Color> tint;
 
     Drawing drawing() const;
+
+    friend bool operator==(const IconButtonView&, const IconButtonView&) = default;
 };
 
 // The background of the tray's parts under the pointer: the whole frame, `hoverFill` while

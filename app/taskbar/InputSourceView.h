@@ -19,6 +19,8 @@ struct InputSourceView {
     bool hovered = false;
 
     Drawing drawing() const;
+
+    friend bool operator==(const InputSourceView&, const InputSourceView&) = default;
 };
 
 }  // namespace tamsel

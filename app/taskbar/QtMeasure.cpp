@@ -22,8 +22,21 @@ QFont QtMeasure::systemFont(const FontSpec& spec) {
 }
 
 Size QtMeasure::text(std::string_view text, const FontSpec& font) const {
+    if (const QFont application = QGuiApplication::font(); textCount_ >= textCacheLimit || application != measuredIn_) {
+        texts_.clear();
+        textCount_ = 0;
+        measuredIn_ = application;
+    }
+    auto sizes = std::find_if(texts_.begin(), texts_.end(), [&](const auto& entry) { return entry.first == font; });
+    if (sizes == texts_.end()) sizes = texts_.insert(texts_.end(), {font, {}});
+    if (const auto found = sizes->second.find(text); found != sizes->second.end()) return found->second;
+
     const QFontMetricsF metrics(systemFont(font));
-    return {metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))), metrics.height()};
+    const Size size{metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))),
+                    metrics.height()};
+    sizes->second.emplace(std::string(text), size);
+    ++textCount_;
+    return size;
 }
 
 Size QtMeasure::symbol(std::string_view name, const FontSpec& font) const {

@@ -1,5 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include <QFont>
 
 #include "app/taskbar/Measure.h"
@@ -20,8 +28,22 @@ public:
     // of one width already, so `monospacedDigits` needs nothing further.
     static QFont systemFont(const FontSpec& font);
 
+    // How many text sizes are kept before the cache starts over.
+    static constexpr size_t textCacheLimit = 1024;
+
 private:
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using TextSizes = std::unordered_map<std::string, Size, KeyHash, std::equal_to<>>;
+
     const SymbolRegistry& registry_;
+    // Shaping a text is the costly part of laying a bar out, and the bar shows the same
+    // titles over and over. Kept per font, for the application font they were measured in.
+    mutable std::vector<std::pair<FontSpec, TextSizes>> texts_;
+    mutable size_t textCount_ = 0;
+    mutable QFont measuredIn_;
 };
 
 }  // namespace tamsel

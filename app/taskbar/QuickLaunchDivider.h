@@ -15,6 +15,8 @@ struct QuickLaunchDivider {
     bool vertical = false;
 
     Drawing drawing() const;
+
+    friend bool operator==(const QuickLaunchDivider&, const QuickLaunchDivider&) = default;
 };
 
 }  // namespace tamsel

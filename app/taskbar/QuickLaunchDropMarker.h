@@ -14,6 +14,8 @@ struct QuickLaunchDropMarker {
     bool vertical = false;
 
     Drawing drawing() const;
+
+    friend bool operator==(const QuickLaunchDropMarker&, const QuickLaunchDropMarker&) = default;
 };
 
 }  // namespace tamsel

@@ -23,6 +23,8 @@ struct QuickSettingsButtonView {
     bool hovered = false;
 
     Drawing drawing(const Measure& measure) const;
+
+    friend bool operator==(const QuickSettingsButtonView&, const QuickSettingsButtonView&) = default;
 };
 
 }  // namespace tamsel

@@ -33,6 +33,8 @@ struct ResourceMeterView {
     static double gaugeLevel(std::optional<double> fraction);
 
     Drawing drawing(const Measure& measure) const;
+
+    friend bool operator==(const ResourceMeterView&, const ResourceMeterView&) = default;
 };
 
 }  // namespace tamsel

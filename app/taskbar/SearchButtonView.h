@@ -25,6 +25,8 @@ struct SearchButtonView {
     // The control's width for its look and theme.
     double width() const;
     Drawing drawing(const Measure& measure) const;
+
+    friend bool operator==(const SearchButtonView&, const SearchButtonView&) = default;
 };
 
 }  // namespace tamsel

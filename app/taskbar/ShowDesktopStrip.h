@@ -17,6 +17,8 @@ struct ShowDesktopStrip {
     double thickness = 0;
 
     Drawing drawing() const;
+
+    friend bool operator==(const ShowDesktopStrip&, const ShowDesktopStrip&) = default;
 };
 
 }  // namespace tamsel

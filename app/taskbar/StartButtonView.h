@@ -18,6 +18,8 @@ struct StartButtonView {
     bool pressed = false;
 
     Drawing drawing(const Measure& measure) const;
+
+    friend bool operator==(const StartButtonView&, const StartButtonView&) = default;
 };
 
 }  // namespace tamsel

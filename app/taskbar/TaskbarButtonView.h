@@ -61,6 +61,8 @@ struct TaskbarButtonView {
     // How a change from `previous` is drawn: the active state eases over 0.12 s, the press
     // scale of the icon over 0.1 s.
     std::optional<Transition> transition(const TaskbarButtonView& previous) const;
+
+    friend bool operator==(const TaskbarButtonView&, const TaskbarButtonView&) = default;
 };
 
 }  // namespace tamsel

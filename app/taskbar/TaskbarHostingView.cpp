@@ -11,8 +11,10 @@
 #include "platform/Icons.h"
 
 #include <QEasingCurve>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -124,13 +126,20 @@ void TaskbarHostingView::layoutNow() {
     const TaskbarRootView root(model_, std::move(in), tray_);
     const auto previousIDs = itemIDs_;
     BarLayout previous = std::move(layout_);
+    // Unchanged parts keep their drawings while the text they measured would measure the same.
+    const QFont font = QGuiApplication::font();
+    const bool reuse = font == laidOutFont_;
+    laidOutFont_ = font;
     layout_ = root.layout({static_cast<double>(width()), static_cast<double>(height())}, measure_,
                           [this](const std::optional<std::string>& path) {
                               return icons_ ? icons_->icon(path) : platform::Image{};
-                          });
+                          },
+                          reuse ? &previous : nullptr);
     itemIDs_.clear();
     for (const auto& item : model_.items.get()) itemIDs_.push_back(item.id);
+    changed_ = changedRegion(previous, layout_);
     if (const auto duration = root.itemAnimationDuration(previousIDs); duration && isVisible()) {
+        changed_.reset();
         previousFrames_ = previous.frames;
         removedParts_.clear();
         for (auto& part : previous.parts)
@@ -182,8 +191,37 @@ void TaskbarHostingView::updateElements() {
     }
 }
 
+std::optional<QRegion> TaskbarHostingView::changedRegion(const BarLayout& before, const BarLayout& after) {
+    if (before.size != after.size || before.style != after.style || before.borderLine != after.borderLine ||
+        before.parts.size() != after.parts.size())
+        return std::nullopt;
+    QRegion region;
+    for (size_t i = 0; i < after.parts.size(); ++i) {
+        const BarPart& was = before.parts[i];
+        const BarPart& now = after.parts[i];
+        if (was.frame == now.frame && was.drawing == now.drawing) continue;
+        region += paintedRect(was);
+        region += paintedRect(now);
+    }
+    return region;
+}
+
+QRect TaskbarHostingView::paintedRect(const BarPart& part) {
+    // paintAt centres the drawing in the frame.
+    const Rect bounds = paintedBounds(part.drawing);
+    const double x = part.frame.midX() - part.drawing.size.width / 2;
+    const double y = part.frame.midY() - part.drawing.size.height / 2;
+    return QRectF(x + bounds.minX(), y + bounds.minY(), bounds.width(), bounds.height()).toAlignedRect();
+}
+
 void TaskbarHostingView::redraw() {
     layoutNow();
+    const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
+    // Only the parts that look different are painted again; the rest of the bar stays as it is.
+    if (changed_ && progress_ >= 1 && reduceTransparency == paintedReduceTransparency_) {
+        if (!changed_->isEmpty()) update(*changed_);
+        return;
+    }
     update();
 }
 
@@ -192,16 +230,20 @@ void TaskbarHostingView::resizeEvent(QResizeEvent* event) {
     layoutNow();
 }
 
-void TaskbarHostingView::paintEvent(QPaintEvent*) {
+void TaskbarHostingView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
+    paintedReduceTransparency_ = reduceTransparency;
     DrawingPainter::paintLayers(painter, layout_.style.barBackground(reduceTransparency), QRectF(rect()));
     painter.fillRect(DrawingPainter::qRect(layout_.borderLine), DrawingPainter::qColor(layout_.style.topBorder));
     const bool animating = progress_ < 1;
     const TaskbarEdge edge = store_.settings().edge;
     if (animating)
         for (const auto& part : removedParts_) paintAt(painter, part.drawing, ItemTransition::removed(part.frame, progress_));
+    // Parts outside the region to paint would be clipped away whole.
+    const QRegion& region = event->region();
     for (const auto& part : layout_.parts) {
+        if (!animating && !region.intersects(paintedRect(part))) continue;
         ItemPlacement at{part.frame, 1, 1};
         if (animating && isItem(part)) {
             const auto before = previousFrames_.find(*part.target);

@@ -10,6 +10,7 @@
 #include "app/taskbar/TraySources.h"
 #include "platform/Platform.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include "app/taskbar/QtMeasure.h"
@@ -40,6 +41,14 @@ public:
     // the bar model (which does not redraw for it).
     void layoutNow();
     const BarLayout& lastLayout() const { return layout_; }
+    // What the last layout changed on screen: none when the whole bar must be painted again.
+    const std::optional<QRegion>& changedRegion() const { return changed_; }
+
+    // The region a change from `before` to `after` paints differently, in the bar's space;
+    // none when the whole bar changes (its size, style or set of parts).
+    static std::optional<QRegion> changedRegion(const BarLayout& before, const BarLayout& after);
+    // Where a part's drawing may paint, placed in its frame.
+    static QRect paintedRect(const BarPart& part);
     // One accessibility element per part that can be pointed at, in the order of the parts.
     const std::vector<BarPartElement*>& elements() const { return elements_; }
 
@@ -77,11 +86,15 @@ private:
     BarLayout layout_;
     // The settings the last layout read.
     TaskbarSettings laidOutSettings_;
+    QFont laidOutFont_;
     // The item ids of the last layout; where the buttons stood before the running item
     // animation, and the buttons that left with it.
     std::vector<std::string> itemIDs_;
     HitFrames previousFrames_;
     std::vector<BarPart> removedParts_;
+    std::optional<QRegion> changed_;
+    // The bar's background depends on it and no layout reads it.
+    bool paintedReduceTransparency_ = false;
     QVariantAnimation* animation_ = nullptr;
     double progress_ = 1;
     std::vector<BarPartElement*> elements_;

@@ -292,7 +292,8 @@ std::optional<BarPart> TaskbarRootView::weatherButton() const {
     return part(BarPart::Kind::weather, target, label, std::move(view));
 }
 
-BarLayout TaskbarRootView::layout(Size size, const Measure& measure, const IconSource& icons) const {
+BarLayout TaskbarRootView::layout(Size size, const Measure& measure, const IconSource& icons,
+                                  const BarLayout* previous) const {
     const bool vert = vertical();
     const double length = vert ? size.height : size.width;
     const double across = vert ? size.width : size.height;
@@ -307,16 +308,25 @@ BarLayout TaskbarRootView::layout(Size size, const Measure& measure, const IconS
         case TaskbarEdge::right: result.borderLine = Rect(0, 0, 1, size.height); break;
     }
 
-    auto draw = [&](std::vector<BarPart>& parts) {
-        for (auto& p : parts) p.drawing = drawPart(p.view, measure, icons);
-    };
-
     std::vector<BarPart> strip = leadingStrip();
     std::vector<BarPart> tray = trayArea();
     std::optional<BarPart> weather = weatherButton();
-    draw(strip);
-    draw(tray);
-    if (weather) weather->drawing = drawPart(weather->view, measure, icons);
+
+    // The parts come out in the order below: the strip, the weather, the tray.
+    auto draw = [&](BarPart& p, size_t index) {
+        if (previous && index < previous->parts.size()) {
+            const BarPart& was = previous->parts[index];
+            if (was.kind == p.kind && was.view == p.view) {
+                p.drawing = was.drawing;
+                return;
+            }
+        }
+        p.drawing = drawPart(p.view, measure, icons);
+    };
+    size_t index = 0;
+    for (auto& p : strip) draw(p, index++);
+    if (weather) draw(*weather, index++);
+    for (auto& p : tray) draw(p, index++);
 
     const double padding = stripLeadingPadding(), spacing = stripSpacing();
     const double stripLength = padding + stackLength(strip, spacing, vert);

@@ -86,8 +86,10 @@ public:
     std::vector<MenuBarExtra> shownExtras() const;
 
     // Lays the parts out in a bar of `size`, in the arrangement the edge and the alignment
-    // choose, and draws each.
-    BarLayout layout(Size size, const Measure& measure, const IconSource& icons) const;
+    // choose, and draws each. A part whose view equals the one at the same place in `previous`
+    // keeps its drawing: `previous` must have been drawn with the same measure and icons.
+    BarLayout layout(Size size, const Measure& measure, const IconSource& icons,
+                     const BarLayout* previous = nullptr) const;
 
     // The default accessibility action of every part: the same activation a click gives.
     void activate(const HitTarget& target) const;

@@ -23,6 +23,8 @@ struct TrayExtraView {
     // picture's proportions but never narrower than high nor wider than 64.
     Size iconSize() const;
     Drawing drawing() const;
+
+    friend bool operator==(const TrayExtraView&, const TrayExtraView&) = default;
 };
 
 }  // namespace tamsel

@@ -20,6 +20,7 @@ struct WeatherReport {
     std::string condition;
     // A platform symbol name for the condition.
     std::string symbolName;
+    friend bool operator==(const WeatherReport&, const WeatherReport&) = default;
 };
 
 // What the bar draws of the services that the tray, Dock, search and sampling subsystems

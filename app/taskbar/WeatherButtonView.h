@@ -27,6 +27,8 @@ struct WeatherButtonView {
     // The temperature in the unit, ", " and the condition; "Weather" before the first report.
     std::string helpText() const;
     Drawing drawing(const Measure& measure) const;
+
+    friend bool operator==(const WeatherButtonView&, const WeatherButtonView&) = default;
 };
 
 }  // namespace tamsel

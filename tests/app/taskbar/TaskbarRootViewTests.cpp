@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -491,6 +492,61 @@ TEST_F(RootView, AccessibilityActionGoesThroughOnActivateWhenSet) {
     bar.onActivate = [&](const HitTarget& t) { activated.push_back(t); };
     view().activate(HitTarget::item("app:a"));
     EXPECT_EQ(activated, (std::vector<HitTarget>{HitTarget::item("app:a")}));
+}
+
+// A layout that starts from the previous one draws every part as a layout from nothing does.
+TEST_F(RootView, ALayoutFromThePreviousOneKeepsOnlyDrawingsThatStillHold) {
+    in.settings.showLabels = true;
+    in.settings.showClock = true;
+    const auto items = [] {
+        std::vector<TaskbarItem> list{app("mail", "Mail"), app("notes", "Notes"), app("maps", "Maps", false)};
+        for (auto& item : list) item.appPath = "/Applications/" + item.title + ".app";
+        list[0].isActive = true;
+        return list;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"nothing changes", [] {}},
+        {"the active button changes",
+         [&] {
+             auto list = items();
+             list[0].isActive = false;
+             list[1].isActive = true;
+             bar.items.set(list);
+         }},
+        {"a title changes",
+         [&] {
+             auto list = items();
+             list[1].title = "Notes — a much longer title";
+             bar.items.set(list);
+         }},
+        {"a button comes first",
+         [&] {
+             auto list = items();
+             list.insert(list.begin(), app("photos", "Photos"));
+             bar.items.set(list);
+         }},
+        {"the labelled width changes", [this] { bar.labeledWidth.set(90); }},
+        {"the pointer enters a button", [this] { bar.hovered.set(HitTarget::item("app:notes")); }},
+        {"the minute turns", [this] { in.now = in.now.addingTimeInterval(60); }},
+        {"the theme changes", [this] { in.settings.theme = TaskbarTheme::windows7; }},
+        {"the search opens", [this] { tray.searchOpen = true; }},
+    };
+    for (const auto& [name, change] : cases) {
+        bar.items.set(items());
+        bar.hovered.set(std::nullopt);
+        bar.labeledWidth.set(150);
+        in.settings.theme = TaskbarTheme::windows11;
+        tray.searchOpen = false;
+        const BarLayout before = layout();
+        change();
+        const BarLayout reused = view().layout({1440, 48}, measure, {}, &before);
+        const BarLayout fresh = layout();
+        ASSERT_EQ(reused.parts.size(), fresh.parts.size()) << name;
+        for (size_t i = 0; i < fresh.parts.size(); ++i) {
+            EXPECT_EQ(reused.parts[i].drawing, fresh.parts[i].drawing) << name << ", part " << i;
+            EXPECT_EQ(reused.parts[i].frame, fresh.parts[i].frame) << name << ", part " << i;
+        }
+    }
 }
 
 }  // namespace

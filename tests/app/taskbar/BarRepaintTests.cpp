@@ -1,0 +1,115 @@
+#include "tests/app/taskbar/BarFixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/taskbar/TaskbarHostingView.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace tamsel {
+namespace {
+
+using test::runningItem;
+
+class BarRepaint : public test::BarTest {
+protected:
+    BarRepaint() {
+        change([](TaskbarSettings& s) {
+            s.showLabels = true;
+            s.reduceMotion = true;
+        });
+        makeBar({runningItem("a"), runningItem("b"), runningItem("c")});
+    }
+
+    TaskbarHostingView& view() { return bar->hostingView(); }
+    void setItems(const std::function<void(std::vector<TaskbarItem>&)>& edit) {
+        auto items = bar->model.items.get();
+        edit(items);
+        bar->model.items.set(std::move(items));
+    }
+    QRect rectOf(const HitTarget& target) const {
+        const Rect r = frameOf(target);
+        return QRectF(r.minX(), r.minY(), r.width(), r.height()).toAlignedRect();
+    }
+};
+
+TEST_F(BarRepaint, AChangeOfSomeButtonsRepaintsThemAndNothingElse) {
+    const auto a = HitTarget::item("app:a"), b = HitTarget::item("app:b"), c = HitTarget::item("app:c");
+    const auto start = HitTarget::plain(HitTarget::Kind::start);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<HitTarget> repainted;
+        std::vector<HitTarget> kept;
+    };
+    const std::vector<Case> cases = {
+        {"one becomes active", [this] { setItems([](auto& items) { items[1].isActive = true; }); }, {b},
+         {a, c, start}},
+        {"the active one moves on",
+         [this] {
+             setItems([](auto& items) { items[1].isActive = true; });
+             setItems([](auto& items) {
+                 items[1].isActive = false;
+                 items[2].isActive = true;
+             });
+         },
+         {b, c}, {a, start}},
+        {"a title changes", [this] { setItems([](auto& items) { items[0].title = "renamed"; }); }, {a},
+         {b, c, start}},
+        {"the pointer enters", [this, c] { bar->model.hovered.set(c); }, {c}, {a, b, start}},
+    };
+    for (const auto& test : cases) {
+        makeBar({runningItem("a"), runningItem("b"), runningItem("c")});
+        test.change();
+        const auto region = view().changedRegion();
+        ASSERT_TRUE(region) << test.name;
+        for (const auto& target : test.repainted) EXPECT_TRUE(region->contains(rectOf(target))) << test.name;
+        for (const auto& target : test.kept) EXPECT_FALSE(region->contains(rectOf(target).center())) << test.name;
+    }
+}
+
+TEST_F(BarRepaint, ChangesThatMoveOrRestyleTheBarRepaintItWhole) {
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a button comes", [this] { setItems([](auto& items) { items.push_back(runningItem("d")); }); }},
+        {"a button goes", [this] { setItems([](auto& items) { items.pop_back(); }); }},
+        {"the theme changes",
+         [this] { change([](TaskbarSettings& s) { s.theme = TaskbarTheme::windowsXP; }); }},
+    };
+    for (const auto& [name, edit] : cases) {
+        makeBar({runningItem("a"), runningItem("b"), runningItem("c")});
+        edit();
+        EXPECT_FALSE(view().changedRegion()) << name;
+    }
+}
+
+// As a window with an alpha channel does: the changed region is cleared, then painted again.
+TEST_F(BarRepaint, ARepaintOfTheChangedRegionShowsWhatARepaintOfTheWholeBarShows) {
+    auto full = [this] {
+        QImage image = transparentCanvas(view().width(), view().height());
+        view().render(&image);
+        return image;
+    };
+    setItems([](auto& items) { items[0].isActive = true; });
+    QImage partly = full();
+    setItems([](auto& items) {
+        items[0].isActive = false;
+        items[1].isActive = true;
+        items[2].title = "a much longer title than the button has room for";
+    });
+    const auto region = view().changedRegion();
+    ASSERT_TRUE(region);
+    {
+        QPainter clear(&partly);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : *region) clear.fillRect(r, Qt::transparent);
+    }
+    // The region's top-left corner lands on the offset.
+    view().render(&partly, region->boundingRect().topLeft(), *region);
+    EXPECT_EQ(partly, full());
+}
+
+}  // namespace
+}  // namespace tamsel
