@@ -58,17 +58,27 @@ QPainterPath titleBarShape(const QRectF& frame, double bottom) {
     return path;
 }
 
-// With `visible`, the parts of the window that do not reach it are left out: a window that
-// shows only a strip between others costs no title to shape and no lights to draw.
+// The shadow lies under the whole window but shows only around it: the screen clips it to
+// leave out the window's opaque core, which the window covers whole anyway, and saves blending
+// it into every pixel of the window.
+void paintShadow(QPainter& p, const SceneWindow& w) {
+    QPainterPath shape;
+    shape.addRoundedRect(toQt(w.frame), 10, 10);
+    p.setPen(Qt::NoPen);
+    const double drop = w.active ? ScreenScene::activeShadowDrop : ScreenScene::inactiveShadowDrop;
+    p.setBrush(QColor(0, 0, 0, w.active ? 70 : 40));
+    p.drawPath(shape.translated(0, drop));
+}
+
+// The window above its shadow. With `visible`, the parts of the window that do not reach it are
+// left out: a window that shows only a strip between others costs no title to shape and no
+// lights to draw.
 void paintWindow(QPainter& p, const SceneWindow& w, const QRegion* visible = nullptr) {
     const auto shows = [visible](const QRectF& r) { return !visible || visible->intersects(r.toAlignedRect()); };
     const QRectF frame = toQt(w.frame);
     QPainterPath shape;
     shape.addRoundedRect(frame, 10, 10);
     p.setPen(Qt::NoPen);
-    const double drop = w.active ? ScreenScene::activeShadowDrop : ScreenScene::inactiveShadowDrop;
-    p.setBrush(QColor(0, 0, 0, w.active ? 70 : 40));
-    p.drawPath(shape.translated(0, drop));
     p.setBrush(QColor(250, 250, 250));
     p.drawPath(shape);
 
@@ -208,6 +218,11 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegi
     }
     for (size_t i = 0; i < scene.windows.size(); ++i)
         if (!visible[i].isEmpty()) {
+            const QRegion shadow = visible[i] - opaqueCore(scene.windows[i].frame);
+            if (!shadow.isEmpty()) {
+                painter.setClipRegion(shadow);
+                paintShadow(painter, scene.windows[i]);
+            }
             painter.setClipRegion(visible[i]);
             paintWindow(painter, scene.windows[i], &visible[i]);
         }
@@ -247,6 +262,7 @@ QImage renderWindow(const SceneWindow& window, QSize size) {
     painter.scale(size.width() / window.frame.width(), size.height() / window.frame.height());
     SceneWindow alone = window;
     alone.frame.origin = {0, 0};
+    paintShadow(painter, alone);
     paintWindow(painter, alone);
     return image;
 }
