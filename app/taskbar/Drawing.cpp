@@ -12,22 +12,15 @@ Rect centered(Size inner, const Rect& outer) {
 
 namespace {
 
-Rect unite(const Rect& a, const Rect& b) {
-    const double x = std::min(a.minX(), b.minX()), y = std::min(a.minY(), b.minY());
-    return Rect(x, y, std::max(a.maxX(), b.maxX()) - x, std::max(a.maxY(), b.maxY()) - y);
-}
-
-Rect grown(const Rect& r, double by) { return Rect(r.minX() - by, r.minY() - by, r.width() + 2 * by, r.height() + 2 * by); }
+Rect grown(const Rect& r, double by) { return r.insetBy(-by, -by); }
 
 // A glyph's ink is centred in its frame at the font's size, whatever the frame's.
 Rect glyphBounds(const Rect& frame, double fontSize) {
     const double side = 2 * fontSize;
-    return unite(frame, centered({side, side}, frame));
+    return frame.united(centered({side, side}, frame));
 }
 
-Rect shapeBounds(const ShapeItem& shape) { return grown(shape.frame, shape.stroke ? shape.stroke->width : 0); }
-
-Rect itemBounds(const ShapeItem& shape) { return shapeBounds(shape); }
+Rect itemBounds(const ShapeItem& shape) { return grown(shape.frame, shape.stroke ? shape.stroke->width : 0); }
 Rect itemBounds(const SymbolItem& symbol) { return glyphBounds(symbol.frame, symbol.font.size); }
 Rect itemBounds(const TextItem& text) { return text.frame; }
 Rect itemBounds(const ImageItem& image) {
@@ -38,7 +31,7 @@ Rect itemBounds(const ImageItem& image) {
 Rect itemBounds(const LayerItem& layer) {
     Rect bounds;
     for (const auto& part : layer.parts)
-        bounds = unite(bounds, std::visit([](const auto& item) { return itemBounds(item); }, part.item));
+        bounds = bounds.united(std::visit([](const auto& item) { return itemBounds(item); }, part.item));
     return grown(bounds, 1);
 }
 
@@ -142,7 +135,7 @@ Rect paintedBounds(const Drawing& drawing) {
     for (const auto& item : drawing.items) {
         // Text is clipped to the drawing.
         if (std::holds_alternative<TextItem>(item)) continue;
-        bounds = unite(bounds, std::visit([](const auto& value) { return itemBounds(value); }, item));
+        bounds = bounds.united(std::visit([](const auto& value) { return itemBounds(value); }, item));
     }
     // Antialiasing and rounding to whole pixels.
     return grown(bounds, 2);
