@@ -16,18 +16,9 @@
 #include <QApplication>
 
 #include "bench/AppNames.h"
+#include "bench/OffscreenQt.h"
 
 namespace tamsel::bench {
-
-// Qt for the off-screen panels, made once per benchmark program.
-inline void offscreenQt() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
-}
 
 // The built-in scenario with its running applications replaced by `apps` applications of
 // `windowsEach` windows each, spread over the primary display; the first is in front.

@@ -11,7 +11,7 @@
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "app/taskbar/TaskbarBarController.h"
 
-#include <QApplication>
+#include "bench/OffscreenQt.h"
 
 namespace {
 
@@ -58,12 +58,7 @@ TaskbarItem button(const std::string& key, TaskbarItem::Kind kind) {
 // One event of a running button dragged along the main bar, to and fro over its whole
 // length: the live reorder, the quick-launch index and the bar's new layout; nothing is painted.
 void BM_PointerDragged(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "bench_button_drag";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
+    bench::offscreenQt();
 
     sim::SimMac mac;
     sim::SimDisplay wide;

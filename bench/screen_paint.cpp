@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include <QGuiApplication>
+#include "bench/OffscreenQt.h"
 #include <QImage>
 #include <QPainter>
 
@@ -17,15 +17,6 @@ using namespace tamsel;
 using namespace tamsel::sim;
 
 constexpr int windowCount = 200;
-
-void offscreenQt() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-}
 
 // A display crowded as the focus-change benchmark's: 640 x 420 windows spread over it.
 ScreenScene crowdedScene() {
@@ -47,7 +38,7 @@ ScreenScene crowdedScene() {
 // The window at the back comes to the front and becomes the active one; the screen repaints
 // what changed over its picture, as a screen view does.
 void BM_RaiseRepaint(benchmark::State& state) {
-    offscreenQt();
+    bench::offscreenQt();
     ScreenScene scene = crowdedScene();
     QImage screen = renderScene(scene);
     for (auto _ : state) {
@@ -66,7 +57,7 @@ BENCHMARK(BM_RaiseRepaint)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecon
 
 // A thumbnail of the window in front at twice its 240-point width, as the previews ask.
 void BM_CaptureWindow(benchmark::State& state) {
-    offscreenQt();
+    bench::offscreenQt();
     SimMac mac;
     SimDisplay display;
     display.id = 1;
