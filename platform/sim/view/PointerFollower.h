@@ -8,8 +8,6 @@
 #include <QObject>
 #include <QPoint>
 
-class QTimer;
-
 namespace tamsel::sim {
 
 // Moves the simulated Mac's pointer with this machine's while it is over a simulated display
@@ -17,18 +15,18 @@ namespace tamsel::sim {
 // what watches the pointer, such as an auto-hidden bar, sees the user's pointer.
 class PointerFollower : public QObject {
 public:
-    static constexpr int intervalMilliseconds = 50;
-
     PointerFollower(SimDesktop& desktop, SimEvents& events);
     ~PointerFollower() override;
 
     // This machine's pointer at a point of its screen.
     void follow(QPoint global);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     SimDesktop& desktop_;
     SimEvents& events_;
-    QTimer* timer_ = nullptr;
 };
 
 }  // namespace tamsel::sim
