@@ -16,7 +16,8 @@ constexpr int windowsPerApplication = 5;
 // application, every timer due within the next second runs and the panels paint off screen.
 // Each pass over the applications takes the next window of each, so every window comes
 // forward in turn. Resident memory growth after the warm-up, when every window has been in
-// front once and has its thumbnail, is the "rss_growth" counter.
+// front once and has its thumbnail, is the "rss_growth" counter; the growth over all but the
+// first 100 measured changes is "rss_growth_after_100".
 void BM_FocusChange(benchmark::State& state) {
     bench::offscreenQt();
     bench::ProgramRun run(bench::crowdedScenario(applications, windowsPerApplication));
@@ -50,9 +51,18 @@ void BM_FocusChange(benchmark::State& state) {
     for (const auto& app : apps) mostWindows = std::max(mostWindows, app.serials.size());
     for (size_t i = 0; i < apps.size() * (mostWindows + 1); ++i) change();
     const int64_t before = bench::residentBytes();
-    for (auto _ : state) change();
-    state.counters["rss_growth"] = benchmark::Counter(static_cast<double>(bench::residentBytes() - before),
-                                                      benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+    int64_t after100 = before;
+    int changes = 0;
+    for (auto _ : state) {
+        change();
+        if (++changes == 100) after100 = bench::residentBytes();
+    }
+    const int64_t end = bench::residentBytes();
+    const auto bytes = [](int64_t growth) {
+        return benchmark::Counter(static_cast<double>(growth), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+    };
+    state.counters["rss_growth"] = bytes(end - before);
+    state.counters["rss_growth_after_100"] = bytes(end - after100);
 }
 BENCHMARK(BM_FocusChange)->Iterations(2000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
