@@ -42,25 +42,29 @@ Json encode(const PropertyValue& value) {
         value.storage());
 }
 
-std::optional<PropertyValue> decode(const Json& json) {
+template <typename Map>
+bool decodeMembers(Json& object, Map& into);
+
+// Takes the texts out of `json` rather than copying them: a large file is not held twice.
+std::optional<PropertyValue> decode(Json& json) {
     if (!json.is_object() || json.size() != 1) return std::nullopt;
     const auto entry = json.begin();
     const std::string& type = entry.key();
-    const Json& v = entry.value();
+    Json& v = entry.value();
     if (type == "bool" && v.is_boolean()) return PropertyValue(v.get<bool>());
     if (type == "integer" && v.is_number_integer()) return PropertyValue(v.get<int64_t>());
     if (type == "double" && v.is_number()) return PropertyValue(v.get<double>());
-    if (type == "string" && v.is_string()) return PropertyValue(v.get<std::string>());
+    if (type == "string" && v.is_string()) return PropertyValue(std::move(v.get_ref<std::string&>()));
     if (type == "date" && v.is_number()) return PropertyValue(Date{v.get<double>()});
     if (type == "data" && v.is_string()) {
-        const auto text = QByteArray::fromStdString(v.get<std::string>());
+        const auto text = QByteArray::fromStdString(v.get_ref<const std::string&>());
         const auto bytes = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
         if (!bytes) return std::nullopt;
         return PropertyValue(PropertyValue::Data(bytes.decoded.begin(), bytes.decoded.end()));
     }
     if (type == "array" && v.is_array()) {
         PropertyValue::Array array;
-        for (const auto& element : v) {
+        for (auto& element : v) {
             auto decoded = decode(element);
             if (!decoded) return std::nullopt;
             array.push_back(std::move(*decoded));
@@ -69,14 +73,31 @@ std::optional<PropertyValue> decode(const Json& json) {
     }
     if (type == "dictionary" && v.is_object()) {
         PropertyValue::Dictionary dictionary;
-        for (const auto& [key, element] : v.items()) {
-            auto decoded = decode(element);
-            if (!decoded) return std::nullopt;
-            dictionary.emplace(key, std::move(*decoded));
-        }
+        if (!decodeMembers(v, dictionary)) return std::nullopt;
         return PropertyValue(std::move(dictionary));
     }
     return std::nullopt;
+}
+
+template <typename Map>
+bool decodeMembers(Json& object, Map& into) {
+    for (auto& [key, element] : object.items()) {
+        auto decoded = decode(element);
+        if (!decoded) return false;
+        into.emplace(key, std::move(*decoded));
+    }
+    return true;
+}
+
+// A domain's file is one dictionary; its members go straight into `values`.
+template <typename Map>
+bool decodeDomain(Json& json, Map& values) {
+    if (!json.is_object() || json.size() != 1) return false;
+    const auto entry = json.begin();
+    if (entry.key() != "dictionary" || !entry.value().is_object()) return false;
+    if (decodeMembers(entry.value(), values)) return true;
+    values.clear();
+    return false;
 }
 
 std::string compact(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
@@ -144,13 +165,11 @@ private:
 
     void load() {
         if (!files_.exists(path_)) return;
-        const auto bytes = files_.read(path_);
-        const auto json = bytes ? JsonText::parse(*bytes).value : std::nullopt;
-        const auto value = json ? decode(*json) : std::nullopt;
-        if (const auto* dictionary = value ? value->asDictionary() : nullptr) {
-            values_.insert(dictionary->begin(), dictionary->end());
-            return;
-        }
+        auto json = [&]() -> std::optional<Json> {
+            const auto bytes = files_.read(path_);
+            return bytes ? JsonText::parse(*bytes).value : std::nullopt;
+        }();
+        if (json && decodeDomain(*json, values_)) return;
         // Keep what cannot be read before the domain is written again.
         const auto aside = SetAside::name(path_, [&](const std::string& name) { return files_.exists(name); });
         const auto moved = aside ? files_.moveItem(path_, *aside)

@@ -56,6 +56,20 @@ TEST(FileDefaults, AnUnreadableDomainFileIsKeptAsideAndTheDomainStartsEmpty) {
     EXPECT_EQ(*host::FileDefaults(files, "x").domain("com.apple.dock").string("orientation").value, "left");
 }
 
+TEST(FileDefaults, AFileThatFailsPartWayIsReadAsNothing) {
+    sim::SimFileSystem files;
+    const std::string path = "/Users/tester/Library/Preferences/com.apple.dock.json";
+    ASSERT_TRUE(files.createDirectory("/Users/tester/Library/Preferences"));
+    const std::string text = R"({"dictionary": {"a": {"bool": true}, "b": {"string": "kept"}, "c": {"bool": "yes"}}})";
+    ASSERT_TRUE(files.writeAtomically(path, text));
+
+    host::FileDefaults defaults(files, "org.tamsel.Tamsel");
+    auto& dock = defaults.domain("com.apple.dock");
+    EXPECT_FALSE(dock.object("a")) << "members read before the bad one are not kept";
+    EXPECT_FALSE(dock.object("b"));
+    EXPECT_EQ(*files.read(path + ".unreadable"), text);
+}
+
 namespace {
 
 struct Warned {
