@@ -160,7 +160,8 @@ private:
             if (i > 0) text += ',';
             text += *members[i];
         }
-        return text + "}}";
+        text += "}}";
+        return text;
     }
 
     void load() {
