@@ -82,7 +82,7 @@ void FullScreenWatcher::evaluate(bool recheck) {
     lastInputs_ = inputs;
     const auto& areas = inputs.areas;
     const auto& frontPID = inputs.frontPID;
-    const auto& windows = inputs.windows;
+    const auto& windows = *inputs.windows;
 
     auto covered = FullScreenDetection::coveredDisplays(windows, areas, ownPID_, frontPID, detectionTolerance);
     const auto nativeID = nativeFullScreenDisplayID(areas);
@@ -120,43 +120,18 @@ void FullScreenWatcher::evaluate(bool recheck) {
     if (onChange) onChange();
 }
 
-std::vector<FullScreenWatcher::ScreenWindow> FullScreenWatcher::sampleWindows() {
-    auto list = platform_.windowServer->copySharedWindowInfo(
-        platform::WindowListOption::onScreenOnly | platform::WindowListOption::excludeDesktopElements,
-        platform::nullWindowID);
-    if (list && list == sampledList_) return sampledWindows_;
-    std::vector<ScreenWindow> windows;
-    decltype(sampledEntries_) entries;
-    if (list) {
-        entries.reserve(list->size());
-        const auto byAddress = [](const auto& entry, const platform::PropertyValue::Dictionary* d) {
-            return std::less<>{}(entry.first, d);
-        };
-        for (const auto& value : *list) {
-            const auto* dictionary = value.asDictionary();
-            // A list of anything but dictionaries is no window list at all.
-            if (!dictionary) {
-                windows.clear();
-                entries.clear();
-                list.reset();
-                break;
-            }
-            std::optional<ScreenWindow> window;
-            const auto known = std::lower_bound(sampledEntries_.begin(), sampledEntries_.end(), dictionary, byAddress);
-            if (known != sampledEntries_.end() && known->first == dictionary) {
-                window = known->second;
-            } else if (const auto entry = platform::readWindowListEntry(*dictionary)) {
-                window = ScreenWindow{entry->ownerPID, entry->layer, entry->bounds, entry->alpha.value_or(1.0)};
-            }
-            if (window) windows.push_back(*window);
-            entries.emplace_back(dictionary, window);
-        }
+std::shared_ptr<const std::vector<FullScreenWatcher::ScreenWindow>> FullScreenWatcher::sampleWindows() {
+    const auto* entries = listReader_.read(*platform_.windowServer);
+    if (sampledWindows_ && listReader_.changes() == sampledChanges_) return sampledWindows_;
+    auto windows = std::make_shared<std::vector<ScreenWindow>>();
+    if (entries) {
+        windows->reserve(entries->size());
+        for (const auto& entry : *entries)
+            windows->push_back({entry.ownerPID, entry.layer, entry.bounds, entry.alpha.value_or(1.0)});
     }
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return std::less<>{}(a.first, b.first); });
-    sampledList_ = std::move(list);
-    sampledEntries_ = std::move(entries);
-    sampledWindows_ = windows;
-    return windows;
+    sampledWindows_ = std::move(windows);
+    sampledChanges_ = listReader_.changes();
+    return sampledWindows_;
 }
 
 std::optional<std::string> FullScreenWatcher::nativeFullScreenDisplayID(const std::vector<DisplayArea>& areas) {

@@ -18,6 +18,7 @@
 #include "platform/Platform.h"
 #include "platform/PropertyValue.h"
 #include "platform/RunLoop.h"
+#include "platform/WindowListReader.h"
 
 namespace tamsel {
 
@@ -70,7 +71,7 @@ private:
     void evaluate(bool recheck);
     void evaluateAndRecheck();
     void evaluateLater(double seconds);
-    std::vector<ScreenWindow> sampleWindows();
+    std::shared_ptr<const std::vector<ScreenWindow>> sampleWindows();
     std::optional<std::string> nativeFullScreenDisplayID(const std::vector<DisplayArea>& areas);
     std::optional<std::string> focusedWindowDisplayID(int32_t pid, const std::vector<DisplayArea>& areas,
                                                       bool fullScreenOnly = false);
@@ -94,22 +95,23 @@ private:
     struct Inputs {
         std::vector<DisplayArea> areas;
         std::optional<int32_t> frontPID;
-        std::vector<ScreenWindow> windows;
+        // Shared with the sample it came from: an unchanged sample is told by its address.
+        std::shared_ptr<const std::vector<ScreenWindow>> windows;
         bool menuBarHidden = false;
         std::set<std::string> alwaysHideFor;
         bool trusted = false;
-
-        friend bool operator==(const Inputs&, const Inputs&) = default;
+        friend bool operator==(const Inputs& a, const Inputs& b) {
+            return a.areas == b.areas && a.frontPID == b.frontPID &&
+                   (a.windows == b.windows || (a.windows && b.windows && *a.windows == *b.windows)) &&
+                   a.menuBarHidden == b.menuBarHidden && a.alwaysHideFor == b.alwaysHideFor && a.trusted == b.trusted;
+        }
     };
     std::optional<Inputs> lastInputs_;
-    // The last sample's entries and what each read as: the window server hands an unchanged
-    // entry out again as the same shared dictionary, which is then not read again. The list
-    // holds the dictionaries, so no other entry can take their addresses meanwhile. The very
-    // same list again is not read at all: it gives the same windows.
-    std::shared_ptr<const platform::PropertyValue::Array> sampledList_;
-    std::vector<ScreenWindow> sampledWindows_;
-    // Sorted by the dictionary's address.
-    std::vector<std::pair<const platform::PropertyValue::Dictionary*, std::optional<ScreenWindow>>> sampledEntries_;
+    // Reads only what changed in the window list since the last sample; the windows are made
+    // again only from a list that is not the very same as the last one.
+    platform::WindowListReader listReader_;
+    std::shared_ptr<const std::vector<ScreenWindow>> sampledWindows_;
+    uint64_t sampledChanges_ = 0;
     int32_t ownPID_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "app/tracking/AXHelpers.h"
 #include "platform/Accessibility.h"
@@ -38,28 +39,21 @@ const std::set<std::string>& QuickLookPanel::ownerNames() {
 }
 
 std::optional<QuickLookPanel> QuickLookPanel::current(const platform::Platform& platform) {
-    const auto raw = platform.windowServer->copySharedWindowInfo(
-        platform::WindowListOption::onScreenOnly | platform::WindowListOption::excludeDesktopElements,
-        platform::nullWindowID);
-    if (!raw) return std::nullopt;
-    // Read as `onScreenWindowList` reads it, but only as far as the answer needs: this runs
-    // twice a second, and a crowded desktop would otherwise be read whole each time.
-    for (const auto& value : *raw)
-        if (!value.asDictionary()) return std::nullopt;
+    platform::WindowListReader reader;
+    return current(platform, reader);
+}
+
+std::optional<QuickLookPanel> QuickLookPanel::current(const platform::Platform& platform,
+                                                      platform::WindowListReader& reader) {
+    const auto* list = reader.read(*platform.windowServer);
+    if (!list) return std::nullopt;
 
     const int32_t ownPID = platform.processInfo->processIdentifier();
-    std::optional<WindowListEntry> front;
-    size_t next = 0;
-    while (!front && next < raw->size()) {
-        auto entry = platform::readWindowListEntry(*(*raw)[next].asDictionary());
-        if (entry && layerCounts(*entry) && entry->alpha && *entry->alpha > 0.01 && largeEnough(*entry) &&
-            entry->ownerName && entry->ownerPID != ownPID) {
-            entry->position = next;
-            front = std::move(entry);
-        }
-        ++next;
-    }
-    if (!front) return std::nullopt;
+    const auto front = std::find_if(list->begin(), list->end(), [&](const WindowListEntry& entry) {
+        return layerCounts(entry) && entry.alpha && *entry.alpha > 0.01 && largeEnough(entry) && entry.ownerName &&
+               entry.ownerPID != ownPID;
+    });
+    if (front == list->end()) return std::nullopt;
 
     // An ordinary application's own panel floats at layer 3 and is told apart from its other
     // floating windows by accessibility.
@@ -69,18 +63,8 @@ std::optional<QuickLookPanel> QuickLookPanel::current(const platform::Platform& 
     if (hostsPanel(*front)) return QuickLookPanel{front->ownerPID, listTitle(*front), true, listedNumber(*front)};
 
     // Behind the front window only the entries of the panel's owners can be the panel.
-    static const std::string ownerKey = platform::WindowKey::ownerName;
     std::vector<WindowListEntry> behind{*front};
-    for (; next < raw->size(); ++next) {
-        const auto& dictionary = *(*raw)[next].asDictionary();
-        const auto owner = dictionary.find(ownerKey);
-        const auto* name = owner == dictionary.end() ? nullptr : owner->second.get<std::string>();
-        if (!name || !ownerNames().contains(*name)) continue;
-        if (auto entry = platform::readWindowListEntry(dictionary)) {
-            entry->position = next;
-            behind.push_back(std::move(*entry));
-        }
-    }
+    std::copy_if(front + 1, list->end(), std::back_inserter(behind), hostsPanel);
     return panelBehind(*front, behind);
 }
 

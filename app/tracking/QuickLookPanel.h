@@ -8,6 +8,7 @@
 
 #include "core/TaskbarItem.h"
 #include "platform/Platform.h"
+#include "platform/WindowListReader.h"
 #include "platform/WindowServer.h"
 
 namespace tamsel {
@@ -15,7 +16,7 @@ namespace tamsel {
 // The system's Quick Look panel as one pseudo window of the taskbar. The panel is no standard
 // window of a regular application, so the window registry never lists it: it is found in the
 // window server's on-screen list instead, and confirmed through accessibility when an ordinary
-// application hosts it. A value of what was seen; nothing is kept between reads.
+// application hosts it. A value of what was seen.
 struct QuickLookPanel {
     // The id and application key of its taskbar entry.
     static constexpr const char* itemID = "quicklook.panel";
@@ -41,6 +42,8 @@ struct QuickLookPanel {
     // The panel on screen now, from one read of the on-screen window list; none when there is
     // none or the list cannot be read. Main thread.
     static std::optional<QuickLookPanel> current(const platform::Platform& platform);
+    // The same through a reader that keeps what it read of the lists before, for a poll.
+    static std::optional<QuickLookPanel> current(const platform::Platform& platform, platform::WindowListReader& reader);
 
     // The taskbar entry: a window button that names `appName` and carries the bundle path of
     // the owning process when it has one.

@@ -76,9 +76,16 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
 }
 
 std::vector<WindowRegistry::OnscreenWindow> WindowRegistry::onscreenWindows(const platform::WindowServer& windowServer) {
+    platform::WindowListReader reader;
+    return onscreenWindows(windowServer, reader);
+}
+
+std::vector<WindowRegistry::OnscreenWindow> WindowRegistry::onscreenWindows(const platform::WindowServer& windowServer,
+                                                                            platform::WindowListReader& reader) {
     std::vector<OnscreenWindow> windows;
-    const auto list = platform::onScreenWindowList(windowServer);
+    const auto* list = reader.read(windowServer);
     if (!list) return windows;
+    windows.reserve(list->size());
     for (const auto& entry : *list) {
         if (entry.layer == 0) windows.push_back({entry.ownerPID, entry.bounds, static_cast<int>(entry.position)});
     }
@@ -232,11 +239,11 @@ void WindowRegistry::flush() {
     auto* ax = platform_.accessibility;
     auto* windowServer = platform_.windowServer;
     auto* mainLoop = platform_.mainLoop;
-    queue_->async([=, this, alive = std::weak_ptr<int>(alive_), hidden = std::move(hidden)] {
+    queue_->async([=, this, alive = std::weak_ptr<int>(alive_), hidden = std::move(hidden), reader = listReader_] {
         if (alive.expired()) return;
         auto results = std::make_shared<Results>();
         for (const int32_t pid : pids) results->insert_or_assign(pid, readWindows(*ax, pid));
-        auto onscreen = std::make_shared<std::vector<OnscreenWindow>>(onscreenWindows(*windowServer));
+        auto onscreen = std::make_shared<std::vector<OnscreenWindow>>(onscreenWindows(*windowServer, *reader));
         mainLoop->post([=, this] {
             if (alive.lock()) apply(*results, *onscreen, hidden, generation);
         });

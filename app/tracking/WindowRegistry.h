@@ -20,6 +20,7 @@
 #include "platform/Platform.h"
 #include "platform/Queue.h"
 #include "platform/RunLoop.h"
+#include "platform/WindowListReader.h"
 #include "platform/WindowServer.h"
 
 namespace tamsel {
@@ -94,6 +95,9 @@ public:
     static ReadResult readWindows(platform::Accessibility& ax, int32_t pid);
     // The layer-0 windows of the on-screen list, front first.
     static std::vector<OnscreenWindow> onscreenWindows(const platform::WindowServer& windowServer);
+    // The same through a reader that keeps what it read of the lists before.
+    static std::vector<OnscreenWindow> onscreenWindows(const platform::WindowServer& windowServer,
+                                                       platform::WindowListReader& reader);
 
     // Makes the ".accessibility" queue; nothing runs until `start`. Failed reads that show the
     // permission withdrawn refresh `permission`.
@@ -163,6 +167,8 @@ private:
     platform::Platform platform_;
     AccessibilityPermission& permission_;
     std::shared_ptr<platform::Queue> queue_;
+    // Used only by the reads on `queue_`, one at a time.
+    std::shared_ptr<platform::WindowListReader> listReader_ = std::make_shared<platform::WindowListReader>();
 
     std::map<int32_t, std::vector<LiveWindow>> windowsByPID_;
     std::map<int32_t, std::shared_ptr<platform::AXObserver>> observers_;

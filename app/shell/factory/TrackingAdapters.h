@@ -157,10 +157,11 @@ private:
 class QuickLookPanelAdapter final : public QuickLookPanelSeam {
 public:
     explicit QuickLookPanelAdapter(const platform::Platform& platform) : platform_(platform) {}
-    std::optional<QuickLookPanel> current() override { return QuickLookPanel::current(platform_); }
+    std::optional<QuickLookPanel> current() override { return QuickLookPanel::current(platform_, reader_); }
 
 private:
     platform::Platform platform_;
+    platform::WindowListReader reader_;
 };
 
 }  // namespace tamsel

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/WindowListReader.h"
 #include "tests/support/SimFixture.h"
 
 using namespace tamsel;
@@ -175,4 +176,49 @@ TEST(SimDesktopWindowList, DockTilesFollowTheApplications) {
     d.quitDock();
     EXPECT_TRUE(titles().empty());
     EXPECT_TRUE(countAndEachTile().empty());
+}
+
+// A reader that keeps what it read of the lists before reads, after each change the desktop
+// shows, what a fresh read of the list built anew gives.
+TEST(SimDesktopWindowList, AReaderOfTheKeptListsIsNeverStale) {
+    sim::SimMac mac(scenario(desktopScenario));
+    auto& d = mac.desktop;
+    const auto serial = [&](int32_t pid, size_t i) { return d.windows(pid).at(i).serial; };
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"title", [&] { d.setTitle(serial(300, 0), "Documents"); }},
+        {"move", [&] { d.moveWindow(serial(300, 1), {70, 80}); }},
+        {"raise", [&] { d.raise(serial(300, 1)); }},
+        {"activate", [&] { d.activate(301); }},
+        {"minimize", [&] { d.setMinimized(serial(300, 0), true); }},
+        {"unminimize", [&] { d.setMinimized(serial(300, 0), false); }},
+        {"alpha", [&] { d.updateWindow(serial(301, 0), [](sim::SimWindow& w) { w.alpha = 0.4; }); }},
+        {"hide", [&] { d.hide(301); }},
+        {"unhide", [&] { d.unhide(301); }},
+        {"other Space", [&] { d.setWindowSpace(serial(300, 1), 2); }},
+        {"switch Space", [&] { d.setActiveSpace(2); }},
+        {"switch back", [&] { d.setActiveSpace(1); }},
+        {"open", [&] { d.openWindow(301, test::window("Todo", Rect(400, 300, 300, 200))); }},
+        {"close", [&] { d.closeWindow(serial(300, 0)); }},
+        {"inject an entry", [&] {
+             d.injectWindowEntry({{{platform::WindowKey::layer, int64_t{0}}, {platform::WindowKey::ownerPID, int64_t{99}},
+                                   {platform::WindowKey::bounds, platform::dictionaryFromRect(Rect(0, 0, 10, 10))}}});
+         }},
+        {"unavailable", [&] { d.setWindowListUnavailable(true); }},
+        {"available", [&] { d.setWindowListUnavailable(false); }},
+        {"quit", [&] { d.quit(300); }},
+    };
+    const uint32_t options = platform::WindowListOption::onScreenOnly | platform::WindowListOption::excludeDesktopElements;
+    platform::WindowListReader reader;
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        const auto* read = reader.read(mac.windowServer);
+        if (d.windowListUnavailable()) {
+            EXPECT_FALSE(read);
+            continue;
+        }
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, platform::readWindowList(d.freshWindowList(options)));
+    }
 }

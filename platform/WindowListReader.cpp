@@ -1,0 +1,81 @@
+#include "platform/WindowListReader.h"
+
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+namespace tamsel::platform {
+
+const std::vector<WindowListEntry>* WindowListReader::read(const WindowServer& windowServer) {
+    return read(windowServer.copySharedWindowInfo(WindowListOption::onScreenOnly | WindowListOption::excludeDesktopElements,
+                                                  nullWindowID));
+}
+
+const std::vector<WindowListEntry>* WindowListReader::read(std::shared_ptr<const PropertyValue::Array> list) {
+    if (list == list_) return readable_ ? &entries_ : nullptr;
+    ++changes_;
+    std::vector<Slot> slots;
+    std::vector<WindowListEntry> entries;
+    const bool readable = list && [&] {
+        slots.reserve(list->size());
+        entries.reserve(list->size());
+        // The new list mostly keeps the old one's entries in their order: each is looked for at
+        // the old place in step first, and the old list is indexed only when that fails.
+        std::unordered_map<const PropertyValue::Dictionary*, size_t> index;
+        bool indexed = false;
+        size_t next = 0;
+        const auto old = [&](size_t i) { return i < slots_.size() ? slots_[i].dictionary : nullptr; };
+        for (size_t position = 0; position < list->size(); ++position) {
+            const auto* dictionary = (*list)[position].asDictionary();
+            // A list of anything but dictionaries is no window list at all.
+            if (!dictionary) return false;
+            std::optional<size_t> known;
+            if (old(next) == dictionary) {
+                known = next;
+            } else if (old(next + 1) == dictionary) {
+                known = next + 1;  // the old entry in step left the list
+            } else if (!slots_.empty()) {
+                const auto* following = position + 1 < list->size() ? (*list)[position + 1].asDictionary() : nullptr;
+                if (following && following == old(next + 1)) {
+                    ++next;  // a new entry in place of the old one in step
+                } else if (!following || following != old(next)) {
+                    if (!indexed) {
+                        index.reserve(slots_.size());
+                        for (size_t i = 0; i < slots_.size(); ++i) index.emplace(slots_[i].dictionary, i);
+                        indexed = true;
+                    }
+                    if (const auto it = index.find(dictionary); it != index.end()) known = it->second;
+                }
+            }
+            Slot slot{dictionary, refused};
+            // An entry listed twice is read again the second time: the first took the old one.
+            if (known && slots_[*known].entry != taken) {
+                if (const int32_t e = slots_[*known].entry; e != refused) {
+                    entries.push_back(std::move(entries_[static_cast<size_t>(e)]));
+                    entries.back().position = position;
+                    slot.entry = static_cast<int32_t>(entries.size() - 1);
+                }
+                slots_[*known].entry = taken;
+                next = *known + 1;
+            } else if (auto entry = readWindowListEntry(*dictionary)) {
+                entry->position = position;
+                entries.push_back(std::move(*entry));
+                slot.entry = static_cast<int32_t>(entries.size() - 1);
+            }
+            slots.push_back(slot);
+        }
+        return true;
+    }();
+    list_ = std::move(list);
+    readable_ = readable;
+    if (readable) {
+        slots_ = std::move(slots);
+        entries_ = std::move(entries);
+    } else {
+        slots_.clear();
+        entries_.clear();
+    }
+    return readable ? &entries_ : nullptr;
+}
+
+}  // namespace tamsel::platform
