@@ -216,10 +216,7 @@ SimAccessibility::~SimAccessibility() { desktop_.setAXSink(nullptr); }
 
 // --- Trust and knobs ---
 
-bool SimAccessibility::isProcessTrusted() const {
-    std::lock_guard lock(mutex_);
-    return trusted_;
-}
+bool SimAccessibility::isProcessTrusted() const { return trusted_; }
 
 bool SimAccessibility::isProcessTrustedWithOptions(bool prompt) {
     std::lock_guard lock(mutex_);
@@ -335,19 +332,29 @@ AXError SimAccessibility::timeOut(const Node& n) {
 AXError SimAccessibility::reach(const Node& n) {
     if (!isProcessTrusted()) return AXError::apiDisabled;
     if (n.kind == systemWide) return AXError::success;
-    bool hung = false;
-    {
-        auto guard = desktop_.lock();
-        const SimApp* app = desktop_.appLocked(n.pid);
-        if (!app || app->terminated) return AXError::invalidUIElement;
-        hung = desktop_.isHung(n.pid);
-        if (!hung && n.kind == extrasMenuBar && !app->menuBarExtras) return AXError::invalidUIElement;
-        if (!hung && n.kind == menuBarExtra && !simExtraAt(*app, n.serial)) return AXError::invalidUIElement;
-        if (!hung && n.kind != application && !isExtrasKind(n.kind) && !desktop_.windowLocked(n.serial))
-            return AXError::invalidUIElement;
+    auto guard = desktop_.lock();
+    const SimApp* app = nullptr;
+    const SimWindow* w = nullptr;
+    return reachLocked(n, guard, app, w);
+}
+
+// The same past trust, for an element other than the system-wide one, under the desktop's lock
+// held by `guard`; hands out the application and, for a window and its parts, the window, so a
+// call looks neither up again. The wait for a hung application happens outside the lock.
+AXError SimAccessibility::reachLocked(const Node& n, SimDesktop::Lock& guard, const SimApp*& app, const SimWindow*& w) {
+    app = desktop_.appLocked(n.pid);
+    if (!app || app->terminated) return AXError::invalidUIElement;
+    if (app->hungUntil && desktop_.clock().uptime() < *app->hungUntil) {
+        guard.unlock();
+        return timeOut(n);
     }
-    // The wait happens outside the desktop's lock.
-    return hung ? timeOut(n) : AXError::success;
+    if (n.kind == extrasMenuBar && !app->menuBarExtras) return AXError::invalidUIElement;
+    if (n.kind == menuBarExtra && !simExtraAt(*app, n.serial)) return AXError::invalidUIElement;
+    if (n.kind != application && !isExtrasKind(n.kind)) {
+        w = desktop_.windowLocked(n.serial);
+        if (!w) return AXError::invalidUIElement;
+    }
+    return AXError::success;
 }
 
 AXUIElement SimAccessibility::createApplication(int32_t pid) { return appElement(pid); }
@@ -382,26 +389,29 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
     const Node* n = node(element);
     if (!n) return failed<AXAttributeValue>(isProcessTrusted() ? AXError::illegalArgument : AXError::apiDisabled);
     if (isDockNode(*n)) return dockAttribute(*n, attribute);
-    if (const auto error = reach(*n); error != AXError::success) return failed<AXAttributeValue>(error);
-    const auto noValue = failed<AXAttributeValue>(AXError::noValue);
-    const auto unsupported = failed<AXAttributeValue>(AXError::attributeUnsupported);
+    if (!isProcessTrusted()) return failed<AXAttributeValue>(AXError::apiDisabled);
+    // Made only when answered: most reads find a value.
+    const auto noValue = [] { return failed<AXAttributeValue>(AXError::noValue); };
+    const auto unsupported = [] { return failed<AXAttributeValue>(AXError::attributeUnsupported); };
 
     if (n->kind == systemWide) {
         if (attribute == "AXRole") return found(AXAttributeValue::text("AXSystemWide"));
         if (attribute == "AXFocusedApplication") {
             const int32_t front = desktop_.frontmostPID();
-            return front ? found(AXAttributeValue::element(appElement(front))) : noValue;
+            return front ? found(AXAttributeValue::element(appElement(front))) : noValue();
         }
-        return unsupported;
+        return unsupported();
     }
 
     // Read in place under the desktop's lock: a read copies nothing of the application or window.
     auto guard = desktop_.lock();
-    const SimApp* app = desktop_.appLocked(n->pid);
-    if (!app) return failed<AXAttributeValue>(AXError::invalidUIElement);
+    const SimApp* app = nullptr;
+    const SimWindow* w = nullptr;
+    if (const auto error = reachLocked(*n, guard, app, w); error != AXError::success)
+        return failed<AXAttributeValue>(error);
     if (n->kind == application) {
         if (attribute == "AXRole") return found(AXAttributeValue::text("AXApplication"));
-        if (attribute == "AXTitle") return app->name ? found(AXAttributeValue::text(*app->name)) : noValue;
+        if (attribute == "AXTitle") return app->name ? found(AXAttributeValue::text(*app->name)) : noValue();
         if (attribute == "AXWindows" || attribute == "AXChildren") {
             const auto windows = desktop_.windowsLocked(n->pid);
             AXAttributeValue::Array list;
@@ -412,14 +422,14 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
         }
         if (attribute == "AXFocusedWindow" || attribute == "AXMainWindow") {
             const SimWindow* w = app->mainWindow ? desktop_.windowLocked(app->mainWindow) : nullptr;
-            if (!w || w->minimized) return noValue;
+            if (!w || w->minimized) return noValue();
             return found(AXAttributeValue::element(makeElement(window, w->pid, w->serial, SimDesktop::elementHash(*w))));
         }
         if (attribute == "AXFrontmost") return found(AXAttributeValue::boolean(desktop_.frontmostPID() == n->pid));
         if (attribute == "AXHidden") return found(AXAttributeValue::boolean(app->hidden));
         if (attribute == "AXExtrasMenuBar")
-            return app->menuBarExtras ? found(AXAttributeValue::element(extrasElement(n->pid, extrasMenuBar, 0))) : noValue;
-        return unsupported;
+            return app->menuBarExtras ? found(AXAttributeValue::element(extrasElement(n->pid, extrasMenuBar, 0))) : noValue();
+        return unsupported();
     }
     if (n->kind == extrasMenuBar) {
         if (!app->menuBarExtras) return failed<AXAttributeValue>(AXError::invalidUIElement);
@@ -431,12 +441,12 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
                 list.push_back(AXAttributeValue::element(extrasElement(n->pid, menuBarExtra, i)));
             return found(AXAttributeValue::array(std::move(list)));
         }
-        return unsupported;
+        return unsupported();
     }
     if (n->kind == menuBarExtra) {
         const SimMenuBarExtra* extra = simExtraAt(*app, n->serial);
         if (!extra) return failed<AXAttributeValue>(AXError::invalidUIElement);
-        const auto text = [&](const std::optional<std::string>& t) { return t ? found(AXAttributeValue::text(*t)) : noValue; };
+        const auto text = [&](const std::optional<std::string>& t) { return t ? found(AXAttributeValue::text(*t)) : noValue(); };
         if (attribute == "AXRole") return found(AXAttributeValue::text("AXMenuBarItem"));
         if (attribute == "AXSubrole") return found(AXAttributeValue::text("AXMenuExtra"));
         if (attribute == "AXParent") return found(AXAttributeValue::element(extrasElement(n->pid, extrasMenuBar, 0)));
@@ -446,17 +456,15 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
         if (attribute == "AXDescription") return text(extra->description);
         if (attribute == "AXTitle") return text(extra->title);
         if (attribute == "AXHelp") return text(extra->help);
-        return unsupported;
+        return unsupported();
     }
 
-    const SimWindow* w = desktop_.windowLocked(n->serial);
-    if (!w) return failed<AXAttributeValue>(AXError::invalidUIElement);  // closed meanwhile
     if (n->kind != window) {
         if (n->kind >= toolbarButton && n->kind - toolbarButton >= w->toolbarButtons)
             return failed<AXAttributeValue>(AXError::invalidUIElement);
         if (attribute == "AXRole") return found(AXAttributeValue::text(n->kind == titleText ? "AXStaticText" : "AXButton"));
         if (attribute == "AXSubrole")
-            return isTitleButton(n->kind) ? found(AXAttributeValue::text(buttonSubrole(n->kind))) : noValue;
+            return isTitleButton(n->kind) ? found(AXAttributeValue::text(buttonSubrole(n->kind))) : noValue();
         if (attribute == "AXWindow" || attribute == "AXParent")
             return found(AXAttributeValue::element(makeElement(window, w->pid, w->serial, SimDesktop::elementHash(*w))));
         if (attribute == "AXEnabled" && n->kind != titleText) return found(AXAttributeValue::boolean(true));
@@ -464,11 +472,11 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
         const Rect part = *simPartFrame(*w, n->kind);
         if (attribute == "AXPosition") return found(AXAttributeValue::value(AXValue::point(part.origin)));
         if (attribute == "AXSize") return found(AXAttributeValue::value(AXValue::size(part.size)));
-        return unsupported;
+        return unsupported();
     }
 
     const bool standard = w->subrole == "AXStandardWindow";
-    const auto button = [&](int kind, bool present) { return present ? found(AXAttributeValue::element(buttonElement(*w, kind))) : noValue; };
+    const auto button = [&](int kind, bool present) { return present ? found(AXAttributeValue::element(buttonElement(*w, kind))) : noValue(); };
     if (attribute == "AXRole") return found(AXAttributeValue::text("AXWindow"));
     if (attribute == "AXSubrole") return found(AXAttributeValue::text(w->subrole));
     if (attribute == "AXTitle") return found(AXAttributeValue::text(w->title));
@@ -485,7 +493,7 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
     if (attribute == "AXMain") return found(AXAttributeValue::boolean(app->mainWindow == w->serial));
     if (attribute == "AXFocused")
         return found(AXAttributeValue::boolean(app->mainWindow == w->serial && desktop_.frontmostPID() == w->pid));
-    if (attribute == "AXDocument") return w->document ? found(AXAttributeValue::text(*w->document)) : noValue;
+    if (attribute == "AXDocument") return w->document ? found(AXAttributeValue::text(*w->document)) : noValue();
     if (attribute == "AXCloseButton") return button(closeButton, w->hasCloseButton);
     if (attribute == "AXMinimizeButton") return button(minimizeButton, standard);
     if (attribute == "AXZoomButton") return button(zoomButton, standard);
@@ -502,15 +510,20 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
             list.push_back(AXAttributeValue::element(buttonElement(*w, toolbarButton + i)));
         return found(AXAttributeValue::array(std::move(list)));
     }
-    if (attribute == "AXIdentifier") return noValue;
-    return unsupported;
+    if (attribute == "AXIdentifier") return noValue();
+    return unsupported();
 }
 
 AXResult<bool> SimAccessibility::isAttributeSettable(const AXUIElement& element, std::string_view attribute) {
     const Node* n = node(element);
     if (!n) return failed<bool>(isProcessTrusted() ? AXError::illegalArgument : AXError::apiDisabled);
     if (isDockNode(*n)) return isProcessTrusted() ? settable(false) : failed<bool>(AXError::apiDisabled);
-    if (const auto error = reach(*n); error != AXError::success) return failed<bool>(error);
+    if (!isProcessTrusted()) return failed<bool>(AXError::apiDisabled);
+    if (n->kind == systemWide) return settable(false);
+    auto guard = desktop_.lock();
+    const SimApp* app = nullptr;
+    const SimWindow* w = nullptr;
+    if (const auto error = reachLocked(*n, guard, app, w); error != AXError::success) return failed<bool>(error);
     if (n->kind == application) {
         if (attribute == "AXFrontmost" || attribute == "AXHidden") return settable(true);
         if (attribute == "AXRole" || attribute == "AXTitle" || attribute == "AXWindows" || attribute == "AXChildren" ||
@@ -519,9 +532,6 @@ AXResult<bool> SimAccessibility::isAttributeSettable(const AXUIElement& element,
         return failed<bool>(AXError::attributeUnsupported);
     }
     if (n->kind == window) {
-        auto guard = desktop_.lock();
-        const SimWindow* w = desktop_.windowLocked(n->serial);
-        if (!w) return failed<bool>(AXError::invalidUIElement);
         if (attribute == "AXPosition") return settable(w->movable && !w->fullScreen);
         if (attribute == "AXSize") return settable(w->resizable && !w->fullScreen);
         if (attribute == "AXMinimized" || attribute == "AXMain" || attribute == "AXFocused") return settable(true);

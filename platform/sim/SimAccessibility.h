@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -110,6 +111,7 @@ private:
     struct Node;
     const Node* node(const platform::AXUIElement& element) const;
     platform::AXError reach(const Node& node);
+    platform::AXError reachLocked(const Node& node, SimDesktop::Lock& guard, const SimApp*& app, const SimWindow*& window);
     platform::AXError timeOut(const Node& node);
     void note(const Node& node, std::string_view name, std::optional<platform::AXAttributeValue> value);
     platform::AXUIElement makeElement(int kind, int32_t pid, uint64_t serial, uint64_t hash) const;
@@ -125,7 +127,7 @@ private:
 
     SimDesktop& desktop_;
     mutable std::mutex mutex_;
-    bool trusted_ = true;
+    std::atomic<bool> trusted_{true};  // read by every call
     int prompts_ = 0;
     double defaultTimeout_ = 6.0;
     std::function<void(double)> waiter_;

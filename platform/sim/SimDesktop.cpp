@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 namespace tamsel::sim {
 
@@ -75,6 +77,7 @@ void SimDesktop::reset(std::vector<SimDisplay> displays, DockPrefs dock, bool me
     unzoomed_.clear();
     windowed_.clear();
     stack_.clear();
+    ++stackVersion_;
     activationOrder_.clear();
     frontmost_ = 0;
     installed_.clear();
@@ -503,11 +506,13 @@ void SimDesktop::moveToFront(uint64_t serial) {
     StackItem item = std::move(*it);
     stack_.erase(it);
     stack_.insert(stack_.begin(), std::move(item));
+    ++stackVersion_;
 }
 
 void SimDesktop::removeFromStack(uint64_t serial) {
     changed();
     std::erase_if(stack_, [&](const StackItem& i) { return i.window == serial; });
+    ++stackVersion_;
 }
 
 void SimDesktop::deactivateFront() {
@@ -791,6 +796,7 @@ uint64_t SimDesktop::addWindow(SimApp& app, SimWindow window, bool toFront) {
     item.pid = app.pid;
     if (toFront) stack_.insert(stack_.begin(), std::move(item));
     else stack_.push_back(std::move(item));
+    ++stackVersion_;
     return serial;
 }
 
@@ -948,8 +954,22 @@ std::vector<SimWindow> SimDesktop::windows(int32_t pid) const {
 
 std::vector<const SimWindow*> SimDesktop::windowsLocked(int32_t pid) const {
     std::vector<const SimWindow*> result;
-    for (const auto& item : stack_)
-        if (item.window && (pid == 0 || item.pid == pid)) result.push_back(findWindow(item.window));
+    if (pid == 0) {
+        for (const auto& item : stack_)
+            if (item.window) result.push_back(findWindow(item.window));
+        return result;
+    }
+    // Reading every application's windows in turn would walk the whole stack for each.
+    if (stackByAppVersion_ != stackVersion_) {
+        stackByApp_.clear();
+        for (const auto& item : stack_)
+            if (item.window) stackByApp_[item.pid].push_back(item.window);
+        stackByAppVersion_ = stackVersion_;
+    }
+    if (const auto it = stackByApp_.find(pid); it != stackByApp_.end()) {
+        result.reserve(it->second.size());
+        for (const uint64_t serial : it->second) result.push_back(findWindow(serial));
+    }
     return result;
 }
 
@@ -969,7 +989,10 @@ std::optional<SimWindow> SimDesktop::windowTitled(int32_t pid, const std::string
 
 bool SimDesktop::isOnScreen(const SimWindow& window) const {
     auto guard = lock();
-    const auto* a = findApp(window.pid);
+    return isOnScreenLocked(window, findApp(window.pid));
+}
+
+bool SimDesktop::isOnScreenLocked(const SimWindow& window, const SimApp* a) const {
     if (!a || a->terminated || a->hidden || window.minimized) return false;
     return window.space == 0 || window.space == activeSpace_;
 }
@@ -982,12 +1005,14 @@ void SimDesktop::injectWindowEntry(RawWindowEntry entry) {
     StackItem item;
     item.raw = std::move(entry);
     stack_.insert(stack_.begin(), std::move(item));
+    ++stackVersion_;
 }
 
 void SimDesktop::clearWindowEntries() {
     auto guard = lock();
     changed();
     std::erase_if(stack_, [](const StackItem& i) { return i.window == 0; });
+    ++stackVersion_;
 }
 
 void SimDesktop::setWindowListUnavailable(bool unavailable) {
@@ -1016,29 +1041,30 @@ std::shared_ptr<const PropertyValue::Array> SimDesktop::sharedWindowList(uint32_
 
 PropertyValue::Array SimDesktop::freshWindowList(uint32_t options) const {
     auto guard = lock();
-    struct Listed {
-        int layer;
-        PropertyValue info;
+    // The entries by layer, higher layers first; within a layer in stack order.
+    std::map<int, PropertyValue::Array, std::greater<>> layers;
+    const auto list = [&](int layer, PropertyValue info) {
+        layers[layer].push_back(std::move(info));
     };
-    std::vector<Listed> listed;
-    listed.reserve(stack_.size());
     const bool onScreenOnly = options & platform::WindowListOption::onScreenOnly;
     static const std::string noName;
+    const SimApp* a = nullptr;
     for (const auto& item : stack_) {
         if (!item.window) {
             const auto on = item.raw.info.find(platform::WindowKey::isOnscreen);
             if (onScreenOnly && on != item.raw.info.end() && on->second.asBool() == false) continue;
-            listed.push_back({entryLayer(item.raw.info), item.raw.info});
+            list(entryLayer(item.raw.info), item.raw.info);
             continue;
         }
         const auto& w = *findWindow(item.window);
-        const bool onScreen = isOnScreen(w);
+        // The windows of one application mostly stand together in the stack.
+        if (!a || a->pid != w.pid) a = findApp(w.pid);
+        const bool onScreen = isOnScreenLocked(w, a);
         if (onScreenOnly && !onScreen) continue;
-        const auto* a = findApp(w.pid);
         const std::string& owner = a && a->name ? *a->name : noName;
         auto& cached = listed_[w.serial];
         if (cached.entry.is<PropertyValue::Dictionary>() && cached.madeFrom(w, owner, onScreen)) {
-            listed.push_back({w.layer, cached.entry});
+            list(w.layer, cached.entry);
             continue;
         }
         PropertyValue::Dictionary info;
@@ -1054,7 +1080,7 @@ PropertyValue::Array SimDesktop::freshWindowList(uint32_t options) const {
         if (!w.title.empty()) info.emplace(platform::WindowKey::name, w.title);
         if (onScreen) info.emplace(platform::WindowKey::isOnscreen, true);
         cached = {w.number, w.layer, w.frame, w.alpha, w.pid, owner, w.title, onScreen, PropertyValue(std::move(info))};
-        listed.push_back({w.layer, cached.entry});
+        list(w.layer, cached.entry);
     }
     const auto entry = [](platform::WindowID number, int layer, const Rect& bounds, int64_t pid, const std::string& owner) {
         PropertyValue::Dictionary info;
@@ -1070,10 +1096,9 @@ PropertyValue::Array SimDesktop::freshWindowList(uint32_t options) const {
         return info;
     };
     for (const auto& item : statusItemWindows()) {
-        const auto* a = findApp(item.pid);
-        listed.push_back({platform::WindowLevel::status,
-                          PropertyValue(entry(item.number, platform::WindowLevel::status, item.frame, item.pid,
-                                              a && a->name ? *a->name : std::string()))});
+        const auto* owner = findApp(item.pid);
+        list(platform::WindowLevel::status, entry(item.number, platform::WindowLevel::status, item.frame, item.pid,
+                                                  owner && owner->name ? *owner->name : std::string()));
     }
     if (menuBarAutohides_)
         for (const auto& d : displays_) {
@@ -1083,12 +1108,14 @@ PropertyValue::Array SimDesktop::freshWindowList(uint32_t options) const {
             auto info = entry(static_cast<platform::WindowID>(menuBarWindowBase + d.id), platform::WindowLevel::mainMenu,
                               bar, menuBarOwnerPID, "Window Server");
             info.emplace(platform::WindowKey::name, std::string("Menubar"));
-            listed.push_back({platform::WindowLevel::mainMenu, PropertyValue(std::move(info))});
+            list(platform::WindowLevel::mainMenu, std::move(info));
         }
-    std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.layer > b.layer; });
+    if (layers.size() == 1) return std::move(layers.begin()->second);
     PropertyValue::Array result;
-    result.reserve(listed.size());
-    for (auto& l : listed) result.push_back(std::move(l.info));
+    size_t count = 0;
+    for (const auto& [layer, entries] : layers) count += entries.size();
+    result.reserve(count);
+    for (auto& [layer, entries] : layers) std::move(entries.begin(), entries.end(), std::back_inserter(result));
     return result;
 }
 

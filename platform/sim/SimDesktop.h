@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Date.h"
@@ -497,6 +498,7 @@ private:
     SimWindow* findWindow(uint64_t serial);
     const SimWindow* findWindow(uint64_t serial) const;
     const SimDisplay* displayFor(const Rect& frame) const;
+    bool isOnScreenLocked(const SimWindow& window, const SimApp* app) const;
     int32_t nextPID();
     void postWorkspace(const char* name, int32_t pid);
     void postScreenChanges(int count);
@@ -541,11 +543,17 @@ private:
     std::vector<InstalledApp> installed_;
     std::optional<std::string> defaultBrowser_;
     std::vector<SimApp> apps_;  // launch order, ended ones kept
-    std::map<int32_t, size_t> appIndex_;  // pid to its place in `apps_`
-    std::map<uint64_t, SimWindow> windows_;
+    // Hashed: every accessibility read and every listed window looks its application up.
+    std::unordered_map<int32_t, size_t> appIndex_;  // pid to its place in `apps_`
+    std::unordered_map<uint64_t, SimWindow> windows_;  // by serial; hashed, as `appIndex_`
     std::map<uint64_t, Rect> unzoomed_;  // frames before a zoom
     std::map<uint64_t, Rect> windowed_;  // frames before full screen
     std::vector<StackItem> stack_;  // front to back
+    // Counts the changes of `stack_`; the serials of each application's windows in it, front to
+    // back, as of `stackByAppVersion_`.
+    uint64_t stackVersion_ = 0;
+    mutable std::unordered_map<int32_t, std::vector<uint64_t>> stackByApp_;
+    mutable std::optional<uint64_t> stackByAppVersion_;
     // The window-list entry of each window as last listed, with what it was made from: a
     // window that did not change since is listed with the same entry, not a new one.
     struct ListedWindow {
@@ -564,7 +572,7 @@ private:
                    onScreen == shown && title == w.title && ownerName == owner;
         }
     };
-    mutable std::map<uint64_t, ListedWindow> listed_;
+    mutable std::unordered_map<uint64_t, ListedWindow> listed_;
     // Bumped by every change the screens may show (see `changed`): the lists built at one
     // revision stay right until the next.
     uint64_t revision_ = 0;
