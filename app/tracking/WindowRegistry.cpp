@@ -1,5 +1,6 @@
 #include "app/tracking/WindowRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -52,7 +53,9 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
     snapshots.reserve(elements.size());
     for (auto& element : elements) {
         ax.setMessagingTimeout(element, messagingTimeout);
-        if (axString(ax, element, "AXSubrole") != "AXStandardWindow") continue;
+        const auto subrole = ax.copyAttributeValue(element, "AXSubrole");
+        const auto* subroleText = subrole.ok() ? subrole.value.textValue() : nullptr;
+        if (!subroleText || *subroleText != "AXStandardWindow") continue;
 
         Snapshot snapshot;
         const auto position = axPoint(ax, element, "AXPosition");
@@ -140,6 +143,8 @@ void WindowRegistry::stop() {
     trackedPIDs_.clear();
     pendingPIDs_.clear();
     windowsByPID_.clear();
+    readStates_.clear();
+    lastOnscreen_.reset();
     if (onChange) onChange();
 }
 
@@ -163,6 +168,7 @@ void WindowRegistry::track(const std::vector<int32_t>& pids) {
             for (const auto& window : it->second) watchedWindows_.erase(window.record.id);
             windowsByPID_.erase(it);
         }
+        readStates_.erase(pid);
     }
     for (const int32_t pid : added) addObserver(pid);
     if (!removed.empty() && onChange) onChange();
@@ -250,12 +256,14 @@ void WindowRegistry::flush() {
     });
 }
 
-void WindowRegistry::apply(const Results& results, const std::vector<OnscreenWindow>& onscreen,
-                           const std::set<int32_t>& hidden, int generation) {
+void WindowRegistry::apply(Results& results, const std::vector<OnscreenWindow>& onscreen, const std::set<int32_t>& hidden,
+                           int generation) {
     if (!isRunning_ || generation != generation_) return;
 
     bool changed = false;
-    for (const auto& [pid, result] : results) {
+    // The windows whose place on the screen is to be found again, when the screen stayed.
+    Unsettled unsettled;
+    for (auto& [pid, result] : results) {
         if (!trackedPIDs_.contains(pid)) continue;
         if (const auto error = result.error()) {
             if (*error == AXError::apiDisabled) {
@@ -271,33 +279,58 @@ void WindowRegistry::apply(const Results& results, const std::vector<OnscreenWin
 
         timeouts_.erase(pid);
         auto& stored = windowsByPID_[pid];
-        std::unordered_map<std::string, const LiveWindow*> previous;
+        auto& snapshots = std::get<std::vector<Snapshot>>(result.value);
+        const auto record = [pid](Snapshot& snapshot) {
+            return WindowRecord{.id = std::move(snapshot.id),
+                                .processID = pid,
+                                .title = std::move(snapshot.title),
+                                .frame = snapshot.frame,
+                                .minimized = snapshot.minimized,
+                                .isFocused = snapshot.focused,
+                                .displayID = std::nullopt,
+                                .isActionable = snapshot.actionable,
+                                .documentPath = std::move(snapshot.documentPath)};
+        };
+        auto& kept = readStates_[pid];
+        const bool inStep = kept.distinctIDs && snapshots.size() == stored.size() &&
+                            std::equal(snapshots.begin(), snapshots.end(), stored.begin(),
+                                       [](const Snapshot& s, const LiveWindow& w) { return s.id == w.record.id; });
+        if (inStep) {
+            // The same windows in the same order, each id once: every window keeps its place on
+            // the current space and in the stacking order, and no id comes or goes.
+            for (size_t i = 0; i < snapshots.size(); ++i) {
+                auto fresh = record(snapshots[i]);
+                if (!(fresh == stored[i].record)) {
+                    if (fresh.frame != stored[i].record.frame || fresh.minimized != stored[i].record.minimized)
+                        unsettled.windows.emplace_back(pid, i);
+                    stored[i].record = std::move(fresh);
+                    changed = true;
+                }
+                stored[i].element = std::move(snapshots[i].element);
+            }
+            if (!kept.watched)
+                for (const auto& window : stored) watch(pid, window);
+            kept.watched = observers_.contains(pid);
+            continue;
+        }
+
+        std::unordered_map<std::string_view, const LiveWindow*> previous;
         previous.reserve(stored.size());
         for (const auto& window : stored) previous.try_emplace(window.record.id, &window);
 
         std::vector<LiveWindow> fresh;
-        const auto& snapshots = *result.snapshots();
         fresh.reserve(snapshots.size());
-        // Views of the ids in `fresh`, whose strings stay put until it is moved into place.
-        std::unordered_set<std::string_view> freshIDs;
-        freshIDs.reserve(snapshots.size());
-        for (const auto& snapshot : snapshots) {
-            LiveWindow window{.record = {.id = snapshot.id,
-                                         .processID = pid,
-                                         .title = snapshot.title,
-                                         .frame = snapshot.frame,
-                                         .minimized = snapshot.minimized,
-                                         .isFocused = snapshot.focused,
-                                         .displayID = std::nullopt,
-                                         .isActionable = snapshot.actionable,
-                                         .documentPath = snapshot.documentPath},
-                              .element = snapshot.element};
-            if (const auto it = previous.find(snapshot.id); it != previous.end()) {
+        for (auto& snapshot : snapshots) {
+            LiveWindow window{.record = record(snapshot), .element = std::move(snapshot.element)};
+            if (const auto it = previous.find(window.record.id); it != previous.end()) {
                 window.onCurrentSpace = it->second->onCurrentSpace;
                 window.zOrder = it->second->zOrder;
             }
             fresh.push_back(std::move(window));
         }
+        // Views of the ids in `fresh`, whose strings stay put until it is moved into place.
+        std::unordered_set<std::string_view> freshIDs;
+        freshIDs.reserve(fresh.size());
         for (const auto& window : fresh) freshIDs.insert(window.record.id);
         // Every window not yet watched gets its notifications once its process has an
         // observer, also one first read before the observer existed.
@@ -307,10 +340,12 @@ void WindowRegistry::apply(const Results& results, const std::vector<OnscreenWin
         }
         if (!sameRecords(fresh, stored)) changed = true;
         stored = std::move(fresh);
+        unsettled.processes.insert(pid);
+        kept = {.distinctIDs = freshIDs.size() == stored.size(), .watched = observers_.contains(pid)};
     }
 
     if (results.size() >= trackedPIDs_.size()) hasLoaded_ = true;
-    if (updateSpaceAndOrder(onscreen, hidden) || changed) {
+    if (updateSpaceAndOrder(onscreen, hidden, unsettled) || changed) {
         if (onChange) onChange();
     }
 }
@@ -322,50 +357,112 @@ void WindowRegistry::watch(int32_t pid, const LiveWindow& window) {
     for (const char* name : windowNotifications) observer->second->addNotification(window.element, name);
 }
 
-bool WindowRegistry::updateSpaceAndOrder(const std::vector<OnscreenWindow>& onscreen, const std::set<int32_t>& hidden) {
-    // The entries of each process by the cell of their origin, front first within a cell: a
-    // window's match lies in the cells around its own origin, so thousands of windows of one
-    // application are matched without comparing each with every entry.
-    constexpr double cell = 2 * onscreenTolerance;
-    const auto cellOf = [](double v) { return static_cast<int64_t>(std::floor(v / cell)); };
+namespace {
+
+// The frontmost on-screen entry of a process whose bounds lie within the tolerance of a frame.
+class OnscreenMatcher {
+public:
+    virtual ~OnscreenMatcher() = default;
+    virtual const WindowRegistry::OnscreenWindow* match(int32_t pid, const Rect& frame) const = 0;
+};
+
+// Walks the list: for a few windows.
+class ListMatcher final : public OnscreenMatcher {
+public:
+    explicit ListMatcher(const std::vector<WindowRegistry::OnscreenWindow>& onscreen) : onscreen_(onscreen) {}
+    const WindowRegistry::OnscreenWindow* match(int32_t pid, const Rect& frame) const override {
+        for (const auto& entry : onscreen_)
+            if (entry.pid == pid && entry.frame.nearlyEqual(frame, WindowRegistry::onscreenTolerance)) return &entry;
+        return nullptr;
+    }
+
+private:
+    const std::vector<WindowRegistry::OnscreenWindow>& onscreen_;
+};
+
+// The entries of each process by the cell of their origin, front first within a cell: a
+// window's match lies in the cells around its own origin, so thousands of windows of one
+// application are matched without comparing each with every entry.
+class CellMatcher final : public OnscreenMatcher {
+public:
+    explicit CellMatcher(const std::vector<WindowRegistry::OnscreenWindow>& onscreen) {
+        for (const auto& entry : onscreen)
+            byPID_[entry.pid][{cellOf(entry.frame.minX()), cellOf(entry.frame.minY())}].push_back(&entry);
+    }
+    const WindowRegistry::OnscreenWindow* match(int32_t pid, const Rect& frame) const override {
+        const auto entries = byPID_.find(pid);
+        if (entries == byPID_.end()) return nullptr;
+        const WindowRegistry::OnscreenWindow* match = nullptr;
+        const int64_t cx = cellOf(frame.minX()), cy = cellOf(frame.minY());
+        for (int64_t x = cx - 1; x <= cx + 1; ++x) {
+            for (int64_t y = cy - 1; y <= cy + 1; ++y) {
+                const auto found = entries->second.find({x, y});
+                if (found == entries->second.end()) continue;
+                // The frontmost entry that fits, as a walk of the whole list would find.
+                for (const auto* entry : found->second) {
+                    if (match && match->index < entry->index) break;
+                    if (entry->frame.nearlyEqual(frame, WindowRegistry::onscreenTolerance)) {
+                        match = entry;
+                        break;
+                    }
+                }
+            }
+        }
+        return match;
+    }
+
+private:
+    static constexpr double cell = 2 * WindowRegistry::onscreenTolerance;
+    static int64_t cellOf(double v) { return static_cast<int64_t>(std::floor(v / cell)); }
     using Cell = std::pair<int64_t, int64_t>;
     struct CellHash {
         size_t operator()(const Cell& c) const { return std::hash<int64_t>{}(c.first * 1'000'003 + c.second); }
     };
-    std::unordered_map<int32_t, std::unordered_map<Cell, std::vector<const OnscreenWindow*>, CellHash>> byPID;
-    for (const auto& entry : onscreen)
-        byPID[entry.pid][{cellOf(entry.frame.minX()), cellOf(entry.frame.minY())}].push_back(&entry);
+    std::unordered_map<int32_t, std::unordered_map<Cell, std::vector<const WindowRegistry::OnscreenWindow*>, CellHash>> byPID_;
+};
+
+// Windows this many and more are matched through the cells.
+constexpr size_t cellMatching = 32;
+
+}  // namespace
+
+bool WindowRegistry::updateSpaceAndOrder(const std::vector<OnscreenWindow>& onscreen, const std::set<int32_t>& hidden,
+                                         const Unsettled& unsettled) {
+    // The same list and hidden applications as last time leave every other window where it was.
+    const bool sameScreen = lastOnscreen_ && *lastOnscreen_ == onscreen && lastHidden_ == hidden;
+    if (!sameScreen) {
+        lastOnscreen_ = onscreen;
+        lastHidden_ = hidden;
+    }
+    size_t count = 0;
+    if (sameScreen) {
+        count = unsettled.windows.size();
+        for (const int32_t pid : unsettled.processes)
+            if (const auto it = windowsByPID_.find(pid); it != windowsByPID_.end()) count += it->second.size();
+    }
+    std::unique_ptr<OnscreenMatcher> matcher;
+    if (sameScreen && count < cellMatching) matcher = std::make_unique<ListMatcher>(onscreen);
+    else matcher = std::make_unique<CellMatcher>(onscreen);
 
     bool changed = false;
-    for (auto& [pid, windows] : windowsByPID_) {
-        const auto entries = byPID.find(pid);
-        for (auto& window : windows) {
-            const OnscreenWindow* match = nullptr;
-            const auto& frame = window.record.frame;
-            if (frame && entries != byPID.end()) {
-                const int64_t cx = cellOf(frame->minX()), cy = cellOf(frame->minY());
-                for (int64_t x = cx - 1; x <= cx + 1; ++x) {
-                    for (int64_t y = cy - 1; y <= cy + 1; ++y) {
-                        const auto found = entries->second.find({x, y});
-                        if (found == entries->second.end()) continue;
-                        // The frontmost entry that fits, as a walk of the whole list would find.
-                        for (const auto* entry : found->second) {
-                            if (match && match->index < entry->index) break;
-                            if (entry->frame.nearlyEqual(*frame, onscreenTolerance)) {
-                                match = entry;
-                                break;
-                            }
-                        }
-                    }
-                }
-            }
-            const bool onCurrentSpace = window.record.minimized || hidden.contains(pid) || !frame || match;
-            if (onCurrentSpace != window.onCurrentSpace) changed = true;
-            window.onCurrentSpace = onCurrentSpace;
-            // A new stacking order alone is kept for the readers but is no change.
-            window.zOrder = match ? match->index : LiveWindow::notOnScreen;
-        }
+    const auto update = [&](int32_t pid, LiveWindow& window) {
+        const auto& frame = window.record.frame;
+        const OnscreenWindow* match = frame ? matcher->match(pid, *frame) : nullptr;
+        const bool onCurrentSpace = window.record.minimized || hidden.contains(pid) || !frame || match;
+        if (onCurrentSpace != window.onCurrentSpace) changed = true;
+        window.onCurrentSpace = onCurrentSpace;
+        // A new stacking order alone is kept for the readers but is no change.
+        window.zOrder = match ? match->index : LiveWindow::notOnScreen;
+    };
+    if (!sameScreen) {
+        for (auto& [pid, windows] : windowsByPID_)
+            for (auto& window : windows) update(pid, window);
+        return changed;
     }
+    for (const int32_t pid : unsettled.processes)
+        if (const auto it = windowsByPID_.find(pid); it != windowsByPID_.end())
+            for (auto& window : it->second) update(pid, window);
+    for (const auto& [pid, index] : unsettled.windows) update(pid, windowsByPID_.at(pid).at(index));
     return changed;
 }
 
@@ -426,6 +523,8 @@ void WindowRegistry::updateFrame(const std::string& id, const Rect& frame) {
         for (auto& window : windows) {
             if (window.record.id == id) {
                 window.record.frame = frame;
+                // Its place on the screen is found again at the next read, with every other.
+                lastOnscreen_.reset();
                 return;
             }
         }

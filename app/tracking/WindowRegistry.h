@@ -158,9 +158,17 @@ private:
     void handleNotification(int32_t pid, const std::string& name, const platform::AXUIElement& element);
     void addPending(const std::set<int32_t>& pids);
     void flush();
-    void apply(const Results& results, const std::vector<OnscreenWindow>& onscreen,
+    // Takes the snapshots' values over.
+    void apply(Results& results, const std::vector<OnscreenWindow>& onscreen,
                const std::set<int32_t>& hidden, int generation);
-    bool updateSpaceAndOrder(const std::vector<OnscreenWindow>& onscreen, const std::set<int32_t>& hidden);
+    // Windows whose frame or minimized state may differ from the last update: every window of
+    // the processes, and single windows by process and index.
+    struct Unsettled {
+        std::set<int32_t> processes;
+        std::vector<std::pair<int32_t, size_t>> windows;
+    };
+    bool updateSpaceAndOrder(const std::vector<OnscreenWindow>& onscreen, const std::set<int32_t>& hidden,
+                             const Unsettled& unsettled);
     void watch(int32_t pid, const LiveWindow& window);
     void tick();
 
@@ -176,6 +184,18 @@ private:
     std::map<int32_t, int> timeouts_;
     // Hashed: every read of an application looks each of its windows up here.
     std::unordered_set<std::string> watchedWindows_;
+    // What the last applied read of each process in `windowsByPID_` left: whether its windows
+    // have an id each of their own, and whether all of them are in `watchedWindows_`. A read
+    // that lists the same ids in the same order then needs neither to be looked up.
+    struct ReadState {
+        bool distinctIDs = false;
+        bool watched = false;
+    };
+    std::map<int32_t, ReadState> readStates_;
+    // The on-screen list and hidden applications of the last update of places; none when the
+    // next update must place every window.
+    std::optional<std::vector<OnscreenWindow>> lastOnscreen_;
+    std::set<int32_t> lastHidden_;
     std::set<int32_t> trackedPIDs_;
     std::set<int32_t> pendingPIDs_;
     bool refreshScheduled_ = false;

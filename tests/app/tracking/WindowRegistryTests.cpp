@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "app/tracking/AXHelpers.h"
@@ -497,4 +499,76 @@ TEST_F(WindowRegistryOnSim, UpdateFrameSetsAKnownWindowsFrameQuietly) {
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(registry->window("501:0"), std::nullopt);
     EXPECT_EQ(registry->windowID(502, mac.accessibility.windowElement(serial(501, "A1"))), std::nullopt);
+}
+
+// Each change of the desktop is read again; the kept list then holds what a registry reading
+// the desktop for the first time holds, each window with its element, space and stacking place,
+// every window watched, and a change is published exactly when the records changed. Two
+// windows of one application share an element hash, so one id is listed twice. A window on
+// another Space that moves onto the place of one that shows counts as shown, though the
+// on-screen list stays as it was.
+TEST_F(WindowRegistryOnSim, AReadAfterEachChangeHoldsWhatAFirstReadHolds) {
+    auto twin = simWindow("Twin", {400, 300, 300, 200});
+    twin.axHash = 77;
+    auto other = simWindow("Other twin", {420, 320, 300, 200});
+    other.axHash = 77;
+    addApp(501, {simWindow("A1", {0, 30, 400, 300}), simWindow("A2", {50, 60, 400, 300})});
+    addApp(502, {simWindow("B1", {600, 30, 400, 300})});
+    addApp(503, {twin, other});
+    mac.desktop.setSpaceCount(2);
+    registry->isAppHidden = [&](int32_t pid) { return mac.desktop.app(pid)->hidden; };
+    registry->start({501, 502, 503});
+    settle();
+
+    const auto same = [](const LiveWindow& a, const LiveWindow& b) {
+        return a.record == b.record && a.element == b.element && a.onCurrentSpace == b.onCurrentSpace &&
+               a.zOrder == b.zOrder;
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"nothing", [] {}},
+        {"title", [&] { mac.desktop.setTitle(serial(501, "A2"), "A2 renamed"); }},
+        {"title of a twin", [&] { mac.desktop.setTitle(serial(503, "Other twin"), "Twin 2"); }},
+        {"move", [&] { mac.desktop.moveWindow(serial(501, "A1"), {500, 400}); }},
+        {"raise", [&] { mac.desktop.raise(serial(503, "Twin")); }},
+        {"minimize", [&] { mac.desktop.setMinimized(serial(501, "A1"), true); }},
+        {"other Space", [&] { mac.desktop.setWindowSpace(serial(501, "A2 renamed"), 2); }},
+        {"open", [&] { mac.desktop.openWindow(501, simWindow("A3", {100, 100, 300, 300})); }},
+        {"resize on the other Space", [&] { mac.desktop.resizeWindow(serial(501, "A2 renamed"), {300, 300}); }},
+        {"move onto a shown window", [&] { mac.desktop.moveWindow(serial(501, "A2 renamed"), {102, 101}); }},
+        {"close", [&] { mac.desktop.closeWindow(serial(501, "A1")); }},
+        {"hide", [&] { mac.desktop.hide(502); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        const auto before = registry->windowsByPID();
+        changes = 0;
+        step();
+        registry->scheduleRefresh(std::set<int32_t>{501, 502, 503});
+        settle();
+
+        WindowRegistry fresh(platform, permission);
+        fresh.isAppHidden = registry->isAppHidden;
+        fresh.start({501, 502, 503});
+        settle();
+        ASSERT_EQ(registry->windowsByPID().size(), fresh.windowsByPID().size());
+        std::unordered_set<std::string> ids;
+        bool recordsChanged = false;
+        for (const auto& [pid, windows] : fresh.windowsByPID()) {
+            const auto& kept = registry->windowsByPID().at(pid);
+            ASSERT_EQ(kept.size(), windows.size()) << pid;
+            for (size_t i = 0; i < windows.size(); ++i) EXPECT_TRUE(same(kept[i], windows[i])) << windows[i].record.title.value_or("");
+            const auto& old = before.at(pid);
+            recordsChanged |= old.size() != kept.size() ||
+                              !std::equal(old.begin(), old.end(), kept.begin(),
+                                          [](const LiveWindow& a, const LiveWindow& b) { return a.record == b.record; });
+            for (const auto& window : windows) ids.insert(window.record.id);
+        }
+        EXPECT_EQ(registry->watchedWindows(), ids);
+        if (recordsChanged) {
+            EXPECT_EQ(changes, 1);
+        }
+        if (name == "nothing") {
+            EXPECT_EQ(changes, 0);
+        }
+    }
 }
