@@ -26,14 +26,18 @@ std::optional<DisplayLayout> DisplayLayoutMemory::layout(const std::vector<std::
 
 bool DisplayLayoutMemory::record(const std::vector<RememberedWindow>& windows,
                                  const std::vector<std::string>& displayIDs, Date now) {
-    DisplayLayout fresh(displayIDs, now, windows);
-    const auto found = std::find_if(layouts.begin(), layouts.end(),
-                                    [&](const DisplayLayout& l) { return l.displayIDs == fresh.displayIDs; });
+    return record(std::vector<RememberedWindow>(windows), displayIDs, now);
+}
+
+bool DisplayLayoutMemory::record(std::vector<RememberedWindow>&& windows, const std::vector<std::string>& displayIDs,
+                                 Date now) {
+    const auto k = key(displayIDs);
+    const auto found = std::find_if(layouts.begin(), layouts.end(), [&](const DisplayLayout& l) { return l.displayIDs == k; });
     if (found != layouts.end()) {
         if (found->windows == windows) return false;
         layouts.erase(found);
     }
-    layouts.insert(layouts.begin(), std::move(fresh));
+    layouts.insert(layouts.begin(), DisplayLayout(k, now, std::move(windows)));
     if (layouts.size() > maxLayouts) layouts.resize(maxLayouts);
     return true;
 }
@@ -55,9 +59,9 @@ Json DisplayLayoutMemory::toJson() const {
     for (const auto& l : layouts) {
         Json windows = Json::array();
         for (const auto& w : l.windows) {
-            WindowPlacement placement = w.placement;
-            placement.titleHint.reset();
-            windows.push_back(Json{{"windowID", w.windowID}, {"placement", placement.toJson()}});
+            Json placement = w.placement.toJson();
+            placement.erase("titleHint");
+            windows.push_back(Json{{"windowID", w.windowID}, {"placement", std::move(placement)}});
         }
         list.push_back(Json{{"displayIDs", l.displayIDs},
                             {"savedAt", CollectionJson::date(l.savedAt)},

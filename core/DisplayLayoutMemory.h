@@ -47,6 +47,7 @@ struct DisplayLayoutMemory {
     // Puts the set in front with these windows; true when the memory changed (recording the
     // same windows again changes nothing, not even the date).
     bool record(const std::vector<RememberedWindow>& windows, const std::vector<std::string>& displayIDs, Date now);
+    bool record(std::vector<RememberedWindow>&& windows, const std::vector<std::string>& displayIDs, Date now);
     void forget(const std::vector<std::string>& displayIDs);
     // A copy with every window title removed.
     DisplayLayoutMemory withoutTitles() const;

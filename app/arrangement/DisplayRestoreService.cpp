@@ -1,6 +1,9 @@
 #include "app/arrangement/DisplayRestoreService.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "app/shell/Weakly.h"
 #include "app/shell/support/CollectionFiles.h"
@@ -93,30 +96,51 @@ void DisplayRestoreService::record() {
     if (!windows_.isRunning() || !windows_.hasLoaded() || currentIDs_.size() < 2 || !isActive() ||
         displaySet() != currentIDs_)
         return;
-    std::vector<LiveWindow> ordered = windows_.allWindows();
+    std::vector<const LiveWindow*> ordered;
+    for (const auto& [pid, windows] : windows_.windowsByPID())
+        for (const LiveWindow& window : windows) ordered.push_back(&window);
     std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const LiveWindow& a, const LiveWindow& b) { return a.zOrder < b.zOrder; });
+                     [](const LiveWindow* a, const LiveWindow* b) { return a->zOrder < b->zOrder; });
     const std::vector<DisplayArea> areas = displays_.areas();
+    // What each application contributes to its windows' placements, asked once per process.
+    struct Owner {
+        std::string bundleID;
+        std::optional<std::string> appPath;
+        std::string appName;
+    };
+    std::unordered_map<int32_t, std::optional<Owner>> owners;
+    const auto owner = [&](int32_t pid) -> const std::optional<Owner>& {
+        const auto [it, added] = owners.try_emplace(pid);
+        if (!added) return it->second;
+        const auto app = apps_.instance(pid);
+        auto bundleID = app ? app->bundleIdentifier() : std::nullopt;
+        if (bundleID) {
+            auto appName = app->localizedName().value_or(*bundleID);
+            it->second = Owner{std::move(*bundleID), app->bundlePath(), std::move(appName)};
+        }
+        return it->second;
+    };
     std::vector<RememberedWindow> remembered;
-    for (const LiveWindow& window : ordered) {
-        const WindowRecord& r = window.record;
+    remembered.reserve(ordered.size());
+    for (const LiveWindow* window : ordered) {
+        const WindowRecord& r = window->record;
         if (r.minimized || !r.frame) continue;
-        const auto app = apps_.instance(r.processID);
-        const auto bundleID = app ? app->bundleIdentifier() : std::nullopt;
-        if (!bundleID) continue;
+        const auto& app = owner(r.processID);
+        if (!app) continue;
         const auto display = ScreenGeometry::display(*r.frame, areas);
         if (!display) continue;
         WindowPlacement placement;
-        placement.bundleID = *bundleID;
-        placement.appPath = app->bundlePath();
-        placement.appName = app->localizedName().value_or(*bundleID);
+        placement.bundleID = app->bundleID;
+        placement.appPath = app->appPath;
+        placement.appName = app->appName;
         placement.titleHint = r.title;
         placement.display = DisplayHint{display->id, display->name, display->isMain};
         placement.frame = NormalizedRect(*r.frame, workArea(*display));
         remembered.push_back({r.id, std::move(placement)});
     }
-    if (memory_.record(remembered, currentIDs_, now))
-        saveJSONFile(*platform_.files, diagnostics_, memory_.withoutTitles(), fileName);
+    // The memory is written as it stands: its encoding leaves every title out.
+    if (memory_.record(std::move(remembered), currentIDs_, now))
+        saveJSONFile(*platform_.files, diagnostics_, memory_, fileName);
 }
 
 }  // namespace tamsel
