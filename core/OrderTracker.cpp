@@ -31,4 +31,8 @@ void OrderTracker::prune(const std::unordered_set<std::string>& keep) {
     std::erase_if(ranks_, [&](const auto& entry) { return !keep.contains(entry.first); });
 }
 
+void OrderTracker::keepOnly(const std::function<bool(std::string_view key)>& keeps) {
+    std::erase_if(ranks_, [&](const auto& entry) { return !keeps(entry.first); });
+}
+
 }  // namespace tamsel

@@ -24,6 +24,8 @@ public:
 
     // Forgets every key not in `keep`. Later keys still go after every rank ever handed out.
     void prune(const std::unordered_set<std::string>& keep);
+    // Forgets every key `keeps` is false for.
+    void keepOnly(const std::function<bool(std::string_view key)>& keeps);
 
     // Looks keys up by string view without making a string of them.
     struct KeyHash {

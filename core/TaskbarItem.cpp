@@ -2,10 +2,22 @@
 
 namespace tamsel {
 
-std::string TaskbarItem::appItemID(std::string_view appKey) { return "app:" + std::string(appKey); }
+namespace {
 
-std::string TaskbarItem::windowItemID(std::string_view windowID) { return "win:" + std::string(windowID); }
+// One allocation at most: the bar makes an id for every button on every refresh.
+std::string joined(std::string_view prefix, std::string_view rest) {
+    std::string id;
+    id.reserve(prefix.size() + rest.size());
+    id.append(prefix).append(rest);
+    return id;
+}
 
-std::string TaskbarItem::launcherItemID(std::string_view bundleID) { return "ql:" + std::string(bundleID); }
+}  // namespace
+
+std::string TaskbarItem::appItemID(std::string_view appKey) { return joined("app:", appKey); }
+
+std::string TaskbarItem::windowItemID(std::string_view windowID) { return joined("win:", windowID); }
+
+std::string TaskbarItem::launcherItemID(std::string_view bundleID) { return joined("ql:", bundleID); }
 
 }  // namespace tamsel

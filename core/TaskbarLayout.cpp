@@ -26,19 +26,13 @@ private:
     std::string key_;
 };
 
-// Sorts `values` by ascending rank of their order keys; equal ranks keep their order. Each
-// key is looked up once.
-template <class T, class KeyOf>
-void sortByRank(std::vector<T>& values, OrderTracker& order, KeyOf keyOf) {
-    std::vector<std::pair<double, size_t>> keyed;
-    keyed.reserve(values.size());
-    OrderKey key;
-    for (size_t i = 0; i < values.size(); ++i) keyed.emplace_back(order.rank(keyOf(key, values[i])), i);
-    std::sort(keyed.begin(), keyed.end());  // the index breaks ties in collection order
-    std::vector<T> sorted;
-    sorted.reserve(values.size());
-    for (const auto& [rank, i] : keyed) sorted.push_back(std::move(values[i]));
-    values = std::move(sorted);
+// Sorts pointers into `base` by ascending rank of what they point at; equal ranks keep their
+// order. The lists come out of the tracker's order most of the time, so a sorted one is left
+// alone.
+template <class T>
+void sortByRank(std::vector<const T*>& values, const T* base, const std::vector<double>& ranks) {
+    const auto less = [&](const T* a, const T* b) { return ranks[a - base] < ranks[b - base]; };
+    if (!std::is_sorted(values.begin(), values.end(), less)) std::stable_sort(values.begin(), values.end(), less);
 }
 
 const RunningApp& primaryProcess(const AppGroup& group) {
@@ -47,20 +41,38 @@ const RunningApp& primaryProcess(const AppGroup& group) {
     return active != group.processes.end() ? *active : group.processes.front();
 }
 
-void append(std::vector<TaskbarItem>& list, std::vector<TaskbarItem> items) {
-    list.insert(list.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
-}
-
-// The applications of a bar, ranked and with their windows in user order, and its pins.
+// The applications of a bar, ranked and with their windows in user order, its pins, the
+// application standing at each pin's place and the applications after the pins in user order.
 struct Prepared {
     std::vector<AppGroup> all;
-    std::vector<PinnedApp> pins;
+    std::vector<const PinnedApp*> pins;
+    // Per pin, its running application (the first with its bundle identifier), else null.
+    std::vector<const AppGroup*> pinned;
+    std::vector<const AppGroup*> rest;
 };
 
 Prepared prepare(const TaskbarInput& input, OrderTracker& order) {
-    Prepared p{groups(input), keptPins(input)};
-    rankAll(p.all, input.windows, order);
-    for (AppGroup& group : p.all) sortWindows(group, order);
+    Prepared p{groups(input), keptPins(input), {}, {}};
+    const Ranks ranks = rankAll(p.all, input.windows, order);
+    for (AppGroup& group : p.all) sortWindows(group, input.windows, ranks);
+
+    // Bundle identifiers whose applications already stand at their pin's place; only a real
+    // bundle identifier matches a pin, never a "pid:" key.
+    std::unordered_map<std::string_view, size_t> pinIndex;
+    if (!input.separateQuickLaunch) {
+        p.pinned.assign(p.pins.size(), nullptr);
+        for (size_t i = 0; i < p.pins.size(); ++i) pinIndex.emplace(p.pins[i]->bundleID, i);
+        for (const AppGroup& g : p.all) {
+            if (!g.bundleID) continue;
+            const auto found = pinIndex.find(*g.bundleID);
+            if (found != pinIndex.end() && !p.pinned[found->second]) p.pinned[found->second] = &g;
+        }
+    }
+    for (const AppGroup& g : p.all) {
+        if (g.bundleID && pinIndex.contains(*g.bundleID)) continue;
+        if (keepsGroup(g, input)) p.rest.push_back(&g);
+    }
+    sortGroups(p.rest, p.all, ranks);
     return p;
 }
 
@@ -68,54 +80,38 @@ Prepared prepare(const TaskbarInput& input, OrderTracker& order) {
 // its buttons there, `placeholder(pin, group)` for a pin that stands for its application,
 // `quickLaunch(pin)` for a separate quick-launch button.
 template <class Group, class Placeholder, class QuickLaunch>
-void walk(const TaskbarInput& input, const Prepared& p, OrderTracker& order, Group group, Placeholder placeholder,
-          QuickLaunch quickLaunch) {
-    // Bundle identifiers whose applications already stand at their pin's place.
-    std::unordered_set<std::string_view> placedByPin;
+void walk(const TaskbarInput& input, const Prepared& p, Group group, Placeholder placeholder, QuickLaunch quickLaunch) {
     if (!input.separateQuickLaunch) {
-        // Only a real bundle identifier matches a pin, never a "pid:" key.
-        std::unordered_map<std::string_view, const AppGroup*> byBundleID;
-        for (const AppGroup& g : p.all)
-            if (g.bundleID) byBundleID.emplace(*g.bundleID, &g);
-        for (const PinnedApp& pin : p.pins) {
-            placedByPin.insert(pin.bundleID);
-            const auto found = byBundleID.find(pin.bundleID);
-            const AppGroup* g = found != byBundleID.end() ? found->second : nullptr;
+        for (size_t i = 0; i < p.pins.size(); ++i) {
+            const AppGroup* g = p.pinned[i];
             if (g && keepsGroup(*g, input))
                 group(*g, true);
             else
-                placeholder(pin, g);
+                placeholder(*p.pins[i], g);
         }
     } else if (input.isMainBar) {
-        for (const PinnedApp& pin : p.pins) quickLaunch(pin);
+        for (const PinnedApp* pin : p.pins) quickLaunch(*pin);
     }
-
-    std::vector<const AppGroup*> rest;
-    for (const AppGroup& g : p.all) {
-        if (g.bundleID && placedByPin.contains(*g.bundleID)) continue;
-        if (keepsGroup(g, input)) rest.push_back(&g);
-    }
-    sortGroups(rest, order);
-    for (const AppGroup* g : rest) group(*g, false);
+    for (const AppGroup* g : p.rest) group(*g, false);
 }
 
-std::vector<TaskbarItem> assemble(const TaskbarInput& input, const Prepared& p, bool grouped, OrderTracker& order) {
+std::vector<TaskbarItem> assemble(const TaskbarInput& input, const Prepared& p, bool grouped) {
     std::vector<TaskbarItem> list;
     size_t most = p.pins.size();
-    for (const AppGroup& group : p.all) most += std::max<size_t>(group.windows.size(), 1);
+    for (const AppGroup& group : p.all) most += grouped ? 1 : std::max<size_t>(group.windows.size(), 1);
     list.reserve(most);
     walk(
-        input, p, order, [&](const AppGroup& group, bool pinned) { append(list, makeItems(group, pinned, grouped)); },
+        input, p, [&](const AppGroup& group, bool pinned) { makeItems(group, pinned, grouped, list); },
         [&](const PinnedApp& pin, const AppGroup* group) { list.push_back(pinPlaceholder(pin, group)); },
         [&](const PinnedApp& pin) { list.push_back(quickLaunchItem(pin)); });
     return list;
 }
 
 // How many buttons one per window would make, without making them.
-size_t perWindowCount(const TaskbarInput& input, const Prepared& p, OrderTracker& order) {
+size_t perWindowCount(const TaskbarInput& input, const Prepared& p) {
     size_t count = 0;
     walk(
-        input, p, order, [&](const AppGroup& group, bool) { count += std::max<size_t>(group.windows.size(), 1); },
+        input, p, [&](const AppGroup& group, bool) { count += std::max<size_t>(group.windows.size(), 1); },
         [&](const PinnedApp&, const AppGroup*) { ++count; }, [&](const PinnedApp&) { ++count; });
     return count;
 }
@@ -136,12 +132,12 @@ std::vector<TaskbarItem> items(const TaskbarInput& input, GroupingMode grouping,
     }
     // One preparation serves both: per window unless that makes more buttons than fit.
     const Prepared prepared = prepare(input, order);
-    const bool grouped = capacity && static_cast<int64_t>(perWindowCount(input, prepared, order)) > *capacity;
-    return assemble(input, prepared, grouped, order);
+    const bool grouped = capacity && static_cast<int64_t>(perWindowCount(input, prepared)) > *capacity;
+    return assemble(input, prepared, grouped);
 }
 
 std::vector<TaskbarItem> build(const TaskbarInput& input, bool grouped, OrderTracker& order) {
-    return assemble(input, prepare(input, order), grouped, order);
+    return assemble(input, prepare(input, order), grouped);
 }
 
 std::unordered_set<std::string> orderKeys(const std::vector<RunningApp>& running,
@@ -160,51 +156,75 @@ bool passesDisplayFilter(const WindowRecord& window, const TaskbarInput& input) 
 }
 
 std::vector<AppGroup> groups(const TaskbarInput& input) {
-    std::unordered_map<int32_t, std::vector<const WindowRecord*>> windowsByProcess;
-    if (input.windowsAvailable)
-        for (const WindowRecord& window : input.windows) windowsByProcess[window.processID].push_back(&window);
+    // The windows by process: indices into the input sorted by process id, in input order
+    // within each process.
+    std::vector<std::pair<int32_t, uint32_t>> byProcess;
+    if (input.windowsAvailable) {
+        byProcess.reserve(input.windows.size());
+        for (size_t i = 0; i < input.windows.size(); ++i)
+            byProcess.emplace_back(input.windows[i].processID, static_cast<uint32_t>(i));
+        if (!std::is_sorted(byProcess.begin(), byProcess.end())) std::sort(byProcess.begin(), byProcess.end());
+    }
 
     std::vector<AppGroup> result;
-    std::unordered_map<std::string, size_t> byKey;
+    // Never grows past this, so the keys below may view the groups' own.
+    result.reserve(input.running.size());
+    std::unordered_map<std::string_view, size_t> byKey;
+    byKey.reserve(input.running.size());
+    std::string pidKey;
     for (const RunningApp& app : input.running) {
         if (app.bundleID && input.excludedBundleIDs.contains(*app.bundleID)) continue;
-        std::string key = app.appKey();
-        const auto [slot, isNew] = byKey.try_emplace(key, result.size());
-        if (isNew) result.push_back({std::move(key), app.bundleID, {}, {}, false});
+        std::string_view key;
+        if (app.bundleID) {
+            key = *app.bundleID;
+        } else {
+            pidKey = app.appKey();
+            key = pidKey;
+        }
+        auto slot = byKey.find(key);
+        if (slot == byKey.end()) {
+            result.push_back({std::string(key), app.bundleID, {}, {}, false});
+            slot = byKey.emplace(result.back().appKey, result.size() - 1).first;
+        }
         AppGroup& group = result[slot->second];
         group.processes.push_back(app);
-        if (const auto found = windowsByProcess.find(app.processID); found != windowsByProcess.end()) {
+        const auto first = std::lower_bound(byProcess.begin(), byProcess.end(), std::make_pair(app.processID, 0u));
+        for (auto it = first; it != byProcess.end() && it->first == app.processID; ++it) {
             group.hasAnyWindow = true;
-            for (const WindowRecord* window : found->second)
-                if (passesDisplayFilter(*window, input)) group.windows.push_back(window);
+            const WindowRecord& window = input.windows[it->second];
+            if (passesDisplayFilter(window, input)) group.windows.push_back(&window);
         }
     }
     return result;
 }
 
-void rankAll(const std::vector<AppGroup>& groups, const std::vector<WindowRecord>& windows, OrderTracker& order) {
+Ranks rankAll(const std::vector<AppGroup>& groups, const std::vector<WindowRecord>& windows, OrderTracker& order) {
+    Ranks ranks;
+    ranks.apps.reserve(groups.size());
+    ranks.windows.reserve(windows.size());
     OrderKey key;
-    for (const AppGroup& group : groups) order.rank(key.app(group.appKey));
-    for (const WindowRecord& window : windows) order.rank(key.window(window.id));
+    for (const AppGroup& group : groups) ranks.apps.push_back(order.rank(key.app(group.appKey)));
+    for (const WindowRecord& window : windows) ranks.windows.push_back(order.rank(key.window(window.id)));
+    return ranks;
 }
 
-void sortWindows(AppGroup& group, OrderTracker& order) {
-    sortByRank(group.windows, order, [](OrderKey& key, const WindowRecord* w) { return key.window(w->id); });
+void sortWindows(AppGroup& group, const std::vector<WindowRecord>& windows, const Ranks& ranks) {
+    sortByRank(group.windows, windows.data(), ranks.windows);
 }
 
-void sortGroups(std::vector<const AppGroup*>& groups, OrderTracker& order) {
-    sortByRank(groups, order, [](OrderKey& key, const AppGroup* g) { return key.app(g->appKey); });
+void sortGroups(std::vector<const AppGroup*>& groups, const std::vector<AppGroup>& all, const Ranks& ranks) {
+    sortByRank(groups, all.data(), ranks.apps);
 }
 
-std::vector<PinnedApp> keptPins(const TaskbarInput& input) {
-    std::vector<PinnedApp> kept;
+std::vector<const PinnedApp*> keptPins(const TaskbarInput& input) {
+    std::vector<const PinnedApp*> kept;
     std::unordered_set<std::string_view> seen;
     for (const PinnedApp& pin : input.pinned) {
         if (input.excludedBundleIDs.contains(pin.bundleID)) continue;
         // A stored list may repeat a pin; a second button with the same id would break the
         // bar's identity of buttons.
         if (!seen.insert(pin.bundleID).second) continue;
-        kept.push_back(pin);
+        kept.push_back(&pin);
     }
     return kept;
 }
@@ -252,8 +272,8 @@ TaskbarItem quickLaunchItem(const PinnedApp& pin) {
     return item;
 }
 
-std::vector<TaskbarItem> makeItems(const AppGroup& group, bool pinned, bool grouped) {
-    if (group.processes.empty()) return {};
+void makeItems(const AppGroup& group, bool pinned, bool grouped, std::vector<TaskbarItem>& out) {
+    if (group.processes.empty()) return;
     const RunningApp& primary = primaryProcess(group);
     if (grouped || group.windows.empty()) {
         TaskbarItem item;
@@ -271,11 +291,10 @@ std::vector<TaskbarItem> makeItems(const AppGroup& group, bool pinned, bool grou
         item.isRunning = true;
         item.isActive = std::any_of(group.processes.begin(), group.processes.end(),
                                     [](const RunningApp& app) { return app.isActive; });
-        return {std::move(item)};
+        out.push_back(std::move(item));
+        return;
     }
 
-    std::vector<TaskbarItem> items;
-    items.reserve(group.windows.size());
     for (const WindowRecord* record : group.windows) {
         const WindowRecord& window = *record;
         const auto owned = std::find_if(group.processes.begin(), group.processes.end(),
@@ -294,9 +313,8 @@ std::vector<TaskbarItem> makeItems(const AppGroup& group, bool pinned, bool grou
         item.isPinned = pinned;
         item.isRunning = true;
         item.isActive = owner.isActive && window.isFocused;
-        items.push_back(std::move(item));
+        out.push_back(std::move(item));
     }
-    return items;
 }
 
 }  // namespace tamsel::TaskbarLayout

@@ -55,16 +55,24 @@ bool passesDisplayFilter(const WindowRecord& window, const TaskbarInput& input);
 // their windows when the window list is available.
 std::vector<AppGroup> groups(const TaskbarInput& input);
 
+// The rank of every group and every window of the input, by index, looked up once per build.
+struct Ranks {
+    std::vector<double> apps;
+    std::vector<double> windows;
+};
+
 // Ranks every application, then every window of the input (on every display), so that new
 // ones enter the user order at the end and sorting never creates a rank.
-void rankAll(const std::vector<AppGroup>& groups, const std::vector<WindowRecord>& windows, OrderTracker& order);
+Ranks rankAll(const std::vector<AppGroup>& groups, const std::vector<WindowRecord>& windows, OrderTracker& order);
 
-// Sorts the windows of a group, or groups, into user order; stable.
-void sortWindows(AppGroup& group, OrderTracker& order);
-void sortGroups(std::vector<const AppGroup*>& groups, OrderTracker& order);
+// Sorts the windows of a group (pointing into `windows`), or groups (pointing into `all`), into
+// user order; stable.
+void sortWindows(AppGroup& group, const std::vector<WindowRecord>& windows, const Ranks& ranks);
+void sortGroups(std::vector<const AppGroup*>& groups, const std::vector<AppGroup>& all, const Ranks& ranks);
 
-// The pins that can get a button: not excluded, the first of each bundle identifier.
-std::vector<PinnedApp> keptPins(const TaskbarInput& input);
+// The pins that can get a button: not excluded, the first of each bundle identifier. They
+// point into the input.
+std::vector<const PinnedApp*> keptPins(const TaskbarInput& input);
 
 // Whether the application gets a button on this bar.
 bool keepsGroup(const AppGroup& group, const TaskbarInput& input);
@@ -75,7 +83,7 @@ TaskbarItem pinPlaceholder(const PinnedApp& pin, const AppGroup* group);
 // A pin as a separate quick-launch button.
 TaskbarItem quickLaunchItem(const PinnedApp& pin);
 
-// One button for the application (grouped, or without windows), else one per window.
-std::vector<TaskbarItem> makeItems(const AppGroup& group, bool pinned, bool grouped);
+// Appends one button for the application (grouped, or without windows), else one per window.
+void makeItems(const AppGroup& group, bool pinned, bool grouped, std::vector<TaskbarItem>& out);
 
 }  // namespace tamsel::TaskbarLayout

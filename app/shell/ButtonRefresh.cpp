@@ -1,6 +1,9 @@
 #include "app/shell/ButtonRefresh.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/Localization.h"
@@ -31,20 +34,11 @@ void ButtonRefresh::cancel() {
     if (rebuildDebounce_.work) rebuildDebounce_.work->cancel();
 }
 
-void ButtonRefresh::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, const std::vector<WindowRecord>& records,
-                               bool windowsAvailable, bool perDisplay) {
+void ButtonRefresh::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, TaskbarInput& input, bool perDisplay) {
     // A dragged bar keeps its buttons until the drag's end refreshes again.
     if (bar.draggingID()) return;
-    TaskbarInput input;
-    input.pinned = services_.store.pinned();
-    input.running = services_.apps.apps();
-    input.windows = records;
-    input.windowsAvailable = windowsAvailable;
-    if (perDisplay) input.displayID = bar.display().area.id;
+    input.displayID = perDisplay ? std::optional<std::string>(bar.display().area.id) : std::nullopt;
     input.isMainBar = bar.isMainBar();
-    input.excludedBundleIDs = {s.excludedBundleIDs.begin(), s.excludedBundleIDs.end()};
-    input.separateQuickLaunch = s.separateQuickLaunch;
-    input.hideWindowlessApps = s.hideWindowlessApps;
 
     const TaskbarMetrics metrics(s.theme, s.size);
     const bool vertical = isVertical(s.edge);
@@ -67,29 +61,29 @@ void ButtonRefresh::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, co
 void ButtonRefresh::refreshButtons() {
     const TaskbarSettings settings = services_.store.settings();
     WindowRegistrySeam& windows = services_.windows;
-    const bool windowsAvailable = services_.permission.isTrusted() && windows.isRunning();
-    std::vector<WindowRecord> records;
-    if (windowsAvailable) {
+    TaskbarInput input;
+    input.windowsAvailable = services_.permission.isTrusted() && windows.isRunning();
+    if (input.windowsAvailable) {
         const std::vector<DisplayArea> areas = services_.displays.areas();
-        records = windows.records(settings.currentSpaceOnly);
-        for (WindowRecord& record : records) {
+        input.windows = windows.records(settings.currentSpaceOnly);
+        for (WindowRecord& record : input.windows) {
             if (!record.frame) continue;
             const auto area = ScreenGeometry::display(*record.frame, areas);
             record.displayID = area ? std::optional<std::string>(area->id) : std::nullopt;
         }
     }
+    input.pinned = services_.store.pinned();
+    input.running = services_.apps.apps();
+    input.excludedBundleIDs = {settings.excludedBundleIDs.begin(), settings.excludedBundleIDs.end()};
+    input.separateQuickLaunch = settings.separateQuickLaunch;
+    input.hideWindowlessApps = settings.hideWindowlessApps;
+
     const auto& bars = bars_.byDisplay();
     const bool perDisplay = settings.multiDisplayWindows == MultiDisplayWindows::thatDisplay && bars.size() > 1;
-    for (const auto& [id, bar] : bars) refreshBar(*bar, settings, records, windowsAvailable, perDisplay);
+    for (const auto& [id, bar] : bars) refreshBar(*bar, settings, input, perDisplay);
 
     // The user order forgets buttons that no longer exist, once the registry has read everyone.
-    if (windowsAvailable && windows.hasLoaded()) {
-        // The keys come straight from the registry's windows: no second copy of the records.
-        auto keys = TaskbarLayout::orderKeys(services_.apps.apps(), {});
-        windows.forEachWindow(
-            [&keys](const LiveWindow& window) { keys.insert(TaskbarItem::windowItemID(window.record.id)); });
-        order_.prune(keys);
-    }
+    if (input.windowsAvailable && windows.hasLoaded()) pruneOrder();
 
     WindowListControllerSeam& windowList = popups_.windowList();
     if (auto shown = windowList.visibleItemID()) {
@@ -98,6 +92,33 @@ void ButtonRefresh::refreshButtons() {
             if ((rebuilt = bar->item(*shown))) break;
         windowList.refresh(rebuilt);
     }
+}
+
+void ButtonRefresh::pruneOrder() {
+    // The keys in use, viewed where the registries keep them: no order key is made for them.
+    const std::vector<RunningApp>& apps = services_.apps.apps();
+    std::vector<std::string> processKeys;
+    std::vector<std::string_view> appKeys;
+    processKeys.reserve(apps.size());
+    appKeys.reserve(apps.size());
+    for (const RunningApp& app : apps) {
+        if (app.bundleID) {
+            appKeys.emplace_back(*app.bundleID);
+        } else {
+            processKeys.push_back(app.appKey());
+            appKeys.emplace_back(processKeys.back());
+        }
+    }
+    std::vector<std::string_view> windowIDs;
+    services_.windows.forEachWindow([&windowIDs](const LiveWindow& window) { windowIDs.emplace_back(window.record.id); });
+    std::sort(appKeys.begin(), appKeys.end());
+    std::sort(windowIDs.begin(), windowIDs.end());
+    order_.keepOnly([&](std::string_view key) {
+        const auto live = [&](std::string_view prefix, const std::vector<std::string_view>& ids) {
+            return key.starts_with(prefix) && std::binary_search(ids.begin(), ids.end(), key.substr(prefix.size()));
+        };
+        return live("app:", appKeys) || live("win:", windowIDs);
+    });
 }
 
 }  // namespace tamsel

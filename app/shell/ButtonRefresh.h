@@ -11,6 +11,7 @@
 #include "app/tracking/AppRegistry.h"
 #include "app/tracking/DisplayCoordinator.h"
 #include "core/OrderTracker.h"
+#include "core/TaskbarInput.h"
 #include "core/TaskbarSettings.h"
 #include "platform/Platform.h"
 
@@ -47,8 +48,10 @@ public:
     OrderTracker& order() { return order_; }
 
 private:
-    void refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& settings, const std::vector<WindowRecord>& windows,
-                    bool windowsAvailable, bool perDisplay);
+    // `input` holds what every bar shares; the bar's own fields are set here.
+    void refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& settings, TaskbarInput& input, bool perDisplay);
+    // Forgets the order of applications and windows that are gone.
+    void pruneOrder();
 
     platform::Platform platform_;
     Services services_;

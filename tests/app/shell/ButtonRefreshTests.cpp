@@ -89,6 +89,35 @@ TEST_F(Buttons, AShortBarStillShowsOneButton) {
     EXPECT_FALSE(bar().overflow().empty());
 }
 
+// A refresh keeps the rank of every application and window that is still there, one without
+// a bundle identifier too, and forgets the keys of what went or never was.
+TEST_F(Buttons, TheOrderForgetsExactlyWhatIsGone) {
+    sim::SimApp tool;
+    tool.pid = 900;
+    tool.name = "tool";
+    sim::SimWindow window;
+    window.title = "Canvas";
+    window.frame = Rect(400, 200, 600, 400);
+    mac.desktop.addRunning(tool, {window});
+    launch();
+    OrderTracker& order = coordinator->buttons().order();
+    const OrderTracker::Ranks live = order.ranks();
+    const std::string shopping = windowButton(502, "Shopping");
+    for (const std::string& key : {std::string("app:pid:900"), std::string("app:com.example.Notes"), shopping,
+                                   windowButton(900, "Canvas")})
+        ASSERT_TRUE(live.contains(key)) << key;
+    for (const char* stale : {"app:com.example.Gone", "win:gone", "pid:900", "com.example.Mail", "app:", "win:"})
+        order.rank(stale);
+    coordinator->buttons().refreshButtons();
+    EXPECT_EQ(order.ranks(), live);
+
+    mac.desktop.quit(502);
+    settle();
+    EXPECT_FALSE(order.ranks().contains("app:com.example.Notes"));
+    EXPECT_FALSE(order.ranks().contains(shopping));
+    EXPECT_EQ(order.ranks().size(), live.size() - 2);
+}
+
 // The user order forgets buttons that went only once the registry has read every process.
 TEST(ButtonOrder, IsPrunedOnlyAfterTheRegistryLoaded) {
     sim::SimMac mac{liveScenario()};
