@@ -178,9 +178,15 @@ void TaskbarHostingView::updateElements() {
         std::string name = part.accessibilityLabel;
         // The clock has no label of its own: its element reads the time it shows.
         if (const auto* clock = std::get_if<ClockView>(&part.view)) {
-            for (const auto& line : clock->lines()) name += (name.empty() ? "" : " ") + line;
+            if (namedClock_ != *clock) {
+                namedClock_ = *clock;
+                clockLines_ = clock->lines();
+            }
+            for (const auto& line : clockLines_) name += (name.empty() ? "" : " ") + line;
         }
-        element->setAccessibleName(QString::fromStdString(name));
+        // An unchanged name tells assistive technologies nothing.
+        if (QString accessibleName = QString::fromStdString(name); element->accessibleName() != accessibleName)
+            element->setAccessibleName(accessibleName);
         element->setGeometry(static_cast<int>(std::lround(part.frame.minX())), static_cast<int>(std::lround(part.frame.minY())),
                              static_cast<int>(std::lround(part.frame.width())),
                              static_cast<int>(std::lround(part.frame.height())));

@@ -98,6 +98,10 @@ private:
     QVariantAnimation* animation_ = nullptr;
     double progress_ = 1;
     std::vector<BarPartElement*> elements_;
+    // The clock's element reads the lines it shows; formatting them costs more than the rest
+    // of the elements together, so they are kept until the clock changes.
+    std::optional<ClockView> namedClock_;
+    std::vector<std::string> clockLines_;
     std::vector<std::shared_ptr<void>> connections_;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/taskbar/BarPartElement.h"
 #include "app/taskbar/TaskbarHostingView.h"
 
 #include <QImage>
@@ -109,6 +110,29 @@ TEST_F(BarRepaint, ARepaintOfTheChangedRegionShowsWhatARepaintOfTheWholeBarShows
     // The region's top-left corner lands on the offset.
     view().render(&partly, region->boundingRect().topLeft(), *region);
     EXPECT_EQ(partly, full());
+}
+
+// The clock's element reads the time shown, however the layout that follows the time comes
+// about, and keeps it through layouts that leave the clock alone.
+TEST_F(BarRepaint, TheClocksElementReadsTheTimeItShows) {
+    const auto clockName = [this] {
+        for (const BarPartElement* element : view().elements())
+            if (element->target == HitTarget::plain(HitTarget::Kind::clock)) return element->accessibleName().toStdString();
+        ADD_FAILURE() << "no clock element";
+        return std::string();
+    };
+    const std::string nine = clockName();
+    EXPECT_NE(nine.find("9:00"), std::string::npos) << nine;
+    setItems([](auto& items) { items[1].isActive = true; });
+    EXPECT_EQ(clockName(), nine);
+
+    mac.loop.setNow(mac.loop.now().addingTimeInterval(5 * 60));
+    setItems([](auto& items) { items[1].isActive = false; });
+    const std::string later = clockName();
+    EXPECT_NE(later.find("9:05"), std::string::npos) << later;
+    change([](TaskbarSettings& s) { s.size = TaskbarSize::small; });
+    EXPECT_EQ(later.find(clockName()), 0u) << "a bar too low for the date reads the time alone: " << clockName();
+    EXPECT_NE(clockName(), later);
 }
 
 }  // namespace
