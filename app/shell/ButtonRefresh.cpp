@@ -61,17 +61,26 @@ void ButtonRefresh::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, Ta
 void ButtonRefresh::refreshButtons() {
     const TaskbarSettings settings = services_.store.settings();
     WindowRegistrySeam& windows = services_.windows;
-    TaskbarInput input;
+    TaskbarInput& input = input_;
     input.windowsAvailable = services_.permission.isTrusted() && windows.isRunning();
+    size_t count = 0;
     if (input.windowsAvailable) {
         const std::vector<DisplayArea> areas = services_.displays.areas();
-        input.windows = windows.records(settings.currentSpaceOnly);
-        for (WindowRecord& record : input.windows) {
-            if (!record.frame) continue;
-            const auto area = ScreenGeometry::display(*record.frame, areas);
-            record.displayID = area ? std::optional<std::string>(area->id) : std::nullopt;
-        }
+        windows.forEachWindow([&](const LiveWindow& window) {
+            if (settings.currentSpaceOnly && !window.onCurrentSpace) return;
+            if (count == input.windows.size())
+                input.windows.push_back(window.record);
+            else
+                input.windows[count] = window.record;
+            WindowRecord& record = input.windows[count++];
+            if (!record.frame) return;
+            if (const auto area = ScreenGeometry::display(*record.frame, areas))
+                record.displayID = area->id;
+            else
+                record.displayID.reset();
+        });
     }
+    input.windows.erase(input.windows.begin() + static_cast<std::ptrdiff_t>(count), input.windows.end());
     input.pinned = services_.store.pinned();
     input.running = services_.apps.apps();
     input.excludedBundleIDs = {settings.excludedBundleIDs.begin(), settings.excludedBundleIDs.end()};

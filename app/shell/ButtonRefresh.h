@@ -59,6 +59,9 @@ private:
     QuickLookPoll& quickLook_;
     PopupSet& popups_;
     OrderTracker order_;
+    // The last refresh's input. Each refresh writes over it in place, which keeps the storage
+    // of its records' strings instead of allocating them all again.
+    TaskbarInput input_;
     Debouncer rebuildDebounce_;
 };
 
