@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <QFont>
 #include <QLinearGradient>
@@ -253,17 +254,26 @@ QImage renderScene(const ScreenScene& scene) {
 
 namespace tamsel::sim {
 
-QImage renderWindow(const SceneWindow& window, QSize size) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    if (window.frame.width() <= 0 || window.frame.height() <= 0 || size.isEmpty()) return image;
+namespace {
+
+// Paints `window` alone so that it fills `image`, which must be clear.
+void paintAlone(QImage& image, const SceneWindow& window) {
+    if (window.frame.width() <= 0 || window.frame.height() <= 0 || image.isNull()) return;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size.width() / window.frame.width(), size.height() / window.frame.height());
+    painter.scale(image.width() / window.frame.width(), image.height() / window.frame.height());
     SceneWindow alone = window;
     alone.frame.origin = {0, 0};
     paintShadow(painter, alone);
     paintWindow(painter, alone);
+}
+
+}  // namespace
+
+QImage renderWindow(const SceneWindow& window, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (!size.isEmpty()) paintAlone(image, window);
     return image;
 }
 
@@ -292,15 +302,28 @@ SceneWindow sceneWindow(const SimDesktop& desktop, const SimWindow& window) {
 }
 
 platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindow& window, int width, int height) {
-    const QImage painted =
-        renderWindow(sceneWindow(desktop, window), QSize(width, height)).convertToFormat(QImage::Format_ARGB32);
     platform::CapturedImage image;
-    image.width = painted.width();
-    image.height = painted.height();
-    image.pixels.reserve(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
-    for (int y = 0; y < image.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(painted.constScanLine(y));
-        image.pixels.insert(image.pixels.end(), row, row + image.width);
+    if (width <= 0 || height <= 0) return image;
+    image.width = width;
+    image.height = height;
+    // The painter draws straight into the capture's own pixels, clear to begin with; only the
+    // pixels left partly transparent need converting afterwards.
+    image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    QImage canvas(reinterpret_cast<uchar*>(image.pixels.data()), width, height, width * 4,
+                  QImage::Format_ARGB32_Premultiplied);
+    paintAlone(canvas, sceneWindow(desktop, window));
+    // Qt converts to straight alpha, a band of rows at a time: a band this small stays in the
+    // cache and is converted on this thread, where a whole picture would go to Qt's thread pool.
+    const int band = std::max(1, 16384 / width);
+    for (int y = 0; y < height; y += band) {
+        const int rows = std::min(band, height - y);
+        uint32_t* first = image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        const QImage straight = QImage(reinterpret_cast<const uchar*>(first), width, rows, width * 4,
+                                       QImage::Format_ARGB32_Premultiplied)
+                                    .convertToFormat(QImage::Format_ARGB32);
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(first + static_cast<size_t>(r) * static_cast<size_t>(width), straight.constScanLine(r),
+                        static_cast<size_t>(width) * 4);
     }
     return image;
 }

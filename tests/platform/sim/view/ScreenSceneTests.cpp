@@ -404,3 +404,48 @@ TEST_F(ScreenFixture, TheScreenFollowsTheDesktopWithoutBeingAsked) {
 
 }  // namespace
 }  // namespace tamsel::sim
+
+namespace tamsel::sim {
+namespace {
+
+// A capture draws straight into its own pixels: it must equal the window rendered on its own
+// image and converted to straight alpha, whatever the window and the size asked.
+TEST_F(ScreenFixture, ACaptureIsTheWindowAsRenderedAlone) {
+    qtTestApp();
+    const auto slow = [&](const SimWindow& window, int width, int height) {
+        platform::CapturedImage image;
+        const QImage painted =
+            renderWindow(sceneWindow(mac.desktop, window), QSize(width, height)).convertToFormat(QImage::Format_ARGB32);
+        image.width = painted.width();
+        image.height = painted.height();
+        for (int y = 0; y < image.height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(painted.constScanLine(y));
+            image.pixels.insert(image.pixels.end(), row, row + image.width);
+        }
+        return image;
+    };
+    // A minimized window is drawn alone at whatever frame it has.
+    const SimWindow active = *mac.desktop.window(a1), inactive = *mac.desktop.window(b1);
+    SimWindow narrow = *mac.desktop.windowTitled(10, "A2"), tiny = narrow, fractional = narrow, flat = narrow;
+    narrow.frame = Rect(10, 10, 30, 300);
+    tiny.frame = Rect(10, 10, 3, 2);
+    fractional.frame = Rect(10.5, 10.25, 301.5, 199.75);
+    flat.frame = Rect(10, 10, 300, 0);
+    struct Case {
+        const char* what;
+        const SimWindow& window;
+        int width, height;
+    } cases[] = {
+        {"active, scaled down", active, 240, 160},  {"inactive, scaled up, large", inactive, 601, 401},
+        {"narrow", narrow, 30, 300},                {"tiny", tiny, 3, 2},
+        {"fractional frame", fractional, 97, 64},   {"no height", flat, 40, 1},
+        {"no pixels", active, 0, 20},               {"a single pixel", active, 1, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(capturedWindow(mac.desktop, c.window, c.width, c.height), slow(c.window, c.width, c.height)) << c.what;
+    mac.desktop.moveWindow(a1, {100.5, 100.25});
+    EXPECT_EQ(capturedWindow(mac.desktop, active, 303, 201), slow(active, 303, 201)) << "active, fractional";
+}
+
+}  // namespace
+}  // namespace tamsel::sim
