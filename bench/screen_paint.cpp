@@ -41,6 +41,7 @@ void BM_RaiseRepaint(benchmark::State& state) {
     bench::offscreenQt();
     ScreenScene scene = crowdedScene();
     QImage screen = renderScene(scene);
+    TitleCache titles;
     for (auto _ : state) {
         ScreenScene next = scene;
         next.windows.back().active = false;
@@ -48,7 +49,7 @@ void BM_RaiseRepaint(benchmark::State& state) {
         next.windows.back().active = true;
         {
             QPainter painter(&screen);
-            paintScene(painter, next, changedRegion(scene, next));
+            paintScene(painter, next, changedRegion(scene, next), &titles);
         }
         scene = std::move(next);
     }

@@ -30,6 +30,8 @@ void paintDesktop(QPainter& p, const QRectF& bounds) {
 
 // The part of a window that paints every pixel opaque: its frame less the rounded corners
 // and the antialiased edge.
+constexpr int cornerRadius = 10;
+
 QRegion opaqueCore(const Rect& frame) {
     const int left = static_cast<int>(std::ceil(frame.minX())) + 1;
     const int top = static_cast<int>(std::ceil(frame.minY())) + 1;
@@ -43,6 +45,36 @@ QRegion opaqueCore(const Rect& frame) {
            QRegion(QRect(QPoint(left, top + corner), QPoint(right - 1, bottom - corner - 1))) +
            QRegion(QRect(QPoint(left + step, top + step), QPoint(right - step - 1, bottom - step - 1)));
 }
+
+// A window on whole pixels, wide and tall enough for full corners and a whole title bar: its
+// outline crosses pixels only in the corner squares, so everywhere else its shapes are plain
+// rectangles of whole pixels.
+bool onWholePixels(const Rect& frame) {
+    const auto whole = [](double v) { return v == std::floor(v); };
+    return whole(frame.minX()) && whole(frame.minY()) && whole(frame.width()) && whole(frame.height()) &&
+           frame.width() >= 2 * cornerRadius && frame.height() >= ScreenScene::titleBarHeight + cornerRadius;
+}
+
+QRect pixelRect(const Rect& r) {
+    return QRect(static_cast<int>(r.minX()), static_cast<int>(r.minY()), static_cast<int>(r.width()),
+                 static_cast<int>(r.height()));
+}
+
+// The squares at the corners of a rectangle on whole pixels where the rounding cuts pixels.
+QRegion cornerSquares(const QRect& r) {
+    constexpr int c = cornerRadius;
+    return QRegion(r.left(), r.top(), c, c) + QRegion(r.right() - c + 1, r.top(), c, c) +
+           QRegion(r.left(), r.bottom() - c + 1, c, c) + QRegion(r.right() - c + 1, r.bottom() - c + 1, c, c);
+}
+
+// Every pixel a window on whole pixels covers opaque: the frame less what the rounding cuts.
+QRegion wholeCore(const QRect& frame) {
+    constexpr int step = 4;
+    return (QRegion(frame) - cornerSquares(frame)) + QRegion(frame.adjusted(step, step, -step, -step));
+}
+
+// What a window leaves to show behind it for the windows further back.
+QRegion coverOf(const Rect& frame) { return onWholePixels(frame) ? wholeCore(pixelRect(frame)) : opaqueCore(frame); }
 
 // The window's rounded shape down to `bottom`: the two top corners, the sides straight below.
 QPainterPath titleBarShape(const QRectF& frame, double bottom) {
@@ -71,30 +103,20 @@ void paintShadow(QPainter& p, const SceneWindow& w) {
     p.drawPath(shape.translated(0, drop));
 }
 
-// The window above its shadow. With `visible`, the parts of the window that do not reach it are
-// left out: a window that shows only a strip between others costs no title to shape and no
-// lights to draw.
-void paintWindow(QPainter& p, const SceneWindow& w, const QRegion* visible = nullptr) {
+// The lines and dots over a window's body and title bar: the bar's bottom line, the lines of
+// content, the lights and the title. With `visible`, the parts that do not reach it are left
+// out: a window that shows only a strip between others costs no title to shape and no lights to
+// draw.
+void paintDetails(QPainter& p, const SceneWindow& w, const QRegion* visible, TitleCache* titles) {
     const auto shows = [visible](const QRectF& r) { return !visible || visible->intersects(r.toAlignedRect()); };
     const QRectF frame = toQt(w.frame);
-    QPainterPath shape;
-    shape.addRoundedRect(frame, 10, 10);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(250, 250, 250));
-    p.drawPath(shape);
-
-    // The title bar is the window's shape down to the bar's bottom edge, drawn as its own path:
-    // clipping to the rounded shape costs more than the whole window.
     const QRectF bar(frame.left(), frame.top(), frame.width(), ScreenScene::titleBarHeight);
-    if (shows(bar)) {
-        p.setBrush(w.active ? QColor(232, 232, 232) : QColor(244, 244, 244));
-        p.drawPath(titleBarShape(frame, bar.bottom()));
-        // A 1-point line centred on the bar's bottom edge.
-        if (bar.bottom() < frame.bottom())
-            p.fillRect(QRectF(bar.left(), bar.bottom() - 0.5, bar.width(), 1), QColor(0, 0, 0, 30));
-    }
+    // A 1-point line centred on the bar's bottom edge.
+    if (shows(bar) && bar.bottom() < frame.bottom())
+        p.fillRect(QRectF(bar.left(), bar.bottom() - 0.5, bar.width(), 1), QColor(0, 0, 0, 30));
     // A few lines of content, so windows stacked on each other stay apart; a window too narrow
     // to hold them shows none.
+    p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 14));
     for (int i = 0; i < 6 && frame.width() > 48; ++i) {
         const double y = bar.bottom() + 24 + i * 26;
@@ -117,9 +139,83 @@ void paintWindow(QPainter& p, const SceneWindow& w, const QRegion* visible = nul
     font.setBold(true);
     p.setFont(font);
     p.setPen(w.active ? QColor(40, 40, 40) : QColor(150, 150, 150));
+    const int width = static_cast<int>(titleRect.width());
+    if (titles) {
+        p.drawText(titleRect, Qt::AlignCenter, titles->elided(p, w.title, width));
+        return;
+    }
     p.drawText(titleRect, Qt::AlignCenter,
-               p.fontMetrics().elidedText(QString::fromStdString(w.title), Qt::ElideRight,
-                                          static_cast<int>(titleRect.width())));
+               p.fontMetrics().elidedText(QString::fromStdString(w.title), Qt::ElideRight, width));
+}
+
+// The window above its shadow, every part of it clipped by the painter. With `visible`, see
+// paintDetails.
+void paintWindow(QPainter& p, const SceneWindow& w, const QRegion* visible = nullptr, TitleCache* titles = nullptr) {
+    const QRectF frame = toQt(w.frame);
+    QPainterPath shape;
+    shape.addRoundedRect(frame, 10, 10);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(250, 250, 250));
+    p.drawPath(shape);
+
+    // The title bar is the window's shape down to the bar's bottom edge, drawn as its own path:
+    // clipping to the rounded shape costs more than the whole window.
+    const QRectF bar(frame.left(), frame.top(), frame.width(), ScreenScene::titleBarHeight);
+    if (!visible || visible->intersects(bar.toAlignedRect())) {
+        p.setBrush(w.active ? QColor(232, 232, 232) : QColor(244, 244, 244));
+        p.drawPath(titleBarShape(frame, bar.bottom()));
+    }
+    paintDetails(p, w, visible, titles);
+}
+
+// A window on whole pixels with its shadow, where `visible` says, in the same pixels as
+// paintShadow and paintWindow give. Whole pixels of the shadow, the body and the title bar are
+// filled as plain rectangles and only the corner squares go through the rounded outlines: a
+// window that shows a strip between others does not rasterize its whole outline, and the
+// shadow, which is translucent, is never filled in bands tall enough for Qt to hand them to its
+// thread pool.
+void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible, TitleCache* titles) {
+    const QRect frame = pixelRect(w.frame);
+    const QRectF frameF = toQt(w.frame);
+    QPainterPath shape;
+    shape.addRoundedRect(frameF, 10, 10);
+    p.setPen(Qt::NoPen);
+
+    // The shadow shows only outside the window's opaque pixels: below it and at its corners.
+    const int drop = static_cast<int>(w.active ? ScreenScene::activeShadowDrop : ScreenScene::inactiveShadowDrop);
+    const QRect shadowRect = frame.translated(0, drop);
+    const QRegion shadow = (visible - wholeCore(frame)) & shadowRect;
+    const QRegion shadowCorners = shadow & cornerSquares(shadowRect);
+    const QColor shade(0, 0, 0, w.active ? 70 : 40);
+    p.setClipRegion(visible);
+    for (const QRect& r : shadow - shadowCorners) p.fillRect(r, shade);
+    if (!shadowCorners.isEmpty()) {
+        p.setClipRegion(shadowCorners);
+        p.setBrush(shade);
+        p.drawPath(shape.translated(0, drop));
+        p.setClipRegion(visible);
+    }
+
+    // The body, and the title bar over its top; the body under the bar's whole pixels is
+    // covered by the bar anyway.
+    const QRect bar(frame.left(), frame.top(), frame.width(), static_cast<int>(ScreenScene::titleBarHeight));
+    const QRegion corners = cornerSquares(frame);
+    const QRegion shown = visible & frame;
+    const QRegion shownCorners = shown & corners;
+    const QColor barColour = w.active ? QColor(232, 232, 232) : QColor(244, 244, 244);
+    for (const QRect& r : shown - corners - bar) p.fillRect(r, QColor(250, 250, 250));
+    for (const QRect& r : (shown & bar) - corners) p.fillRect(r, barColour);
+    if (!shownCorners.isEmpty()) {
+        p.setClipRegion(shownCorners);
+        p.setBrush(QColor(250, 250, 250));
+        p.drawPath(shape);
+        if (shownCorners.intersects(bar)) {
+            p.setBrush(barColour);
+            p.drawPath(titleBarShape(frameF, bar.bottom() + 1));
+        }
+    }
+    p.setClipRegion(visible);
+    paintDetails(p, w, &visible, titles);
 }
 
 void paintDock(QPainter& p, const ScreenScene& s) {
@@ -195,7 +291,21 @@ void paintMenuBar(QPainter& p, const ScreenScene& s) {
 
 }  // namespace
 
-void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegion> area) {
+const QString& TitleCache::elided(const QPainter& painter, const std::string& title, int width) {
+    if (painter.font() != font_) {
+        texts_.clear();
+        font_ = painter.font();
+    }
+    key_.assign(reinterpret_cast<const char*>(&width), sizeof width);
+    key_ += title;
+    if (const auto it = texts_.find(key_); it != texts_.end()) return it->second;
+    if (texts_.size() >= capacity) texts_.clear();
+    return texts_
+        .emplace(key_, painter.fontMetrics().elidedText(QString::fromStdString(title), Qt::ElideRight, width))
+        .first->second;
+}
+
+void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegion> area, TitleCache* titles) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(0, 0, scene.frame.width(), scene.frame.height());
@@ -205,28 +315,37 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegi
     // in front covers it with opaque pixels, and one hidden whole is not drawn at all (a
     // crowded desktop would otherwise paint every window of the stack in full).
     std::vector<QRegion> visible(scene.windows.size());
-    QRegion open = clip;
-    for (size_t i = scene.windows.size(); i-- > 0 && !open.isEmpty();) {
+    // The desktop shows where no window is sure to cover it. Its gradient is filled in spans
+    // that begin where this region does, so it keeps to the conservative cover of every window
+    // while the windows behind use the exact cover of those on whole pixels.
+    QRegion open = clip, desktop = clip;
+    for (size_t i = scene.windows.size(); i-- > 0 && !desktop.isEmpty();) {
         const SceneWindow& w = scene.windows[i];
         const QRect drawn = reach(w.frame);
-        if (!open.intersects(drawn)) continue;
+        if (!desktop.intersects(drawn)) continue;
         visible[i] = open.intersected(drawn);
-        open -= opaqueCore(w.frame);
+        open -= coverOf(w.frame);
+        desktop -= opaqueCore(w.frame);
     }
-    if (!open.isEmpty()) {
-        painter.setClipRegion(open);
+    if (!desktop.isEmpty()) {
+        painter.setClipRegion(desktop);
         paintDesktop(painter, bounds);
     }
-    for (size_t i = 0; i < scene.windows.size(); ++i)
-        if (!visible[i].isEmpty()) {
-            const QRegion shadow = visible[i] - opaqueCore(scene.windows[i].frame);
-            if (!shadow.isEmpty()) {
-                painter.setClipRegion(shadow);
-                paintShadow(painter, scene.windows[i]);
-            }
-            painter.setClipRegion(visible[i]);
-            paintWindow(painter, scene.windows[i], &visible[i]);
+    for (size_t i = 0; i < scene.windows.size(); ++i) {
+        if (visible[i].isEmpty()) continue;
+        const SceneWindow& w = scene.windows[i];
+        if (onWholePixels(w.frame)) {
+            paintWholeWindow(painter, w, visible[i], titles);
+            continue;
         }
+        const QRegion shadow = visible[i] - opaqueCore(w.frame);
+        if (!shadow.isEmpty()) {
+            painter.setClipRegion(shadow);
+            paintShadow(painter, w);
+        }
+        painter.setClipRegion(visible[i]);
+        paintWindow(painter, w, &visible[i], titles);
+    }
     painter.setClipRegion(clip);
     if (scene.dock && clip.intersects(reach(*scene.dock))) paintDock(painter, scene);
     if (scene.menuBar && clip.intersects(reach(*scene.menuBar))) paintMenuBar(painter, scene);

@@ -1,20 +1,40 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "platform/ScreenCapture.h"
 #include "platform/sim/view/ScreenScene.h"
 
+#include <QFont>
 #include <QImage>
 #include <QRegion>
+#include <QString>
 
 class QPainter;
 
 namespace tamsel::sim {
 
+// The window titles a screen has drawn, elided to the width they had: a repaint draws a title
+// again without measuring it again. Bounded: it starts afresh when it holds too many.
+class TitleCache {
+public:
+    // `title` elided to `width` pixels in the painter's font.
+    const QString& elided(const QPainter& painter, const std::string& title, int width);
+
+private:
+    static constexpr size_t capacity = 512;
+    QFont font_;
+    std::unordered_map<std::string, QString> texts_;  // keyed by the width and the title
+    std::string key_;
+};
+
 // Draws a display's scene with its top-left corner at the painter's origin: the desktop, the
 // windows from back to front, the Dock and the menu bar; with `area`, only what reaches it.
-void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegion> area = std::nullopt);
+// With `titles`, titles are elided once for every repaint that draws them.
+void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegion> area = std::nullopt,
+                TitleCache* titles = nullptr);
 
 // The pixels of the display that `changedArea` covers: what a screen showing `before` paints
 // again to show `after`.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/sim/view/ScreenPainter.h"
 #include "platform/sim/view/ScreenScene.h"
 
 #include <QWidget>
@@ -53,6 +54,7 @@ private:
     SimEvents& events_;
     platform::DisplayID display_;
     std::optional<ScreenScene> scene_;
+    TitleCache titles_;
     SimDesktop::ChangeToken listener_ = 0;
     // Set while a refresh waits in Qt's event queue; the desktop may change on any thread.
     std::shared_ptr<std::atomic<bool>> refreshQueued_ = std::make_shared<std::atomic<bool>>(false);

@@ -348,6 +348,40 @@ TEST(ScreenScenePainting, RepaintingTheChangedRegionGivesTheNewPicture) {
     }
 }
 
+// A screen keeps the titles it elided: a title that changes, or a window that narrows, is
+// elided afresh, and one that comes back is drawn as before.
+TEST(ScreenScenePainting, KeptTitlesFollowTheirWindows) {
+    qtTestApp();
+    const std::string longTitle = "A title far too long for the narrow window to show whole";
+    ScreenScene scene = sceneWith({shown(1, Rect(100, 100, 300, 200), longTitle), shown(2, Rect(500, 100, 160, 120), "short")});
+    QImage image = renderScene(scene);
+    TitleCache titles;
+    const auto repaint = [&](const std::function<void(ScreenScene&)>& change) {
+        ScreenScene after = scene;
+        change(after);
+        {
+            QPainter painter(&image);
+            paintScene(painter, after, changedRegion(scene, after), &titles);
+        }
+        scene = std::move(after);
+        // The desktop's gradient may round a unit apart where it was filled in other spans.
+        const QImage full = renderScene(scene);
+        int apart = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x) {
+                const QRgb p = image.pixel(x, y), q = full.pixel(x, y);
+                apart += std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1 ||
+                         std::abs(qBlue(p) - qBlue(q)) > 1;
+            }
+        EXPECT_EQ(apart, 0) << scene.windows[0].frame.width() << " " << scene.windows[1].title;
+    };
+    repaint([](ScreenScene& s) { s.windows[1].title = "changed"; });
+    repaint([&](ScreenScene& s) { s.windows[1].title = longTitle; });
+    repaint([](ScreenScene& s) { s.windows[0].frame = Rect(100, 100, 200, 200); });
+    repaint([](ScreenScene& s) { s.windows[1].title = "short"; });
+    repaint([](ScreenScene& s) { s.windows[0].frame = Rect(100, 100, 300, 200); });
+}
+
 // A window behind another is still drawn where the front one leaves it visible: the strip it
 // shows beside it and the rounded corners of the front window; a window hidden whole changes
 // nothing.
