@@ -353,10 +353,20 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegi
 }
 
 QRegion changedRegion(const ScreenScene& before, const ScreenScene& after) {
+    const auto pixels = [](const Rect& r) {
+        return QRect(static_cast<int>(std::floor(r.minX())), static_cast<int>(std::floor(r.minY())),
+                     static_cast<int>(std::ceil(r.width())) + 1, static_cast<int>(std::ceil(r.height())) + 1);
+    };
     QRegion changed;
-    for (const Rect& r : changedArea(before, after))
-        changed += QRect(static_cast<int>(std::floor(r.minX())), static_cast<int>(std::floor(r.minY())),
-                         static_cast<int>(std::ceil(r.width())) + 1, static_cast<int>(std::ceil(r.height())) + 1);
+    std::vector<Rect> restyled;
+    for (const Rect& r : changedArea(before, after, &restyled)) changed += pixels(r);
+    // Below its title bar and its line a window's opaque pixels look the same active or not.
+    for (const Rect& frame : restyled) {
+        const QRegion cover = coverOf(frame);
+        const int below = static_cast<int>(std::floor(frame.minY() + ScreenScene::titleBarHeight + 0.5)) + 1;
+        const QRect bounds = cover.boundingRect();
+        changed += QRegion(pixels(drawnArea(frame))) - (cover & QRect(bounds.left(), below, bounds.width(), bounds.height()));
+    }
     return changed;
 }
 

@@ -36,7 +36,7 @@ Rect drawnArea(const Rect& frame) {
                 frame.height() + 2 + std::max(ScreenScene::activeShadowDrop, ScreenScene::inactiveShadowDrop));
 }
 
-std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& after) {
+std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& after, std::vector<Rect>* restyled) {
     if (before.frame != after.frame) return {Rect(0, 0, after.frame.width(), after.frame.height())};
     std::vector<Rect> area;
     if (before.menuBar != after.menuBar || before.menuTitle != after.menuTitle || before.statusItems != after.statusItems) {
@@ -62,6 +62,10 @@ std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& afte
         }
         const SceneWindow& was = before.windows[old->second];
         if (kept[i] && was == w) continue;
+        if (restyled && kept[i] && was.frame == w.frame && was.title == w.title) {
+            restyled->push_back(w.frame);
+            continue;
+        }
         area.push_back(drawnArea(was.frame));
         if (was.frame != w.frame) area.push_back(drawnArea(w.frame));
     }

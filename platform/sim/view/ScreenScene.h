@@ -76,8 +76,10 @@ Rect drawnArea(const Rect& frame);
 // Where two scenes of the same display may draw differently, in the display's coordinates:
 // the old and new drawn areas of every window that came, went, changed or
 // moved in the stacking, the menu bar and the Dock when they changed. Empty when nothing
-// differs; the whole display when its frame changed.
-std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& after);
+// differs; the whole display when its frame changed. With `restyled`, a window that stays in
+// place and changed only whether it is active goes there (its frame) instead: it draws
+// differently only in its title bar and shadow.
+std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& after, std::vector<Rect>* restyled = nullptr);
 
 // The scene of one display; none when the desktop has no such display.
 std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayID display);

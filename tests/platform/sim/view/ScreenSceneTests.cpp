@@ -264,6 +264,18 @@ ScreenScene sceneWith(std::vector<SceneWindow> windows) {
     return s;
 }
 
+// The pixels two pictures differ in by more than a unit: the desktop's gradient may round a
+// unit apart where it was filled in other spans.
+int pixelsApart(const QImage& a, const QImage& b) {
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            apart += std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1 || std::abs(qBlue(p) - qBlue(q)) > 1;
+        }
+    return apart;
+}
+
 // Only where the scene changed is drawn again: the frames (with shadows below them) of the
 // windows that changed, the bars that changed, or the whole display when its frame did.
 TEST(ScreenSceneChanges, OnlyWhatChangedIsDrawnAgain) {
@@ -364,22 +376,36 @@ TEST(ScreenScenePainting, KeptTitlesFollowTheirWindows) {
             paintScene(painter, after, changedRegion(scene, after), &titles);
         }
         scene = std::move(after);
-        // The desktop's gradient may round a unit apart where it was filled in other spans.
-        const QImage full = renderScene(scene);
-        int apart = 0;
-        for (int y = 0; y < full.height(); ++y)
-            for (int x = 0; x < full.width(); ++x) {
-                const QRgb p = image.pixel(x, y), q = full.pixel(x, y);
-                apart += std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1 ||
-                         std::abs(qBlue(p) - qBlue(q)) > 1;
-            }
-        EXPECT_EQ(apart, 0) << scene.windows[0].frame.width() << " " << scene.windows[1].title;
+        EXPECT_EQ(pixelsApart(image, renderScene(scene)), 0) << scene.windows[0].frame.width() << " " << scene.windows[1].title;
     };
     repaint([](ScreenScene& s) { s.windows[1].title = "changed"; });
     repaint([&](ScreenScene& s) { s.windows[1].title = longTitle; });
     repaint([](ScreenScene& s) { s.windows[0].frame = Rect(100, 100, 200, 200); });
     repaint([](ScreenScene& s) { s.windows[1].title = "short"; });
     repaint([](ScreenScene& s) { s.windows[0].frame = Rect(100, 100, 300, 200); });
+}
+
+// A window that only turns active or inactive is drawn again in its title bar and around its
+// body, not in the body, which looks the same either way; on whole pixels or not, under
+// another window or in front.
+TEST(ScreenScenePainting, AWindowTurningActiveRepaintsItsBarAndShadow) {
+    qtTestApp();
+    for (const Rect frame : {Rect(100, 100, 300, 200), Rect(100.5, 99.75, 300.5, 200.25)}) {
+        const ScreenScene before = sceneWith({shown(1, frame), shown(2, Rect(250, 150, 300, 200), "w", true)});
+        for (const size_t flipped : {size_t(0), size_t(1)}) {
+            ScreenScene after = before;
+            after.windows[flipped].active = !after.windows[flipped].active;
+            const QRegion region = changedRegion(before, after);
+            const Rect& f = after.windows[flipped].frame;
+            EXPECT_FALSE(region.contains(QPoint(static_cast<int>(f.midX()), static_cast<int>(f.midY())))) << flipped;
+            QImage image = renderScene(before);
+            {
+                QPainter painter(&image);
+                paintScene(painter, after, region);
+            }
+            EXPECT_EQ(pixelsApart(image, renderScene(after)), 0) << frame.minX() << " " << flipped;
+        }
+    }
 }
 
 // A window behind another is still drawn where the front one leaves it visible: the strip it
