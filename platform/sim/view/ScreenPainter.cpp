@@ -218,7 +218,8 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
     paintDetails(p, w, &visible, titles);
 }
 
-void paintDock(QPainter& p, const ScreenScene& s) {
+// The Dock; only the tiles that reach `clip` are drawn.
+void paintDock(QPainter& p, const ScreenScene& s, const QRegion& clip) {
     const QRectF band = toQt(*s.dock);
     const bool horizontal = band.width() > band.height();
     const double icon = std::min(band.width(), band.height()) - 22;
@@ -237,6 +238,7 @@ void paintDock(QPainter& p, const ScreenScene& s) {
         const double offset = 10 + static_cast<double>(i) * step;
         const QRectF r = horizontal ? QRectF(plate.left() + offset, plate.center().y() - icon / 2, icon, icon)
                                     : QRectF(plate.center().x() - icon / 2, plate.top() + offset, icon, icon);
+        if (!clip.intersects(r.toAlignedRect().adjusted(-2, -2, 2, 2))) continue;
         p.setPen(Qt::NoPen);
         p.setBrush(tileColor(s.dockApps[i].tileKey));
         p.drawRoundedRect(r, icon * 0.22, icon * 0.22);
@@ -347,7 +349,7 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegi
         paintWindow(painter, w, &visible[i], titles);
     }
     painter.setClipRegion(clip);
-    if (scene.dock && clip.intersects(reach(*scene.dock))) paintDock(painter, scene);
+    if (scene.dock && clip.intersects(reach(*scene.dock))) paintDock(painter, scene, clip);
     if (scene.menuBar && clip.intersects(reach(*scene.menuBar))) paintMenuBar(painter, scene);
     painter.restore();
 }
@@ -385,15 +387,35 @@ namespace tamsel::sim {
 
 namespace {
 
-// Paints `window` alone so that it fills `image`, which must be clear.
-void paintAlone(QImage& image, const SceneWindow& window) {
+// Paints `window` alone so that it fills `image`, which must be clear; with `shadowInBands`,
+// its shadow only where it shows, in the same pixels.
+void paintAlone(QImage& image, const SceneWindow& window, bool shadowInBands) {
     if (window.frame.width() <= 0 || window.frame.height() <= 0 || image.isNull()) return;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(image.width() / window.frame.width(), image.height() / window.frame.height());
+    const double sx = image.width() / window.frame.width(), sy = image.height() / window.frame.height();
     SceneWindow alone = window;
     alone.frame.origin = {0, 0};
-    paintShadow(painter, alone);
+    // The window fills the image's width, so its opaque body covers every pixel of the rows
+    // between its rounded corners and its shadow shows only above and below them. The shadow is
+    // drawn in those two bands alone: filled whole, it is tall enough for Qt to hand its
+    // translucent spans to its thread pool.
+    const double radius = std::min({10.0, alone.frame.width() / 2, alone.frame.height() / 2}) * sy;
+    const int top = static_cast<int>(std::ceil(radius)) + 1;
+    const int bottom = static_cast<int>(std::floor(image.height() - radius)) - 1;
+    if (shadowInBands && top < bottom) {
+        for (const QRect& band : {QRect(0, 0, image.width(), top), QRect(0, bottom, image.width(), image.height() - bottom)}) {
+            painter.save();
+            painter.setClipRect(band);
+            painter.scale(sx, sy);
+            paintShadow(painter, alone);
+            painter.restore();
+        }
+        painter.scale(sx, sy);
+    } else {
+        painter.scale(sx, sy);
+        paintShadow(painter, alone);
+    }
     paintWindow(painter, alone);
 }
 
@@ -402,7 +424,7 @@ void paintAlone(QImage& image, const SceneWindow& window) {
 QImage renderWindow(const SceneWindow& window, QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    if (!size.isEmpty()) paintAlone(image, window);
+    if (!size.isEmpty()) paintAlone(image, window, false);
     return image;
 }
 
@@ -440,7 +462,7 @@ platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindo
     image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     QImage canvas(reinterpret_cast<uchar*>(image.pixels.data()), width, height, width * 4,
                   QImage::Format_ARGB32_Premultiplied);
-    paintAlone(canvas, sceneWindow(desktop, window));
+    paintAlone(canvas, sceneWindow(desktop, window), true);
     // Qt converts to straight alpha, a band of rows at a time: a band this small stays in the
     // cache and is converted on this thread, where a whole picture would go to Qt's thread pool.
     const int band = std::max(1, 16384 / width);

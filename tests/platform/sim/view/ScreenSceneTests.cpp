@@ -500,6 +500,7 @@ TEST_F(ScreenFixture, ACaptureIsTheWindowAsRenderedAlone) {
         {"narrow", narrow, 30, 300},                {"tiny", tiny, 3, 2},
         {"fractional frame", fractional, 97, 64},   {"no height", flat, 40, 1},
         {"no pixels", active, 0, 20},               {"a single pixel", active, 1, 1},
+        {"active, odd scales", active, 217, 143},   {"inactive, odd scales", inactive, 299, 201},
     };
     for (const auto& c : cases)
         EXPECT_EQ(capturedWindow(mac.desktop, c.window, c.width, c.height), slow(c.window, c.width, c.height)) << c.what;
