@@ -31,6 +31,8 @@ void paintDesktop(QPainter& p, const QRectF& bounds) {
 // The part of a window that paints every pixel opaque: its frame less the rounded corners
 // and the antialiased edge.
 constexpr int cornerRadius = 10;
+// The farthest a window's shadow falls below it.
+constexpr double shadowDrop = std::max(ScreenScene::activeShadowDrop, ScreenScene::inactiveShadowDrop);
 
 QRegion opaqueCore(const Rect& frame) {
     const int left = static_cast<int>(std::ceil(frame.minX())) + 1;
@@ -359,15 +361,24 @@ QRegion changedRegion(const ScreenScene& before, const ScreenScene& after) {
         return QRect(static_cast<int>(std::floor(r.minX())), static_cast<int>(std::floor(r.minY())),
                      static_cast<int>(std::ceil(r.width())) + 1, static_cast<int>(std::ceil(r.height())) + 1);
     };
+    const SceneChanges changes = sceneChanges(before, after);
+    if (changes.display) return pixels(Rect(0, 0, after.frame.width(), after.frame.height()));
     QRegion changed;
-    std::vector<Rect> restyled;
-    for (const Rect& r : changedArea(before, after, &restyled)) changed += pixels(r);
-    // Below its title bar and its line a window's opaque pixels look the same active or not.
-    for (const Rect& frame : restyled) {
-        const QRegion cover = coverOf(frame);
-        const int below = static_cast<int>(std::floor(frame.minY() + ScreenScene::titleBarHeight + 0.5)) + 1;
-        const QRect bounds = cover.boundingRect();
-        changed += QRegion(pixels(drawnArea(frame))) - (cover & QRect(bounds.left(), below, bounds.width(), bounds.height()));
+    for (const Rect& r : changes.bars) changed += pixels(r);
+    for (const auto& w : changes.windows) {
+        // A window on whole pixels draws nothing beside its frame and nothing above it; its
+        // shadow falls below it.
+        QRegion drawn = onWholePixels(w.frame)
+                            ? QRegion(pixelRect(w.frame).adjusted(0, 0, 0, static_cast<int>(shadowDrop)))
+                            : QRegion(pixels(drawnArea(w.frame)));
+        if (w.lookOnly) {
+            // Below its title bar and its line a window's opaque pixels look the same active or not.
+            const QRegion cover = coverOf(w.frame);
+            const int below = static_cast<int>(std::floor(w.frame.minY() + ScreenScene::titleBarHeight + 0.5)) + 1;
+            const QRect bounds = cover.boundingRect();
+            drawn -= cover & QRect(bounds.left(), below, bounds.width(), bounds.height());
+        }
+        changed += drawn;
     }
     return changed;
 }

@@ -36,39 +36,46 @@ Rect drawnArea(const Rect& frame) {
                 frame.height() + 2 + std::max(ScreenScene::activeShadowDrop, ScreenScene::inactiveShadowDrop));
 }
 
-std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& after, std::vector<Rect>* restyled) {
-    if (before.frame != after.frame) return {Rect(0, 0, after.frame.width(), after.frame.height())};
-    std::vector<Rect> area;
+SceneChanges sceneChanges(const ScreenScene& before, const ScreenScene& after) {
+    SceneChanges changes;
+    if (before.frame != after.frame) {
+        changes.display = true;
+        return changes;
+    }
     if (before.menuBar != after.menuBar || before.menuTitle != after.menuTitle || before.statusItems != after.statusItems) {
-        if (before.menuBar) area.push_back(*before.menuBar);
-        if (after.menuBar) area.push_back(*after.menuBar);
+        if (before.menuBar) changes.bars.push_back(*before.menuBar);
+        if (after.menuBar) changes.bars.push_back(*after.menuBar);
     }
     if (before.dock != after.dock || before.dockApps != after.dockApps) {
-        if (before.dock) area.push_back(*before.dock);
-        if (after.dock) area.push_back(*after.dock);
+        if (before.dock) changes.bars.push_back(*before.dock);
+        if (after.dock) changes.bars.push_back(*after.dock);
     }
     std::unordered_map<uint64_t, size_t> oldPlace, newPlace;
     for (size_t i = 0; i < before.windows.size(); ++i) oldPlace.emplace(before.windows[i].serial, i);
     for (size_t i = 0; i < after.windows.size(); ++i) newPlace.emplace(after.windows[i].serial, i);
     for (const SceneWindow& w : before.windows)
-        if (!newPlace.contains(w.serial)) area.push_back(drawnArea(w.frame));
+        if (!newPlace.contains(w.serial)) changes.windows.push_back({w.frame});
     const auto kept = keptOrder(after.windows, oldPlace);
     for (size_t i = 0; i < after.windows.size(); ++i) {
         const SceneWindow& w = after.windows[i];
         const auto old = oldPlace.find(w.serial);
         if (old == oldPlace.end()) {
-            area.push_back(drawnArea(w.frame));
+            changes.windows.push_back({w.frame});
             continue;
         }
         const SceneWindow& was = before.windows[old->second];
         if (kept[i] && was == w) continue;
-        if (restyled && kept[i] && was.frame == w.frame && was.title == w.title) {
-            restyled->push_back(w.frame);
-            continue;
-        }
-        area.push_back(drawnArea(was.frame));
-        if (was.frame != w.frame) area.push_back(drawnArea(w.frame));
+        changes.windows.push_back({was.frame, kept[i] && was.frame == w.frame && was.title == w.title});
+        if (was.frame != w.frame) changes.windows.push_back({w.frame});
     }
+    return changes;
+}
+
+std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& after) {
+    const SceneChanges changes = sceneChanges(before, after);
+    if (changes.display) return {Rect(0, 0, after.frame.width(), after.frame.height())};
+    std::vector<Rect> area = changes.bars;
+    for (const auto& w : changes.windows) area.push_back(drawnArea(w.frame));
     return area;
 }
 

@@ -73,13 +73,26 @@ struct ScreenScene {
 // antialiasing around both.
 Rect drawnArea(const Rect& frame);
 
+// What differs between two scenes of the same display: whether the display's frame changed,
+// the menu bar and the Dock where they changed, and the frames of the windows that came, went,
+// changed or moved in the stacking (old and new frames when they moved). A window that stays
+// in place and changed only whether it is active is marked: it draws differently only in its
+// title bar and its shadow.
+struct SceneChanges {
+    struct Window {
+        Rect frame;
+        bool lookOnly = false;
+    };
+    bool display = false;
+    std::vector<Rect> bars;
+    std::vector<Window> windows;
+};
+SceneChanges sceneChanges(const ScreenScene& before, const ScreenScene& after);
+
 // Where two scenes of the same display may draw differently, in the display's coordinates:
-// the old and new drawn areas of every window that came, went, changed or
-// moved in the stacking, the menu bar and the Dock when they changed. Empty when nothing
-// differs; the whole display when its frame changed. With `restyled`, a window that stays in
-// place and changed only whether it is active goes there (its frame) instead: it draws
-// differently only in its title bar and shadow.
-std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& after, std::vector<Rect>* restyled = nullptr);
+// the changed bars and the drawn areas of the changed windows. Empty when nothing differs; the
+// whole display when its frame changed.
+std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& after);
 
 // The scene of one display; none when the desktop has no such display.
 std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayID display);
