@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <QFont>
 #include <QLinearGradient>
@@ -398,8 +399,22 @@ namespace tamsel::sim {
 
 namespace {
 
+// The rows of an image of `size` that `window` alone fills where its opaque body covers every
+// pixel: it fills the image's width, so those are all the rows between its rounded corners.
+// Its shadow does not show there and every pixel there is opaque. Empty when the corners leave
+// no such rows.
+std::pair<int, int> coveredRows(const SceneWindow& window, QSize size) {
+    if (window.frame.width() <= 0 || window.frame.height() <= 0 || size.isEmpty()) return {0, 0};
+    const double radius = std::min({10.0, window.frame.width() / 2, window.frame.height() / 2}) * size.height() /
+                          window.frame.height();
+    const int top = static_cast<int>(std::ceil(radius)) + 1;
+    const int bottom = static_cast<int>(std::floor(size.height() - radius)) - 1;
+    return top < bottom ? std::pair(top, bottom) : std::pair(0, 0);
+}
+
 // Paints `window` alone so that it fills `image`, which must be clear; with `shadowInBands`,
-// its shadow only where it shows, in the same pixels.
+// its shadow only above and below its covered rows, in the same pixels: filled whole, the
+// shadow is tall enough for Qt to hand its translucent spans to its thread pool.
 void paintAlone(QImage& image, const SceneWindow& window, bool shadowInBands) {
     if (window.frame.width() <= 0 || window.frame.height() <= 0 || image.isNull()) return;
     QPainter painter(&image);
@@ -407,13 +422,7 @@ void paintAlone(QImage& image, const SceneWindow& window, bool shadowInBands) {
     const double sx = image.width() / window.frame.width(), sy = image.height() / window.frame.height();
     SceneWindow alone = window;
     alone.frame.origin = {0, 0};
-    // The window fills the image's width, so its opaque body covers every pixel of the rows
-    // between its rounded corners and its shadow shows only above and below them. The shadow is
-    // drawn in those two bands alone: filled whole, it is tall enough for Qt to hand its
-    // translucent spans to its thread pool.
-    const double radius = std::min({10.0, alone.frame.width() / 2, alone.frame.height() / 2}) * sy;
-    const int top = static_cast<int>(std::ceil(radius)) + 1;
-    const int bottom = static_cast<int>(std::floor(image.height() - radius)) - 1;
+    const auto [top, bottom] = coveredRows(window, image.size());
     if (shadowInBands && top < bottom) {
         for (const QRect& band : {QRect(0, 0, image.width(), top), QRect(0, bottom, image.width(), image.height() - bottom)}) {
             painter.save();
@@ -473,19 +482,30 @@ platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindo
     image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     QImage canvas(reinterpret_cast<uchar*>(image.pixels.data()), width, height, width * 4,
                   QImage::Format_ARGB32_Premultiplied);
-    paintAlone(canvas, sceneWindow(desktop, window), true);
+    const SceneWindow shown = sceneWindow(desktop, window);
+    paintAlone(canvas, shown, true);
     // Qt converts to straight alpha, a band of rows at a time: a band this small stays in the
     // cache and is converted on this thread, where a whole picture would go to Qt's thread pool.
-    const int band = std::max(1, 16384 / width);
-    for (int y = 0; y < height; y += band) {
-        const int rows = std::min(band, height - y);
-        uint32_t* first = image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-        const QImage straight = QImage(reinterpret_cast<const uchar*>(first), width, rows, width * 4,
-                                       QImage::Format_ARGB32_Premultiplied)
-                                    .convertToFormat(QImage::Format_ARGB32);
-        for (int r = 0; r < rows; ++r)
-            std::memcpy(first + static_cast<size_t>(r) * static_cast<size_t>(width), straight.constScanLine(r),
-                        static_cast<size_t>(width) * 4);
+    // The covered rows are opaque and stay as they are.
+    const auto convert = [&](int from, int to) {
+        const int band = std::max(1, 16384 / width);
+        for (int y = from; y < to; y += band) {
+            const int rows = std::min(band, to - y);
+            uint32_t* first = image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+            const QImage straight = QImage(reinterpret_cast<const uchar*>(first), width, rows, width * 4,
+                                           QImage::Format_ARGB32_Premultiplied)
+                                        .convertToFormat(QImage::Format_ARGB32);
+            for (int r = 0; r < rows; ++r)
+                std::memcpy(first + static_cast<size_t>(r) * static_cast<size_t>(width), straight.constScanLine(r),
+                            static_cast<size_t>(width) * 4);
+        }
+    };
+    const auto [top, bottom] = coveredRows(shown, QSize(width, height));
+    if (top < bottom) {
+        convert(0, top);
+        convert(bottom, height);
+    } else {
+        convert(0, height);
     }
     return image;
 }
