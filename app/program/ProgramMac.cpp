@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include <QKeyEvent>
@@ -63,10 +65,18 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         });
     }
-    // A captured window shows what the screen draws of it.
+    // A captured window shows what the screen draws of it. The titles it elides are kept for the
+    // next capture of the window; captures may come from any thread.
+    struct CaptureTitles {
+        std::mutex mutex;
+        sim::TitleCache titles;
+    };
     mac_->screenCapture.setWindowPainter(
-        [desktop = &mac_->desktop](const sim::SimWindow& window, int width, int height) {
-            return std::optional<platform::CapturedImage>(sim::capturedWindow(*desktop, window, width, height));
+        [desktop = &mac_->desktop, kept = std::make_shared<CaptureTitles>()](const sim::SimWindow& window, int width,
+                                                                             int height) {
+            std::lock_guard lock(kept->mutex);
+            return std::optional<platform::CapturedImage>(
+                sim::capturedWindow(*desktop, window, width, height, &kept->titles));
         });
     if (presentation_ == Presentation::onScreen) {
         // A click on the status item opens its menu as the program's other menus open.

@@ -415,7 +415,7 @@ std::pair<int, int> coveredRows(const SceneWindow& window, QSize size) {
 // Paints `window` alone so that it fills `image`, which must be clear; with `shadowInBands`,
 // its shadow only above and below its covered rows, in the same pixels: filled whole, the
 // shadow is tall enough for Qt to hand its translucent spans to its thread pool.
-void paintAlone(QImage& image, const SceneWindow& window, bool shadowInBands) {
+void paintAlone(QImage& image, const SceneWindow& window, bool shadowInBands, TitleCache* titles = nullptr) {
     if (window.frame.width() <= 0 || window.frame.height() <= 0 || image.isNull()) return;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -436,7 +436,7 @@ void paintAlone(QImage& image, const SceneWindow& window, bool shadowInBands) {
         painter.scale(sx, sy);
         paintShadow(painter, alone);
     }
-    paintWindow(painter, alone);
+    paintWindow(painter, alone, nullptr, titles);
 }
 
 }  // namespace
@@ -472,7 +472,8 @@ SceneWindow sceneWindow(const SimDesktop& desktop, const SimWindow& window) {
     return shown;
 }
 
-platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindow& window, int width, int height) {
+platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindow& window, int width, int height,
+                                       TitleCache* titles) {
     platform::CapturedImage image;
     if (width <= 0 || height <= 0) return image;
     image.width = width;
@@ -483,7 +484,7 @@ platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindo
     QImage canvas(reinterpret_cast<uchar*>(image.pixels.data()), width, height, width * 4,
                   QImage::Format_ARGB32_Premultiplied);
     const SceneWindow shown = sceneWindow(desktop, window);
-    paintAlone(canvas, shown, true);
+    paintAlone(canvas, shown, true, titles);
     // Qt converts to straight alpha, a band of rows at a time: a band this small stays in the
     // cache and is converted on this thread, where a whole picture would go to Qt's thread pool.
     // The covered rows are opaque and stay as they are.

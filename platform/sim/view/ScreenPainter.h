@@ -51,7 +51,8 @@ QImage renderWindow(const SceneWindow& window, QSize size);
 SceneWindow sceneWindow(const SimDesktop& desktop, const SimWindow& window);
 
 // A window of the desktop as a capture of `width` x `height` pixels sees it: what the screen
-// draws of it.
-platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindow& window, int width, int height);
+// draws of it. With `titles`, its title is elided once for every capture at that size.
+platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindow& window, int width, int height,
+                                       TitleCache* titles = nullptr);
 
 }  // namespace tamsel::sim

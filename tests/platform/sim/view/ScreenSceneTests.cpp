@@ -502,10 +502,17 @@ TEST_F(ScreenFixture, ACaptureIsTheWindowAsRenderedAlone) {
         {"no pixels", active, 0, 20},               {"a single pixel", active, 1, 1},
         {"active, odd scales", active, 217, 143},   {"inactive, odd scales", inactive, 299, 201},
     };
-    for (const auto& c : cases)
+    // Kept titles follow a window that is renamed or captured at another size.
+    TitleCache titles;
+    for (const auto& c : cases) {
         EXPECT_EQ(capturedWindow(mac.desktop, c.window, c.width, c.height), slow(c.window, c.width, c.height)) << c.what;
+        EXPECT_EQ(capturedWindow(mac.desktop, c.window, c.width, c.height, &titles), slow(c.window, c.width, c.height))
+            << c.what;
+    }
+    mac.desktop.setTitle(a1, "A1 renamed");
+    EXPECT_EQ(capturedWindow(mac.desktop, active, 240, 160, &titles), slow(active, 240, 160)) << "renamed";
     mac.desktop.moveWindow(a1, {100.5, 100.25});
-    EXPECT_EQ(capturedWindow(mac.desktop, active, 303, 201), slow(active, 303, 201)) << "active, fractional";
+    EXPECT_EQ(capturedWindow(mac.desktop, active, 303, 201, &titles), slow(active, 303, 201)) << "active, fractional";
 }
 
 }  // namespace
