@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <QTextLayout>
 
 #include "core/AppTile.h"
 
@@ -142,13 +143,13 @@ void paintDetails(QPainter& p, const SceneWindow& w, const QRegion* visible, Tit
     font.setBold(true);
     p.setFont(font);
     p.setPen(w.active ? QColor(40, 40, 40) : QColor(150, 150, 150));
-    const int width = static_cast<int>(titleRect.width());
     if (titles) {
-        p.drawText(titleRect, Qt::AlignCenter, titles->elided(p, w.title, width));
+        titles->draw(p, titleRect, w.title);
         return;
     }
     p.drawText(titleRect, Qt::AlignCenter,
-               p.fontMetrics().elidedText(QString::fromStdString(w.title), Qt::ElideRight, width));
+               p.fontMetrics().elidedText(QString::fromStdString(w.title), Qt::ElideRight,
+                                          static_cast<int>(titleRect.width())));
 }
 
 // The window above its shadow, every part of it clipped by the painter. With `visible`, see
@@ -296,18 +297,69 @@ void paintMenuBar(QPainter& p, const ScreenScene& s) {
 
 }  // namespace
 
-const QString& TitleCache::elided(const QPainter& painter, const std::string& title, int width) {
-    if (painter.font() != font_) {
-        texts_.clear();
+struct TitleCache::Title {
+    QString text;  // elided
+    // The text laid out as drawText lays out one line of it; none where drawText must do it.
+    std::unique_ptr<QTextLayout> layout;
+    double advance = 0, width = 0, height = 0;
+};
+
+TitleCache::TitleCache() = default;
+TitleCache::~TitleCache() = default;
+
+const TitleCache::Title& TitleCache::find(const QPainter& painter, const std::string& title, int width) {
+    if (painter.font() != font_ || painter.layoutDirection() != direction_) {
+        titles_.clear();
         font_ = painter.font();
+        direction_ = painter.layoutDirection();
     }
     key_.assign(reinterpret_cast<const char*>(&width), sizeof width);
     key_ += title;
-    if (const auto it = texts_.find(key_); it != texts_.end()) return it->second;
-    if (texts_.size() >= capacity) texts_.clear();
-    return texts_
-        .emplace(key_, painter.fontMetrics().elidedText(QString::fromStdString(title), Qt::ElideRight, width))
-        .first->second;
+    if (const auto it = titles_.find(key_); it != titles_.end()) return *it->second;
+    if (titles_.size() >= capacity) titles_.clear();
+    auto made = std::make_unique<Title>();
+    made->text = painter.fontMetrics().elidedText(QString::fromStdString(title), Qt::ElideRight, width);
+    // drawText turns line breaks and tabs into other characters and treats spaces at the ends
+    // apart: such titles are left to it.
+    const bool plain =
+        !made->text.isEmpty() && !made->text.front().isSpace() && !made->text.back().isSpace() &&
+        std::none_of(made->text.begin(), made->text.end(), [](QChar c) {
+            return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        });
+    if (plain) {
+        auto layout = std::make_unique<QTextLayout>(made->text, font_);
+        QTextOption option;
+        option.setTextDirection(direction_);
+        option.setAlignment(Qt::AlignLeft);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        const bool oneLine = !layout->createLine().isValid();
+        layout->endLayout();
+        if (oneLine) {
+            made->advance = line.horizontalAdvance();
+            made->width = line.naturalTextWidth();
+            made->height = line.ascent() + line.descent();
+            made->layout = std::move(layout);
+        }
+    }
+    return *titles_.emplace(key_, std::move(made)).first->second;
+}
+
+void TitleCache::draw(QPainter& painter, const QRectF& rect, const std::string& title) {
+    const Title& t = find(painter, title, static_cast<int>(rect.width()));
+    if (t.layout) {
+        const double top = rect.y() + (rect.height() - t.height) / 2;
+        // drawText clips a text that does not fit; that is left to it.
+        if (rect.contains(QRectF(rect.x() + (rect.width() - t.width) / 2, top, t.width, t.height))) {
+            t.layout->lineAt(0).draw(&painter, QPointF(rect.x() + (rect.width() - t.advance) / 2, top));
+            return;
+        }
+    }
+    painter.drawText(rect, Qt::AlignCenter, t.text);
 }
 
 void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegion> area, TitleCache* titles) {

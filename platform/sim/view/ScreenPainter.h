@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -16,17 +17,26 @@ class QPainter;
 
 namespace tamsel::sim {
 
-// The window titles a screen has drawn, elided to the width they had: a repaint draws a title
-// again without measuring it again. Bounded: it starts afresh when it holds too many.
+// The window titles a screen has drawn, elided to the width they had and laid out: a repaint
+// draws a title again without measuring or shaping it again. Bounded: it starts afresh when it
+// holds too many.
 class TitleCache {
 public:
-    // `title` elided to `width` pixels in the painter's font.
-    const QString& elided(const QPainter& painter, const std::string& title, int width);
+    TitleCache();
+    ~TitleCache();
+
+    // Draws `title` elided to the rectangle's width in the painter's font, centred in it, as
+    // QPainter::drawText draws it.
+    void draw(QPainter& painter, const QRectF& rect, const std::string& title);
 
 private:
+    struct Title;
+    const Title& find(const QPainter& painter, const std::string& title, int width);
+
     static constexpr size_t capacity = 512;
     QFont font_;
-    std::unordered_map<std::string, QString> texts_;  // keyed by the width and the title
+    Qt::LayoutDirection direction_ = Qt::LayoutDirectionAuto;
+    std::unordered_map<std::string, std::unique_ptr<Title>> titles_;  // keyed by the width and the title
     std::string key_;
 };
 

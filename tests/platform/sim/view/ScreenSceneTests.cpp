@@ -408,6 +408,41 @@ TEST(ScreenScenePainting, AWindowTurningActiveRepaintsItsBarAndShadow) {
     }
 }
 
+// A kept title is drawn in the same pixels as drawText draws the elided title: scripts, marks,
+// fractional places, titles too wide, and the titles it leaves to drawText.
+TEST(ScreenScenePainting, AKeptTitleIsDrawnAsDrawTextDrawsIt) {
+    qtTestApp();
+    const std::string titles[] = {"Alpha — document 0", "A title far too long for the narrow window to show whole",
+                                  "메모 — 새 문서", "مرحبا بالعالم", "Notes: 東京 ✓", "Q&A", "🚀 Launch",
+                                  "a\tb", "a\nb", " spaced ", ""};
+    const QRectF rects[] = {QRectF(76.5, 0, 300.25, 28), QRectF(10, 3.5, 61, 28), QRectF(0, 0, 20, 10)};
+    TitleCache cache;
+    for (int pass = 0; pass < 2; ++pass)  // laid out, then kept
+        for (const std::string& title : titles)
+            for (const QRectF& rect : rects) {
+                QImage expected(400, 40, QImage::Format_ARGB32_Premultiplied), drawn = expected;
+                expected.fill(QColor(244, 244, 244));
+                drawn.fill(QColor(244, 244, 244));
+                const auto paint = [&](QImage& image, const std::function<void(QPainter&)>& text) {
+                    QPainter painter(&image);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    QFont font = painter.font();
+                    font.setPixelSize(13);
+                    font.setBold(true);
+                    painter.setFont(font);
+                    painter.setPen(QColor(40, 40, 40));
+                    text(painter);
+                };
+                paint(expected, [&](QPainter& p) {
+                    p.drawText(rect, Qt::AlignCenter,
+                               p.fontMetrics().elidedText(QString::fromStdString(title), Qt::ElideRight,
+                                                          static_cast<int>(rect.width())));
+                });
+                paint(drawn, [&](QPainter& p) { cache.draw(p, rect, title); });
+                EXPECT_EQ(drawn, expected) << title << " in " << rect.width() << " pass " << pass;
+            }
+}
+
 // A window behind another is still drawn where the front one leaves it visible: the strip it
 // shows beside it and the rounded corners of the front window; a window hidden whole changes
 // nothing.
