@@ -73,8 +73,10 @@ QRegion cornerSquares(const QRect& r) {
 
 // Every pixel a window on whole pixels covers opaque: the frame less what the rounding cuts.
 QRegion wholeCore(const QRect& frame) {
-    constexpr int step = 4;
-    return (QRegion(frame) - cornerSquares(frame)) + QRegion(frame.adjusted(step, step, -step, -step));
+    constexpr int c = cornerRadius, step = 4;
+    // The frame less its corner squares is a wide band and a tall one.
+    return QRegion(frame.adjusted(c, 0, -c, 0)) + QRegion(frame.adjusted(0, c, 0, -c)) +
+           QRegion(frame.adjusted(step, step, -step, -step));
 }
 
 // What a window leaves to show behind it for the windows further back.
