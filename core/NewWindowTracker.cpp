@@ -4,10 +4,26 @@ namespace tamsel {
 
 std::vector<WindowRecord> NewWindowTracker::newWindows(const std::vector<WindowRecord>& records,
                                                        const std::set<int32_t>& running) {
+    std::vector<const WindowRecord*> held;
+    held.reserve(records.size());
+    for (const auto& record : records) held.push_back(&record);
+    return newWindows(held, running);
+}
+
+std::vector<WindowRecord> NewWindowTracker::newWindows(const std::vector<const WindowRecord*>& records,
+                                                       const std::set<int32_t>& running) {
     std::erase_if(seen, [&](const auto& entry) { return !running.contains(entry.first); });
     std::vector<WindowRecord> fresh;
-    for (const auto& record : records)
-        if (seen[record.processID].insert(record.id).second) fresh.push_back(record);
+    // A process's windows mostly come one after the other.
+    std::unordered_set<std::string>* ids = nullptr;
+    int32_t idsOf = 0;
+    for (const WindowRecord* record : records) {
+        if (!ids || idsOf != record->processID) {
+            ids = &seen[record->processID];
+            idsOf = record->processID;
+        }
+        if (ids->insert(record->id).second) fresh.push_back(*record);
+    }
     if (!hasBaseline) {
         hasBaseline = true;
         return {};

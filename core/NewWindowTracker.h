@@ -21,6 +21,8 @@ struct NewWindowTracker {
     // The records not seen before, in the given order; none on the first pass. Processes
     // that are no longer running are forgotten first.
     std::vector<WindowRecord> newWindows(const std::vector<WindowRecord>& records, const std::set<int32_t>& running);
+    // The same for records held elsewhere, without copying them.
+    std::vector<WindowRecord> newWindows(const std::vector<const WindowRecord*>& records, const std::set<int32_t>& running);
 };
 
 }  // namespace tamsel

@@ -64,9 +64,9 @@ bool WindowRuleService::apply(const WindowRule& rule, const std::string& windowI
 void WindowRuleService::windowsChanged() {
     if (!windows_.isRunning() || !windows_.hasLoaded()) return;
     const std::set<int32_t> running(apps_.order().begin(), apps_.order().end());
-    std::vector<WindowRecord> records;
+    std::vector<const WindowRecord*> records;
     for (const auto& [pid, list] : windows_.windowsByPID())
-        for (const LiveWindow& window : list) records.push_back(window.record);
+        for (const LiveWindow& window : list) records.push_back(&window.record);
     const std::vector<WindowRecord> fresh = tracker_.newWindows(records, running);
     if (fresh.empty() || !isActive()) return;
     const auto& all = rules.get();
