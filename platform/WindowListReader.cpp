@@ -14,8 +14,10 @@ const std::vector<WindowListEntry>* WindowListReader::read(const WindowServer& w
 const std::vector<WindowListEntry>* WindowListReader::read(std::shared_ptr<const PropertyValue::Array> list) {
     if (list == list_) return readable_ ? &entries_ : nullptr;
     ++changes_;
-    std::vector<Slot> slots;
-    std::vector<WindowListEntry> entries;
+    std::vector<Slot> slots = std::move(spareSlots_);
+    std::vector<WindowListEntry> entries = std::move(spareEntries_);
+    slots.clear();
+    entries.clear();
     const bool readable = list && [&] {
         slots.reserve(list->size());
         entries.reserve(list->size());
@@ -69,12 +71,15 @@ const std::vector<WindowListEntry>* WindowListReader::read(std::shared_ptr<const
     list_ = std::move(list);
     readable_ = readable;
     if (readable) {
-        slots_ = std::move(slots);
-        entries_ = std::move(entries);
+        std::swap(slots_, slots);
+        std::swap(entries_, entries);
     } else {
         slots_.clear();
         entries_.clear();
     }
+    // What is left is the older buffers (or those of a list that could not be read).
+    spareSlots_ = std::move(slots);
+    spareEntries_ = std::move(entries);
     return readable ? &entries_ : nullptr;
 }
 

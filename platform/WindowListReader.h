@@ -40,6 +40,10 @@ private:
     bool readable_ = false;
     std::vector<Slot> slots_;
     std::vector<WindowListEntry> entries_;
+    // The buffers of the read before, kept for the next read: a long list is not allocated anew
+    // for each change.
+    std::vector<Slot> spareSlots_;
+    std::vector<WindowListEntry> spareEntries_;
     uint64_t changes_ = 0;
 };
 
