@@ -8,6 +8,7 @@ double OrderTracker::rank(std::string_view key) {
 }
 
 double OrderTracker::rankAtEnd(std::string_view key) {
+    ++changes_;
     next_ += 1.0;
     ranks_[std::string(key)] = next_;
     return next_;
@@ -24,6 +25,7 @@ void OrderTracker::move(std::string_view key, std::optional<std::string_view> ta
     std::optional<double> lower;
     for (const auto& [other, r] : ranks_)
         if (r < t && (!lower || r > *lower)) lower = r;
+    ++changes_;
     ranks_[std::string(key)] = (t + lower.value_or(t - 1.0)) * 0.5;
 }
 

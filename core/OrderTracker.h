@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,12 +39,16 @@ public:
     const Ranks& ranks() const { return ranks_; }
     // The last rank handed out at the end of the order; never below a stored rank.
     double next() const { return next_; }
+    // How many ranks were handed out or moved so far; pruning does not count. While it stays
+    // the same, the tracker holds no key it did not hold before.
+    uint64_t changes() const { return changes_; }
 
 private:
     double rankAtEnd(std::string_view key);
 
     Ranks ranks_;
     double next_ = 0;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace tamsel

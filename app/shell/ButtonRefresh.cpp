@@ -104,8 +104,27 @@ void ButtonRefresh::refreshButtons() {
 }
 
 void ButtonRefresh::pruneOrder() {
-    // The keys in use, viewed where the registries keep them: no order key is made for them.
     const std::vector<RunningApp>& apps = services_.apps.apps();
+    std::string processKey;
+    const auto appKey = [&processKey](const RunningApp& app) -> std::string_view {
+        if (app.bundleID) return *app.bundleID;
+        processKey = app.appKey();
+        return processKey;
+    };
+
+    // The registries list the same applications and windows in the same order while they
+    // stay, so the keys are compared in that order without sorting or copying them.
+    bool same = prunedAt_ == order_.changes() && prunedApps_ == apps.size();
+    size_t at = 0;
+    const auto compare = [&](std::string_view key) {
+        same = same && at < prunedKeys_.size() && prunedKeys_[at] == key;
+        ++at;
+    };
+    for (const RunningApp& app : apps) compare(appKey(app));
+    services_.windows.forEachWindow([&](const LiveWindow& window) { compare(window.record.id); });
+    if (same && at == prunedKeys_.size()) return;
+
+    // The keys in use, viewed where the registries keep them: no order key is made for them.
     std::vector<std::string> processKeys;
     std::vector<std::string_view> appKeys;
     processKeys.reserve(apps.size());
@@ -119,7 +138,14 @@ void ButtonRefresh::pruneOrder() {
         }
     }
     std::vector<std::string_view> windowIDs;
+    windowIDs.reserve(at - apps.size());
     services_.windows.forEachWindow([&windowIDs](const LiveWindow& window) { windowIDs.emplace_back(window.record.id); });
+
+    prunedKeys_.resize(at);
+    std::copy(appKeys.begin(), appKeys.end(), prunedKeys_.begin());
+    std::copy(windowIDs.begin(), windowIDs.end(), prunedKeys_.begin() + static_cast<std::ptrdiff_t>(appKeys.size()));
+    prunedApps_ = apps.size();
+
     std::sort(appKeys.begin(), appKeys.end());
     std::sort(windowIDs.begin(), windowIDs.end());
     order_.keepOnly([&](std::string_view key) {
@@ -128,6 +154,7 @@ void ButtonRefresh::pruneOrder() {
         };
         return live("app:", appKeys) || live("win:", windowIDs);
     });
+    prunedAt_ = order_.changes();
 }
 
 }  // namespace tamsel

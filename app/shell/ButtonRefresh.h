@@ -62,6 +62,11 @@ private:
     // The last refresh's input. Each refresh writes over it in place, which keeps the storage
     // of its records' strings instead of allocating them all again.
     TaskbarInput input_;
+    // The application keys, then the window ids, that the last prune kept the order to, and
+    // the tracker's changes then: while both are the same, a prune would forget nothing.
+    std::vector<std::string> prunedKeys_;
+    size_t prunedApps_ = 0;
+    std::optional<uint64_t> prunedAt_;
     Debouncer rebuildDebounce_;
 };
 

@@ -111,11 +111,17 @@ TEST_F(Buttons, TheOrderForgetsExactlyWhatIsGone) {
     coordinator->buttons().refreshButtons();
     EXPECT_EQ(order.ranks(), live);
 
+    // What goes is forgotten, however many refreshes found nothing gone before.
+    coordinator->buttons().refreshButtons();
+    const std::string sent = windowButton(501, "Sent");
+    mac.desktop.closeWindow(mac.desktop.windowTitled(501, "Sent")->serial);
+    settle();
+    EXPECT_FALSE(order.ranks().contains(sent));
     mac.desktop.quit(502);
     settle();
     EXPECT_FALSE(order.ranks().contains("app:com.example.Notes"));
     EXPECT_FALSE(order.ranks().contains(shopping));
-    EXPECT_EQ(order.ranks().size(), live.size() - 2);
+    EXPECT_EQ(order.ranks().size(), live.size() - 3);
 }
 
 // The user order forgets buttons that went only once the registry has read every process.
