@@ -112,17 +112,24 @@ void ButtonRefresh::pruneOrder() {
         return processKey;
     };
 
-    // The registries list the same applications and windows in the same order while they
-    // stay, so the keys are compared in that order without sorting or copying them.
-    bool same = prunedAt_ == order_.changes() && prunedApps_ == apps.size();
-    size_t at = 0;
-    const auto compare = [&](std::string_view key) {
-        same = same && at < prunedKeys_.size() && prunedKeys_[at] == key;
-        ++at;
+    // The keys in use are compared with the last prune's as sets: a raise reorders the
+    // registry's windows without changing which there are.
+    bool same = prunedAt_ == order_.changes();
+    std::vector<char> appSeen(prunedApps_.size()), windowSeen(prunedWindows_.size());
+    size_t windowCount = 0;
+    const auto find = [&same](const std::vector<std::string>& sorted, std::vector<char>& seen, std::string_view key) {
+        if (!same) return;
+        const auto it = std::lower_bound(sorted.begin(), sorted.end(), key);
+        same = it != sorted.end() && *it == key;
+        if (same) seen[static_cast<size_t>(it - sorted.begin())] = 1;
     };
-    for (const RunningApp& app : apps) compare(appKey(app));
-    services_.windows.forEachWindow([&](const LiveWindow& window) { compare(window.record.id); });
-    if (same && at == prunedKeys_.size()) return;
+    for (const RunningApp& app : apps) find(prunedApps_, appSeen, appKey(app));
+    services_.windows.forEachWindow([&](const LiveWindow& window) {
+        ++windowCount;
+        find(prunedWindows_, windowSeen, window.record.id);
+    });
+    const auto all = [](const std::vector<char>& seen) { return std::find(seen.begin(), seen.end(), 0) == seen.end(); };
+    if (same && all(appSeen) && all(windowSeen)) return;
 
     // The keys in use, viewed where the registries keep them: no order key is made for them.
     std::vector<std::string> processKeys;
@@ -138,16 +145,17 @@ void ButtonRefresh::pruneOrder() {
         }
     }
     std::vector<std::string_view> windowIDs;
-    windowIDs.reserve(at - apps.size());
+    windowIDs.reserve(windowCount);
     services_.windows.forEachWindow([&windowIDs](const LiveWindow& window) { windowIDs.emplace_back(window.record.id); });
-
-    prunedKeys_.resize(at);
-    std::copy(appKeys.begin(), appKeys.end(), prunedKeys_.begin());
-    std::copy(windowIDs.begin(), windowIDs.end(), prunedKeys_.begin() + static_cast<std::ptrdiff_t>(appKeys.size()));
-    prunedApps_ = apps.size();
-
     std::sort(appKeys.begin(), appKeys.end());
     std::sort(windowIDs.begin(), windowIDs.end());
+    const auto keep = [](std::vector<std::string>& kept, std::vector<std::string_view> sorted) {
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        kept.resize(sorted.size());
+        std::copy(sorted.begin(), sorted.end(), kept.begin());
+    };
+    keep(prunedApps_, appKeys);
+    keep(prunedWindows_, windowIDs);
     order_.keepOnly([&](std::string_view key) {
         const auto live = [&](std::string_view prefix, const std::vector<std::string_view>& ids) {
             return key.starts_with(prefix) && std::binary_search(ids.begin(), ids.end(), key.substr(prefix.size()));

@@ -62,10 +62,11 @@ private:
     // The last refresh's input. Each refresh writes over it in place, which keeps the storage
     // of its records' strings instead of allocating them all again.
     TaskbarInput input_;
-    // The application keys, then the window ids, that the last prune kept the order to, and
-    // the tracker's changes then: while both are the same, a prune would forget nothing.
-    std::vector<std::string> prunedKeys_;
-    size_t prunedApps_ = 0;
+    // The application keys and the window ids the last prune kept the order to, sorted and
+    // each once, and the tracker's changes then: while the same keys are in use and the
+    // tracker took no new rank, a prune would forget nothing.
+    std::vector<std::string> prunedApps_;
+    std::vector<std::string> prunedWindows_;
     std::optional<uint64_t> prunedAt_;
     Debouncer rebuildDebounce_;
 };
