@@ -16,14 +16,14 @@ public:
         : desktop_(desktop), workspace_(workspace), pid_(pid) {}
 
     int32_t processIdentifier() const override { return pid_; }
-    std::optional<std::string> bundleIdentifier() const override { return app().bundleID; }
-    std::optional<std::string> localizedName() const override { return app().name; }
-    std::optional<std::string> bundlePath() const override { return app().bundlePath; }
-    platform::ActivationPolicy activationPolicy() const override { return app().policy; }
+    std::optional<std::string> bundleIdentifier() const override { return read(&SimApp::bundleID); }
+    std::optional<std::string> localizedName() const override { return read(&SimApp::name); }
+    std::optional<std::string> bundlePath() const override { return read(&SimApp::bundlePath); }
+    platform::ActivationPolicy activationPolicy() const override { return read(&SimApp::policy); }
     bool isActive() const override { return desktop_.frontmostPID() == pid_; }
-    bool isHidden() const override { return app().hidden; }
-    bool isTerminated() const override { return app().terminated; }
-    std::optional<Date> launchDate() const override { return app().launchDate; }
+    bool isHidden() const override { return read(&SimApp::hidden); }
+    bool isTerminated() const override { return read(&SimApp::terminated); }
+    std::optional<Date> launchDate() const override { return read(&SimApp::launchDate); }
 
     bool activate(platform::ApplicationActivationOptions options) override {
         workspace_.noteHandleRequest("activate " + std::to_string(pid_) + (options.activateAllWindows ? " allWindows" : ""));
@@ -35,7 +35,7 @@ public:
     }
     bool unhide() override {
         workspace_.noteHandleRequest("unhide " + std::to_string(pid_));
-        if (app().terminated) return false;
+        if (read(&SimApp::terminated)) return false;
         desktop_.unhide(pid_);
         return true;
     }
@@ -49,13 +49,16 @@ public:
     }
 
 private:
-    // A process the desktop forgot reads as ended.
-    SimApp app() const {
-        if (auto a = desktop_.app(pid_)) return *a;
+    // One field of the process, read in place: the whole record is not copied for it. A
+    // process the desktop forgot reads as ended.
+    template <typename Field>
+    Field read(Field SimApp::*field) const {
+        auto guard = desktop_.lock();
+        if (const SimApp* a = desktop_.appLocked(pid_)) return a->*field;
         SimApp gone;
         gone.pid = pid_;
         gone.terminated = true;
-        return gone;
+        return gone.*field;
     }
 
     SimDesktop& desktop_;
