@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <malloc.h>
+
 namespace {
 
 using namespace tamsel;
@@ -17,7 +19,9 @@ constexpr int windowsPerApplication = 5;
 // Each pass over the applications takes the next window of each, so every window comes
 // forward in turn. Resident memory growth after the warm-up, when every window has been in
 // front once and has its thumbnail, is the "rss_growth" counter; the growth over all but the
-// first 100 measured changes is "rss_growth_after_100".
+// first 100 measured changes is "rss_growth_after_100". Resident memory also holds the
+// allocator's free space, which reaches its high-water mark at some point of the first few
+// hundred changes; "heap_growth" is the growth of the bytes actually allocated.
 void BM_FocusChange(benchmark::State& state) {
     bench::offscreenQt();
     bench::ProgramRun run(bench::crowdedScenario(applications, windowsPerApplication));
@@ -51,6 +55,7 @@ void BM_FocusChange(benchmark::State& state) {
     for (const auto& app : apps) mostWindows = std::max(mostWindows, app.serials.size());
     for (size_t i = 0; i < apps.size() * (mostWindows + 1); ++i) change();
     const int64_t before = bench::residentBytes();
+    const size_t heapBefore = mallinfo2().uordblks;
     int64_t after100 = before;
     int changes = 0;
     for (auto _ : state) {
@@ -63,6 +68,7 @@ void BM_FocusChange(benchmark::State& state) {
     };
     state.counters["rss_growth"] = bytes(end - before);
     state.counters["rss_growth_after_100"] = bytes(end - after100);
+    state.counters["heap_growth"] = bytes(static_cast<int64_t>(mallinfo2().uordblks) - static_cast<int64_t>(heapBefore));
 }
 BENCHMARK(BM_FocusChange)->Iterations(2000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
