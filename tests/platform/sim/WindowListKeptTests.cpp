@@ -42,13 +42,9 @@ constexpr uint32_t optionSets[] = {platform::WindowListOption::all, platform::Wi
                                    platform::WindowListOption::onScreenOnly |
                                        platform::WindowListOption::excludeDesktopElements};
 
-}  // namespace
-
-// The desktop keeps the list it built and hands it out again; after any change it shows, the
-// list read is the one built anew. Each change follows a read, so a kept list is there to go
-// stale.
-TEST(SimDesktopWindowList, AKeptListIsNeverStale) {
-    sim::SimMac mac(scenario(desktopScenario));
+// Makes every kind of change the desktop may show, some posting nothing, and hands each to
+// `check` to make; the last ones quit Finder.
+void eachDesktopChange(sim::SimMac& mac, const std::function<void(const std::string&, const std::function<void()>&)>& check) {
     auto& d = mac.desktop;
     const auto serial = [&](int32_t pid, size_t i) { return d.windows(pid).at(i).serial; };
     sim::SimMenuBarExtra extra;
@@ -103,7 +99,18 @@ TEST(SimDesktopWindowList, AKeptListIsNeverStale) {
         {"relaunch", [&] { d.relaunch(301); }},
         {"quit", [&] { d.quit(300); }},
     };
-    for (const auto& [name, change] : changes) {
+    for (const auto& [name, change] : changes) check(name, change);
+}
+
+}  // namespace
+
+// The desktop keeps the list it built and hands it out again; after any change it shows, the
+// list read is the one built anew. Each change follows a read, so a kept list is there to go
+// stale.
+TEST(SimDesktopWindowList, AKeptListIsNeverStale) {
+    sim::SimMac mac(scenario(desktopScenario));
+    auto& d = mac.desktop;
+    eachDesktopChange(mac, [&](const std::string& name, const std::function<void()>& change) {
         SCOPED_TRACE(name);
         for (const uint32_t options : optionSets) d.windowList(options);
         change();
@@ -111,7 +118,7 @@ TEST(SimDesktopWindowList, AKeptListIsNeverStale) {
             SCOPED_TRACE(options);
             EXPECT_EQ(d.windowList(options), d.freshWindowList(options));
         }
-    }
+    });
 }
 
 // Without a change the very same array comes back, through the window server too; the
@@ -183,42 +190,21 @@ TEST(SimDesktopWindowList, DockTilesFollowTheApplications) {
 TEST(SimDesktopWindowList, AReaderOfTheKeptListsIsNeverStale) {
     sim::SimMac mac(scenario(desktopScenario));
     auto& d = mac.desktop;
-    const auto serial = [&](int32_t pid, size_t i) { return d.windows(pid).at(i).serial; };
-    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
-        {"nothing", [] {}},
-        {"title", [&] { d.setTitle(serial(300, 0), "Documents"); }},
-        {"move", [&] { d.moveWindow(serial(300, 1), {70, 80}); }},
-        {"raise", [&] { d.raise(serial(300, 1)); }},
-        {"activate", [&] { d.activate(301); }},
-        {"minimize", [&] { d.setMinimized(serial(300, 0), true); }},
-        {"unminimize", [&] { d.setMinimized(serial(300, 0), false); }},
-        {"alpha", [&] { d.updateWindow(serial(301, 0), [](sim::SimWindow& w) { w.alpha = 0.4; }); }},
-        {"hide", [&] { d.hide(301); }},
-        {"unhide", [&] { d.unhide(301); }},
-        {"other Space", [&] { d.setWindowSpace(serial(300, 1), 2); }},
-        {"switch Space", [&] { d.setActiveSpace(2); }},
-        {"switch back", [&] { d.setActiveSpace(1); }},
-        {"open", [&] { d.openWindow(301, test::window("Todo", Rect(400, 300, 300, 200))); }},
-        {"close", [&] { d.closeWindow(serial(300, 0)); }},
-        {"inject an entry", [&] {
-             d.injectWindowEntry({{{platform::WindowKey::layer, int64_t{0}}, {platform::WindowKey::ownerPID, int64_t{99}},
-                                   {platform::WindowKey::bounds, platform::dictionaryFromRect(Rect(0, 0, 10, 10))}}});
-         }},
-        {"unavailable", [&] { d.setWindowListUnavailable(true); }},
-        {"available", [&] { d.setWindowListUnavailable(false); }},
-        {"quit", [&] { d.quit(300); }},
-    };
     const uint32_t options = platform::WindowListOption::onScreenOnly | platform::WindowListOption::excludeDesktopElements;
     platform::WindowListReader reader;
-    for (const auto& [name, change] : changes) {
+    const auto check = [&](const std::string& name, const std::function<void()>& change) {
         SCOPED_TRACE(name);
         change();
         const auto* read = reader.read(mac.windowServer);
         if (d.windowListUnavailable()) {
             EXPECT_FALSE(read);
-            continue;
+            return;
         }
         ASSERT_TRUE(read);
         EXPECT_EQ(*read, platform::readWindowList(d.freshWindowList(options)));
-    }
+    };
+    check("nothing", [] {});
+    check("unavailable", [&] { d.setWindowListUnavailable(true); });
+    check("available", [&] { d.setWindowListUnavailable(false); });
+    eachDesktopChange(mac, check);
 }
