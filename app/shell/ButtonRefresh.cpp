@@ -104,34 +104,9 @@ void ButtonRefresh::refreshButtons() {
 }
 
 void ButtonRefresh::pruneOrder() {
+    // The keys in use, sorted and each once, viewed where the registries keep them: no order
+    // key is made for them.
     const std::vector<RunningApp>& apps = services_.apps.apps();
-    std::string processKey;
-    const auto appKey = [&processKey](const RunningApp& app) -> std::string_view {
-        if (app.bundleID) return *app.bundleID;
-        processKey = app.appKey();
-        return processKey;
-    };
-
-    // The keys in use are compared with the last prune's as sets: a raise reorders the
-    // registry's windows without changing which there are.
-    bool same = prunedAt_ == order_.changes();
-    std::vector<char> appSeen(prunedApps_.size()), windowSeen(prunedWindows_.size());
-    size_t windowCount = 0;
-    const auto find = [&same](const std::vector<std::string>& sorted, std::vector<char>& seen, std::string_view key) {
-        if (!same) return;
-        const auto it = std::lower_bound(sorted.begin(), sorted.end(), key);
-        same = it != sorted.end() && *it == key;
-        if (same) seen[static_cast<size_t>(it - sorted.begin())] = 1;
-    };
-    for (const RunningApp& app : apps) find(prunedApps_, appSeen, appKey(app));
-    services_.windows.forEachWindow([&](const LiveWindow& window) {
-        ++windowCount;
-        find(prunedWindows_, windowSeen, window.record.id);
-    });
-    const auto all = [](const std::vector<char>& seen) { return std::find(seen.begin(), seen.end(), 0) == seen.end(); };
-    if (same && all(appSeen) && all(windowSeen)) return;
-
-    // The keys in use, viewed where the registries keep them: no order key is made for them.
     std::vector<std::string> processKeys;
     std::vector<std::string_view> appKeys;
     processKeys.reserve(apps.size());
@@ -145,17 +120,20 @@ void ButtonRefresh::pruneOrder() {
         }
     }
     std::vector<std::string_view> windowIDs;
-    windowIDs.reserve(windowCount);
     services_.windows.forEachWindow([&windowIDs](const LiveWindow& window) { windowIDs.emplace_back(window.record.id); });
-    std::sort(appKeys.begin(), appKeys.end());
-    std::sort(windowIDs.begin(), windowIDs.end());
-    const auto keep = [](std::vector<std::string>& kept, std::vector<std::string_view> sorted) {
-        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-        kept.resize(sorted.size());
-        std::copy(sorted.begin(), sorted.end(), kept.begin());
+    for (auto* keys : {&appKeys, &windowIDs}) {
+        std::sort(keys->begin(), keys->end());
+        keys->erase(std::unique(keys->begin(), keys->end()), keys->end());
+    }
+
+    // While the same keys are in use and the tracker took no new rank, a prune would forget
+    // nothing (a raise reorders the registry's windows without changing which there are).
+    const auto same = [](const std::vector<std::string>& kept, const std::vector<std::string_view>& now) {
+        return std::equal(kept.begin(), kept.end(), now.begin(), now.end());
     };
-    keep(prunedApps_, appKeys);
-    keep(prunedWindows_, windowIDs);
+    if (prunedAt_ == order_.changes() && same(prunedApps_, appKeys) && same(prunedWindows_, windowIDs)) return;
+    prunedApps_.assign(appKeys.begin(), appKeys.end());
+    prunedWindows_.assign(windowIDs.begin(), windowIDs.end());
     order_.keepOnly([&](std::string_view key) {
         const auto live = [&](std::string_view prefix, const std::vector<std::string_view>& ids) {
             return key.starts_with(prefix) && std::binary_search(ids.begin(), ids.end(), key.substr(prefix.size()));
