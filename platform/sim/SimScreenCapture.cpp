@@ -154,8 +154,8 @@ void SimScreenCapture::shareableContent(bool excludingDesktopWindows, bool onScr
             content->windows.push_back(std::move(s));
         }
     }
-    desktop_.mainLoop().post([completion = std::move(completion), content = std::move(content), ok] {
-        if (completion) completion(content, ok ? std::nullopt : std::optional<std::string>(notAllowed));
+    desktop_.mainLoop().post([completion = std::move(completion), content = std::move(content), ok]() mutable {
+        if (completion) completion(std::move(content), ok ? std::nullopt : std::optional<std::string>(notAllowed));
     });
 }
 
@@ -173,8 +173,9 @@ void SimScreenCapture::answerCapture(uint32_t number, const platform::CaptureCon
                                      std::optional<std::string> error, platform::CaptureCompletion completion) {
     std::optional<platform::CapturedImage> img;
     if (!error) img = image(number, configuration.width, configuration.height);
-    desktop_.mainLoop().post([completion = std::move(completion), img = std::move(img), error = std::move(error)] {
-        if (completion) completion(img, error);
+    // The image is moved out: a capture is megabytes.
+    desktop_.mainLoop().post([completion = std::move(completion), img = std::move(img), error = std::move(error)]() mutable {
+        if (completion) completion(std::move(img), std::move(error));
     });
 }
 
@@ -201,8 +202,8 @@ void SimScreenCapture::captureWindow(platform::WindowID window, const platform::
         }
     }
     if (painted) {
-        desktop_.mainLoop().post([completion = std::move(completion), img = std::move(painted)] {
-            if (completion) completion(img, std::nullopt);
+        desktop_.mainLoop().post([completion = std::move(completion), img = std::move(painted)]() mutable {
+            if (completion) completion(std::move(img), std::nullopt);
         });
         return;
     }
