@@ -42,14 +42,16 @@ fi
 # Line tables are enough for the sanitizers' reports and keep objects and links small. The
 # benchmarks are left to the plain trees: they are timed optimised, and instrumented here they
 # cost an eighth of the build for nothing run. Both checking trees are unity builds: eight
-# sources a compiler run, so the heavy headers are read once for eight.
-configure build-asan -DTAMSEL_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_UNITY_BUILD=ON -DTAMSEL_BENCH=OFF
+# sources a compiler run, so the heavy headers are read once for eight. Their libraries are
+# shared, so the test programs do not each carry an instrumented copy of the whole shell.
+configure build-asan -DTAMSEL_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_UNITY_BUILD=ON -DTAMSEL_BENCH=OFF \
+  -DTAMSEL_SHARED_LIBS=ON
 build build-asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
 
 # The tests whose work crosses threads (labelled crosses-queues), again with ThreadSanitizer in
 # build-tsan: only those targets, optimised a little, as the thread checker is slow.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-  -DTAMSEL_TSAN=ON -DTAMSEL_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
+  -DTAMSEL_TSAN=ON -DTAMSEL_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DTAMSEL_SHARED_LIBS=ON
 build build-tsan --target tamsel_crosses_queues_tests
 run_tests build-tsan -L crosses-queues
