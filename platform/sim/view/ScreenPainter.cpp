@@ -174,6 +174,28 @@ void paintWindow(QPainter& p, const SceneWindow& w, const QRegion* visible = nul
     paintDetails(p, w, visible, titles);
 }
 
+// Fills `shape` where it crosses the corner squares of `r` that reach `clip`, which the painter
+// clips to and which lies within those squares.
+void fillCorners(QPainter& p, const QPainterPath& shape, const QRect& r, const QRegion& clip) {
+    constexpr int c = cornerRadius;
+    const std::pair<QRect, Qt::Corner> corners[] = {
+        {QRect(r.left(), r.top(), c, c), Qt::TopLeftCorner},
+        {QRect(r.right() - c + 1, r.top(), c, c), Qt::TopRightCorner},
+        {QRect(r.left(), r.bottom() - c + 1, c, c), Qt::BottomLeftCorner},
+        {QRect(r.right() - c + 1, r.bottom() - c + 1, c, c), Qt::BottomRightCorner}};
+    for (const auto& [square, corner] : corners) {
+        if (!clip.intersects(square)) continue;
+        if (const auto piece = cornerPiece(shape, square, corner)) {
+            p.drawPath(*piece);
+            continue;
+        }
+        p.save();
+        p.setClipRect(square, Qt::IntersectClip);
+        p.drawPath(shape);
+        p.restore();
+    }
+}
+
 // A window on whole pixels with its shadow, where `visible` says, in the same pixels as
 // paintShadow and paintWindow give. Whole pixels of the shadow, the body and the title bar are
 // filled as plain rectangles and only the corner squares go through the rounded outlines: a
@@ -198,7 +220,7 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
     if (!shadowCorners.isEmpty()) {
         p.setClipRegion(shadowCorners);
         p.setBrush(shade);
-        p.drawPath(shape.translated(0, drop));
+        fillCorners(p, shape.translated(0, drop), shadowRect, shadowCorners);
         p.setClipRegion(visible);
     }
 
@@ -214,10 +236,10 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
     if (!shownCorners.isEmpty()) {
         p.setClipRegion(shownCorners);
         p.setBrush(QColor(250, 250, 250));
-        p.drawPath(shape);
+        fillCorners(p, shape, frame, shownCorners);
         if (shownCorners.intersects(bar)) {
             p.setBrush(barColour);
-            p.drawPath(titleBarShape(frameF, bar.bottom() + 1));
+            fillCorners(p, titleBarShape(frameF, bar.bottom() + 1), frame, shownCorners & bar);
         }
     }
     p.setClipRegion(visible);
@@ -436,6 +458,49 @@ QRegion changedRegion(const ScreenScene& before, const ScreenScene& after) {
         changed += drawn;
     }
     return changed;
+}
+
+std::optional<QPainterPath> cornerPiece(const QPainterPath& shape, const QRect& square, Qt::Corner corner) {
+    const QRectF bounds(square);
+    const QRectF inside = bounds.adjusted(-1e-9, -1e-9, 1e-9, 1e-9);
+    const auto near = [](double a, double b) { return std::abs(a - b) < 1e-9; };
+    const bool left = corner == Qt::TopLeftCorner || corner == Qt::BottomLeftCorner;
+    const bool top = corner == Qt::TopLeftCorner || corner == Qt::TopRightCorner;
+    const QPointF outer(left ? bounds.left() : bounds.right(), top ? bounds.top() : bounds.bottom());
+    const QPointF inner(left ? bounds.right() : bounds.left(), top ? bounds.bottom() : bounds.top());
+    QPainterPath piece;
+    int curves = 0;
+    QPointF end;
+    for (int i = 1; i + 2 < shape.elementCount(); ++i) {
+        if (shape.elementAt(i).type != QPainterPath::CurveToElement) continue;
+        const QPointF start = shape.elementAt(i - 1), first = shape.elementAt(i), second = shape.elementAt(i + 1),
+                      last = shape.elementAt(i + 2);
+        if (!inside.contains(start) || !inside.contains(first) || !inside.contains(second) || !inside.contains(last))
+            continue;
+        if (curves == 0) piece.moveTo(start);
+        else if (start != end) return std::nullopt;  // curves apart
+        piece.cubicTo(first, second, last);
+        end = last;
+        ++curves;
+        i += 2;
+    }
+    if (curves == 0) return std::nullopt;
+    const QPointF begin = piece.elementAt(0);
+    // The curve runs from one of the square's outer sides to the other; the piece goes back
+    // along its inner sides.
+    if (near(end.x(), outer.x()) && near(begin.y(), outer.y())) {
+        piece.lineTo(outer.x(), inner.y());
+        piece.lineTo(inner);
+        piece.lineTo(inner.x(), outer.y());
+    } else if (near(end.y(), outer.y()) && near(begin.x(), outer.x())) {
+        piece.lineTo(inner.x(), outer.y());
+        piece.lineTo(inner);
+        piece.lineTo(outer.x(), inner.y());
+    } else {
+        return std::nullopt;
+    }
+    piece.closeSubpath();
+    return piece;
 }
 
 QImage renderScene(const ScreenScene& scene) {

@@ -10,6 +10,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainterPath>
 #include <QRegion>
 #include <QString>
 
@@ -49,6 +50,14 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegi
 // The pixels of the display that `changedArea` covers: what a screen showing `before` paints
 // again to show `after`.
 QRegion changedRegion(const ScreenScene& before, const ScreenScene& after);
+
+// The part of `shape` in `square`, a corner square of whole pixels that `shape`'s outline
+// crosses only with the curve of its rounded `corner`: that curve, point for point, closed
+// along the square's inner sides. Filled, it gives the square's pixels as `shape` filled whole
+// does (Qt rasterizes row by row from the left, and left of the curve `shape` adds a whole
+// pixel of cover to each of the square's rows as the piece's inner side does), but only the
+// square's rows are rasterized. None when `shape` does not cross the square that way.
+std::optional<QPainterPath> cornerPiece(const QPainterPath& shape, const QRect& square, Qt::Corner corner);
 
 // The scene drawn on an image of the display's size (one pixel per point).
 QImage renderScene(const ScreenScene& scene);

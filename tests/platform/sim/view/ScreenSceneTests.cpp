@@ -552,3 +552,77 @@ TEST_F(ScreenFixture, ACaptureIsTheWindowAsRenderedAlone) {
 
 }  // namespace
 }  // namespace tamsel::sim
+
+namespace tamsel::sim {
+namespace {
+
+// A corner piece fills its square in the same pixels as the whole shape: rounded rectangles of
+// many sizes on whole pixels, moved down as a shadow is, a title bar's rounded top, opaque and
+// translucent, over a ground that differs from pixel to pixel.
+TEST(ScreenScenePainting, ACornerPieceFillsItsSquareAsTheWholeShapeDoes) {
+    qtTestApp();
+    const auto rounded = [](QRect r) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(r), 10, 10);
+        return path;
+    };
+    const auto titleBar = [](QRect r) {
+        QPainterPath path;
+        path.moveTo(r.left(), r.top() + 29);
+        path.lineTo(r.left(), r.top() + 10);
+        path.arcTo(QRectF(r.left(), r.top(), 20, 20), 180, -90);
+        path.lineTo(r.left() + r.width() - 10, r.top());
+        path.arcTo(QRectF(r.left() + r.width() - 20, r.top(), 20, 20), 90, -90);
+        path.lineTo(r.left() + r.width(), r.top() + 29);
+        path.closeSubpath();
+        return path;
+    };
+    struct Case {
+        const char* what;
+        QRect frame;
+        QPainterPath shape;
+        bool bottom;  // the shape's bottom corners are rounded too
+    } cases[] = {
+        {"window", QRect(7, 9, 300, 200), rounded(QRect(7, 9, 300, 200)), true},
+        {"odd sizes", QRect(3, 2, 641, 421), rounded(QRect(3, 2, 641, 421)), true},
+        {"narrowest", QRect(5, 5, 20, 38), rounded(QRect(5, 5, 20, 38)), true},
+        {"sizes that divide unevenly", QRect(11, 13, 333, 97), rounded(QRect(11, 13, 333, 97)), true},
+        {"shadow", QRect(7, 17, 300, 200), rounded(QRect(7, 9, 300, 200)).translated(0, 8), true},
+        {"title bar", QRect(7, 9, 300, 200), titleBar(QRect(7, 9, 300, 200)), false},
+    };
+    QImage ground(700, 460, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < ground.height(); ++y)
+        for (int x = 0; x < ground.width(); ++x) ground.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x + y) * 3 % 256));
+    for (const auto& c : cases)
+        for (const QColor colour : {QColor(250, 250, 250), QColor(0, 0, 0, 70)}) {
+            const QRect f = c.frame;
+            const std::pair<QRect, Qt::Corner> corners[] = {
+                {QRect(f.left(), f.top(), 10, 10), Qt::TopLeftCorner},
+                {QRect(f.right() - 9, f.top(), 10, 10), Qt::TopRightCorner},
+                {QRect(f.left(), f.bottom() - 9, 10, 10), Qt::BottomLeftCorner},
+                {QRect(f.right() - 9, f.bottom() - 9, 10, 10), Qt::BottomRightCorner}};
+            for (const auto& [square, corner] : corners) {
+                const bool rounds = c.bottom || corner == Qt::TopLeftCorner || corner == Qt::TopRightCorner;
+                const auto piece = cornerPiece(c.shape, square, corner);
+                ASSERT_EQ(piece.has_value(), rounds) << c.what << " " << corner;
+                if (!piece) continue;
+                const auto fill = [&](const QPainterPath& path) {
+                    QImage image = ground;
+                    QPainter painter(&image);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(colour);
+                    painter.setClipRect(square);
+                    painter.drawPath(path);
+                    return image;
+                };
+                EXPECT_EQ(fill(*piece), fill(c.shape)) << c.what << " " << corner << " " << colour.alpha();
+                EXPECT_NE(fill(*piece), ground) << c.what << " " << corner;
+            }
+        }
+    // A square the outline crosses without a curve has no piece.
+    EXPECT_FALSE(cornerPiece(rounded(QRect(7, 9, 300, 200)), QRect(100, 9, 10, 10), Qt::TopLeftCorner));
+}
+
+}  // namespace
+}  // namespace tamsel::sim
