@@ -56,6 +56,65 @@ void BM_RaiseRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_RaiseRepaint)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+// The display of the focus-change benchmark: its crowd of windows, the menu bar naming the
+// application in front and a Dock of every application.
+ScreenScene programScene() {
+    ScreenScene scene;
+    scene.display = 1;
+    scene.frame = Rect(0, 0, 1512, 982);
+    scene.menuBar = Rect(0, 0, 1512, 37);
+    scene.dock = Rect(0, 912, 1512, 70);
+    constexpr int applications = 40, windowsEach = 5;
+    for (int a = 0; a < applications; ++a) {
+        const std::string name = "App " + std::to_string(a);
+        scene.dockApps.push_back({name, "/Applications/" + name + ".app"});
+        for (int w = 0; w < windowsEach; ++w) {
+            const double x = 40 + (a * 37 + w * 11) % 756, y = 60 + (a * 23 + w * 17) % 491;
+            scene.windows.push_back({static_cast<uint64_t>(a * windowsEach + w + 1), 5000 + a,
+                                     name + " — document " + std::to_string(w), Rect(x, y, 640, 420), false});
+        }
+    }
+    scene.windows.back().active = true;
+    scene.menuTitle = "App " + std::to_string(applications - 1);
+    return scene;
+}
+
+// A window of the next application comes to the front and becomes the active one, and the
+// menu bar names its application: each pass over the applications takes the next window of
+// each, as the focus-change benchmark does. The screen repaints what changed over its picture.
+void BM_FocusRepaint(benchmark::State& state) {
+    bench::offscreenQt();
+    ScreenScene scene = programScene();
+    size_t next = 0;
+    const auto focusNext = [&](const ScreenScene& from) {
+        ScreenScene to = from;
+        const size_t apps = from.dockApps.size(), each = from.windows.size() / apps;
+        const uint64_t serial = (next % apps) * each + (next / apps) % each + 1;
+        ++next;
+        to.windows.back().active = false;
+        const auto raised = std::find_if(to.windows.begin(), to.windows.end(),
+                                         [&](const SceneWindow& w) { return w.serial == serial; });
+        std::rotate(raised, raised + 1, to.windows.end());
+        to.windows.back().active = true;
+        to.menuTitle = from.dockApps[(serial - 1) / each].name;
+        return to;
+    };
+    // Every window comes forward once before the screen is measured, so the stacking is that
+    // of the focus changes.
+    for (size_t i = 0; i < scene.windows.size(); ++i) scene = focusNext(scene);
+    QImage screen = renderScene(scene);
+    TitleCache titles;
+    for (auto _ : state) {
+        ScreenScene after = focusNext(scene);
+        {
+            QPainter painter(&screen);
+            paintScene(painter, after, changedRegion(scene, after), &titles);
+        }
+        scene = std::move(after);
+    }
+}
+BENCHMARK(BM_FocusRepaint)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
 // A thumbnail of the window in front at twice its 240-point width, as the previews ask.
 void BM_CaptureWindow(benchmark::State& state) {
     bench::offscreenQt();
