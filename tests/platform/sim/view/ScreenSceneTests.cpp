@@ -626,3 +626,49 @@ TEST(ScreenScenePainting, ACornerPieceFillsItsSquareAsTheWholeShapeDoes) {
 
 }  // namespace
 }  // namespace tamsel::sim
+
+namespace tamsel::sim {
+namespace {
+
+// A screen that keeps the desktop's rows draws the desktop in the same pixels as one that fills
+// it each time: bands across the whole display, bands that begin at its left edge and stop short,
+// bands that begin further in, rows kept from earlier repaints and rows new to it, and a display
+// that changed size.
+TEST(ScreenScenePainting, KeptDesktopRowsAreTheDesktopFilledAgain) {
+    qtTestApp();
+    const ScreenScene scene = sceneWith({shown(1, Rect(100, 100, 300, 200)), shown(2, Rect(500, 300, 300, 200), "w", true)});
+    ScreenScene wider = scene;
+    wider.frame = Rect(0, 0, 1200, 800);
+    struct Case {
+        const char* what;
+        const ScreenScene& scene;
+        QRegion area;
+    } cases[] = {
+        {"the menu bar", scene, QRegion(0, 0, 1000, 25)},
+        {"the menu bar again", scene, QRegion(0, 0, 1000, 25)},
+        {"rows across, some kept", scene, QRegion(0, 10, 1000, 60)},
+        {"from the left edge, stopping short", scene, QRegion(0, 300, 130, 120)},
+        {"further in", scene, QRegion(420, 90, 300, 150)},
+        {"both in one band", scene, QRegion(0, 520, 50, 40) + QRegion(600, 520, 300, 40)},
+        {"everything", scene, QRegion(0, 0, 1000, 800)},
+        {"a wider display", wider, QRegion(0, 0, 1200, 800)},
+    };
+    TitleCache titles;
+    DesktopCache desktop;
+    QImage kept = renderScene(scene);
+    for (const auto& c : cases) {
+        QImage filled = renderScene(c.scene);
+        if (kept.size() != filled.size()) kept = filled.copy();
+        const auto repaint = [&](QImage& image, DesktopCache* rows) {
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            paintScene(painter, c.scene, c.area, &titles, rows);
+        };
+        repaint(filled, nullptr);
+        repaint(kept, &desktop);
+        EXPECT_TRUE(kept == filled) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace tamsel::sim
