@@ -14,6 +14,10 @@ const std::vector<WindowListEntry>* WindowListReader::read(const WindowServer& w
 const std::vector<WindowListEntry>* WindowListReader::read(std::shared_ptr<const PropertyValue::Array> list) {
     if (list == list_) return readable_ ? &entries_ : nullptr;
     ++changes_;
+    if (list && readable_ && list->size() == slots_.size() && readInPlace(*list)) {
+        list_ = std::move(list);
+        return &entries_;
+    }
     std::vector<Slot> slots = std::move(spareSlots_);
     std::vector<WindowListEntry> entries = std::move(spareEntries_);
     slots.clear();
@@ -81,6 +85,29 @@ const std::vector<WindowListEntry>* WindowListReader::read(std::shared_ptr<const
     spareSlots_ = std::move(slots);
     spareEntries_ = std::move(entries);
     return readable ? &entries_ : nullptr;
+}
+
+// A list as long as the last one, whose new entries stand where old ones stood, each read as
+// well-formed or not as the one it replaces (a title or a frame changed): only those entries
+// are read, in place. Anything else leaves the reader as it was and answers false.
+bool WindowListReader::readInPlace(const PropertyValue::Array& list) {
+    std::vector<std::pair<size_t, std::optional<WindowListEntry>>> replaced;
+    for (size_t position = 0; position < list.size(); ++position) {
+        const auto* dictionary = list[position].asDictionary();
+        if (!dictionary) return false;
+        if (dictionary == slots_[position].dictionary) continue;
+        auto entry = readWindowListEntry(*dictionary);
+        if (entry.has_value() != (slots_[position].entry != refused)) return false;
+        replaced.emplace_back(position, std::move(entry));
+    }
+    for (auto& [position, entry] : replaced) {
+        Slot& slot = slots_[position];
+        slot.dictionary = list[position].asDictionary();
+        if (!entry) continue;
+        entry->position = position;
+        entries_[static_cast<size_t>(slot.entry)] = std::move(*entry);
+    }
+    return true;
 }
 
 }  // namespace tamsel::platform

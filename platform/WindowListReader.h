@@ -27,6 +27,8 @@ public:
     uint64_t changes() const { return changes_; }
 
 private:
+    bool readInPlace(const PropertyValue::Array& list);
+
     // One entry of the last list: its dictionary and its place in `entries_`.
     struct Slot {
         const PropertyValue::Dictionary* dictionary = nullptr;

@@ -44,7 +44,17 @@ TEST(WindowListReader, EveryListReadsAsAFreshReadOfIt) {
         {"reversed", [](PropertyValue::Array& l) { std::reverse(l.begin(), l.end()); }},
         {"a malformed entry", [&](PropertyValue::Array& l) { l.insert(l.begin() + 1, malformed); }},
         {"the malformed entry kept, the first replaced", [](PropertyValue::Array& l) { l[0] = window(50); }},
+        {"two entries replaced where they stood", [](PropertyValue::Array& l) {
+             l[1] = window(80);
+             l[4] = window(81, 3);
+         }},
+        {"a good entry replaced by a malformed one", [&](PropertyValue::Array& l) { l[2] = malformed; }},
+        {"the malformed entries replaced by good ones", [&](PropertyValue::Array& l) {
+             for (size_t i = 0; i < l.size(); ++i)
+                 if (l[i] == malformed) l[i] = window(90 + static_cast<int>(i));
+         }},
         {"one entry listed twice", [](PropertyValue::Array& l) { l.push_back(l[2]); }},
+        {"the twice listed entry replaced once", [](PropertyValue::Array& l) { l.back() = window(95); }},
         {"the last entry new", [](PropertyValue::Array& l) { l.back() = window(60); }},
         {"every entry new", [](PropertyValue::Array& l) {
              for (size_t i = 0; i < l.size(); ++i) l[i] = window(70 + static_cast<int>(i));
