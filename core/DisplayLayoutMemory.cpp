@@ -1,6 +1,8 @@
 #include "core/DisplayLayoutMemory.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "core/Json.h"
 
@@ -68,6 +70,183 @@ Json DisplayLayoutMemory::toJson() const {
                             {"windows", std::move(windows)}});
     }
     return Json{{"layouts", std::move(list)}};
+}
+
+namespace {
+
+// Writes JSON as the collection files' encoding prints it: two spaces per level, members in
+// key order, numbers and strings as the JSON library writes them.
+class FileWriter {
+public:
+    explicit FileWriter(std::string& out) : out_(out) {}
+
+    void key(int indent, std::string_view name) {
+        out_.append(static_cast<size_t>(indent), ' ');
+        out_ += '"';
+        out_ += name;
+        out_ += "\": ";
+    }
+    void text(std::string_view value) {
+        // Plain printable ASCII is written as it is; anything else the library escapes or
+        // replaces in its own way.
+        const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+        });
+        if (plain) {
+            out_ += '"';
+            out_ += value;
+            out_ += '"';
+        } else {
+            out_ += CollectionJson::encode(Json(std::string(value)));
+        }
+    }
+    void flag(bool value) { out_ += value ? "true" : "false"; }
+    void number(double value) {
+        if (!std::isfinite(value)) {
+            out_ += "null";
+            return;
+        }
+        std::array<char, 64> buffer;
+        const char* end = nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+        out_.append(buffer.data(), static_cast<size_t>(end - buffer.data()));
+    }
+    void raw(std::string_view text) { out_ += text; }
+    void close(int indent, char bracket) {
+        out_ += '\n';
+        out_.append(static_cast<size_t>(indent), ' ');
+        out_ += bracket;
+    }
+
+private:
+    std::string& out_;
+};
+
+// One remembered window, an element of a layout's "windows" at depth 4.
+void writeWindow(FileWriter& w, const RememberedWindow& window) {
+    const WindowPlacement& p = window.placement;
+    w.raw("        {\n");
+    w.key(10, "placement");
+    w.raw("{\n");
+    w.key(12, "appName");
+    w.text(p.appName);
+    w.raw(",\n");
+    if (p.appPath) {
+        w.key(12, "appPath");
+        w.text(*p.appPath);
+        w.raw(",\n");
+    }
+    w.key(12, "bundleID");
+    w.text(p.bundleID);
+    w.raw(",\n");
+    if (p.display) {
+        w.key(12, "display");
+        w.raw("{\n");
+        w.key(14, "id");
+        w.text(p.display->id);
+        w.raw(",\n");
+        w.key(14, "isMain");
+        w.flag(p.display->isMain);
+        w.raw(",\n");
+        w.key(14, "name");
+        w.text(p.display->name);
+        w.close(12, '}');
+        w.raw(",\n");
+    }
+    w.key(12, "frame");
+    w.raw("{\n");
+    w.key(14, "height");
+    w.number(p.frame.height);
+    w.raw(",\n");
+    w.key(14, "width");
+    w.number(p.frame.width);
+    w.raw(",\n");
+    w.key(14, "x");
+    w.number(p.frame.x);
+    w.raw(",\n");
+    w.key(14, "y");
+    w.number(p.frame.y);
+    w.close(12, '}');
+    w.raw(",\n");
+    w.key(12, "minimized");
+    w.flag(p.minimized);
+    w.close(10, '}');
+    w.raw(",\n");
+    w.key(10, "windowID");
+    w.text(window.windowID);
+    w.close(8, '}');
+}
+
+}  // namespace
+
+std::string DisplayLayoutMemory::encodeWindows(const std::vector<RememberedWindow>& windows) {
+    std::string out;
+    if (windows.empty()) return "[]";
+    // About what one window takes, so the text is seldom moved while it grows.
+    out.reserve(windows.size() * 560);
+    FileWriter w(out);
+    w.raw("[\n");
+    for (size_t i = 0; i < windows.size(); ++i) {
+        if (i) w.raw(",\n");
+        writeWindow(w, windows[i]);
+    }
+    w.close(6, ']');
+    return out;
+}
+
+std::string DisplayLayoutMemory::encodeFile() const {
+    std::vector<std::string> texts;
+    texts.reserve(layouts.size());
+    for (const auto& l : layouts) texts.push_back(encodeWindows(l.windows));
+    size_t next = 0;
+    return encodeFile([&](const DisplayLayout&) -> std::string_view { return texts[next++]; });
+}
+
+std::string DisplayLayoutMemory::encodeFile(const std::function<std::string_view(const DisplayLayout&)>& windowsText) const {
+    std::vector<std::string_view> windows;
+    windows.reserve(layouts.size());
+    size_t size = 64;
+    for (const auto& l : layouts) {
+        windows.push_back(windowsText(l));
+        size += windows.back().size() + 128 + 48 * l.displayIDs.size();
+    }
+    std::string out;
+    out.reserve(size);
+    FileWriter w(out);
+    w.raw("{\n");
+    w.key(2, "layouts");
+    if (layouts.empty()) {
+        w.raw("[]");
+    } else {
+        w.raw("[\n");
+        for (size_t i = 0; i < layouts.size(); ++i) {
+            const DisplayLayout& l = layouts[i];
+            if (i) w.raw(",\n");
+            w.raw("    {\n");
+            w.key(6, "displayIDs");
+            if (l.displayIDs.empty()) {
+                w.raw("[]");
+            } else {
+                w.raw("[\n");
+                for (size_t d = 0; d < l.displayIDs.size(); ++d) {
+                    if (d) w.raw(",\n");
+                    w.raw("        ");
+                    w.text(l.displayIDs[d]);
+                }
+                w.close(6, ']');
+            }
+            w.raw(",\n");
+            w.key(6, "savedAt");
+            w.text(l.savedAt.iso8601());
+            w.raw(",\n");
+            w.key(6, "windows");
+            w.raw(windows[i]);
+            w.close(4, '}');
+        }
+        w.close(2, ']');
+    }
+    w.close(0, '}');
+    return out;
 }
 
 namespace {

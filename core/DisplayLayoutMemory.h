@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Date.h"
@@ -57,6 +59,13 @@ struct DisplayLayoutMemory {
     // The content of "display-layouts.json". Window titles are never written. Reading needs
     // every member; anything unreadable fails the whole memory.
     Json toJson() const;
+    // The file's text, byte for byte what the collection files' encoding of `toJson()` gives,
+    // written straight out without a JSON tree. `windowsText` gives the text of a layout's
+    // windows (`encodeWindows`), so that a caller may keep it for layouts that did not change.
+    std::string encodeFile() const;
+    std::string encodeFile(const std::function<std::string_view(const DisplayLayout&)>& windowsText) const;
+    // The text of the "windows" member of a layout in the file; titles are left out.
+    static std::string encodeWindows(const std::vector<RememberedWindow>& windows);
     static std::optional<DisplayLayoutMemory> fromJson(const Json& json);
 };
 

@@ -1,6 +1,8 @@
 #include "app/arrangement/DisplayRestoreService.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -13,6 +15,24 @@
 #include "platform/Clock.h"
 
 namespace tamsel {
+
+namespace {
+
+bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+// Whether the windows read the same in the file: equal but for their titles, numbers to the bit.
+bool sameWithoutTitles(const std::vector<RememberedWindow>& a, const std::vector<RememberedWindow>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RememberedWindow& x, const RememberedWindow& y) {
+        const WindowPlacement& p = x.placement;
+        const WindowPlacement& q = y.placement;
+        return x.windowID == y.windowID && p.bundleID == q.bundleID && p.appPath == q.appPath &&
+               p.appName == q.appName && p.display == q.display && p.minimized == q.minimized &&
+               sameBits(p.frame.x, q.frame.x) && sameBits(p.frame.y, q.frame.y) &&
+               sameBits(p.frame.width, q.frame.width) && sameBits(p.frame.height, q.frame.height);
+    });
+}
+
+}  // namespace
 
 DisplayRestoreService::DisplayRestoreService(const platform::Platform& platform, DiagnosticsCenter& diagnostics,
                                              WindowRegistry& windows, AppRegistry& apps, WindowActions& actions,
@@ -138,9 +158,25 @@ void DisplayRestoreService::record() {
         placement.frame = NormalizedRect(*r.frame, workArea(*display));
         remembered.push_back({r.id, std::move(placement)});
     }
+    const auto before = std::find_if(memory_.layouts.begin(), memory_.layouts.end(),
+                                     [&](const DisplayLayout& l) { return l.displayIDs == currentIDs_; });
+    const bool sameText = before != memory_.layouts.end() && sameWithoutTitles(before->windows, remembered);
+    if (!memory_.record(std::move(remembered), currentIDs_, now)) return;
+    if (!sameText) windowsText_.erase(currentIDs_);
+    save();
+}
+
+void DisplayRestoreService::save() {
+    std::map<std::vector<std::string>, std::string> kept;
     // The memory is written as it stands: its encoding leaves every title out.
-    if (memory_.record(std::move(remembered), currentIDs_, now))
-        saveJSONFile(*platform_.files, diagnostics_, memory_, fileName);
+    const std::string text = memory_.encodeFile([&](const DisplayLayout& layout) -> std::string_view {
+        const auto found = windowsText_.find(layout.displayIDs);
+        std::string windows =
+            found != windowsText_.end() ? std::move(found->second) : DisplayLayoutMemory::encodeWindows(layout.windows);
+        return kept.insert_or_assign(layout.displayIDs, std::move(windows)).first->second;
+    });
+    windowsText_ = std::move(kept);
+    saveJSONText(*platform_.files, diagnostics_, text, fileName);
 }
 
 }  // namespace tamsel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -53,6 +54,8 @@ public:
 
 private:
     std::vector<std::string> displaySet() const;
+    // Writes the memory to its file, encoding only the windows of layouts whose text is not kept.
+    void save();
 
     platform::Platform platform_;
     DiagnosticsCenter& diagnostics_;
@@ -64,6 +67,9 @@ private:
     std::vector<std::string> currentIDs_;
     Date pausedUntil_{-1e12};
     std::shared_ptr<platform::WorkItem> recordWork_;
+    // The file text of the windows of each remembered layout, by its display set. A recording
+    // that changes only titles, which the file leaves out, keeps it.
+    std::map<std::vector<std::string>, std::string> windowsText_;
     // The pending recording and the delayed restore hold this weakly.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

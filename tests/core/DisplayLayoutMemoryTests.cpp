@@ -159,3 +159,51 @@ TEST(DisplayReconnect, AWindowIdIsClaimedOnce) {
     EXPECT_EQ(movedIDs(DisplayReconnect::plan(layout, {"B"}, {live("1:1", "mail", "Inbox"), live("1:2", "mail", "Inbox")})),
               (Ids{"1:1", "1:2"}));
 }
+
+// The file written straight out is, byte for byte, the encoding of the memory's JSON, for
+// every kind of value a memory can hold; a layout's windows text is what `encodeFile` uses.
+TEST(DisplayLayoutMemory, TheFileTextIsTheEncodingOfItsJson) {
+    const auto with = [](RememberedWindow w, auto change) {
+        change(w.placement);
+        return w;
+    };
+    const RememberedWindow plain = remembered("1:1", "com.example.app", "Title", "A");
+    const std::vector<std::pair<std::string, std::vector<RememberedWindow>>> cases = {
+        {"no windows", {}},
+        {"one plain window", {plain}},
+        {"no display, no title", {remembered("2:2", "app", nullptr, nullptr)}},
+        {"an application path, main display", {with(plain, [](WindowPlacement& p) {
+             p.appPath = "/Applications/App.app";
+             p.display->isMain = true;
+         })}},
+        {"minimized", {with(plain, [](WindowPlacement& p) { p.minimized = true; })}},
+        {"numbers", {with(plain, [](WindowPlacement& p) { p.frame = {0, -0.0, 1, 1.0 / 3}; }),
+                     with(plain, [](WindowPlacement& p) { p.frame = {1e-7, 2.5e20, 123456789.125, 0.1}; }),
+                     with(plain, [](WindowPlacement& p) {
+                         p.frame = {std::nan(""), INFINITY, -INFINITY, -12.5};
+                     })}},
+        {"texts to escape", {with(plain, [](WindowPlacement& p) {
+             p.appName = "Quote \" and back\\slash\ttab\nline\x01";
+             p.bundleID = "caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x98\x80";
+             p.display->name = "bad \xff\xfe utf-8 \xc3";
+             p.appPath = "/\x7f/";
+         })}},
+    };
+    DisplayLayoutMemory memory;
+    EXPECT_EQ(memory.encodeFile(), CollectionJson::encode(memory.toJson()));
+    int set = 0;
+    for (const auto& [name, windows] : cases) {
+        SCOPED_TRACE(name);
+        const Ids ids{"display-" + std::to_string(++set), "A \"quoted\""};
+        memory.record(windows, ids, t0.addingTimeInterval(set));
+        EXPECT_EQ(memory.encodeFile(), CollectionJson::encode(memory.toJson()));
+        std::vector<std::string> kept;
+        kept.reserve(memory.layouts.size());  // the views handed out stay put
+        EXPECT_EQ(memory.encodeFile([&](const DisplayLayout& l) -> std::string_view {
+                      return kept.emplace_back(DisplayLayoutMemory::encodeWindows(l.windows));
+                  }),
+                  memory.encodeFile());
+    }
+    memory.record({plain}, {}, t0);
+    EXPECT_EQ(memory.encodeFile(), CollectionJson::encode(memory.toJson()));
+}

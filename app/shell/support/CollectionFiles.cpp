@@ -13,7 +13,12 @@ std::string pathOf(platform::FileSystem& files, std::string_view fileName) {
 
 void saveJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics, const Json& value,
                   std::string_view fileName) {
-    const auto written = files.writeAtomically(pathOf(files, fileName), CollectionJson::encode(value));
+    saveJSONText(files, diagnostics, CollectionJson::encode(value), fileName);
+}
+
+void saveJSONText(platform::FileSystem& files, DiagnosticsCenter& diagnostics, std::string_view text,
+                  std::string_view fileName) {
+    const auto written = files.writeAtomically(pathOf(files, fileName), text);
     if (!written) diagnostics.warning("could not save " + std::string(fileName) + ": " + written.error);
 }
 

@@ -20,6 +20,10 @@ namespace tamsel {
 void saveJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics, const Json& value,
                   std::string_view fileName);
 
+// The same for a value already encoded as the collection files are.
+void saveJSONText(platform::FileSystem& files, DiagnosticsCenter& diagnostics, std::string_view text,
+                  std::string_view fileName);
+
 // The file's value; none when it is missing, cannot be read or is not JSON. A file that
 // exists but cannot be used is set aside under the shared set-aside name (with a warning), so
 // the next save does not destroy it.

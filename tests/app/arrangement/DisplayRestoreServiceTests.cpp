@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/arrangement/DisplayRestoreService.h"
 #include "app/shell/support/AppSupportDirectory.h"
+#include "core/Json.h"
 #include "tests/app/arrangement/ArrangementFixture.h"
 
 namespace tamsel::test {
@@ -67,6 +73,44 @@ TEST_F(DisplayMemory, RecordsTheWindowsFrontFirstForTwoDisplaysAndNothingForOne)
     advance(10);
     recordNow();
     EXPECT_EQ(service->memory().layouts.size(), 1u);
+}
+
+// Every recording that changes the memory writes it, as its JSON encodes, whatever changed
+// since the last: windows text kept across a change of titles never outlives a change the file
+// shows.
+TEST_F(DisplayMemory, EveryWrittenFileIsTheEncodingOfTheMemory) {
+    const std::string path = appSupportDirectory(mac.files) + "/display-layouts.json";
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"first recording", [] {}},
+        {"a title", [&] { mac.desktop.setTitle(serial(501, "Inbox"), "Inbox (2)"); }},
+        {"a move", [&] { place(501, "Sent", {210, 110, 700, 500}); }},
+        {"a title and a move", [&] {
+             mac.desktop.setTitle(serial(502, "Shopping"), "List");
+             place(502, "List", {1610, 200, 600, 500});
+         }},
+        {"a window opened", [&] { open(502, "Ideas", {1700, 300, 500, 400}); }},
+        {"the same title again", [&] { mac.desktop.setTitle(serial(502, "Ideas"), "Ideas"); }},
+        {"a window minimized", [&] { mac.desktop.setMinimized(serial(501, "Sent"), true); }},
+        {"two titles", [&] {
+             mac.desktop.setTitle(serial(501, "Inbox (2)"), "Inbox");
+             mac.desktop.setTitle(serial(502, "Ideas"), "Plans");
+         }},
+    };
+    std::optional<std::string> last;
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        advance(1);
+        change();
+        settleRegistry();
+        const Date before = service->memory().layouts.empty() ? Date{} : service->memory().layouts[0].savedAt;
+        recordNow();
+        const auto file = mac.files.read(path);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(*file, CollectionJson::encode(service->memory().toJson()));
+        // A recording that changed the memory wrote it; one that did not left the file alone.
+        EXPECT_EQ(*file != last, service->memory().layouts[0].savedAt != before);
+        last = file;
+    }
 }
 
 TEST_F(DisplayMemory, ADisplayThatReturnsGetsItsWindowsBack) {
