@@ -1,5 +1,8 @@
 #include "app/tracking/AXHelpers.h"
 
+#include <array>
+#include <charconv>
+
 #include "platform/Workspace.h"
 
 namespace tamsel {
@@ -68,7 +71,17 @@ platform::AXUIElement axApplication(platform::Accessibility& ax, const platform:
 }
 
 std::string windowKey(int32_t pid, const platform::AXUIElement& element) {
-    return std::to_string(pid) + ":" + std::to_string(element.hash());
+    // Made once per window of every read: formatted in place rather than joined.
+    std::array<char, 12> processText;
+    std::array<char, 21> hashText;
+    const auto processLength = static_cast<size_t>(
+        std::to_chars(processText.data(), processText.data() + processText.size(), pid).ptr - processText.data());
+    const auto hashLength = static_cast<size_t>(
+        std::to_chars(hashText.data(), hashText.data() + hashText.size(), element.hash()).ptr - hashText.data());
+    std::string key;
+    key.reserve(processLength + 1 + hashLength);
+    key.append(processText.data(), processLength).append(1, ':').append(hashText.data(), hashLength);
+    return key;
 }
 
 std::optional<Rect> axFrame(platform::Accessibility& ax, const platform::AXUIElement& element) {

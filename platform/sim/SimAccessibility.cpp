@@ -86,11 +86,7 @@ AXResult<T> failed(AXError error) {
     return r;
 }
 
-AXResult<AXAttributeValue> found(AXAttributeValue v) {
-    AXResult<AXAttributeValue> r;
-    r.value = std::move(v);
-    return r;
-}
+AXResult<AXAttributeValue> found(AXAttributeValue v) { return {AXError::success, std::move(v)}; }
 
 AXResult<bool> settable(bool v) {
     AXResult<bool> r;
