@@ -1,6 +1,7 @@
 #include "app/shell/SwitcherItems.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -27,8 +28,13 @@ void SwitcherItems::touchFocusedWindow() {
 
 void SwitcherItems::windowListChanged() {
     touchFocusedWindow();
+    if (mru_.ids.empty()) return;
+    // Only the remembered ids are looked for: they are a few, the windows may be thousands.
+    const std::unordered_set<std::string_view> remembered(mru_.ids.begin(), mru_.ids.end());
     std::unordered_set<std::string> live;
-    windows_.forEachWindow([&live](const LiveWindow& window) { live.insert(window.record.id); });
+    windows_.forEachWindow([&](const LiveWindow& window) {
+        if (live.size() < remembered.size() && remembered.contains(window.record.id)) live.insert(window.record.id);
+    });
     mru_.prune(live);
 }
 
