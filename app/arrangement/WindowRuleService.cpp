@@ -65,8 +65,19 @@ void WindowRuleService::windowsChanged() {
     if (!windows_.isRunning() || !windows_.hasLoaded()) return;
     const std::set<int32_t> running(apps_.order().begin(), apps_.order().end());
     std::vector<const WindowRecord*> records;
-    for (const auto& [pid, list] : windows_.windowsByPID())
+    std::map<int32_t, uint64_t> given;
+    for (const auto& [pid, list] : windows_.windowsByPID()) {
+        // A process that is not running loses its seen ids in this very look; its windows are
+        // always given.
+        if (running.contains(pid)) {
+            const uint64_t revision = windows_.idsRevision(pid);
+            given.emplace(pid, revision);
+            if (const auto last = givenRevisions_.find(pid); last != givenRevisions_.end() && last->second == revision)
+                continue;
+        }
         for (const LiveWindow& window : list) records.push_back(&window.record);
+    }
+    givenRevisions_ = std::move(given);
     const std::vector<WindowRecord> fresh = tracker_.newWindows(records, running);
     if (fresh.empty() || !isActive()) return;
     const auto& all = rules.get();
@@ -115,6 +126,7 @@ void WindowRuleService::reapplyAfterDisplayChange() {
 
 void WindowRuleService::resetTracking() {
     tracker_ = NewWindowTracker{};
+    givenRevisions_.clear();
     if (displayDebounce_.work) displayDebounce_.work->cancel();
 }
 

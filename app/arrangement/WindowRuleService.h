@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,9 @@ private:
     WindowActions& actions_;
     DisplayCoordinator& displays_;
     NewWindowTracker tracker_;
+    // The ids revision of each running process whose windows the tracker was given at the last
+    // look: they are all among the ids it has seen, and are not given again until they change.
+    std::map<int32_t, uint64_t> givenRevisions_;
     Debouncer displayDebounce_;
     // The delayed placements hold this weakly.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -341,7 +341,9 @@ void WindowRegistry::apply(Results& results, const std::vector<OnscreenWindow>& 
         if (!sameRecords(fresh, stored)) changed = true;
         stored = std::move(fresh);
         unsettled.processes.insert(pid);
-        kept = {.distinctIDs = freshIDs.size() == stored.size(), .watched = observers_.contains(pid)};
+        kept = {.distinctIDs = freshIDs.size() == stored.size(),
+                .watched = observers_.contains(pid),
+                .idsRevision = ++lastIDsRevision_};
     }
 
     if (results.size() >= trackedPIDs_.size()) hasLoaded_ = true;

@@ -147,6 +147,13 @@ public:
     const std::map<int32_t, int>& timeouts() const { return timeouts_; }
     const std::map<int32_t, int>& observerAttempts() const { return observerAttempts_; }
     bool hasObserver(int32_t pid) const { return observers_.contains(pid); }
+    // Changes whenever the ids of the process's windows may have changed: after every read
+    // that did not list the same windows in the same order. 0 for a process with no windows
+    // read. Never the same number for two lists, also across stop and start.
+    uint64_t idsRevision(int32_t pid) const {
+        const auto it = readStates_.find(pid);
+        return it == readStates_.end() ? 0 : it->second.idsRevision;
+    }
     const std::unordered_set<std::string>& watchedWindows() const { return watchedWindows_; }
     int ticks() const { return ticks_; }
 
@@ -190,7 +197,9 @@ private:
     struct ReadState {
         bool distinctIDs = false;
         bool watched = false;
+        uint64_t idsRevision = 0;
     };
+    uint64_t lastIDsRevision_ = 0;
     std::map<int32_t, ReadState> readStates_;
     // The on-screen list and hidden applications of the last update of places; none when the
     // next update must place every window.

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/arrangement/WindowRuleService.h"
 #include "app/shell/support/AppSupportDirectory.h"
@@ -57,6 +62,49 @@ TEST_F(Rules, OnlyWindowsOpenedAfterTheFirstLookAreAppliedOnceAfterTheDelay) {
     settleRegistry();
     advance(1);
     EXPECT_EQ(frameOf(501, "Draft"), Rect(700, 100, 400, 300));
+}
+
+// Each look gives the tracker only the processes whose windows changed since, and leaves it as
+// a tracker given every window at every look would be, whatever changed in between.
+TEST_F(Rules, TheTrackerSeesWhatATrackerGivenEveryWindowSees) {
+    NewWindowTracker reference;
+    int looks = 0;
+    windows.onChange = [&] {
+        service->windowsChanged();
+        if (!windows.isRunning() || !windows.hasLoaded()) return;
+        const std::vector<int32_t>& order = apps.order();
+        reference.newWindows(windows.records(false), std::set<int32_t>(order.begin(), order.end()));
+        EXPECT_EQ(service->tracker().seen, reference.seen);
+        EXPECT_EQ(service->tracker().hasBaseline, reference.hasBaseline);
+        ++looks;
+    };
+    start();
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"a window opened", [&] { open(501, "Draft", {600, 300, 500, 400}); }},
+        {"a title", [&] { mac.desktop.setTitle(serial(502, "Shopping"), "List"); }},
+        {"another application's window opened", [&] { open(502, "Ideas", {1700, 300, 500, 400}); }},
+        {"a window closed", [&] { mac.desktop.closeWindow(serial(501, "Draft")); }},
+        {"a move", [&] { place(501, "Inbox", {120, 90, 800, 600}); }},
+        {"tracking reset", [&] {
+             service->resetTracking();
+             reference = NewWindowTracker{};
+             mac.desktop.setTitle(serial(501, "Sent"), "Sent items");
+         }},
+        {"a window opened after the reset", [&] { open(501, "Reply", {300, 200, 500, 400}); }},
+        {"an application quit while its windows are listed", [&] {
+             mac.desktop.quit(502);
+             mac.desktop.setTitle(serial(501, "Inbox"), "Inbox (1)");
+         }},
+        {"a look while it is gone", [&] { mac.desktop.setTitle(serial(501, "Inbox (1)"), "Inbox (2)"); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const int before = looks;
+        change();
+        settleRegistry();
+        advance(1);
+        EXPECT_GT(looks, before);
+    }
 }
 
 TEST_F(Rules, WindowsFirstSeenMinimizedOrWhileInactiveAreNeverPlaced) {
