@@ -70,13 +70,31 @@ void AppRegistry::handle(const std::string& name, const Handle& application) {
 }
 
 void AppRegistry::refresh() {
-    std::vector<Handle> kept;
+    std::vector<Handle>& kept = keptScratch_;
+    kept.clear();
     for (auto& app : platform_.workspace->runningApplications()) {
         if (!app || app->activationPolicy() != platform::ActivationPolicy::regular) continue;
         if (app->processIdentifier() == ownPID_ || app->isTerminated()) continue;
         kept.push_back(std::move(app));
     }
 
+    // The same handles as last time: the map and the order they make are the same too.
+    if (kept != kept_) {
+        reorder(kept);
+        kept_.swap(kept);
+    }
+
+    std::vector<RunningApp>& apps = appsScratch_;
+    apps.clear();
+    for (const auto pid : order_) {
+        if (auto r = record(pid, instances_)) apps.push_back(std::move(*r));
+    }
+    if (apps == apps_) return;
+    apps_.swap(apps);
+    if (onChange) onChange();
+}
+
+void AppRegistry::reorder(const std::vector<Handle>& kept) {
     std::map<int32_t, Handle> instances;
     for (const auto& app : kept) instances[app->processIdentifier()] = app;
 
@@ -104,15 +122,6 @@ void AppRegistry::refresh() {
 
     order_ = std::move(order);
     instances_ = std::move(instances);
-
-    std::vector<RunningApp> apps;
-    apps.reserve(order_.size());
-    for (const auto pid : order_) {
-        if (auto r = record(pid, instances_)) apps.push_back(std::move(*r));
-    }
-    if (apps == apps_) return;
-    apps_ = std::move(apps);
-    if (onChange) onChange();
 }
 
 std::optional<RunningApp> AppRegistry::record(int32_t pid, const std::map<int32_t, Handle>& instances) {

@@ -52,11 +52,18 @@ public:
 
 private:
     void handle(const std::string& name, const Handle& application);
+    // Rebuilds `instances` and `order` from the kept handles.
+    void reorder(const std::vector<Handle>& kept);
 
     platform::Platform platform_;
     std::vector<RunningApp> apps_;
     std::map<int32_t, Handle> instances_;
     std::vector<int32_t> order_;
+    // The handles `instances` and `order` were built from, in the workspace's order.
+    std::vector<Handle> kept_;
+    // Reused by every refresh, so that an unchanged list allocates no new buffers.
+    std::vector<Handle> keptScratch_;
+    std::vector<RunningApp> appsScratch_;
     std::vector<platform::ObserverToken> observers_;
     int32_t ownPID_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -106,13 +106,23 @@ std::string scheme(const std::string& url) {
 SimWorkspace::SimWorkspace(SimDesktop& desktop) : desktop_(desktop) {}
 
 std::shared_ptr<platform::RunningApplication> SimWorkspace::handle(int32_t pid) const {
-    return std::make_shared<SimRunningApplication>(desktop_, const_cast<SimWorkspace&>(*this), pid);
+    std::lock_guard lock(mutex_);
+    auto& kept = handles_[pid];
+    if (!kept) kept = std::make_shared<SimRunningApplication>(desktop_, const_cast<SimWorkspace&>(*this), pid);
+    return kept;
+}
+
+std::shared_ptr<platform::RunningApplication> SimWorkspace::dockHandle(int32_t pid) const {
+    std::lock_guard lock(mutex_);
+    auto& kept = dockHandles_[pid];
+    if (!kept) kept = std::make_shared<SimDockApplication>(desktop_, pid);
+    return kept;
 }
 
 std::vector<std::shared_ptr<platform::RunningApplication>> SimWorkspace::runningApplications() const {
     std::vector<std::shared_ptr<platform::RunningApplication>> result;
     // The Dock started before any application.
-    if (const auto dock = desktop_.dockPID()) result.push_back(std::make_shared<SimDockApplication>(desktop_, *dock));
+    if (const auto dock = desktop_.dockPID()) result.push_back(dockHandle(*dock));
     for (const auto& a : desktop_.apps()) result.push_back(handle(a.pid));
     return result;
 }
@@ -123,8 +133,13 @@ std::shared_ptr<platform::RunningApplication> SimWorkspace::frontmostApplication
 }
 
 std::shared_ptr<platform::RunningApplication> SimWorkspace::runningApplication(int32_t pid) const {
-    if (desktop_.dockPID() == pid) return std::make_shared<SimDockApplication>(desktop_, pid);
-    return desktop_.app(pid) ? handle(pid) : nullptr;
+    if (desktop_.dockPID() == pid) return dockHandle(pid);
+    bool known = false;
+    {
+        auto guard = desktop_.lock();
+        known = desktop_.appLocked(pid) != nullptr;
+    }
+    return known ? handle(pid) : nullptr;
 }
 
 std::optional<std::string> SimWorkspace::urlForApplication(const std::string& bundleIdentifier) const {

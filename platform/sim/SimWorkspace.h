@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Workspace.h"
@@ -54,9 +55,14 @@ public:
 
 private:
     std::shared_ptr<platform::RunningApplication> handle(int32_t pid) const;
+    std::shared_ptr<platform::RunningApplication> dockHandle(int32_t pid) const;
 
     SimDesktop& desktop_;
     mutable std::mutex mutex_;
+    // One handle per process, as the system keeps one object per running application: a
+    // handle only holds the process id and reads the desktop each time, so it never goes stale.
+    mutable std::unordered_map<int32_t, std::shared_ptr<platform::RunningApplication>> handles_;
+    mutable std::unordered_map<int32_t, std::shared_ptr<platform::RunningApplication>> dockHandles_;
     bool recording_ = false;
     std::vector<Request> requests_;
     std::vector<std::string> handleRequests_;

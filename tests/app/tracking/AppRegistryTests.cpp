@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,4 +161,46 @@ TEST_F(RunningApps, AGoneRegistryIgnoresNotificationsStillOnTheirWay) {
         mac.desktop.activate(501);
     }
     settle();
+}
+
+TEST_F(RunningApps, EveryRefreshListsWhatAFreshRegistryWouldList) {
+    // Launched in date order, so that the order of history and of launch dates agree.
+    mac.desktop.addRunning(app(501, "Mail", 1736140000));
+    mac.desktop.addRunning(app(502, "Notes", 1736141000));
+    registry.start();
+    struct Case {
+        const char* name;
+        std::function<void(sim::SimDesktop&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](sim::SimDesktop&) {}},
+        {"activated", [](sim::SimDesktop& d) { d.activate(501); }},
+        {"another activated", [](sim::SimDesktop& d) { d.activate(502); }},
+        {"hidden", [](sim::SimDesktop& d) { d.hide(501); }},
+        {"unhidden", [](sim::SimDesktop& d) { d.unhide(501); }},
+        {"renamed in place", [](sim::SimDesktop& d) { d.addRunning(app(502, "Notebook", 1736141000)); }},
+        {"launched", [](sim::SimDesktop& d) { d.addRunning(app(503, "Maps", 1736142000)); }},
+        {"became an accessory",
+         [](sim::SimDesktop& d) {
+             auto helper = app(501, "Mail", 1736140000);
+             helper.policy = platform::ActivationPolicy::accessory;
+             d.addRunning(helper);
+         }},
+        {"quit", [](sim::SimDesktop& d) { d.quit(502); }},
+        {"launched again", [](sim::SimDesktop& d) { d.addRunning(app(504, "Photos", 1736143000)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(mac.desktop);
+        settle();
+        registry.refresh();
+        AppRegistry fresh(mac.platform());
+        fresh.start();
+        EXPECT_EQ(registry.apps(), fresh.apps());
+        EXPECT_EQ(registry.order(), fresh.order());
+        std::vector<int32_t> listed, freshListed;
+        for (const auto& [pid, handle] : registry.instances()) listed.push_back(handle->processIdentifier());
+        for (const auto& [pid, handle] : fresh.instances()) freshListed.push_back(handle->processIdentifier());
+        EXPECT_EQ(listed, freshListed);
+    }
 }
