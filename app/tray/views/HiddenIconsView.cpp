@@ -13,7 +13,7 @@ HiddenIconsView::HiddenIconsView(HiddenIconsPopup& popup, SettingsStore& store, 
     : QWidget(parent), popup_(popup), store_(store), platform_(platform) {
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
-    contentChanged_ = popup_.contentChanged.connect([this] { relayout(); });
+    contentChanged_ = popup_.contentChanged.connect([this] { contentChanged(); });
     hoverChanged_ = popup_.model.hoveredID.changed.connect([this](const std::optional<std::string>& id) {
         // Cleared by the popup as it closed: the next pointer movement starts afresh.
         if (!id) inside_.reset();
@@ -21,7 +21,26 @@ HiddenIconsView::HiddenIconsView(HiddenIconsPopup& popup, SettingsStore& store, 
     });
 }
 
+void HiddenIconsView::contentChanged() {
+    // With an entry hovered the tooltip names it, so it is kept right at once.
+    if (isVisible() || popup_.model.hoveredID.get()) {
+        relayout();
+        return;
+    }
+    stale_ = true;
+}
+
+void HiddenIconsView::bringUpToDate() {
+    if (stale_) relayout();
+}
+
+const HiddenIconsLayout& HiddenIconsView::lastLayout() {
+    bringUpToDate();
+    return layout_;
+}
+
 Size HiddenIconsView::relayout() {
+    stale_ = false;
     const auto scheme = platform::colorSchemeOf(platform_.appearance);
     const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
     layout_ = HiddenIconsRoot::layout(popup_.entries(), ThemeStyle(store_.settings().theme, scheme), reduceTransparency,
@@ -35,6 +54,7 @@ Size HiddenIconsView::relayout() {
 }
 
 void HiddenIconsView::pointerAt(std::optional<Point> p) {
+    bringUpToDate();
     const HiddenIconsModel::Entry* entry = p ? layout_.entryAt(*p) : nullptr;
     const std::optional<std::string> now = entry ? std::optional<std::string>(entry->id) : std::nullopt;
     if (now == inside_) return;
@@ -44,6 +64,7 @@ void HiddenIconsView::pointerAt(std::optional<Point> p) {
 }
 
 void HiddenIconsView::clickAt(Point p) {
+    bringUpToDate();
     const HiddenIconsModel::Entry* entry = layout_.entryAt(p);
     if (!entry) return;
     // The callback may close the popup and change the entries; it gets a copy.
@@ -52,6 +73,7 @@ void HiddenIconsView::clickAt(Point p) {
 }
 
 void HiddenIconsView::paintEvent(QPaintEvent*) {
+    bringUpToDate();
     QPainter painter(this);
     paintRoundedPanel(painter, layout_.size, layout_.cornerRadius, layout_.background, layout_.content, true);
 }

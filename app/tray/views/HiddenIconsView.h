@@ -24,7 +24,8 @@ public:
 
     // Lays the grid out again for the entries as they are now; its ideal size.
     Size relayout();
-    const HiddenIconsLayout& lastLayout() const { return layout_; }
+    // The grid as last laid out, brought up to date first when its content changed since.
+    const HiddenIconsLayout& lastLayout();
     // The pointer at a point of the view (top-left origin); none when it left.
     void pointerAt(std::optional<Point> p);
     void clickAt(Point p);
@@ -36,10 +37,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // A content change while the panel is hidden only marks the grid stale: the entries look
+    // applications up on disk, and every application switch notes a recent application.
+    void contentChanged();
+    void bringUpToDate();
+
     HiddenIconsPopup& popup_;
     SettingsStore& store_;
     platform::Platform platform_;
     HiddenIconsLayout layout_;
+    bool stale_ = false;
     std::optional<std::string> inside_;
     Signal<>::ScopedConnection contentChanged_;
     Signal<const std::optional<std::string>&>::ScopedConnection hoverChanged_;

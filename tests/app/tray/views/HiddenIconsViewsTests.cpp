@@ -7,6 +7,9 @@
 #include "app/tray/views/HiddenIconsRoot.h"
 #include "tests/support/SimFixture.h"
 
+#include <cmath>
+#include <functional>
+
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -105,6 +108,48 @@ TEST_F(Panel, TheGridFollowsTheReaderAndAClickChoosesTheCellsEntry) {
     mac.desktop.quit(20);
     advance(MenuBarExtras::launchRefreshDelay);
     EXPECT_EQ(panel->view().lastLayout().cells.size(), 0u) << "redrawn when the reader publishes";
+}
+
+TEST_F(Panel, WhileHiddenTheGridIsWhatAFreshLayoutOfTheEntriesGives) {
+    const auto fresh = [&] {
+        const auto scheme = platform::colorSchemeOf(mac.platform().appearance);
+        const auto* appearance = mac.platform().appearance;
+        return HiddenIconsRoot::layout(popup.entries(), ThemeStyle(store.settings().theme, scheme),
+                                       appearance && appearance->reduceTransparency(),
+                                       popup.model.hoveredID.get());
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Panel&)> change;
+    };
+    const auto edit = [](Panel& t, const std::function<void(TaskbarSettings&)>& apply) {
+        TaskbarSettings s = t.store.settings();
+        apply(s);
+        t.store.setSettings(s);
+    };
+    const Case cases[] = {
+        {"an item pinned", [&](Panel& t) { edit(t, [](TaskbarSettings& s) { s.trayPinnedExtras.push_back("com.example.Sync|0"); }); }},
+        {"another theme", [&](Panel& t) { edit(t, [](TaskbarSettings& s) { s.applyTheme(TaskbarTheme::windows7); }); }},
+        {"a companion application installed, then a setting changed",
+         [&](Panel& t) {
+             t.mac.files.createDirectory("/Applications/TamselKit.app");
+             edit(t, [](TaskbarSettings& s) { s.trayPinnedExtras.clear(); });
+         }},
+        {"the item's application quit", [](Panel& t) {
+             t.mac.desktop.quit(20);
+             t.advance(MenuBarExtras::launchRefreshDelay);
+         }},
+        {"hovered", [](Panel& t) { t.popup.model.hoveredID.set("org.tamsel.Kit"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(*this);
+        const auto expected = fresh();
+        const auto& shown = panel->view().lastLayout();
+        EXPECT_EQ(shown.cells, expected.cells);
+        EXPECT_EQ(shown.size, expected.size);
+        EXPECT_EQ(panel->fittingSize(), (Size{std::ceil(expected.size.width), std::ceil(expected.size.height)}));
+    }
 }
 
 }  // namespace
