@@ -127,9 +127,19 @@ void HoverPreviews::handleThumbnailHint(Hint hint) {
 
 void HoverPreviews::precaptureFocusedWindow() {
     WindowRegistrySeam& windows = services_.windows();
-    std::set<std::string> live;
-    windows.forEachWindow([&live](const LiveWindow& window) { live.insert(window.record.id); });
-    services_.previews().prune(live);
+    // Most changes only restack or refocus windows: the set of ids is built again only when a
+    // window came or went.
+    size_t count = 0;
+    bool same = true;
+    windows.forEachWindow([&](const LiveWindow& window) {
+        ++count;
+        if (same) same = liveWindowIDs_.contains(window.record.id);
+    });
+    if (!same || count != liveWindowIDs_.size()) {
+        liveWindowIDs_.clear();
+        windows.forEachWindow([this](const LiveWindow& window) { liveWindowIDs_.insert(window.record.id); });
+    }
+    services_.previews().prune(liveWindowIDs_);
 
     if (!thumbnailsWanted()) return;
     const auto pid = frontmostPID(*platform_.workspace);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/shell/HitTarget.h"
@@ -65,6 +66,8 @@ private:
     PopupSet& popups_;
     std::function<bool()> safeMode_;
     std::optional<std::string> lastRememberedWindow_;
+    // The ids of the live windows at the last prune.
+    std::set<std::string> liveWindowIDs_;
     PendingWork pending_;
     // Finished captures and probes hold this weakly.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -31,6 +31,19 @@ platform::CaptureConfiguration configuration(const Rect& frame, double scale) {
     return config;
 }
 
+// Drops the entries whose key is not in `ids`. Both are sorted by key, so one walk over the two
+// answers every entry, with no lookup per entry.
+template <typename Map>
+void keepOnly(Map& map, const std::set<std::string>& ids) {
+    auto id = ids.begin();
+    for (auto it = map.begin(); it != map.end();) {
+        int order = 1;
+        while (id != ids.end() && (order = id->compare(it->first)) < 0) ++id;
+        if (id != ids.end() && order == 0) ++it;
+        else it = map.erase(it);
+    }
+}
+
 }  // namespace
 
 struct PreviewService::CaptureRun {
@@ -98,8 +111,8 @@ void PreviewService::refreshThumbnail(const WindowRecord& record, std::function<
 }
 
 void PreviewService::prune(const std::set<std::string>& ids) {
-    std::erase_if(lastImages, [&](const auto& entry) { return !ids.count(entry.first); });
-    std::erase_if(cache, [&](const auto& entry) { return !ids.count(entry.first); });
+    keepOnly(lastImages, ids);
+    keepOnly(cache, ids);
 }
 
 void PreviewService::clear() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,35 @@ TEST_F(Hover, FocusingOneWindowTwiceCapturesItAheadOnce) {
     advance(mac, 1);
     const auto captured = calls({"capture"});
     EXPECT_EQ(std::count(captured.begin(), captured.end(), "capture " + shopping), 0);
+}
+
+TEST_F(Hover, TheCachesArePrunedToTheLiveWindowsAfterEveryChange) {
+    start();
+    struct Case {
+        const char* name;
+        std::function<void(Hover&)> change;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Hover&) {}},
+        {"a window raised", [](Hover& t) { t.mac.desktop.raise(t.mac.desktop.windowTitled(501, "Sent")->serial); }},
+        {"a window opened", [](Hover& t) { t.mac.desktop.openWindow(502, test::window("List", Rect(320, 140, 500, 400))); }},
+        {"one closed and another opened",
+         [](Hover& t) {
+             t.mac.desktop.closeWindow(t.mac.desktop.windowTitled(501, "Inbox")->serial);
+             t.mac.desktop.openWindow(501, test::window("Drafts", Rect(120, 90, 600, 500)));
+         }},
+        {"an application quit", [](Hover& t) { t.mac.desktop.quit(502); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(*this);
+        settle();
+        hover().precaptureFocusedWindow();
+        std::set<std::string> live;
+        coordinator->services().windows().forEachWindow([&](const LiveWindow& w) { live.insert(w.record.id); });
+        EXPECT_FALSE(live.empty());
+        EXPECT_EQ(factory.previews->kept, live);
+    }
 }
 
 TEST_F(Hover, ThePopupsChoicesReachTheWindowsAndTheHintAsksForAccess) {

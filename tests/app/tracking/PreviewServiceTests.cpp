@@ -220,3 +220,24 @@ TEST_F(Previews, PruningKeepsOnlyTheGivenWindows) {
     EXPECT_TRUE(service.cache.empty());
     EXPECT_TRUE(service.lastImages.empty());
 }
+
+TEST_F(Previews, PruningDropsEveryEntryMissingFromTheSetWhereverItFallsInOrder) {
+    const std::vector<std::string> stored{"b", "d", "f"};
+    const std::vector<std::set<std::string>> keeps{
+        {}, {"a"}, {"b"}, {"a", "c", "e", "g"}, {"b", "f"}, {"d", "e", "f", "g"}, {"a", "b", "c", "d", "e", "f", "g"}};
+    for (const auto& keep : keeps) {
+        for (const auto& id : stored) {
+            service.cache[id] = {};
+            service.lastImages[id] = {};
+        }
+        service.prune(keep);
+        std::vector<std::string> expected;
+        for (const auto& id : stored)
+            if (keep.contains(id)) expected.push_back(id);
+        std::vector<std::string> cached, last;
+        for (const auto& [id, entry] : service.cache) cached.push_back(id);
+        for (const auto& [id, image] : service.lastImages) last.push_back(id);
+        EXPECT_EQ(cached, expected) << keep.size();
+        EXPECT_EQ(last, expected) << keep.size();
+    }
+}
