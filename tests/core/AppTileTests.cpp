@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AppTile.h"
+#include "core/Text.h"
 
 using namespace tamsel;
 
@@ -19,6 +20,13 @@ TEST(AppTile, TheLetterIsTheWholeFirstCharacterUpperCased) {
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(AppTile::letter(c.name), c.letter) << c.name;
+}
+
+TEST(AppTile, AnASCIIStartGivesTheSameLetterAsTheFullUnicodeRules) {
+    const char* names[] = {"a",         "i",  "Xcode", "1Password", " Space", "zoom.us", "q\xCC\x81uick",
+                           "z\xC3\xA9ro", "\r\nX", "\rX",   "~tilde",    "@",      "[bracket"};
+    for (const char* name : names)
+        EXPECT_EQ(AppTile::letter(name), Text::uppercased(Text::graphemePrefix(name, 1))) << name;
 }
 
 TEST(AppTile, TheHueIsSteadyAndInRange) {
