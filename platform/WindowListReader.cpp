@@ -1,5 +1,6 @@
 #include "platform/WindowListReader.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -87,16 +88,24 @@ const std::vector<WindowListEntry>* WindowListReader::read(std::shared_ptr<const
     return readable ? &entries_ : nullptr;
 }
 
-// A list as long as the last one, whose new entries stand where old ones stood, each read as
-// well-formed or not as the one it replaces (a title or a frame changed): only those entries
-// are read, in place. Anything else leaves the reader as it was and answers false.
+// A list as long as the last one in which a few entries were replaced where they stood, each
+// read as well-formed or not as the one it replaces (a title or a frame changed): only those
+// entries are read, in place. Anything else leaves the reader as it was and answers false.
 bool WindowListReader::readInPlace(const PropertyValue::Array& list) {
-    std::vector<std::pair<size_t, std::optional<WindowListEntry>>> replaced;
+    std::vector<size_t> differing;
+    // A new order moves many entries, which the full read takes over without reading them again.
+    const size_t most = std::max<size_t>(8, list.size() / 64);
     for (size_t position = 0; position < list.size(); ++position) {
         const auto* dictionary = list[position].asDictionary();
         if (!dictionary) return false;
         if (dictionary == slots_[position].dictionary) continue;
-        auto entry = readWindowListEntry(*dictionary);
+        if (differing.size() == most) return false;
+        differing.push_back(position);
+    }
+    std::vector<std::pair<size_t, std::optional<WindowListEntry>>> replaced;
+    replaced.reserve(differing.size());
+    for (const size_t position : differing) {
+        auto entry = readWindowListEntry(*list[position].asDictionary());
         if (entry.has_value() != (slots_[position].entry != refused)) return false;
         replaced.emplace_back(position, std::move(entry));
     }
