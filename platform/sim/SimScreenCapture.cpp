@@ -122,17 +122,19 @@ void SimScreenCapture::shareableContent(bool excludingDesktopWindows, bool onScr
         content.emplace();
         for (const auto& d : desktop_.displays())
             content->displays.push_back({d.id, d.frame, static_cast<int>(d.frame.width()), static_cast<int>(d.frame.height())});
-        for (const auto& w : desktop_.allWindows()) {
-            const bool onScreen = desktop_.isOnScreen(w);
+        // Read in place under the desktop's lock: the list copies only what it lists.
+        auto guard = desktop_.lock();
+        for (const SimWindow* w : desktop_.windowsLocked(0)) {
+            const bool onScreen = desktop_.isOnScreen(*w);
             if (onScreenWindowsOnly && !onScreen) continue;
-            const auto app = desktop_.app(w.pid);
+            const SimApp* app = desktop_.appLocked(w->pid);
             platform::ShareableWindow s;
-            s.windowID = w.number;
-            s.frame = w.frame;
-            if (!w.title.empty()) s.title = w.title;
-            s.windowLayer = w.layer;
+            s.windowID = w->number;
+            s.frame = w->frame;
+            if (!w->title.empty()) s.title = w->title;
+            s.windowLayer = w->layer;
             s.isOnScreen = onScreen;
-            s.owningProcessID = w.pid;
+            s.owningProcessID = w->pid;
             if (app) {
                 s.owningBundleIdentifier = app->bundleID;
                 s.owningApplicationName = app->name;
@@ -140,7 +142,7 @@ void SimScreenCapture::shareableContent(bool excludingDesktopWindows, bool onScr
             content->windows.push_back(std::move(s));
         }
         for (const auto& item : desktop_.statusItemWindows()) {
-            const auto app = desktop_.app(item.pid);
+            const SimApp* app = desktop_.appLocked(item.pid);
             platform::ShareableWindow s;
             s.windowID = item.number;
             s.frame = item.frame;
@@ -184,13 +186,20 @@ void SimScreenCapture::captureWindow(platform::WindowID window, const platform::
     auto error = recordCapture(configuration, window);
     std::optional<platform::CapturedImage> painted;
     if (!error) {
-        const auto all = desktop_.allWindows();
-        const auto found = std::find_if(all.begin(), all.end(), [&](const SimWindow& w) { return w.number == window; });
         const auto items = desktop_.statusItemWindows();
         const auto item = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.number == window; });
+        // Only the window captured is copied out, and the desktop is not locked while it is
+        // painted.
+        std::optional<SimWindow> found;
+        if (item == items.end()) {
+            auto guard = desktop_.lock();
+            const auto all = desktop_.windowsLocked(0);
+            const auto it = std::find_if(all.begin(), all.end(), [&](const SimWindow* w) { return w->number == window; });
+            if (it != all.end()) found = **it;
+        }
         if (item != items.end()) {
             painted = statusItemPicture(item->colourful, configuration.width, configuration.height);
-        } else if (found == all.end()) {
+        } else if (!found) {
             error = "The window is no longer available.";
         } else {
             WindowPainter painter;
