@@ -132,11 +132,14 @@ void paintDetails(QPainter& p, const SceneWindow& w, const QRegion* visible, Tit
     }
     if (!shows(bar)) return;
 
+    // A window that shows only a corner of its bar draws no lights.
     const QColor lights[] = {{255, 95, 87}, {254, 188, 46}, {40, 200, 64}};
     for (int i = 0; i < 3; ++i) {
+        const QPointF centre(frame.left() + 16 + i * 20, bar.center().y());
+        if (!shows(QRectF(centre.x() - 7, centre.y() - 7, 14, 14))) continue;
         p.setPen(Qt::NoPen);
         p.setBrush(w.active ? lights[i] : QColor(205, 205, 205));
-        p.drawEllipse(QPointF(frame.left() + 16 + i * 20, bar.center().y()), 6, 6);
+        p.drawEllipse(centre, 6, 6);
     }
     const QRectF titleRect = bar.adjusted(76, 0, -12, 0);
     if (!shows(titleRect)) return;
