@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +12,56 @@
 #include "core/WindowRecord.h"
 
 namespace tamsel {
+
+// The windows of one button. Copies share one list, so that handing a button on (to the bar's
+// lists, to its view) does not copy its windows and two lists of the same origin compare at
+// once; any access that may change the list first makes it this copy's own.
+class WindowList {
+public:
+    using value_type = WindowRecord;
+    using size_type = size_t;
+    using const_iterator = std::vector<WindowRecord>::const_iterator;
+    using iterator = std::vector<WindowRecord>::iterator;
+
+    WindowList() = default;
+    WindowList(std::vector<WindowRecord> windows);
+    WindowList(std::initializer_list<WindowRecord> windows) : WindowList(std::vector<WindowRecord>(windows)) {}
+    WindowList& operator=(std::vector<WindowRecord> windows) { return *this = WindowList(std::move(windows)); }
+    WindowList& operator=(std::initializer_list<WindowRecord> windows) { return *this = WindowList(windows); }
+
+    const std::vector<WindowRecord>& get() const;
+    operator const std::vector<WindowRecord>&() const { return get(); }
+
+    const_iterator begin() const { return get().begin(); }
+    const_iterator end() const { return get().end(); }
+    size_t size() const { return list_ ? list_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const WindowRecord& operator[](size_t index) const { return get()[index]; }
+    const WindowRecord& at(size_t index) const { return get().at(index); }
+    const WindowRecord& front() const { return get().front(); }
+    const WindowRecord& back() const { return get().back(); }
+
+    iterator begin() { return edit().begin(); }
+    iterator end() { return edit().end(); }
+    WindowRecord& operator[](size_t index) { return edit()[index]; }
+    WindowRecord& front() { return edit().front(); }
+    WindowRecord& back() { return edit().back(); }
+
+    // The list to change, this copy's own.
+    std::vector<WindowRecord>& edit();
+    void push_back(WindowRecord window) { edit().push_back(std::move(window)); }
+    void reserve(size_t count) { edit().reserve(count); }
+    void assign(size_t count, const WindowRecord& window) { edit().assign(count, window); }
+    void clear() { list_.reset(); }
+
+    // Whether both hold the very same list, not only equal windows.
+    bool sharesWith(const WindowList& other) const { return list_ == other.list_; }
+
+    friend bool operator==(const WindowList& a, const WindowList& b) { return a.sharesWith(b) || a.get() == b.get(); }
+
+private:
+    std::shared_ptr<std::vector<WindowRecord>> list_;
+};
 
 // The value behind one taskbar button: a running application with its windows on the bar,
 // one window, or a launcher.
@@ -23,7 +76,7 @@ struct TaskbarItem {
     std::string appName;
     std::optional<std::string> appPath;
     std::string title;
-    std::vector<WindowRecord> windows;
+    WindowList windows;
     bool isPinned = false;
     bool isRunning = false;
     bool isActive = false;
