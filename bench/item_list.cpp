@@ -78,6 +78,24 @@ BENCHMARK(BM_items)
     ->Arg(static_cast<int>(GroupingMode::groupWhenFull))
     ->Unit(benchmark::kMicrosecond);
 
+// A bar's refresh after one window took the focus: the buttons are built with the bar's last
+// ones as predecessors, and all but those of the two applications whose focus changed share
+// their predecessors' windows.
+void BM_itemsAfterFocusChange(benchmark::State& state) {
+    TaskbarInput in = desktop();
+    OrderTracker order;
+    std::vector<TaskbarItem> shown = TaskbarLayout::items(in, GroupingMode::groupByApp, order, std::nullopt);
+    size_t focused = 0;
+    for (auto _ : state) {
+        in.windows[focused].isFocused = false;
+        focused = (focused + 1) % in.windows.size();
+        in.windows[focused].isFocused = true;
+        shown = TaskbarLayout::items(in, GroupingMode::groupByApp, order, std::nullopt, TaskbarLayout::Predecessors{&shown});
+        benchmark::DoNotOptimize(shown);
+    }
+}
+BENCHMARK(BM_itemsAfterFocusChange)->Unit(benchmark::kMicrosecond);
+
 // The first build, which ranks every application and window into an empty tracker.
 void BM_itemsFirstBuild(benchmark::State& state) {
     const TaskbarInput in = desktop();

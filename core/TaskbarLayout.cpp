@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -39,6 +40,18 @@ const RunningApp& primaryProcess(const AppGroup& group) {
     const auto active = std::find_if(group.processes.begin(), group.processes.end(),
                                      [](const RunningApp& app) { return app.isActive; });
     return active != group.processes.end() ? *active : group.processes.front();
+}
+
+// The windows of a button: its predecessor's list when that holds the same windows.
+WindowList windowList(std::string_view id, std::span<const WindowRecord* const> windows, const Predecessors& before) {
+    if (const WindowList* was = before.windows(id);
+        was && std::equal(was->begin(), was->end(), windows.begin(), windows.end(),
+                          [](const WindowRecord& a, const WindowRecord* b) { return a == *b; }))
+        return *was;
+    std::vector<WindowRecord> copied;
+    copied.reserve(windows.size());
+    for (const WindowRecord* window : windows) copied.push_back(*window);
+    return copied;
 }
 
 // The applications of a bar, ranked and with their windows in user order, its pins, the
@@ -95,13 +108,13 @@ void walk(const TaskbarInput& input, const Prepared& p, Group group, Placeholder
     for (const AppGroup* g : p.rest) group(*g, false);
 }
 
-std::vector<TaskbarItem> assemble(const TaskbarInput& input, const Prepared& p, bool grouped) {
+std::vector<TaskbarItem> assemble(const TaskbarInput& input, const Prepared& p, bool grouped, const Predecessors& before) {
     std::vector<TaskbarItem> list;
     size_t most = p.pins.size();
     for (const AppGroup& group : p.all) most += grouped ? 1 : std::max<size_t>(group.windows.size(), 1);
     list.reserve(most);
     walk(
-        input, p, [&](const AppGroup& group, bool pinned) { makeItems(group, pinned, grouped, list); },
+        input, p, [&](const AppGroup& group, bool pinned) { makeItems(group, pinned, grouped, list, before); },
         [&](const PinnedApp& pin, const AppGroup* group) { list.push_back(pinPlaceholder(pin, group)); },
         [&](const PinnedApp& pin) { list.push_back(quickLaunchItem(pin)); });
     return list;
@@ -123,21 +136,33 @@ const std::unordered_set<std::string>& windowlessHiddenBundleIDs() {
     return ids;
 }
 
+Predecessors::Predecessors(std::initializer_list<const std::vector<TaskbarItem>*> lists) {
+    for (const auto* list : lists)
+        for (const TaskbarItem& item : *list)
+            if (!item.windows.empty()) byID_.emplace(item.id, &item.windows);
+}
+
+const WindowList* Predecessors::windows(std::string_view id) const {
+    if (byID_.empty()) return nullptr;
+    const auto found = byID_.find(id);
+    return found != byID_.end() ? found->second : nullptr;
+}
+
 std::vector<TaskbarItem> items(const TaskbarInput& input, GroupingMode grouping, OrderTracker& order,
-                               std::optional<int64_t> capacity) {
+                               std::optional<int64_t> capacity, const Predecessors& before) {
     switch (grouping) {
-        case GroupingMode::groupByApp: return build(input, true, order);
-        case GroupingMode::neverGroup: return build(input, false, order);
+        case GroupingMode::groupByApp: return build(input, true, order, before);
+        case GroupingMode::neverGroup: return build(input, false, order, before);
         case GroupingMode::groupWhenFull: break;
     }
     // One preparation serves both: per window unless that makes more buttons than fit.
     const Prepared prepared = prepare(input, order);
     const bool grouped = capacity && static_cast<int64_t>(perWindowCount(input, prepared)) > *capacity;
-    return assemble(input, prepared, grouped);
+    return assemble(input, prepared, grouped, before);
 }
 
-std::vector<TaskbarItem> build(const TaskbarInput& input, bool grouped, OrderTracker& order) {
-    return assemble(input, prepare(input, order), grouped);
+std::vector<TaskbarItem> build(const TaskbarInput& input, bool grouped, OrderTracker& order, const Predecessors& before) {
+    return assemble(input, prepare(input, order), grouped, before);
 }
 
 std::unordered_set<std::string> orderKeys(const std::vector<RunningApp>& running,
@@ -189,7 +214,10 @@ std::vector<AppGroup> groups(const TaskbarInput& input) {
         AppGroup& group = result[slot->second];
         group.processes.push_back(app);
         const auto first = std::lower_bound(byProcess.begin(), byProcess.end(), std::make_pair(app.processID, 0u));
-        for (auto it = first; it != byProcess.end() && it->first == app.processID; ++it) {
+        const auto last = std::upper_bound(first, byProcess.end(), std::make_pair(app.processID, UINT32_MAX));
+        // Room for every window of the process at once instead of growing window by window.
+        group.windows.reserve(group.windows.size() + static_cast<size_t>(last - first));
+        for (auto it = first; it != last; ++it) {
             group.hasAnyWindow = true;
             const WindowRecord& window = input.windows[it->second];
             if (passesDisplayFilter(window, input)) group.windows.push_back(&window);
@@ -272,7 +300,8 @@ TaskbarItem quickLaunchItem(const PinnedApp& pin) {
     return item;
 }
 
-void makeItems(const AppGroup& group, bool pinned, bool grouped, std::vector<TaskbarItem>& out) {
+void makeItems(const AppGroup& group, bool pinned, bool grouped, std::vector<TaskbarItem>& out,
+               const Predecessors& before) {
     if (group.processes.empty()) return;
     const RunningApp& primary = primaryProcess(group);
     if (grouped || group.windows.empty()) {
@@ -285,8 +314,7 @@ void makeItems(const AppGroup& group, bool pinned, bool grouped, std::vector<Tas
         item.appName = primary.name;
         item.appPath = primary.bundlePath;
         item.title = primary.name;
-        item.windows.reserve(group.windows.size());
-        for (const WindowRecord* window : group.windows) item.windows.push_back(*window);
+        item.windows = windowList(item.id, group.windows, before);
         item.isPinned = pinned;
         item.isRunning = true;
         item.isActive = std::any_of(group.processes.begin(), group.processes.end(),
@@ -309,7 +337,7 @@ void makeItems(const AppGroup& group, bool pinned, bool grouped, std::vector<Tas
         item.appName = owner.name;
         item.appPath = owner.bundlePath;
         item.title = window.title && !window.title->empty() ? *window.title : owner.name;
-        item.windows = {window};
+        item.windows = windowList(item.id, {&record, 1}, before);
         item.isPinned = pinned;
         item.isRunning = true;
         item.isActive = owner.isActive && window.isFocused;

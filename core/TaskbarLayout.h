@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -21,13 +24,27 @@ namespace tamsel::TaskbarLayout {
 // Applications that get no button of their own while they have no window at all.
 const std::unordered_set<std::string>& windowlessHiddenBundleIDs();
 
+// The buttons a bar showed before, by id: a new button whose windows are the same shares its
+// predecessor's list instead of copying them. Views into the lists, which must outlive it.
+class Predecessors {
+public:
+    Predecessors() = default;
+    explicit Predecessors(std::initializer_list<const std::vector<TaskbarItem>*> lists);
+    // The list of the button with this id, else null.
+    const WindowList* windows(std::string_view id) const;
+
+private:
+    std::unordered_map<std::string_view, const WindowList*> byID_;
+};
+
 // The items of a bar. `groupWhenFull` gives one button per window unless that makes more
 // buttons than `capacity`, then one per application.
 std::vector<TaskbarItem> items(const TaskbarInput& input, GroupingMode grouping, OrderTracker& order,
-                               std::optional<int64_t> capacity);
+                               std::optional<int64_t> capacity, const Predecessors& before = {});
 
 // The items of a bar with one button per application (`grouped`) or per window.
-std::vector<TaskbarItem> build(const TaskbarInput& input, bool grouped, OrderTracker& order);
+std::vector<TaskbarItem> build(const TaskbarInput& input, bool grouped, OrderTracker& order,
+                               const Predecessors& before = {});
 
 // The order keys of the applications and windows in use, to prune the tracker with.
 std::unordered_set<std::string> orderKeys(const std::vector<RunningApp>& running,
@@ -84,6 +101,7 @@ TaskbarItem pinPlaceholder(const PinnedApp& pin, const AppGroup* group);
 TaskbarItem quickLaunchItem(const PinnedApp& pin);
 
 // Appends one button for the application (grouped, or without windows), else one per window.
-void makeItems(const AppGroup& group, bool pinned, bool grouped, std::vector<TaskbarItem>& out);
+void makeItems(const AppGroup& group, bool pinned, bool grouped, std::vector<TaskbarItem>& out,
+               const Predecessors& before = {});
 
 }  // namespace tamsel::TaskbarLayout

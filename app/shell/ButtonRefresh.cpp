@@ -48,7 +48,8 @@ void ButtonRefresh::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, Ta
     const double room =
         length - TaskbarRoom::fixedLength(s, metrics, length, bar.measuredStartWidth(), bar.measuredTrayWidth());
 
-    std::vector<TaskbarItem> items = TaskbarLayout::items(input, s.grouping, order_, metrics.capacity(labels, room));
+    std::vector<TaskbarItem> items = TaskbarLayout::items(input, s.grouping, order_, metrics.capacity(labels, room),
+                                                          TaskbarLayout::Predecessors{&bar.items(), &bar.overflow()});
     if (const auto& panel = quickLook_.panel()) {
         if (panel->isFront)
             for (TaskbarItem& item : items) item.isActive = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -348,4 +349,52 @@ TEST(TaskbarLayout, UserOrder) {
     EXPECT_TRUE(keys.contains("app:com.example.browser"));
     order.prune(keys);
     EXPECT_EQ(order.count(), keys.size());
+}
+
+TEST(TaskbarLayout, ButtonsShareTheWindowsOfTheirPredecessors) {
+    // Each change leaves the items equal to a build without predecessors; the buttons whose
+    // windows it touched get lists of their own, the others share their predecessor's.
+    struct Case {
+        const char* what;
+        void (*change)(TaskbarInput&);
+        Ids fresh;
+    } cases[] = {
+        {"nothing", [](TaskbarInput&) {}, {}},
+        {"a title", [](TaskbarInput& in) { in.windows[1].title = "Page 9"; }, {"app:com.example.browser", "win:w2"}},
+        {"the focus",
+         [](TaskbarInput& in) {
+             in.windows[2].isFocused = false;
+             in.windows[0].isFocused = true;
+         },
+         {"app:com.example.editor", "app:com.example.browser", "win:w1", "win:w3"}},
+        {"a window gone", [](TaskbarInput& in) { in.windows.erase(in.windows.begin() + 1); },
+         {"app:com.example.browser"}},
+        {"a window come", [](TaskbarInput& in) { in.windows.push_back(window("w7", 100, "A", "New")); },
+         {"app:com.example.editor", "win:w7"}},
+        {"an application's name only", [](TaskbarInput& in) { in.running[0].name = "Writer"; }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool grouped : {true, false}) {
+            TaskbarInput in = desktop();
+            in.displayID.reset();
+            OrderTracker order;
+            std::vector<TaskbarItem> before = Layout::build(in, grouped, order);
+            // The first and the last button stand in the bar's overflow.
+            std::vector<TaskbarItem> overflow{before.front(), before.back()};
+            before.erase(before.begin());
+            before.pop_back();
+            c.change(in);
+            const auto after = Layout::build(in, grouped, order, Layout::Predecessors{&before, &overflow});
+            EXPECT_EQ(after, Layout::build(in, grouped, order));
+            for (const TaskbarItem& item : after) {
+                bool shared = false;
+                for (const auto* list : {&before, &overflow})
+                    for (const TaskbarItem& was : *list)
+                        if (was.id == item.id) shared = !was.windows.empty() && was.windows.sharesWith(item.windows);
+                const bool fresh = std::find(c.fresh.begin(), c.fresh.end(), item.id) != c.fresh.end();
+                EXPECT_EQ(shared, !fresh && !item.windows.empty()) << item.id << (grouped ? " grouped" : "");
+            }
+        }
+    }
 }
