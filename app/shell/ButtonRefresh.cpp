@@ -75,7 +75,18 @@ void ButtonRefresh::refreshButtons() {
                 input.windows[count] = window.record;
             WindowRecord& record = input.windows[count++];
             if (!record.frame) return;
-            if (const auto area = ScreenGeometry::display(*record.frame, areas))
+            // The display the window overlaps most, the first of equals, found in place: most
+            // windows overlap one, and copying the area would cost more than finding it.
+            const DisplayArea* best = nullptr;
+            double bestArea = 0;
+            for (const DisplayArea& area : areas)
+                if (const double overlap = ScreenGeometry::intersectionArea(*record.frame, area.frame); overlap > bestArea) {
+                    best = &area;
+                    bestArea = overlap;
+                }
+            if (best)
+                record.displayID = best->id;
+            else if (const auto area = ScreenGeometry::display(*record.frame, areas))
                 record.displayID = area->id;
             else
                 record.displayID.reset();
@@ -105,8 +116,7 @@ void ButtonRefresh::refreshButtons() {
 }
 
 void ButtonRefresh::pruneOrder() {
-    // The keys in use, sorted and each once, viewed where the registries keep them: no order
-    // key is made for them.
+    // The keys in use, viewed where the registries keep them: no order key is made for them.
     const std::vector<RunningApp>& apps = services_.apps.apps();
     std::vector<std::string> processKeys;
     std::vector<std::string_view> appKeys;
@@ -122,24 +132,33 @@ void ButtonRefresh::pruneOrder() {
     }
     std::vector<std::string_view> windowIDs;
     services_.windows.forEachWindow([&windowIDs](const LiveWindow& window) { windowIDs.emplace_back(window.record.id); });
-    for (auto* keys : {&appKeys, &windowIDs}) {
-        std::sort(keys->begin(), keys->end());
-        keys->erase(std::unique(keys->begin(), keys->end()), keys->end());
-    }
 
     // While the same keys are in use and the tracker took no new rank, a prune would forget
-    // nothing (a raise reorders the registry's windows without changing which there are).
-    const auto same = [](const std::vector<std::string>& kept, const std::vector<std::string_view>& now) {
-        return std::equal(kept.begin(), kept.end(), now.begin(), now.end());
+    // nothing (a raise reorders the registry's windows without changing which there are). The
+    // keys are the kept ones when each is kept and they meet every kept one; keys may repeat.
+    const uint64_t check = ++pruneCheck_;
+    const auto same = [check](KeptKeys& kept, const std::vector<std::string_view>& now) {
+        size_t met = 0;
+        for (const std::string_view key : now) {
+            const auto found = kept.find(key);
+            if (found == kept.end()) return false;
+            if (found->second != check) {
+                found->second = check;
+                ++met;
+            }
+        }
+        return met == kept.size();
     };
     if (prunedAt_ == order_.changes() && same(prunedApps_, appKeys) && same(prunedWindows_, windowIDs)) return;
-    prunedApps_.assign(appKeys.begin(), appKeys.end());
-    prunedWindows_.assign(windowIDs.begin(), windowIDs.end());
+    for (auto [kept, now] : {std::pair{&prunedApps_, &appKeys}, std::pair{&prunedWindows_, &windowIDs}}) {
+        kept->clear();
+        for (const std::string_view key : *now) kept->emplace(key, 0);
+    }
     order_.keepOnly([&](std::string_view key) {
-        const auto live = [&](std::string_view prefix, const std::vector<std::string_view>& ids) {
-            return key.starts_with(prefix) && std::binary_search(ids.begin(), ids.end(), key.substr(prefix.size()));
+        const auto live = [&](std::string_view prefix, const KeptKeys& ids) {
+            return key.starts_with(prefix) && ids.contains(key.substr(prefix.size()));
         };
-        return live("app:", appKeys) || live("win:", windowIDs);
+        return live("app:", prunedApps_) || live("win:", prunedWindows_);
     });
     prunedAt_ = order_.changes();
 }

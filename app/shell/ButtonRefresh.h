@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/shell/BarSet.h"
@@ -62,11 +66,17 @@ private:
     // The last refresh's input. Each refresh writes over it in place, which keeps the storage
     // of its records' strings instead of allocating them all again.
     TaskbarInput input_;
-    // The application keys and the window ids the last prune kept the order to, sorted and
-    // each once, and the tracker's changes then: while the same keys are in use and the
-    // tracker took no new rank, a prune would forget nothing.
-    std::vector<std::string> prunedApps_;
-    std::vector<std::string> prunedWindows_;
+    // The application keys and the window ids the last prune kept the order to, each with the
+    // number of the last check that met it, and the tracker's changes then: while the same keys
+    // are in use and the tracker took no new rank, a prune would forget nothing.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using KeptKeys = std::unordered_map<std::string, uint64_t, KeyHash, std::equal_to<>>;
+    KeptKeys prunedApps_;
+    KeptKeys prunedWindows_;
+    uint64_t pruneCheck_ = 0;
     std::optional<uint64_t> prunedAt_;
     Debouncer rebuildDebounce_;
 };
