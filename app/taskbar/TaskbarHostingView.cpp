@@ -124,7 +124,7 @@ void TaskbarHostingView::layoutNow() {
     TaskbarRootInputs in = inputs();
     laidOutSettings_ = in.settings;
     const TaskbarRootView root(model_, std::move(in), tray_);
-    const auto previousIDs = itemIDs_;
+    const std::vector<std::string> previousIDs = std::move(itemIDs_);
     BarLayout previous = std::move(layout_);
     // Unchanged parts keep their drawings while the text they measured would measure the same.
     const QFont font = QGuiApplication::font();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/taskbar/HitFramesKey.h"
 #include "app/taskbar/TaskbarAccessibility.h"
 #include "core/Localization.h"
 #include "core/ResourceMeterText.h"
@@ -104,9 +103,10 @@ double TaskbarRootView::stripLeadingPadding() const { return in_.settings.theme 
 
 std::optional<double> TaskbarRootView::itemAnimationDuration(const std::vector<std::string>& previousIDs) const {
     if (in_.settings.reduceMotion || in_.systemReduceMotion) return std::nullopt;
-    std::vector<std::string> ids;
-    for (const auto& item : bar_.items.get()) ids.push_back(item.id);
-    if (ids == previousIDs) return std::nullopt;
+    const auto& items = bar_.items.get();
+    if (std::equal(items.begin(), items.end(), previousIDs.begin(), previousIDs.end(),
+                   [](const TaskbarItem& item, const std::string& id) { return item.id == id; }))
+        return std::nullopt;
     return itemAnimation;
 }
 
@@ -222,9 +222,9 @@ std::vector<BarPart> TaskbarRootView::trayArea() const {
     }
 
     const std::vector<MenuBarExtra> shown = shownExtras();
-    std::vector<MenuBarExtra> pinned;
+    std::vector<const MenuBarExtra*> pinned;
     for (const auto& extra : shown)
-        if (TrayExtras::isPinned(extra.id, settings)) pinned.push_back(extra);
+        if (TrayExtras::isPinned(extra.id, settings)) pinned.push_back(&extra);
 
     if (in_.hasTamselApps || pinned.size() < shown.size()) {
         const HitTarget target = HitTarget::plain(Kind::hiddenIcons);
@@ -232,7 +232,8 @@ std::vector<BarPart> TaskbarRootView::trayArea() const {
                              IconButtonView{chevron(), st, m, isHovered(target), std::nullopt}));
     }
 
-    for (const auto& extra : pinned) {
+    for (const MenuBarExtra* pinnedExtra : pinned) {
+        const MenuBarExtra& extra = *pinnedExtra;
         const HitTarget target = HitTarget::trayIcon(extra.id);
         const MenuBarExtraImage image = tray_.image(extra);
         parts.push_back(part(BarPart::Kind::trayIcon, target, extra.name,
@@ -348,10 +349,10 @@ BarLayout TaskbarRootView::layout(Size size, const Measure& measure, const IconS
     if (weather) result.parts.push_back(std::move(*weather));
     for (auto& p : tray) result.parts.push_back(std::move(p));
 
-    std::vector<HitFrames> reports;
+    // Each part reports its frame; a later report of the same target wins.
+    result.frames.reserve(result.parts.size());
     for (const auto& p : result.parts)
-        if (p.target) reports.push_back(HitFrames{{*p.target, p.frame}});
-    result.frames = HitFramesKey::merged(reports);
+        if (p.target) result.frames.insert_or_assign(*p.target, p.frame);
     return result;
 }
 
