@@ -128,16 +128,16 @@ void HoverPreviews::handleThumbnailHint(Hint hint) {
 void HoverPreviews::precaptureFocusedWindow() {
     WindowRegistrySeam& windows = services_.windows();
     // Most changes only restack or refocus windows: the set of ids is built again only when a
-    // window came or went.
-    size_t count = 0;
-    bool same = true;
-    windows.forEachWindow([&](const LiveWindow& window) {
-        ++count;
-        if (same) same = liveWindowIDs_.contains(window.record.id);
-    });
-    if (!same || count != liveWindowIDs_.size()) {
+    // window came or went. The ids in sorted order equal the set's when nothing did (an id
+    // listed twice makes them differ).
+    std::vector<const std::string*>& ids = liveWindowScratch_;
+    ids.clear();
+    windows.forEachWindow([&ids](const LiveWindow& window) { ids.push_back(&window.record.id); });
+    std::sort(ids.begin(), ids.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    if (!std::equal(ids.begin(), ids.end(), liveWindowIDs_.begin(), liveWindowIDs_.end(),
+                    [](const std::string* a, const std::string& b) { return *a == b; })) {
         liveWindowIDs_.clear();
-        windows.forEachWindow([this](const LiveWindow& window) { liveWindowIDs_.insert(window.record.id); });
+        for (const std::string* id : ids) liveWindowIDs_.insert(liveWindowIDs_.end(), *id);
     }
     services_.previews().prune(liveWindowIDs_);
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/shell/HitTarget.h"
 #include "app/shell/PendingWork.h"
@@ -68,6 +69,7 @@ private:
     std::optional<std::string> lastRememberedWindow_;
     // The ids of the live windows at the last prune.
     std::set<std::string> liveWindowIDs_;
+    std::vector<const std::string*> liveWindowScratch_;
     PendingWork pending_;
     // Finished captures and probes hold this weakly.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
