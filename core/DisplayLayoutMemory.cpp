@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "core/Json.h"
 
@@ -111,6 +112,12 @@ public:
         const char* end = nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
         out_.append(buffer.data(), static_cast<size_t>(end - buffer.data()));
     }
+    // The member `name` of an object whose members are indented by `indent`; every member but
+    // the object's first follows a comma.
+    void member(int indent, std::string_view name, bool first = false) {
+        if (!first) out_ += ",\n";
+        key(indent, name);
+    }
     void raw(std::string_view text) { out_ += text; }
     void close(int indent, char bracket) {
         out_ += '\n';
@@ -126,53 +133,41 @@ private:
 void writeWindow(FileWriter& w, const RememberedWindow& window) {
     const WindowPlacement& p = window.placement;
     w.raw("        {\n");
-    w.key(10, "placement");
+    w.member(10, "placement", true);
     w.raw("{\n");
-    w.key(12, "appName");
+    w.member(12, "appName", true);
     w.text(p.appName);
-    w.raw(",\n");
     if (p.appPath) {
-        w.key(12, "appPath");
+        w.member(12, "appPath");
         w.text(*p.appPath);
-        w.raw(",\n");
     }
-    w.key(12, "bundleID");
+    w.member(12, "bundleID");
     w.text(p.bundleID);
-    w.raw(",\n");
     if (p.display) {
-        w.key(12, "display");
+        w.member(12, "display");
         w.raw("{\n");
-        w.key(14, "id");
+        w.member(14, "id", true);
         w.text(p.display->id);
-        w.raw(",\n");
-        w.key(14, "isMain");
+        w.member(14, "isMain");
         w.flag(p.display->isMain);
-        w.raw(",\n");
-        w.key(14, "name");
+        w.member(14, "name");
         w.text(p.display->name);
         w.close(12, '}');
-        w.raw(",\n");
     }
-    w.key(12, "frame");
+    w.member(12, "frame");
     w.raw("{\n");
-    w.key(14, "height");
-    w.number(p.frame.height);
-    w.raw(",\n");
-    w.key(14, "width");
-    w.number(p.frame.width);
-    w.raw(",\n");
-    w.key(14, "x");
-    w.number(p.frame.x);
-    w.raw(",\n");
-    w.key(14, "y");
-    w.number(p.frame.y);
+    const std::pair<std::string_view, double> sides[] = {
+        {"height", p.frame.height}, {"width", p.frame.width}, {"x", p.frame.x}, {"y", p.frame.y}};
+    bool first = true;
+    for (const auto& [name, value] : sides) {
+        w.member(14, name, std::exchange(first, false));
+        w.number(value);
+    }
     w.close(12, '}');
-    w.raw(",\n");
-    w.key(12, "minimized");
+    w.member(12, "minimized");
     w.flag(p.minimized);
     w.close(10, '}');
-    w.raw(",\n");
-    w.key(10, "windowID");
+    w.member(10, "windowID");
     w.text(window.windowID);
     w.close(8, '}');
 }
@@ -223,7 +218,7 @@ std::string DisplayLayoutMemory::encodeFile(const std::function<std::string_view
             const DisplayLayout& l = layouts[i];
             if (i) w.raw(",\n");
             w.raw("    {\n");
-            w.key(6, "displayIDs");
+            w.member(6, "displayIDs", true);
             if (l.displayIDs.empty()) {
                 w.raw("[]");
             } else {
@@ -235,11 +230,9 @@ std::string DisplayLayoutMemory::encodeFile(const std::function<std::string_view
                 }
                 w.close(6, ']');
             }
-            w.raw(",\n");
-            w.key(6, "savedAt");
+            w.member(6, "savedAt");
             w.text(l.savedAt.iso8601());
-            w.raw(",\n");
-            w.key(6, "windows");
+            w.member(6, "windows");
             w.raw(windows[i]);
             w.close(4, '}');
         }
