@@ -28,6 +28,7 @@ bool standsAlone(UChar32 c) {
 // (letters, whole Hangul syllables), which no rule joins; none when a mark, joiner, jamo, flag
 // half, prefix or CR could join them and the full grapheme rules must decide.
 std::optional<size_t> plainFirstCharacter(std::string_view name) {
+    if (name.empty()) return std::nullopt;
     const auto* s = reinterpret_cast<const uint8_t*>(name.data());
     const auto length = static_cast<int32_t>(name.size());
     int32_t i = 0;
