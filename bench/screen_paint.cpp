@@ -42,7 +42,6 @@ void BM_RaiseRepaint(benchmark::State& state) {
     ScreenScene scene = crowdedScene();
     QImage screen = renderScene(scene);
     TitleCache titles;
-    DesktopCache desktop;
     for (auto _ : state) {
         ScreenScene next = scene;
         next.windows.back().active = false;
@@ -50,7 +49,7 @@ void BM_RaiseRepaint(benchmark::State& state) {
         next.windows.back().active = true;
         {
             QPainter painter(&screen);
-            paintScene(painter, next, changedRegion(scene, next), &titles, &desktop);
+            paintScene(painter, next, changedRegion(scene, next), &titles);
         }
         scene = std::move(next);
     }
@@ -105,17 +104,16 @@ void BM_FocusRepaint(benchmark::State& state) {
     for (size_t i = 0; i < scene.windows.size(); ++i) scene = focusNext(scene);
     QImage screen = renderScene(scene);
     TitleCache titles;
-    DesktopCache desktop;
     for (auto _ : state) {
         ScreenScene after = focusNext(scene);
         {
             QPainter painter(&screen);
-            paintScene(painter, after, changedRegion(scene, after), &titles, &desktop);
+            paintScene(painter, after, changedRegion(scene, after), &titles);
         }
         scene = std::move(after);
     }
 }
-BENCHMARK(BM_FocusRepaint)->Iterations(400)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FocusRepaint)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // A thumbnail of the window in front at twice its 240-point width, as the previews ask.
 void BM_CaptureWindow(benchmark::State& state) {

@@ -389,43 +389,7 @@ void TitleCache::draw(QPainter& painter, const QRectF& rect, const std::string& 
     painter.drawText(rect, Qt::AlignCenter, t.text);
 }
 
-void DesktopCache::draw(QPainter& painter, const QRectF& bounds, const QRegion& region) {
-    // The rects of a region are bands of rows; the ones that begin at the left edge are copied,
-    // on a painter that draws pixel for point.
-    QRegion copied, filled;
-    if (painter.deviceTransform().type() == QTransform::TxNone)
-        for (const QRect& r : region) (r.left() == 0 ? copied : filled) += r;
-    else
-        filled = region;
-    if (!copied.isEmpty()) {
-        const QSize size = bounds.toAlignedRect().size();
-        if (bounds != bounds_ || rows_.size() != size) {
-            bounds_ = bounds;
-            rows_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-            painted_.assign(static_cast<size_t>(size.height()), false);
-        }
-        const QRect rows = copied.boundingRect();
-        int first = rows.top();
-        while (first <= rows.bottom() && painted_[static_cast<size_t>(first)]) ++first;
-        int last = rows.bottom();
-        while (last >= first && painted_[static_cast<size_t>(last)]) --last;
-        if (first <= last) {
-            QPainter fill(&rows_);
-            fill.setClipRect(QRect(0, first, size.width(), last - first + 1));
-            paintDesktop(fill, bounds);
-            std::fill(painted_.begin() + first, painted_.begin() + last + 1, true);
-        }
-        painter.setClipRegion(copied);
-        for (const QRect& r : copied) painter.drawImage(r.topLeft(), rows_, r);
-    }
-    if (!filled.isEmpty()) {
-        painter.setClipRegion(filled);
-        paintDesktop(painter, bounds);
-    }
-}
-
-void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegion> area, TitleCache* titles,
-                DesktopCache* desktopCache) {
+void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegion> area, TitleCache* titles) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(0, 0, scene.frame.width(), scene.frame.height());
@@ -447,9 +411,7 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegi
         open -= coverOf(w.frame);
         desktop -= opaqueCore(w.frame);
     }
-    if (!desktop.isEmpty() && desktopCache) {
-        desktopCache->draw(painter, bounds, desktop);
-    } else if (!desktop.isEmpty()) {
+    if (!desktop.isEmpty()) {
         painter.setClipRegion(desktop);
         paintDesktop(painter, bounds);
     }

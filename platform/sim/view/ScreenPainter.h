@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/ScreenCapture.h"
 #include "platform/sim/view/ScreenScene.h"
@@ -42,28 +41,11 @@ private:
     std::string key_;
 };
 
-// The desktop's picture of one display size, kept row by row as a screen fills it in whole
-// rows. The desktop's gradient shifts by a unit with where a span of it begins: rows painted
-// from the left edge are the same whatever their length, so the desktop where it begins at the
-// left edge is copied from here instead of filled again. Only rows asked for are painted.
-class DesktopCache {
-public:
-    // Draws the desktop of a display with `bounds` in `region`, in the same pixels as filling it
-    // there does.
-    void draw(QPainter& painter, const QRectF& bounds, const QRegion& region);
-
-private:
-    QRectF bounds_;
-    QImage rows_;
-    std::vector<bool> painted_;
-};
-
 // Draws a display's scene with its top-left corner at the painter's origin: the desktop, the
 // windows from back to front, the Dock and the menu bar; with `area`, only what reaches it.
-// With `titles`, titles are elided once for every repaint that draws them; with `desktop`, the
-// desktop's whole rows are copied from it.
+// With `titles`, titles are elided once for every repaint that draws them.
 void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegion> area = std::nullopt,
-                TitleCache* titles = nullptr, DesktopCache* desktop = nullptr);
+                TitleCache* titles = nullptr);
 
 // The pixels of the display that `changedArea` covers: what a screen showing `before` paints
 // again to show `after`.

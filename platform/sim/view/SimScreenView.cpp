@@ -95,7 +95,7 @@ void SimScreenView::refresh() {
 void SimScreenView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // The region, not its bounding box: changes far apart repaint only where they are.
-    if (scene_) paintScene(painter, *scene_, event->region(), &titles_, &desktopRows_);
+    if (scene_) paintScene(painter, *scene_, event->region(), &titles_);
 }
 
 void SimScreenView::mouse(QMouseEvent* event, EventType type) {

@@ -55,7 +55,6 @@ private:
     platform::DisplayID display_;
     std::optional<ScreenScene> scene_;
     TitleCache titles_;
-    DesktopCache desktopRows_;
     SimDesktop::ChangeToken listener_ = 0;
     // Set while a refresh waits in Qt's event queue; the desktop may change on any thread.
     std::shared_ptr<std::atomic<bool>> refreshQueued_ = std::make_shared<std::atomic<bool>>(false);
