@@ -171,22 +171,31 @@ void TaskbarHostingView::updateElements() {
             };
             element->show();
             elements_.push_back(element);
+            elementNames_.emplace_back();
         }
-        BarPartElement* element = elements_[count++];
+        const size_t index = count++;
+        BarPartElement* element = elements_[index];
         element->target = *part.target;
         element->selected = part.selected;
-        std::string name = part.accessibilityLabel;
+        const std::string* name = &part.accessibilityLabel;
         // The clock has no label of its own: its element reads the time it shows.
+        std::string clockName;
         if (const auto* clock = std::get_if<ClockView>(&part.view)) {
             if (namedClock_ != *clock) {
                 namedClock_ = *clock;
                 clockLines_ = clock->lines();
             }
-            for (const auto& line : clockLines_) name += (name.empty() ? "" : " ") + line;
+            clockName = part.accessibilityLabel;
+            for (const auto& line : clockLines_) clockName += (clockName.empty() ? "" : " ") + line;
+            name = &clockName;
         }
-        // An unchanged name tells assistive technologies nothing.
-        if (QString accessibleName = QString::fromStdString(name); element->accessibleName() != accessibleName)
-            element->setAccessibleName(accessibleName);
+        // An unchanged name tells assistive technologies nothing; most names are as they were,
+        // and comparing them here spares making a Qt string of each.
+        if (elementNames_[index] != *name) {
+            elementNames_[index] = *name;
+            if (QString accessibleName = QString::fromStdString(*name); element->accessibleName() != accessibleName)
+                element->setAccessibleName(accessibleName);
+        }
         element->setGeometry(static_cast<int>(std::lround(part.frame.minX())), static_cast<int>(std::lround(part.frame.minY())),
                              static_cast<int>(std::lround(part.frame.width())),
                              static_cast<int>(std::lround(part.frame.height())));
@@ -194,6 +203,7 @@ void TaskbarHostingView::updateElements() {
     while (elements_.size() > count) {
         delete elements_.back();
         elements_.pop_back();
+        elementNames_.pop_back();
     }
 }
 

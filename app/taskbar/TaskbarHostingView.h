@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/shell/support/IconCache.h"
@@ -98,6 +99,8 @@ private:
     QVariantAnimation* animation_ = nullptr;
     double progress_ = 1;
     std::vector<BarPartElement*> elements_;
+    // The name each element was last given, by the index of the element.
+    std::vector<std::string> elementNames_;
     // The clock's element reads the lines it shows; formatting them costs more than the rest
     // of the elements together, so they are kept until the clock changes.
     std::optional<ClockView> namedClock_;

@@ -1,6 +1,7 @@
 #include "app/taskbar/TaskbarRootView.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "app/taskbar/TaskbarAccessibility.h"
@@ -39,7 +40,7 @@ double across(const Size& size, bool vertical) { return vertical ? size.width : 
 
 // One stack: the parts one after the other from `start` along the bar with `spacing` between
 // them, each centred across the bar's `thickness`.
-void stack(std::vector<BarPart>& parts, double start, double spacing, double thickness, bool vertical) {
+void stack(std::span<BarPart> parts, double start, double spacing, double thickness, bool vertical) {
     double position = start;
     for (auto& p : parts) {
         const Size own = p.drawing.size;
@@ -52,11 +53,34 @@ void stack(std::vector<BarPart>& parts, double start, double spacing, double thi
 }
 
 // The length of a stack of the parts.
-double stackLength(const std::vector<BarPart>& parts, double spacing, bool vertical) {
+double stackLength(std::span<const BarPart> parts, double spacing, bool vertical) {
     double length = 0;
     for (const auto& p : parts) length += along(p.drawing.size, vertical);
     if (!parts.empty()) length += spacing * static_cast<double>(parts.size() - 1);
     return length;
+}
+
+// The item of a button part, else null.
+const TaskbarItem* buttonItem(const BarPart& part) {
+    const auto* button = std::get_if<TaskbarButtonView>(&part.view);
+    return button ? &button->item : nullptr;
+}
+
+// The label of a button of `kind` for `item`: the one of the part at the same place before when
+// that part is such a button and its item reads the same, else `make()`. Formatting the labels
+// anew costs more than the rest of an unchanged button.
+template <class Make>
+std::string buttonLabel(const BarLayout* previous, size_t index, BarPart::Kind kind, const TaskbarItem& item,
+                        Make make) {
+    if (previous && index < previous->parts.size()) {
+        const BarPart& was = previous->parts[index];
+        if (const TaskbarItem* before = buttonItem(was); before && was.kind == kind && before->kind == item.kind &&
+                                                         before->isRunning == item.isRunning &&
+                                                         before->windows.size() == item.windows.size() &&
+                                                         before->title == item.title)
+            return was.accessibilityLabel;
+    }
+    return make();
 }
 
 }  // namespace
@@ -124,7 +148,9 @@ std::string TaskbarRootView::chevron() const {
     return "chevron.up";
 }
 
-std::vector<BarPart> TaskbarRootView::leadingStrip() const {
+std::vector<BarPart> TaskbarRootView::leadingStrip() const { return leadingStrip(nullptr); }
+
+std::vector<BarPart> TaskbarRootView::leadingStrip(const BarLayout* previous) const {
     const TaskbarSettings& settings = in_.settings;
     const ThemeStyle st = style();
     const TaskbarMetrics m = metrics();
@@ -171,8 +197,10 @@ std::vector<BarPart> TaskbarRootView::leadingStrip() const {
         const TaskbarItem& item = *quickLaunch[offset];
         if (dropIndex && *dropIndex >= 0 && static_cast<size_t>(*dropIndex) == offset)
             parts.push_back(part(BarPart::Kind::dropMarker, std::nullopt, {}, QuickLaunchDropMarker{st, m, vert}));
-        parts.push_back(part(BarPart::Kind::quickLaunchButton, HitTarget::item(item.id),
-                             trf("%@, Quick Launch", {item.title}), button(item, false, 0)));
+        std::string label = buttonLabel(previous, parts.size(), BarPart::Kind::quickLaunchButton, item,
+                                        [&] { return trf("%@, Quick Launch", {item.title}); });
+        parts.push_back(part(BarPart::Kind::quickLaunchButton, HitTarget::item(item.id), std::move(label),
+                             button(item, false, 0)));
     }
 
     if (settings.separateQuickLaunch && bar_.isMainBar.get()) {
@@ -185,7 +213,9 @@ std::vector<BarPart> TaskbarRootView::leadingStrip() const {
     for (const TaskbarItem* task : tasks) {
         const TaskbarItem& item = *task;
         const bool showLabel = settings.showLabels && item.isRunning && !vert;
-        parts.push_back(part(BarPart::Kind::taskButton, HitTarget::item(item.id), taskButtonAccessibilityLabel(item),
+        std::string label = buttonLabel(previous, parts.size(), BarPart::Kind::taskButton, item,
+                                        [&] { return taskButtonAccessibilityLabel(item); });
+        parts.push_back(part(BarPart::Kind::taskButton, HitTarget::item(item.id), std::move(label),
                              button(item, showLabel, bar_.labeledWidth.get())));
         parts.back().selected = item.isActive;
     }
@@ -309,11 +339,21 @@ BarLayout TaskbarRootView::layout(Size size, const Measure& measure, const IconS
         case TaskbarEdge::right: result.borderLine = Rect(0, 0, 1, size.height); break;
     }
 
-    std::vector<BarPart> strip = leadingStrip();
+    // The parts stand in the order the bar draws them in: the strip, the weather, the tray. They
+    // are made in place, as moving a button's part costs about as much as making it.
+    result.parts = leadingStrip(previous);
+    const size_t stripCount = result.parts.size();
     std::vector<BarPart> tray = trayArea();
     std::optional<BarPart> weather = weatherButton();
+    const size_t weatherCount = weather ? 1 : 0;
+    result.parts.reserve(stripCount + weatherCount + tray.size());
+    if (weather) result.parts.push_back(std::move(*weather));
+    for (auto& p : tray) result.parts.push_back(std::move(p));
+    const std::span<BarPart> all(result.parts);
+    const std::span<BarPart> strip = all.first(stripCount);
+    const std::span<BarPart> weatherPart = all.subspan(stripCount, weatherCount);
+    const std::span<BarPart> trayParts = all.subspan(stripCount + weatherCount);
 
-    // The parts come out in the order below: the strip, the weather, the tray.
     auto draw = [&](BarPart& p, size_t index) {
         if (previous && index < previous->parts.size()) {
             const BarPart& was = previous->parts[index];
@@ -324,10 +364,7 @@ BarLayout TaskbarRootView::layout(Size size, const Measure& measure, const IconS
         }
         p.drawing = drawPart(p.view, measure, icons);
     };
-    size_t index = 0;
-    for (auto& p : strip) draw(p, index++);
-    if (weather) draw(*weather, index++);
-    for (auto& p : tray) draw(p, index++);
+    for (size_t index = 0; index < all.size(); ++index) draw(all[index], index);
 
     const double padding = stripLeadingPadding(), spacing = stripSpacing();
     const double stripLength = padding + stackLength(strip, spacing, vert);
@@ -337,17 +374,8 @@ BarLayout TaskbarRootView::layout(Size size, const Measure& measure, const IconS
     const double stripStart = (centred ? (length - stripLength) / 2 : 0) + padding;
     stack(strip, stripStart, spacing, across, vert);
     // The tray keeps its ideal length at the trailing end.
-    stack(tray, length - stackLength(tray, traySpacing, vert), traySpacing, across, vert);
-    if (weather) {
-        std::vector<BarPart> one{std::move(*weather)};
-        stack(one, weatherLeadingSpace, 0, across, vert);
-        weather = std::move(one.front());
-    }
-
-    result.parts.reserve(strip.size() + tray.size() + 1);
-    for (auto& p : strip) result.parts.push_back(std::move(p));
-    if (weather) result.parts.push_back(std::move(*weather));
-    for (auto& p : tray) result.parts.push_back(std::move(p));
+    stack(trayParts, length - stackLength(trayParts, traySpacing, vert), traySpacing, across, vert);
+    stack(weatherPart, weatherLeadingSpace, 0, across, vert);
 
     // Each part reports its frame; a later report of the same target wins.
     result.frames.reserve(result.parts.size());

@@ -95,6 +95,9 @@ public:
     void activate(const HitTarget& target) const;
 
 private:
+    // The strip, taking the labels of buttons that read the same as the part at their place in
+    // `previous`.
+    std::vector<BarPart> leadingStrip(const BarLayout* previous) const;
     bool isHovered(const HitTarget& target) const;
     bool isPressed(const HitTarget& target) const;
     std::string chevron() const;

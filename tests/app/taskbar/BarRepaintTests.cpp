@@ -135,5 +135,36 @@ TEST_F(BarRepaint, TheClocksElementReadsTheTimeItShows) {
     EXPECT_NE(clockName(), later);
 }
 
+
+// The elements are kept from layout to layout and renamed only where their part's label
+// changed, so each must still read its own part however the buttons change.
+TEST_F(BarRepaint, EveryElementReadsTheLabelOfItsPartAfterEachChange) {
+    const auto mismatches = [this] {
+        std::vector<std::string> wrong;
+        const auto& parts = view().lastLayout().parts;
+        size_t index = 0;
+        for (const auto& part : parts) {
+            if (!part.target) continue;
+            const BarPartElement* element = view().elements().at(index++);
+            // The clock reads its time, as a test above shows.
+            if (part.kind != BarPart::Kind::clock && element->accessibleName().toStdString() != part.accessibilityLabel)
+                wrong.push_back(part.accessibilityLabel + " read as " + element->accessibleName().toStdString());
+        }
+        return wrong;
+    };
+    const std::vector<std::pair<const char*, std::function<void(std::vector<TaskbarItem>&)>>> cases = {
+        {"a title changes", [](auto& items) { items[1].title = "renamed"; }},
+        {"the first button goes", [](auto& items) { items.erase(items.begin()); }},
+        {"a button comes first", [](auto& items) { items.insert(items.begin(), runningItem("d")); }},
+        {"two buttons swap", [](auto& items) { std::swap(items[0], items[2]); }},
+        {"an application quits and stays pinned", [](auto& items) { items[0].isRunning = false; }},
+    };
+    for (const auto& [name, edit] : cases) {
+        makeBar({runningItem("a"), runningItem("b"), runningItem("c")});
+        setItems(edit);
+        EXPECT_EQ(mismatches(), std::vector<std::string>{}) << name;
+    }
+}
+
 }  // namespace
 }  // namespace tamsel

@@ -549,5 +549,55 @@ TEST_F(RootView, ALayoutFromThePreviousOneKeepsOnlyDrawingsThatStillHold) {
     }
 }
 
+
+// A layout from the previous one takes over the screen-reader labels of buttons that read the
+// same, and only those: every label must come out as a fresh layout says it.
+TEST_F(RootView, ALayoutFromThePreviousOneKeepsOnlyLabelsThatStillHold) {
+    in.settings.separateQuickLaunch = true;
+    const auto windows = [](size_t count) {
+        std::vector<WindowRecord> list(count);
+        for (size_t i = 0; i < count; ++i) list[i].id = "w" + std::to_string(i);
+        return WindowList(list);
+    };
+    const auto items = [&] {
+        std::vector<TaskbarItem> list{launcher("com.mail", "Mail"), app("mail", "Mail"), app("notes", "Notes"),
+                                      app("maps", "Maps", false)};
+        list[1].windows = windows(2);
+        list[2].windows = windows(1);
+        list[1].isActive = true;
+        return list;
+    };
+    using Edit = std::function<void(std::vector<TaskbarItem>&)>;
+    const std::vector<std::pair<const char*, Edit>> cases = {
+        {"the active button changes",
+         [](auto& list) {
+             list[1].isActive = false;
+             list[2].isActive = true;
+         }},
+        {"a title changes", [](auto& list) { list[2].title = "Notes — renamed"; }},
+        {"a launcher's title changes", [](auto& list) { list[0].title = "Post"; }},
+        {"a second window opens", [&](auto& list) { list[2].windows = windows(2); }},
+        {"a third window opens", [&](auto& list) { list[1].windows = windows(3); }},
+        {"the last but one window closes", [&](auto& list) { list[1].windows = windows(1); }},
+        {"an application quits and stays pinned", [](auto& list) { list[2].isRunning = false; }},
+        {"a pinned application starts", [](auto& list) { list[3].isRunning = true; }},
+        {"a window button takes an application's place",
+         [&](auto& list) {
+             list[1].kind = TaskbarItem::Kind::window;
+             list[1].id = TaskbarItem::windowItemID("w0");
+         }},
+        {"the buttons swap", [](auto& list) { std::swap(list[1], list[2]); }},
+    };
+    for (const auto& [name, edit] : cases) {
+        bar.items.set(items());
+        const BarLayout before = layout();
+        auto list = items();
+        edit(list);
+        bar.items.set(list);
+        const BarLayout reused = view().layout({1440, 48}, measure, {}, &before);
+        EXPECT_EQ(children(reused.parts), children(layout().parts)) << name;
+    }
+}
+
 }  // namespace
 }  // namespace tamsel
