@@ -16,6 +16,23 @@
 
 namespace tamsel {
 
+namespace {
+
+// The area two rectangles share, as `ScreenGeometry::intersectionArea` gives it, worked out
+// here in line: it runs for every window on every refresh.
+double overlapArea(const Rect& a, const Rect& b) {
+    const auto low = [](double origin, double length) { return std::min(origin, origin + length); };
+    const auto high = [](double origin, double length) { return std::max(origin, origin + length); };
+    const double x0 = std::max(low(a.origin.x, a.size.width), low(b.origin.x, b.size.width));
+    const double x1 = std::min(high(a.origin.x, a.size.width), high(b.origin.x, b.size.width));
+    const double y0 = std::max(low(a.origin.y, a.size.height), low(b.origin.y, b.size.height));
+    const double y1 = std::min(high(a.origin.y, a.size.height), high(b.origin.y, b.size.height));
+    if (!(x1 > x0) || !(y1 > y0)) return 0;
+    return (x1 - x0) * (y1 - y0);
+}
+
+}  // namespace
+
 ButtonRefresh::ButtonRefresh(const platform::Platform& platform, Services services, BarSet& bars,
                              QuickLookPoll& quickLook, PopupSet& popups)
     : platform_(platform),
@@ -80,7 +97,7 @@ void ButtonRefresh::refreshButtons() {
             const DisplayArea* best = nullptr;
             double bestArea = 0;
             for (const DisplayArea& area : areas)
-                if (const double overlap = ScreenGeometry::intersectionArea(*record.frame, area.frame); overlap > bestArea) {
+                if (const double overlap = overlapArea(*record.frame, area.frame); overlap > bestArea) {
                     best = &area;
                     bestArea = overlap;
                 }
