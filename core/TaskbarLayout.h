@@ -30,11 +30,16 @@ class Predecessors {
 public:
     Predecessors() = default;
     explicit Predecessors(std::initializer_list<const std::vector<TaskbarItem>*> lists);
-    // The list of the button with this id, else null.
+    // The list of the button with this id, else null. Asked in the order of the buttons most of
+    // the time, which finds each a step or two after the last one found; only an id found
+    // elsewhere builds the index of every id.
     const WindowList* windows(std::string_view id) const;
 
 private:
-    std::unordered_map<std::string_view, const WindowList*> byID_;
+    // The buttons of every list, in order.
+    std::vector<const TaskbarItem*> items_;
+    mutable size_t next_ = 0;
+    mutable std::optional<std::unordered_map<std::string_view, const WindowList*>> byID_;
 };
 
 // The items of a bar. `groupWhenFull` gives one button per window unless that makes more

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -349,6 +350,55 @@ TEST(TaskbarLayout, UserOrder) {
     EXPECT_TRUE(keys.contains("app:com.example.browser"));
     order.prune(keys);
     EXPECT_EQ(order.count(), keys.size());
+}
+
+// However the previous buttons stand, in the same order, reversed, with others between them
+// or without some, each button finds the one with its id and nothing else.
+TEST(TaskbarLayout, ButtonsFindTheirPredecessorsWhereverTheyStand) {
+    TaskbarInput in = desktop();
+    in.displayID.reset();
+    OrderTracker order;
+    const std::vector<TaskbarItem> built = Layout::build(in, false, order);
+    ASSERT_GE(built.size(), 4u);
+    // A button gone since, with the windows of another: taking its list would be wrong.
+    const auto stranger = [&](int n) {
+        TaskbarItem item = built[0];
+        item.id = "win:gone" + std::to_string(n);
+        item.windows = {window("gone", 1, "A", "Old")};
+        return item;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::vector<TaskbarItem>()> before;
+    } cases[] = {
+        {"in the same order", [&] { return built; }},
+        {"reversed", [&] { return std::vector<TaskbarItem>(built.rbegin(), built.rend()); }},
+        {"with many others before each",
+         [&] {
+             std::vector<TaskbarItem> list;
+             for (const TaskbarItem& item : built) {
+                 for (int n = 0; n < 6; ++n) list.push_back(stranger(static_cast<int>(list.size())));
+                 list.push_back(item);
+             }
+             return list;
+         }},
+        {"without every other one",
+         [&] {
+             std::vector<TaskbarItem> list;
+             for (size_t i = 0; i < built.size(); i += 2) list.push_back(built[i]);
+             return list;
+         }},
+    };
+    for (const auto& c : cases) {
+        const std::vector<TaskbarItem> before = c.before();
+        const auto after = Layout::build(in, false, order, Layout::Predecessors{&before});
+        EXPECT_EQ(after, built) << c.what;
+        for (const TaskbarItem& item : after) {
+            const auto was = std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.id == item.id; });
+            const bool shares = was != before.end() && !item.windows.empty() && was->windows.sharesWith(item.windows);
+            EXPECT_EQ(shares, was != before.end() && !item.windows.empty()) << c.what << ", " << item.id;
+        }
+    }
 }
 
 TEST(TaskbarLayout, ButtonsShareTheWindowsOfTheirPredecessors) {
