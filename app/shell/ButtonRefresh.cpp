@@ -86,11 +86,24 @@ void ButtonRefresh::refreshButtons() {
         const std::vector<DisplayArea> areas = services_.displays.areas();
         windows.forEachWindow([&](const LiveWindow& window) {
             if (settings.currentSpaceOnly && !window.onCurrentSpace) return;
-            if (count == input.windows.size())
+            // The display id the slot held is kept for the one given below: the registry's
+            // records carry none, and copying one over would free it only to make it again.
+            std::optional<std::string> displayID;
+            if (count == input.windows.size()) {
                 input.windows.push_back(window.record);
-            else
+            } else {
+                displayID = std::move(input.windows[count].displayID);
                 input.windows[count] = window.record;
+            }
             WindowRecord& record = input.windows[count++];
+            const auto setDisplay = [&](const std::string& id) {
+                if (displayID) {
+                    displayID->assign(id);
+                    record.displayID = std::move(displayID);
+                } else {
+                    record.displayID = id;
+                }
+            };
             if (!record.frame) return;
             // The display the window overlaps most, the first of equals, found in place: most
             // windows overlap one, and copying the area would cost more than finding it.
@@ -102,9 +115,9 @@ void ButtonRefresh::refreshButtons() {
                     bestArea = overlap;
                 }
             if (best)
-                record.displayID = best->id;
+                setDisplay(best->id);
             else if (const auto area = ScreenGeometry::display(*record.frame, areas))
-                record.displayID = area->id;
+                setDisplay(area->id);
             else
                 record.displayID.reset();
         });
@@ -148,6 +161,8 @@ void ButtonRefresh::pruneOrder() {
         }
     }
     std::vector<std::string_view> windowIDs;
+    // Every window the refresh read, which is all of them unless it kept to the current space.
+    windowIDs.reserve(input_.windows.size());
     services_.windows.forEachWindow([&windowIDs](const LiveWindow& window) { windowIDs.emplace_back(window.record.id); });
 
     // While the same keys are in use and the tracker took no new rank, a prune would forget
