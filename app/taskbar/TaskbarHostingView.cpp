@@ -130,20 +130,26 @@ void TaskbarHostingView::layoutNow() {
     const QFont font = QGuiApplication::font();
     const bool reuse = font == laidOutFont_;
     laidOutFont_ = font;
-    layout_ = root.layout({static_cast<double>(width()), static_cast<double>(height())}, measure_,
-                          [this](const std::optional<std::string>& path) {
-                              return icons_ ? icons_->icon(path) : platform::Image{};
-                          },
-                          reuse ? &previous : nullptr);
+    const Size size{static_cast<double>(width()), static_cast<double>(height())};
+    const auto icons = [this](const std::optional<std::string>& path) {
+        return icons_ ? icons_->icon(path) : platform::Image{};
+    };
+    // The parts of unchanged buttons move over from the previous layout with their drawings.
+    std::vector<bool> taken;
+    layout_ = reuse ? root.layout(size, measure_, icons, previous, taken) : root.layout(size, measure_, icons);
     itemIDs_.clear();
     for (const auto& item : model_.items.get()) itemIDs_.push_back(item.id);
-    changed_ = changedRegion(previous, layout_);
+    changed_ = changedRegion(previous, layout_, taken);
     if (const auto duration = root.itemAnimationDuration(previousIDs); duration && isVisible()) {
         changed_.reset();
         previousFrames_ = previous.frames;
         removedParts_.clear();
-        for (auto& part : previous.parts)
+        // A part taken over stands in the new layout; what is left of it here is no button.
+        for (size_t i = 0; i < previous.parts.size(); ++i) {
+            BarPart& part = previous.parts[i];
+            if (i < taken.size() && taken[i]) continue;
             if (isItem(part) && !layout_.frames.count(*part.target)) removedParts_.push_back(std::move(part));
+        }
         animation_->stop();
         animation_->setDuration(static_cast<int>(std::lround(*duration * 1000)));
         progress_ = 0;
@@ -208,6 +214,11 @@ void TaskbarHostingView::updateElements() {
 }
 
 std::optional<QRegion> TaskbarHostingView::changedRegion(const BarLayout& before, const BarLayout& after) {
+    return changedRegion(before, after, {});
+}
+
+std::optional<QRegion> TaskbarHostingView::changedRegion(const BarLayout& before, const BarLayout& after,
+                                                         const std::vector<bool>& taken) {
     if (before.size != after.size || before.style != after.style || before.borderLine != after.borderLine ||
         before.parts.size() != after.parts.size())
         return std::nullopt;
@@ -215,18 +226,22 @@ std::optional<QRegion> TaskbarHostingView::changedRegion(const BarLayout& before
     for (size_t i = 0; i < after.parts.size(); ++i) {
         const BarPart& was = before.parts[i];
         const BarPart& now = after.parts[i];
-        if (was.frame == now.frame && was.drawing == now.drawing) continue;
-        region += paintedRect(was);
+        // A part taken over kept its frame behind and draws what it drew.
+        const bool same = i < taken.size() && taken[i];
+        if (was.frame == now.frame && (same || was.drawing == now.drawing)) continue;
+        region += paintedRect(was.frame, same ? now.drawing : was.drawing);
         region += paintedRect(now);
     }
     return region;
 }
 
-QRect TaskbarHostingView::paintedRect(const BarPart& part) {
+QRect TaskbarHostingView::paintedRect(const BarPart& part) { return paintedRect(part.frame, part.drawing); }
+
+QRect TaskbarHostingView::paintedRect(const Rect& frame, const Drawing& drawing) {
     // paintAt centres the drawing in the frame.
-    const Rect bounds = paintedBounds(part.drawing);
-    const double x = part.frame.midX() - part.drawing.size.width / 2;
-    const double y = part.frame.midY() - part.drawing.size.height / 2;
+    const Rect bounds = paintedBounds(drawing);
+    const double x = frame.midX() - drawing.size.width / 2;
+    const double y = frame.midY() - drawing.size.height / 2;
     return QRectF(x + bounds.minX(), y + bounds.minY(), bounds.width(), bounds.height()).toAlignedRect();
 }
 

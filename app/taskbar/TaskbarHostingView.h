@@ -50,6 +50,7 @@ public:
     static std::optional<QRegion> changedRegion(const BarLayout& before, const BarLayout& after);
     // Where a part's drawing may paint, placed in its frame.
     static QRect paintedRect(const BarPart& part);
+    static QRect paintedRect(const Rect& frame, const Drawing& drawing);
     // One accessibility element per part that can be pointed at, in the order of the parts.
     const std::vector<BarPartElement*>& elements() const { return elements_; }
 
@@ -73,6 +74,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // As above, for a layout that took the parts flagged in `taken` over from `before`.
+    static std::optional<QRegion> changedRegion(const BarLayout& before, const BarLayout& after,
+                                                const std::vector<bool>& taken);
     TaskbarBarController* bar() const;
     void redraw();
     void updateElements();

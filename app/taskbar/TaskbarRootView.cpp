@@ -150,7 +150,8 @@ std::string TaskbarRootView::chevron() const {
 
 std::vector<BarPart> TaskbarRootView::leadingStrip() const { return leadingStrip(nullptr); }
 
-std::vector<BarPart> TaskbarRootView::leadingStrip(const BarLayout* previous) const {
+std::vector<BarPart> TaskbarRootView::leadingStrip(const BarLayout* previous, BarLayout* takeFrom,
+                                                   std::vector<bool>* taken) const {
     const TaskbarSettings& settings = in_.settings;
     const ThemeStyle st = style();
     const TaskbarMetrics m = metrics();
@@ -210,9 +211,30 @@ std::vector<BarPart> TaskbarRootView::leadingStrip(const BarLayout* previous) co
                              QuickLaunchDivider{st, m, quickLaunch.empty(), vert}));
     }
 
+    // Whether the part at `index` of the previous layout is this button as it would be made now.
+    const auto unchanged = [&](size_t index, const TaskbarItem& item, bool showLabel) {
+        if (!takeFrom || index >= takeFrom->parts.size() || (*taken)[index]) return false;
+        const BarPart& was = takeFrom->parts[index];
+        const auto* view = std::get_if<TaskbarButtonView>(&was.view);
+        const auto isItem = [&](const std::optional<HitTarget>& target) {
+            return target && target->kind == Kind::item && target->id == item.id;
+        };
+        return was.kind == BarPart::Kind::taskButton && view && view->item == item && view->style == st &&
+               view->metrics == m && view->edge == settings.edge && view->showLabel == showLabel &&
+               view->hovered == isItem(bar_.hovered.get()) && view->pressed == isItem(bar_.pressed.get()) &&
+               view->dragging == (bar_.draggingID.get() == item.id) &&
+               view->labeledWidth == bar_.labeledWidth.get() && view->badges == badges;
+    };
+
     for (const TaskbarItem* task : tasks) {
         const TaskbarItem& item = *task;
         const bool showLabel = settings.showLabels && item.isRunning && !vert;
+        // Most buttons are as they were: the part moves over whole, with its drawing.
+        if (const size_t index = parts.size(); unchanged(index, item, showLabel)) {
+            parts.push_back(std::move(takeFrom->parts[index]));
+            (*taken)[index] = true;
+            continue;
+        }
         std::string label = buttonLabel(previous, parts.size(), BarPart::Kind::taskButton, item,
                                         [&] { return taskButtonAccessibilityLabel(item); });
         parts.push_back(part(BarPart::Kind::taskButton, HitTarget::item(item.id), std::move(label),
@@ -325,6 +347,17 @@ std::optional<BarPart> TaskbarRootView::weatherButton() const {
 
 BarLayout TaskbarRootView::layout(Size size, const Measure& measure, const IconSource& icons,
                                   const BarLayout* previous) const {
+    return layout(size, measure, icons, previous, nullptr, nullptr);
+}
+
+BarLayout TaskbarRootView::layout(Size size, const Measure& measure, const IconSource& icons, BarLayout& previous,
+                                  std::vector<bool>& taken) const {
+    taken.assign(previous.parts.size(), false);
+    return layout(size, measure, icons, &previous, &previous, &taken);
+}
+
+BarLayout TaskbarRootView::layout(Size size, const Measure& measure, const IconSource& icons,
+                                  const BarLayout* previous, BarLayout* takeFrom, std::vector<bool>* taken) const {
     const bool vert = vertical();
     const double length = vert ? size.height : size.width;
     const double across = vert ? size.width : size.height;
@@ -341,7 +374,7 @@ BarLayout TaskbarRootView::layout(Size size, const Measure& measure, const IconS
 
     // The parts stand in the order the bar draws them in: the strip, the weather, the tray. They
     // are made in place, as moving a button's part costs about as much as making it.
-    result.parts = leadingStrip(previous);
+    result.parts = leadingStrip(previous, takeFrom, taken);
     const size_t stripCount = result.parts.size();
     std::vector<BarPart> tray = trayArea();
     std::optional<BarPart> weather = weatherButton();
@@ -355,6 +388,8 @@ BarLayout TaskbarRootView::layout(Size size, const Measure& measure, const IconS
     const std::span<BarPart> trayParts = all.subspan(stripCount + weatherCount);
 
     auto draw = [&](BarPart& p, size_t index) {
+        // A part taken over brought its drawing along.
+        if (taken && index < taken->size() && (*taken)[index]) return;
         if (previous && index < previous->parts.size()) {
             const BarPart& was = previous->parts[index];
             if (was.kind == p.kind && was.view == p.view) {

@@ -90,6 +90,11 @@ public:
     // keeps its drawing: `previous` must have been drawn with the same measure and icons.
     BarLayout layout(Size size, const Measure& measure, const IconSource& icons,
                      const BarLayout* previous = nullptr) const;
+    // The same layout, moving the parts of buttons that stand unchanged at their place out of
+    // `previous` instead of copying them; `taken` comes out with a flag per part of `previous`,
+    // set for those that went (their frames stay, their drawings are the new parts').
+    BarLayout layout(Size size, const Measure& measure, const IconSource& icons, BarLayout& previous,
+                     std::vector<bool>& taken) const;
 
     // The default accessibility action of every part: the same activation a click gives.
     void activate(const HitTarget& target) const;
@@ -97,7 +102,10 @@ public:
 private:
     // The strip, taking the labels of buttons that read the same as the part at their place in
     // `previous`.
-    std::vector<BarPart> leadingStrip(const BarLayout* previous) const;
+    std::vector<BarPart> leadingStrip(const BarLayout* previous, BarLayout* takeFrom = nullptr,
+                                      std::vector<bool>* taken = nullptr) const;
+    BarLayout layout(Size size, const Measure& measure, const IconSource& icons, const BarLayout* previous,
+                     BarLayout* takeFrom, std::vector<bool>* taken) const;
     bool isHovered(const HitTarget& target) const;
     bool isPressed(const HitTarget& target) const;
     std::string chevron() const;

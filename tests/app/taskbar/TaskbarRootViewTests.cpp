@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/app/taskbar/FixedMeasure.h"
@@ -43,8 +44,10 @@ public:
     std::vector<MenuBarExtra> list;
     std::optional<double> cpuValue;
     bool searchOpen = false;
+    DockBadgeTexts badgeTexts;
 
     std::vector<MenuBarExtra> extras() const override { return list; }
+    DockBadgeTexts badges() const override { return badgeTexts; }
     std::optional<double> cpu() const override { return cpuValue; }
     bool searchIsActive() const override { return searchOpen; }
 };
@@ -596,6 +599,78 @@ TEST_F(RootView, ALayoutFromThePreviousOneKeepsOnlyLabelsThatStillHold) {
         bar.items.set(list);
         const BarLayout reused = view().layout({1440, 48}, measure, {}, &before);
         EXPECT_EQ(children(reused.parts), children(layout().parts)) << name;
+    }
+}
+
+
+// A layout that takes unchanged buttons over from the previous one comes out as a fresh layout
+// does, whatever changed: only buttons that would look and read the same are taken.
+TEST_F(RootView, ALayoutThatTakesButtonsOverMatchesAFreshOne) {
+    in.settings.showLabels = true;
+    const auto items = [] {
+        std::vector<TaskbarItem> list{app("mail", "Mail"), app("notes", "Notes"), app("maps", "Maps", false)};
+        for (auto& item : list) item.appPath = "/Applications/" + item.title + ".app";
+        list[0].isActive = true;
+        return list;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"nothing changes", [] {}},
+        {"the active button changes",
+         [&] {
+             auto list = items();
+             list[0].isActive = false;
+             list[1].isActive = true;
+             bar.items.set(list);
+         }},
+        {"a title changes",
+         [&] {
+             auto list = items();
+             list[1].title = "Notes — renamed";
+             bar.items.set(list);
+         }},
+        {"a button comes first",
+         [&] {
+             auto list = items();
+             list.insert(list.begin(), app("photos", "Photos"));
+             bar.items.set(list);
+         }},
+        {"a button goes", [&] { bar.items.set({items()[1], items()[2]}); }},
+        {"the pointer enters a button", [this] { bar.hovered.set(HitTarget::item("app:notes")); }},
+        {"a button is pressed", [this] { bar.pressed.set(HitTarget::item("app:mail")); }},
+        {"a button is dragged", [this] { bar.draggingID.set("app:notes"); }},
+        {"the labelled width changes", [this] { bar.labeledWidth.set(90); }},
+        {"a badge appears", [this] { tray.badgeTexts = {{"/Applications/Mail.app", "3"}}; }},
+        {"the theme changes", [this] { in.settings.theme = TaskbarTheme::windows7; }},
+        {"the bar moves to the top", [this] { in.settings.edge = TaskbarEdge::top; }},
+        {"the size changes", [this] { in.settings.size = TaskbarSize::small; }},
+    };
+    for (const auto& [name, change] : cases) {
+        bar.items.set(items());
+        bar.hovered.set(std::nullopt);
+        bar.pressed.set(std::nullopt);
+        bar.draggingID.set(std::nullopt);
+        bar.labeledWidth.set(150);
+        tray.badgeTexts.clear();
+        in.settings.theme = TaskbarTheme::windows11;
+        in.settings.edge = TaskbarEdge::bottom;
+        in.settings.size = TaskbarSize::large;
+        BarLayout before = layout();
+        change();
+        std::vector<bool> taken;
+        const BarLayout took = view().layout({1440, 48}, measure, {}, before, taken);
+        const BarLayout fresh = layout();
+        EXPECT_EQ(taken.size(), before.parts.size()) << name;
+        if (std::string_view(name) == "nothing changes") {
+            EXPECT_EQ(std::count(taken.begin(), taken.end(), true), 3) << "every button is taken over";
+        }
+        ASSERT_EQ(took.parts.size(), fresh.parts.size()) << name;
+        EXPECT_EQ(children(took.parts), children(fresh.parts)) << name;
+        for (size_t i = 0; i < fresh.parts.size(); ++i) {
+            EXPECT_EQ(took.parts[i].drawing, fresh.parts[i].drawing) << name << ", part " << i;
+            EXPECT_EQ(took.parts[i].frame, fresh.parts[i].frame) << name << ", part " << i;
+            EXPECT_EQ(took.parts[i].selected, fresh.parts[i].selected) << name << ", part " << i;
+            EXPECT_EQ(took.parts[i].view, fresh.parts[i].view) << name << ", part " << i;
+        }
     }
 }
 
