@@ -132,9 +132,9 @@ void BM_CaptureWindow(benchmark::State& state) {
     mac.desktop.addRunning(app, {window});
     mac.desktop.startFrontmost(10);
     const SimWindow shown = *mac.desktop.windowTitled(10, window.title);
-    // The program keeps the titles its captures elided.
-    TitleCache titles;
-    for (auto _ : state) benchmark::DoNotOptimize(capturedWindow(mac.desktop, shown, 480, 315, &titles));
+    // The program keeps what its captures drew.
+    CaptureCache kept;
+    for (auto _ : state) benchmark::DoNotOptimize(capturedWindow(mac.desktop, shown, 480, 315, &kept));
 }
 BENCHMARK(BM_CaptureWindow)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 

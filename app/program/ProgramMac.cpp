@@ -65,18 +65,19 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         });
     }
-    // A captured window shows what the screen draws of it. The titles it elides are kept for the
-    // next capture of the window; captures may come from any thread.
-    struct CaptureTitles {
+    // A captured window shows what the screen draws of it. The pictures and titles it draws are
+    // kept for the next captures, as a window server keeps windows' pixels; captures may come
+    // from any thread.
+    struct KeptCaptures {
         std::mutex mutex;
-        sim::TitleCache titles;
+        sim::CaptureCache cache;
     };
     mac_->screenCapture.setWindowPainter(
-        [desktop = &mac_->desktop, kept = std::make_shared<CaptureTitles>()](const sim::SimWindow& window, int width,
-                                                                             int height) {
+        [desktop = &mac_->desktop, kept = std::make_shared<KeptCaptures>()](const sim::SimWindow& window, int width,
+                                                                            int height) {
             std::lock_guard lock(kept->mutex);
             return std::optional<platform::CapturedImage>(
-                sim::capturedWindow(*desktop, window, width, height, &kept->titles));
+                sim::capturedWindow(*desktop, window, width, height, &kept->cache));
         });
     if (presentation_ == Presentation::onScreen) {
         // A click on the status item opens its menu as the program's other menus open.

@@ -113,7 +113,27 @@ void paintShadow(QPainter& p, const SceneWindow& w) {
 // content, the lights and the title. With `visible`, the parts that do not reach it are left
 // out: a window that shows only a strip between others costs no title to shape and no lights to
 // draw.
-void paintDetails(QPainter& p, const SceneWindow& w, const QRegion* visible, TitleCache* titles) {
+// The title, centred in the bar right of the lights: drawn last of all a window draws.
+void paintTitle(QPainter& p, const SceneWindow& w, const QRectF& titleRect, TitleCache* titles) {
+    QFont font = p.font();
+    font.setPixelSize(13);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(w.active ? QColor(40, 40, 40) : QColor(150, 150, 150));
+    if (titles) {
+        titles->draw(p, titleRect, w.title);
+        return;
+    }
+    p.drawText(titleRect, Qt::AlignCenter,
+               p.fontMetrics().elidedText(QString::fromStdString(w.title), Qt::ElideRight,
+                                          static_cast<int>(titleRect.width())));
+}
+
+QRectF titleRectOf(const QRectF& frame) {
+    return QRectF(frame.left(), frame.top(), frame.width(), ScreenScene::titleBarHeight).adjusted(76, 0, -12, 0);
+}
+
+void paintDetails(QPainter& p, const SceneWindow& w, const QRegion* visible, TitleCache* titles, bool withTitle = true) {
     const auto shows = [visible](const QRectF& r) { return !visible || visible->intersects(r.toAlignedRect()); };
     const QRectF frame = toQt(w.frame);
     const QRectF bar(frame.left(), frame.top(), frame.width(), ScreenScene::titleBarHeight);
@@ -141,25 +161,14 @@ void paintDetails(QPainter& p, const SceneWindow& w, const QRegion* visible, Tit
         p.setBrush(w.active ? lights[i] : QColor(205, 205, 205));
         p.drawEllipse(centre, 6, 6);
     }
-    const QRectF titleRect = bar.adjusted(76, 0, -12, 0);
-    if (!shows(titleRect)) return;
-    QFont font = p.font();
-    font.setPixelSize(13);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(w.active ? QColor(40, 40, 40) : QColor(150, 150, 150));
-    if (titles) {
-        titles->draw(p, titleRect, w.title);
-        return;
-    }
-    p.drawText(titleRect, Qt::AlignCenter,
-               p.fontMetrics().elidedText(QString::fromStdString(w.title), Qt::ElideRight,
-                                          static_cast<int>(titleRect.width())));
+    const QRectF titleRect = titleRectOf(frame);
+    if (withTitle && shows(titleRect)) paintTitle(p, w, titleRect, titles);
 }
 
 // The window above its shadow, every part of it clipped by the painter. With `visible`, see
 // paintDetails.
-void paintWindow(QPainter& p, const SceneWindow& w, const QRegion* visible = nullptr, TitleCache* titles = nullptr) {
+void paintWindow(QPainter& p, const SceneWindow& w, const QRegion* visible = nullptr, TitleCache* titles = nullptr,
+                 bool withTitle = true) {
     const QRectF frame = toQt(w.frame);
     QPainterPath shape;
     shape.addRoundedRect(frame, 10, 10);
@@ -174,7 +183,7 @@ void paintWindow(QPainter& p, const SceneWindow& w, const QRegion* visible = nul
         p.setBrush(w.active ? QColor(232, 232, 232) : QColor(244, 244, 244));
         p.drawPath(titleBarShape(frame, bar.bottom()));
     }
-    paintDetails(p, w, visible, titles);
+    paintDetails(p, w, visible, titles, withTitle);
 }
 
 // Fills `shape` where it crosses the corner squares of `r` that reach `clip`, which the painter
@@ -534,14 +543,24 @@ std::pair<int, int> coveredRows(const SceneWindow& window, QSize size) {
     return top < bottom ? std::pair(top, bottom) : std::pair(0, 0);
 }
 
+bool paintsAlone(const QImage& image, const SceneWindow& window) {
+    return window.frame.width() > 0 && window.frame.height() > 0 && !image.isNull();
+}
+
+// A painter that draws `window`, at the origin, scaled to fill `image`.
+void scaleToFill(QPainter& painter, const QImage& image, const SceneWindow& window) {
+    painter.scale(image.width() / window.frame.width(), image.height() / window.frame.height());
+}
+
 // Paints `window` alone so that it fills `image`, which must be clear; with `shadowInBands`,
 // its shadow only above and below its covered rows, in the same pixels: filled whole, the
-// shadow is tall enough for Qt to hand its translucent spans to its thread pool.
-void paintAlone(QImage& image, const SceneWindow& window, bool shadowInBands, TitleCache* titles = nullptr) {
-    if (window.frame.width() <= 0 || window.frame.height() <= 0 || image.isNull()) return;
+// shadow is tall enough for Qt to hand its translucent spans to its thread pool. Without
+// `withTitle`, all but the title, which paintTitleAlone draws over it in the same pixels.
+void paintAlone(QImage& image, const SceneWindow& window, bool shadowInBands, TitleCache* titles = nullptr,
+                bool withTitle = true) {
+    if (!paintsAlone(image, window)) return;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double sx = image.width() / window.frame.width(), sy = image.height() / window.frame.height();
     SceneWindow alone = window;
     alone.frame.origin = {0, 0};
     const auto [top, bottom] = coveredRows(window, image.size());
@@ -549,16 +568,25 @@ void paintAlone(QImage& image, const SceneWindow& window, bool shadowInBands, Ti
         for (const QRect& band : {QRect(0, 0, image.width(), top), QRect(0, bottom, image.width(), image.height() - bottom)}) {
             painter.save();
             painter.setClipRect(band);
-            painter.scale(sx, sy);
+            scaleToFill(painter, image, window);
             paintShadow(painter, alone);
             painter.restore();
         }
-        painter.scale(sx, sy);
+        scaleToFill(painter, image, window);
     } else {
-        painter.scale(sx, sy);
+        scaleToFill(painter, image, window);
         paintShadow(painter, alone);
     }
-    paintWindow(painter, alone, nullptr, titles);
+    paintWindow(painter, alone, nullptr, titles, withTitle);
+}
+
+// The title of `window` over what paintAlone drew without it.
+void paintTitleAlone(QImage& image, const SceneWindow& window, TitleCache* titles) {
+    if (!paintsAlone(image, window)) return;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scaleToFill(painter, image, window);
+    paintTitle(painter, window, titleRectOf(QRectF(0, 0, window.frame.width(), window.frame.height())), titles);
 }
 
 }  // namespace
@@ -594,19 +622,46 @@ SceneWindow sceneWindow(const SimDesktop& desktop, const SimWindow& window) {
     return shown;
 }
 
+CaptureCache::CaptureCache() = default;
+CaptureCache::~CaptureCache() = default;
+
+const std::vector<uint32_t>& CaptureCache::picture(const Look& look, const std::function<void(QImage&)>& paint) {
+    const auto kept = std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& p) { return p.look == look; });
+    if (kept != pictures_.end()) {
+        std::rotate(kept, kept + 1, pictures_.end());
+        return pictures_.back().pixels;
+    }
+    if (pictures_.size() >= capacity) pictures_.erase(pictures_.begin());
+    Picture made{look, std::vector<uint32_t>(static_cast<size_t>(look.width) * static_cast<size_t>(look.height), 0)};
+    QImage canvas(reinterpret_cast<uchar*>(made.pixels.data()), look.width, look.height, look.width * 4,
+                  QImage::Format_ARGB32_Premultiplied);
+    paint(canvas);
+    pictures_.push_back(std::move(made));
+    return pictures_.back().pixels;
+}
+
 platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindow& window, int width, int height,
-                                       TitleCache* titles) {
+                                       CaptureCache* cache) {
     platform::CapturedImage image;
     if (width <= 0 || height <= 0) return image;
     image.width = width;
     image.height = height;
-    // The painter draws straight into the capture's own pixels, clear to begin with; only the
-    // pixels left partly transparent need converting afterwards.
-    image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    const SceneWindow shown = sceneWindow(desktop, window);
+    // The painter draws straight into the capture's own pixels, clear to begin with or the kept
+    // picture of the window's look; only the pixels left partly transparent need converting
+    // afterwards.
+    if (cache) {
+        const CaptureCache::Look look{shown.frame.width(), shown.frame.height(), width, height, shown.active};
+        const auto& picture =
+            cache->picture(look, [&](QImage& canvas) { paintAlone(canvas, shown, true, nullptr, false); });
+        image.pixels = picture;
+    } else {
+        image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    }
     QImage canvas(reinterpret_cast<uchar*>(image.pixels.data()), width, height, width * 4,
                   QImage::Format_ARGB32_Premultiplied);
-    const SceneWindow shown = sceneWindow(desktop, window);
-    paintAlone(canvas, shown, true, titles);
+    if (cache) paintTitleAlone(canvas, shown, &cache->titles());
+    else paintAlone(canvas, shown, true);
     // Qt converts to straight alpha, a band of rows at a time: a band this small stays in the
     // cache and is converted on this thread, where a whole picture would go to Qt's thread pool.
     // The covered rows are opaque and stay as they are.

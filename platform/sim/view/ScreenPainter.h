@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/ScreenCapture.h"
 #include "platform/sim/view/ScreenScene.h"
@@ -69,9 +71,39 @@ QImage renderWindow(const SceneWindow& window, QSize size);
 // shows it now.
 SceneWindow sceneWindow(const SimDesktop& desktop, const SimWindow& window);
 
+// What the captures of windows keep between them: the titles they elided and the pictures of
+// windows without their titles. Windows of one size and look share one picture, so a capture
+// copies it and draws only its title. Bounded: it keeps the few looks captured last.
+class CaptureCache {
+public:
+    CaptureCache();
+    ~CaptureCache();
+
+    // What a window's picture depends on but its title.
+    struct Look {
+        double frameWidth = 0, frameHeight = 0;
+        int width = 0, height = 0;
+        bool active = false;
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    // The premultiplied picture of `look`, painted by `paint` into clear pixels when none is kept.
+    const std::vector<uint32_t>& picture(const Look& look, const std::function<void(QImage&)>& paint);
+    TitleCache& titles() { return titles_; }
+
+private:
+    struct Picture {
+        Look look;
+        std::vector<uint32_t> pixels;
+    };
+
+    static constexpr size_t capacity = 4;
+    TitleCache titles_;
+    std::vector<Picture> pictures_;  // the one used last at the back
+};
+
 // A window of the desktop as a capture of `width` x `height` pixels sees it: what the screen
-// draws of it. With `titles`, its title is elided once for every capture at that size.
+// draws of it. With `cache`, only its title is drawn again for every capture of a look it keeps.
 platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindow& window, int width, int height,
-                                       TitleCache* titles = nullptr);
+                                       CaptureCache* cache = nullptr);
 
 }  // namespace tamsel::sim

@@ -537,17 +537,59 @@ TEST_F(ScreenFixture, ACaptureIsTheWindowAsRenderedAlone) {
         {"no pixels", active, 0, 20},               {"a single pixel", active, 1, 1},
         {"active, odd scales", active, 217, 143},   {"inactive, odd scales", inactive, 299, 201},
     };
-    // Kept titles follow a window that is renamed or captured at another size.
-    TitleCache titles;
+    // Kept pictures and titles serve every window of the same look, twice in a row too.
+    CaptureCache kept;
     for (const auto& c : cases) {
-        EXPECT_EQ(capturedWindow(mac.desktop, c.window, c.width, c.height), slow(c.window, c.width, c.height)) << c.what;
-        EXPECT_EQ(capturedWindow(mac.desktop, c.window, c.width, c.height, &titles), slow(c.window, c.width, c.height))
-            << c.what;
+        const auto expected = slow(c.window, c.width, c.height);
+        EXPECT_EQ(capturedWindow(mac.desktop, c.window, c.width, c.height), expected) << c.what;
+        EXPECT_EQ(capturedWindow(mac.desktop, c.window, c.width, c.height, &kept), expected) << c.what;
+        EXPECT_EQ(capturedWindow(mac.desktop, c.window, c.width, c.height, &kept), expected) << c.what << ", again";
     }
-    mac.desktop.setTitle(a1, "A1 renamed");
-    EXPECT_EQ(capturedWindow(mac.desktop, active, 240, 160, &titles), slow(active, 240, 160)) << "renamed";
-    mac.desktop.moveWindow(a1, {100.5, 100.25});
-    EXPECT_EQ(capturedWindow(mac.desktop, active, 303, 201, &titles), slow(active, 303, 201)) << "active, fractional";
+}
+
+// What a capture keeps must follow every change to a window's pixels: its title, whether it is
+// active, its size, the size asked; a window that comes back to a look kept before, one whose
+// look was dropped for newer ones, and one that went away.
+TEST_F(ScreenFixture, KeptCapturesFollowTheWindow) {
+    qtTestApp();
+    const auto fresh = [&](uint64_t serial, int width, int height) {
+        return capturedWindow(mac.desktop, *mac.desktop.window(serial), width, height);
+    };
+    CaptureCache kept;
+    const auto check = [&](const char* what, uint64_t serial, int width, int height) {
+        const SimWindow window = *mac.desktop.window(serial);
+        EXPECT_EQ(capturedWindow(mac.desktop, window, width, height, &kept), fresh(serial, width, height)) << what;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"as it is", [] {}},
+        {"renamed", [&] { mac.desktop.setTitle(a1, "A1 renamed"); }},
+        {"a long title", [&] { mac.desktop.setTitle(a1, std::string(120, 'W')); }},
+        {"a title of lines", [&] { mac.desktop.setTitle(a1, "one\ntwo\nthree\nfour\nfive"); }},
+        {"a right-to-left title", [&] { mac.desktop.setTitle(a1, "\u05e9\u05dc\u05d5\u05dd"); }},
+        {"no title", [&] { mac.desktop.setTitle(a1, ""); }},
+        {"inactive", [&] { mac.desktop.activate(20); }},
+        {"active again", [&] { mac.desktop.activate(10); }},
+        {"moved", [&] { mac.desktop.moveWindow(a1, {100.5, 100.25}); }},
+        {"resized", [&] { mac.desktop.resizeWindow(a1, {301.5, 199.75}); }},
+        {"back to its size", [&] { mac.desktop.resizeWindow(a1, {300, 200}); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        check(what, a1, 240, 160);
+        check(what, a1, 240, 160);
+        check(what, a1, 217, 143);
+    }
+    // More looks than are kept, then the first again; another window of a kept look.
+    for (int width = 100; width < 110; ++width) check("many sizes", a1, width, 80);
+    check("the first look again", a1, 240, 160);
+    mac.desktop.resizeWindow(b1, {300, 200});
+    check("another window", b1, 240, 160);
+    const SimWindow gone = *mac.desktop.window(a1);
+    const auto before = capturedWindow(mac.desktop, gone, 240, 160);
+    mac.desktop.closeWindow(a1);
+    EXPECT_EQ(capturedWindow(mac.desktop, gone, 240, 160, &kept), capturedWindow(mac.desktop, gone, 240, 160))
+        << "closed";
+    EXPECT_NE(capturedWindow(mac.desktop, gone, 240, 160, &kept), before) << "closed windows are drawn inactive";
 }
 
 }  // namespace
