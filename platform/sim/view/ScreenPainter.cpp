@@ -258,18 +258,43 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
     paintDetails(p, w, &visible, titles);
 }
 
-// The Dock; only the tiles that reach `clip` are drawn.
+// The pixels a one-point outline of `rect`, rounded by at most `radius`, can touch: a band a
+// couple of pixels wide on each side of its edge.
+QRegion outlineReach(const QRectF& rect, double radius) {
+    const auto inside = [](const QRectF& r) {
+        return QRect(QPoint(static_cast<int>(std::ceil(r.left())), static_cast<int>(std::ceil(r.top()))),
+                     QPoint(static_cast<int>(std::floor(r.right())) - 1, static_cast<int>(std::floor(r.bottom())) - 1));
+    };
+    constexpr double margin = 2;
+    const QRegion interior = QRegion(inside(rect.adjusted(margin + radius, margin, -margin - radius, -margin))) +
+                             QRegion(inside(rect.adjusted(margin, margin + radius, -margin, -margin - radius)));
+    return QRegion(rect.adjusted(-margin, -margin, margin, margin).toAlignedRect()) - interior;
+}
+
+// The Dock; only the tiles that reach `clip` are drawn. Qt clips every span of an outline to a
+// complex clip one by one, so the plate's outline is clipped to where it runs, and the Dock to
+// its own band.
 void paintDock(QPainter& p, const ScreenScene& s, const QRegion& clip) {
     const QRectF band = toQt(*s.dock);
+    const QRegion dockClip = clip & band.toAlignedRect().adjusted(-1, -1, 1, 1);
     const bool horizontal = band.width() > band.height();
     const double icon = std::min(band.width(), band.height()) - 22;
     const double step = icon + 8;
     const double length = std::max<double>(1, static_cast<double>(s.dockApps.size())) * step + 12;
     QRectF plate = horizontal ? QRectF(band.center().x() - length / 2, band.top() + 4, length, band.height() - 8)
                               : QRectF(band.left() + 4, band.center().y() - length / 2, band.width() - 8, length);
-    p.setPen(QColor(255, 255, 255, 90));
+    constexpr double plateRadius = 16;
+    p.setClipRegion(dockClip);
+    p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 70));
-    p.drawRoundedRect(plate, 16, 16);
+    p.drawRoundedRect(plate, plateRadius, plateRadius);
+    if (const QRegion outline = dockClip & outlineReach(plate, plateRadius); !outline.isEmpty()) {
+        p.setClipRegion(outline);
+        p.setPen(QColor(255, 255, 255, 90));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(plate, plateRadius, plateRadius);
+        p.setClipRegion(dockClip);
+    }
     QFont font = p.font();
     font.setPixelSize(static_cast<int>(icon * 0.5));
     font.setBold(true);
@@ -285,6 +310,7 @@ void paintDock(QPainter& p, const ScreenScene& s, const QRegion& clip) {
         p.setPen(Qt::white);
         p.drawText(r, Qt::AlignCenter, QString::fromStdString(AppTile::letter(s.dockApps[i].name)));
     }
+    p.setClipRegion(clip);
 }
 
 // A status item: its symbol stands in as a rounded frame with its lower third filled, followed
