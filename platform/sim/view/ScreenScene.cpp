@@ -91,18 +91,18 @@ bool ScreenScene::inTitleBar(const SceneWindow& window, Point point) {
     return window.frame.contains(point) && point.y < window.frame.minY() + titleBarHeight;
 }
 
-std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayID display) {
+bool sceneOf(const SimDesktop& desktop, platform::DisplayID display, ScreenScene& scene) {
     auto guard = desktop.lock();
     const auto displays = desktop.displays();
     const auto screens = desktop.screens();
     size_t index = 0;
     while (index < displays.size() && displays[index].id != display) ++index;
-    if (index == displays.size() || index >= screens.size()) return std::nullopt;
+    if (index == displays.size() || index >= screens.size()) return false;
     const SimDisplay& d = displays[index];
     const bool primary = index == 0;
     const double primaryHeight = displays.front().frame.height();
 
-    ScreenScene scene;
+    // Everything is assigned over what the scene held: its strings and lists keep their room.
     scene.display = d.id;
     scene.name = d.name;
     scene.frame = d.frame;
@@ -112,11 +112,13 @@ std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayI
     bool fullScreen = false;
     // Read in place under the lock: a scene copies only what it shows.
     const auto all = desktop.windowsLocked(0);
+    size_t shownCount = 0;
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         const SimWindow& w = **it;
         if (!desktop.isOnScreen(w) || w.alpha <= 0 || !w.frame.intersects(d.frame)) continue;
         const SimApp* app = desktop.appLocked(w.pid);
-        SceneWindow shown;
+        if (shownCount == scene.windows.size()) scene.windows.emplace_back();
+        SceneWindow& shown = scene.windows[shownCount++];
         shown.serial = w.serial;
         shown.pid = w.pid;
         shown.title = w.title;
@@ -124,9 +126,18 @@ std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayI
                            w.frame.height());
         shown.active = app && w.pid == front && app->mainWindow == w.serial;
         fullScreen = fullScreen || w.fullScreen;
-        scene.windows.push_back(std::move(shown));
     }
-    if (fullScreen) return scene;
+    scene.windows.resize(shownCount);
+    scene.menuBar.reset();
+    scene.menuTitle.clear();
+    scene.statusItems.clear();
+    scene.dock.reset();
+    size_t dockCount = 0;
+    const auto done = [&] {
+        scene.dockApps.resize(dockCount);
+        return true;
+    };
+    if (fullScreen) return done();
 
     // The menu bar is there while the visible frame leaves room for it.
     const Rect visible = screens[index].visibleFrame;
@@ -144,7 +155,8 @@ std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayI
             scene.statusItems.push_back(std::move(shown));
         }
     if (front) {
-        if (auto app = desktop.app(front)) scene.menuTitle = app->name.value_or(app->bundleID.value_or(""));
+        if (const SimApp* app = desktop.appLocked(front))
+            scene.menuTitle = app->name ? *app->name : app->bundleID ? *app->bundleID : std::string();
     }
 
     const DockPrefs dock = desktop.dock();
@@ -158,11 +170,18 @@ std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayI
         }
         for (const auto& app : desktop.apps())
             if (app.pid != desktop.programPID() && app.policy == platform::ActivationPolicy::regular) {
-                std::string name = app.name.value_or(app.bundleID.value_or("?"));
-                std::string key = app.bundlePath.value_or(name);
-                scene.dockApps.push_back({std::move(name), std::move(key)});
+                if (dockCount == scene.dockApps.size()) scene.dockApps.emplace_back();
+                SceneDockApp& shown = scene.dockApps[dockCount++];
+                shown.name = app.name ? *app.name : app.bundleID ? *app.bundleID : "?";
+                shown.tileKey = app.bundlePath ? *app.bundlePath : shown.name;
             }
     }
+    return done();
+}
+
+std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayID display) {
+    ScreenScene scene;
+    if (!sceneOf(desktop, display, scene)) return std::nullopt;
     return scene;
 }
 

@@ -96,5 +96,8 @@ std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& afte
 
 // The scene of one display; none when the desktop has no such display.
 std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayID display);
+// The same written over `scene`, reusing what it holds; false, and `scene` as it was, when the
+// desktop has no such display.
+bool sceneOf(const SimDesktop& desktop, platform::DisplayID display, ScreenScene& scene);
 
 }  // namespace tamsel::sim

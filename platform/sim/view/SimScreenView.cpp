@@ -70,25 +70,28 @@ uint64_t SimScreenView::macFlags(Qt::KeyboardModifiers modifiers) {
 }
 
 void SimScreenView::refresh() {
-    auto next = sceneOf(desktop_, display_);
-    if (next == scene_) return;
-    if (!next) {
-        scene_.reset();
-        hide();
+    // The next scene is read over the spare one, whose strings and lists keep their room.
+    if (!sceneOf(desktop_, display_, spare_)) {
+        if (scene_) {
+            scene_.reset();
+            hide();
+        }
         return;
     }
-    const Rect& f = next->frame;
+    const ScreenScene& next = spare_;
+    if (scene_ && next == *scene_) return;
+    const Rect& f = next.frame;
     const QRect geometry(static_cast<int>(f.minX()), static_cast<int>(f.minY()), static_cast<int>(f.width()),
                          static_cast<int>(f.height()));
     if (!scene_ || scene_->frame != f) setGeometry(geometry);
-    if (!scene_ || scene_->name != next->name) setWindowTitle(QString::fromStdString(next->name));
+    if (!scene_ || scene_->name != next.name) setWindowTitle(QString::fromStdString(next.name));
     if (!scene_) {
-        scene_ = std::move(next);
+        scene_ = std::move(spare_);
         update();
         return;
     }
-    const QRegion changed = changedRegion(*scene_, *next);
-    scene_ = std::move(next);
+    const QRegion changed = changedRegion(*scene_, next);
+    std::swap(*scene_, spare_);
     if (!changed.isEmpty()) update(changed);
 }
 

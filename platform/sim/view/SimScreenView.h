@@ -54,6 +54,7 @@ private:
     SimEvents& events_;
     platform::DisplayID display_;
     std::optional<ScreenScene> scene_;
+    ScreenScene spare_;  // the scene before, to read the next one over
     TitleCache titles_;
     SimDesktop::ChangeToken listener_ = 0;
     // Set while a refresh waits in Qt's event queue; the desktop may change on any thread.

@@ -136,6 +136,36 @@ TEST_F(ScreenFixture, MenuBarAndDockFollowTheDesktop) {
     EXPECT_EQ(main.dock, std::nullopt);
 }
 
+// A scene read over the one before is the scene read afresh, whatever the one before held:
+// more or fewer windows, longer titles, a Dock or none, a full-screen window.
+TEST_F(ScreenFixture, ASceneReadOverAnotherIsTheSceneReadAfresh) {
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"as it is", [] {}},
+        {"a long title", [&] { mac.desktop.setTitle(a1, std::string(80, 'x')); }},
+        {"a short title", [&] { mac.desktop.setTitle(a1, "A"); }},
+        {"another application in front", [&] { mac.desktop.activate(20); }},
+        {"a window fewer", [&] { mac.desktop.closeWindow(b1); }},
+        {"an application more", [&] { mac.desktop.addRunning(app(40, "Delta"), {window("D1", Rect(10, 10, 90, 90))}); }},
+        {"an application gone", [&] { mac.desktop.quit(30); }},
+        {"the Dock hidden", [&] { mac.desktop.setDock({DockOrientation::bottom, true, 70}); }},
+        {"the Dock back", [&] { mac.desktop.setDock({DockOrientation::left, false, 60}); }},
+        {"full screen", [&] { mac.desktop.setFullScreen(a1, true); }},
+        {"full screen no more", [&] { mac.desktop.setFullScreen(a1, false); }},
+    };
+    ScreenScene main, side;
+    for (const auto& [what, change] : changes) {
+        change();
+        ASSERT_TRUE(sceneOf(mac.desktop, 1, main)) << what;
+        ASSERT_TRUE(sceneOf(mac.desktop, 2, side)) << what;
+        EXPECT_EQ(main, *sceneOf(mac.desktop, 1)) << what;
+        EXPECT_EQ(side, *sceneOf(mac.desktop, 2)) << what;
+    }
+    // No such display: the scene stays as it was.
+    const ScreenScene kept = main;
+    EXPECT_FALSE(sceneOf(mac.desktop, 9, main));
+    EXPECT_EQ(main, kept);
+}
+
 // This program's status items stand in the primary display's menu bar with what their buttons
 // show; an item without a button, and every item while the menu bar is away, draws nothing.
 TEST_F(ScreenFixture, TheMenuBarDrawsThisProgramsStatusItems) {
