@@ -341,11 +341,16 @@ void paintStatusItem(QPainter& p, const SceneStatusItem& item) {
     p.restore();
 }
 
+// The menu bar's text: sized to the bar, within limits.
+int menuFontSize(const QRectF& bar) { return static_cast<int>(std::clamp(bar.height() * 0.5, 11.0, 15.0)); }
+// Where the name of the application in front starts in the menu bar.
+constexpr double menuTitleInset = 40;
+
 void paintMenuBar(QPainter& p, const ScreenScene& s) {
     const QRectF bar = toQt(*s.menuBar);
     p.fillRect(bar, QColor(246, 246, 246, 200));
     QFont font = p.font();
-    font.setPixelSize(static_cast<int>(std::clamp(bar.height() * 0.5, 11.0, 15.0)));
+    font.setPixelSize(menuFontSize(bar));
     p.setFont(font);
     p.setPen(QColor(30, 30, 30));
     // The Apple menu stands in as a filled circle.
@@ -353,7 +358,7 @@ void paintMenuBar(QPainter& p, const ScreenScene& s) {
     p.drawEllipse(QPointF(bar.left() + 20, bar.center().y()), 6, 6);
     font.setBold(true);
     p.setFont(font);
-    p.drawText(bar.adjusted(40, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(s.menuTitle));
+    p.drawText(bar.adjusted(menuTitleInset, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(s.menuTitle));
     for (const SceneStatusItem& item : s.statusItems) paintStatusItem(p, item);
 }
 
@@ -480,6 +485,22 @@ QRegion changedRegion(const ScreenScene& before, const ScreenScene& after) {
     if (changes.display) return pixels(Rect(0, 0, after.frame.width(), after.frame.height()));
     QRegion changed;
     for (const Rect& r : changes.bars) changed += pixels(r);
+    if (changes.menuTitleBar) {
+        // Only the name changed: the bar from its left end past the longer of the two names.
+        // Printable ASCII letters stay well within one and a half of the font's size apart;
+        // any other name may draw anywhere along the bar.
+        const Rect& bar = *changes.menuTitleBar;
+        const auto plain = [](const std::string& t) {
+            return std::all_of(t.begin(), t.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+        };
+        Rect reach = bar;
+        if (plain(before.menuTitle) && plain(after.menuTitle)) {
+            const double size = menuFontSize(toQt(bar));
+            const size_t letters = std::max(before.menuTitle.size(), after.menuTitle.size());
+            reach.size.width = std::min(bar.width(), menuTitleInset + (static_cast<double>(letters) * 1.5 + 2) * size);
+        }
+        changed += pixels(reach);
+    }
     for (const auto& w : changes.windows) {
         // A window on whole pixels draws nothing beside its frame and nothing above it; its
         // shadow falls below it.

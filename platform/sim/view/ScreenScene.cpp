@@ -42,7 +42,10 @@ SceneChanges sceneChanges(const ScreenScene& before, const ScreenScene& after) {
         changes.display = true;
         return changes;
     }
-    if (before.menuBar != after.menuBar || before.menuTitle != after.menuTitle || before.statusItems != after.statusItems) {
+    if (before.menuBar && before.menuBar == after.menuBar && before.statusItems == after.statusItems) {
+        if (before.menuTitle != after.menuTitle) changes.menuTitleBar = before.menuBar;
+    } else if (before.menuBar != after.menuBar || before.menuTitle != after.menuTitle ||
+               before.statusItems != after.statusItems) {
         if (before.menuBar) changes.bars.push_back(*before.menuBar);
         if (after.menuBar) changes.bars.push_back(*after.menuBar);
     }
@@ -75,6 +78,7 @@ std::vector<Rect> changedArea(const ScreenScene& before, const ScreenScene& afte
     const SceneChanges changes = sceneChanges(before, after);
     if (changes.display) return {Rect(0, 0, after.frame.width(), after.frame.height())};
     std::vector<Rect> area = changes.bars;
+    if (changes.menuTitleBar) area.push_back(*changes.menuTitleBar);
     for (const auto& w : changes.windows) area.push_back(drawnArea(w.frame));
     return area;
 }

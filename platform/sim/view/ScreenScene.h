@@ -85,6 +85,8 @@ struct SceneChanges {
     };
     bool display = false;
     std::vector<Rect> bars;
+    // The menu bar, when only the name of the application in front changed in it.
+    std::optional<Rect> menuTitleBar;
     std::vector<Window> windows;
 };
 SceneChanges sceneChanges(const ScreenScene& before, const ScreenScene& after);

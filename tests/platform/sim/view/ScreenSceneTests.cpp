@@ -331,7 +331,7 @@ TEST(ScreenSceneChanges, OnlyWhatChangedIsDrawnAgain) {
              s.menuTitle = "Beta";
              s.windows[1].active = true;
          },
-         {Rect(0, 0, 1000, 24), Rect(0, 0, 1000, 24), shadowed(b)}},
+         {Rect(0, 0, 1000, 24), shadowed(b)}},
         {"the Dock's applications changed", [](ScreenScene& s) { s.dockApps.push_back({"Beta", "Beta"}); },
          {Rect(0, 730, 1000, 70), Rect(0, 730, 1000, 70)}},
         {"the display resized", [](ScreenScene& s) { s.frame = Rect(0, 0, 1200, 800); }, {Rect(0, 0, 1200, 800)}},
@@ -368,6 +368,13 @@ TEST(ScreenScenePainting, RepaintingTheChangedRegionGivesTheNewPicture) {
         {"a window in the middle went", [](ScreenScene& s) { s.windows.erase(s.windows.begin() + 1); }},
         {"a window behind renamed", [](ScreenScene& s) { s.windows[0].title = "renamed"; }},
         {"the front window over the Dock", [](ScreenScene& s) { s.windows[3].frame = Rect(560, 600, 300, 200); }},
+        // Only the name in the menu bar changes: the bar is drawn again as far as either name reaches.
+        {"a longer name", [](ScreenScene& s) { s.menuTitle = "Alpha Beta Gamma Delta"; }},
+        {"a name of wide letters", [](ScreenScene& s) { s.menuTitle = "WWWWWWWWMMMMMMMM@@@@%%%%"; }},
+        {"a name of narrow letters", [](ScreenScene& s) { s.menuTitle = "i"; }},
+        {"no name", [](ScreenScene& s) { s.menuTitle.clear(); }},
+        {"a name of other scripts", [](ScreenScene& s) { s.menuTitle = "\u0634\u0645\u0633 \ufdfd\ufdfd \u6f22\u5b57"; }},
+        {"a name of lines", [](ScreenScene& s) { s.menuTitle = "one\ttwo\nthree"; }},
     };
     for (const auto& c : cases) {
         ScreenScene after = before;
