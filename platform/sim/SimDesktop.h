@@ -453,6 +453,10 @@ public:
     // The application or window itself, without a copy; only while the caller holds `lock()`.
     const SimApp* appLocked(int32_t pid) const { return findApp(pid); }
     const SimWindow* windowLocked(uint64_t serial) const { return findWindow(serial); }
+    // Every application in launch order, ended ones too, and whether a window of `app` shows
+    // now, without copies; only while the caller holds `lock()`.
+    const std::vector<SimApp>& appsLocked() const { return apps_; }
+    bool isOnScreenLocked(const SimWindow& window, const SimApp* app) const;
     // The tile at `index` of `dockTiles()` and how many there are, without laying out every
     // tile; only while the caller holds `lock()`.
     std::optional<SimDockTile> dockTileLocked(size_t index) const;
@@ -498,7 +502,6 @@ private:
     SimWindow* findWindow(uint64_t serial);
     const SimWindow* findWindow(uint64_t serial) const;
     const SimDisplay* displayFor(const Rect& frame) const;
-    bool isOnScreenLocked(const SimWindow& window, const SimApp* app) const;
     int32_t nextPID();
     void postWorkspace(const char* name, int32_t pid);
     void postScreenChanges(int count);
