@@ -53,6 +53,18 @@ SceneChanges sceneChanges(const ScreenScene& before, const ScreenScene& after) {
         if (before.dock) changes.bars.push_back(*before.dock);
         if (after.dock) changes.bars.push_back(*after.dock);
     }
+    const auto addChanged = [&](const SceneWindow& was, const SceneWindow& w, bool keptOrder) {
+        changes.windows.push_back({was.frame, keptOrder && was.frame == w.frame && was.title == w.title});
+        if (was.frame != w.frame) changes.windows.push_back({w.frame});
+    };
+    // The same windows in the same order, as after a title or a window's look changed: no
+    // window came, went or moved in the stacking.
+    if (std::equal(before.windows.begin(), before.windows.end(), after.windows.begin(), after.windows.end(),
+                   [](const SceneWindow& a, const SceneWindow& b) { return a.serial == b.serial; })) {
+        for (size_t i = 0; i < after.windows.size(); ++i)
+            if (before.windows[i] != after.windows[i]) addChanged(before.windows[i], after.windows[i], true);
+        return changes;
+    }
     std::unordered_map<uint64_t, size_t> oldPlace, newPlace;
     for (size_t i = 0; i < before.windows.size(); ++i) oldPlace.emplace(before.windows[i].serial, i);
     for (size_t i = 0; i < after.windows.size(); ++i) newPlace.emplace(after.windows[i].serial, i);
@@ -68,8 +80,7 @@ SceneChanges sceneChanges(const ScreenScene& before, const ScreenScene& after) {
         }
         const SceneWindow& was = before.windows[old->second];
         if (kept[i] && was == w) continue;
-        changes.windows.push_back({was.frame, kept[i] && was.frame == w.frame && was.title == w.title});
-        if (was.frame != w.frame) changes.windows.push_back({w.frame});
+        addChanged(was, w, kept[i]);
     }
     return changes;
 }
@@ -119,8 +130,9 @@ bool sceneOf(const SimDesktop& desktop, platform::DisplayID display, ScreenScene
     size_t shownCount = 0;
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         const SimWindow& w = **it;
-        if (!desktop.isOnScreen(w) || w.alpha <= 0 || !w.frame.intersects(d.frame)) continue;
+        if (w.alpha <= 0 || !w.frame.intersects(d.frame)) continue;
         const SimApp* app = desktop.appLocked(w.pid);
+        if (!desktop.isOnScreenLocked(w, app)) continue;
         if (shownCount == scene.windows.size()) scene.windows.emplace_back();
         SceneWindow& shown = scene.windows[shownCount++];
         shown.serial = w.serial;
@@ -172,8 +184,9 @@ bool sceneOf(const SimDesktop& desktop, platform::DisplayID display, ScreenScene
             case DockOrientation::left: scene.dock = Rect(0, 0, t, local.height()); break;
             case DockOrientation::right: scene.dock = Rect(local.width() - t, 0, t, local.height()); break;
         }
-        for (const auto& app : desktop.apps())
-            if (app.pid != desktop.programPID() && app.policy == platform::ActivationPolicy::regular) {
+        const int32_t program = desktop.programPID();
+        for (const SimApp& app : desktop.appsLocked())
+            if (!app.terminated && app.pid != program && app.policy == platform::ActivationPolicy::regular) {
                 if (dockCount == scene.dockApps.size()) scene.dockApps.emplace_back();
                 SceneDockApp& shown = scene.dockApps[dockCount++];
                 shown.name = app.name ? *app.name : app.bundleID ? *app.bundleID : "?";

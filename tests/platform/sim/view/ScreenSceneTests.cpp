@@ -160,6 +160,8 @@ TEST_F(ScreenFixture, ASceneReadOverAnotherIsTheSceneReadAfresh) {
         EXPECT_EQ(main, *sceneOf(mac.desktop, 1)) << what;
         EXPECT_EQ(side, *sceneOf(mac.desktop, 2)) << what;
     }
+    // An application that ended has no tile; one that came has.
+    EXPECT_EQ(main.dockApps, (std::vector<SceneDockApp>{{"Alpha", "Alpha"}, {"Beta", "Beta"}, {"Delta", "Delta"}}));
     // No such display: the scene stays as it was.
     const ScreenScene kept = main;
     EXPECT_FALSE(sceneOf(mac.desktop, 9, main));
