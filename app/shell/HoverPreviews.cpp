@@ -127,17 +127,31 @@ void HoverPreviews::handleThumbnailHint(Hint hint) {
 
 void HoverPreviews::precaptureFocusedWindow() {
     WindowRegistrySeam& windows = services_.windows();
-    // Most changes only restack or refocus windows: the set of ids is built again only when a
-    // window came or went. The ids in sorted order equal the set's when nothing did (an id
-    // listed twice makes them differ).
-    std::vector<const std::string*>& ids = liveWindowScratch_;
-    ids.clear();
-    windows.forEachWindow([&ids](const LiveWindow& window) { ids.push_back(&window.record.id); });
-    std::sort(ids.begin(), ids.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
-    if (!std::equal(ids.begin(), ids.end(), liveWindowIDs_.begin(), liveWindowIDs_.end(),
-                    [](const std::string* a, const std::string& b) { return *a == b; })) {
-        liveWindowIDs_.clear();
-        for (const std::string* id : ids) liveWindowIDs_.insert(liveWindowIDs_.end(), *id);
+    // Most changes only retitle, move, restack or refocus windows. The ids listed in the same
+    // order as at the last prune are the same set, found with one pass and no sort.
+    size_t count = 0;
+    bool sameOrder = true;
+    windows.forEachWindow([&](const LiveWindow& window) {
+        if (sameOrder) sameOrder = count < liveWindowOrder_.size() && liveWindowOrder_[count] == window.record.id;
+        ++count;
+    });
+    if (!sameOrder || count != liveWindowOrder_.size()) {
+        // The set is built again only when a window came or went: the ids in sorted order
+        // equal the set's when nothing did (an id listed twice makes them differ).
+        std::vector<const std::string*>& ids = liveWindowScratch_;
+        ids.clear();
+        liveWindowOrder_.resize(count);
+        windows.forEachWindow([&](const LiveWindow& window) {
+            // Assigned in place, so that the kept strings reuse their buffers.
+            liveWindowOrder_[ids.size()] = window.record.id;
+            ids.push_back(&liveWindowOrder_[ids.size()]);
+        });
+        std::sort(ids.begin(), ids.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+        if (!std::equal(ids.begin(), ids.end(), liveWindowIDs_.begin(), liveWindowIDs_.end(),
+                        [](const std::string* a, const std::string& b) { return *a == b; })) {
+            liveWindowIDs_.clear();
+            for (const std::string* id : ids) liveWindowIDs_.insert(liveWindowIDs_.end(), *id);
+        }
     }
     services_.previews().prune(liveWindowIDs_);
 

@@ -67,8 +67,9 @@ private:
     PopupSet& popups_;
     std::function<bool()> safeMode_;
     std::optional<std::string> lastRememberedWindow_;
-    // The ids of the live windows at the last prune.
+    // The ids of the live windows at the last prune, as a set and in the registry's order.
     std::set<std::string> liveWindowIDs_;
+    std::vector<std::string> liveWindowOrder_;
     std::vector<const std::string*> liveWindowScratch_;
     PendingWork pending_;
     // Finished captures and probes hold this weakly.

@@ -226,6 +226,8 @@ TEST_F(Hover, TheCachesArePrunedToTheLiveWindowsAfterEveryChange) {
              t.mac.desktop.openWindow(501, test::window("Drafts", Rect(120, 90, 600, 500)));
          }},
         {"an application quit", [](Hover& t) { t.mac.desktop.quit(502); }},
+        {"a window retitled", [](Hover& t) { t.mac.desktop.setTitle(t.mac.desktop.windowTitled(501, "Sent")->serial, "Sent 2"); }},
+        {"a window opened after it", [](Hover& t) { t.mac.desktop.openWindow(501, test::window("Outbox", Rect(40, 60, 500, 400))); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
