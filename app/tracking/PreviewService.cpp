@@ -31,10 +31,14 @@ platform::CaptureConfiguration configuration(const Rect& frame, double scale) {
     return config;
 }
 
-// Drops the entries whose key is not in `ids`. Both are sorted by key, so one walk over the two
-// answers every entry, with no lookup per entry.
+// Drops the entries whose key is not in `ids`. A few entries against many ids are looked up
+// one by one; otherwise one walk over the two, both sorted by key, answers every entry.
 template <typename Map>
 void keepOnly(Map& map, const std::set<std::string>& ids) {
+    if (map.size() * 8 < ids.size()) {
+        std::erase_if(map, [&ids](const auto& entry) { return !ids.contains(entry.first); });
+        return;
+    }
     auto id = ids.begin();
     for (auto it = map.begin(); it != map.end();) {
         int order = 1;

@@ -241,3 +241,33 @@ TEST_F(Previews, PruningDropsEveryEntryMissingFromTheSetWhereverItFallsInOrder) 
         EXPECT_EQ(last, expected) << keep.size();
     }
 }
+
+TEST_F(Previews, PruningAFewEntriesAgainstManyWindowsKeepsExactlyTheLiveOnes) {
+    // Forty windows, of which a few or many have images: every mix of stored and kept ids
+    // ends with the stored ids that are kept, as a fresh filter finds them.
+    std::vector<std::string> ids;
+    for (int i = 0; i < 40; ++i) ids.push_back(std::to_string(100 + i) + ":" + std::to_string(i * 7));
+    auto every = [&](int step, int offset) {
+        std::set<std::string> picked;
+        for (size_t i = offset; i < ids.size(); i += step) picked.insert(ids[i]);
+        return picked;
+    };
+    const std::vector<std::set<std::string>> storedSets{{ids[0]}, {ids[39]}, every(13, 2), every(2, 1), every(1, 0)};
+    const std::vector<std::set<std::string>> keeps{{}, every(1, 0), every(2, 0), every(3, 1), every(40, 39)};
+    for (const auto& stored : storedSets)
+        for (const auto& keep : keeps) {
+            service.clear();
+            for (const auto& id : stored) {
+                service.cache[id] = {};
+                service.lastImages[id] = {};
+            }
+            service.prune(keep);
+            std::set<std::string> expected, cached, last;
+            for (const auto& id : stored)
+                if (keep.contains(id)) expected.insert(id);
+            for (const auto& [id, entry] : service.cache) cached.insert(id);
+            for (const auto& [id, image] : service.lastImages) last.insert(id);
+            EXPECT_EQ(cached, expected) << stored.size() << " stored, " << keep.size() << " kept";
+            EXPECT_EQ(last, expected) << stored.size() << " stored, " << keep.size() << " kept";
+        }
+}
