@@ -338,6 +338,13 @@ public:
     int32_t launch(const std::string& bundleID);
     // Running applications in launch order (this program included); ended ones only with `all`.
     std::vector<SimApp> apps(bool all = false) const;
+    // Visits the applications `apps` lists, in its order, in place and under the desktop's lock.
+    template <class Visit>
+    void forEachApp(Visit&& visit, bool all = false) const {
+        auto guard = lock();
+        for (const SimApp& a : apps_)
+            if (all || !a.terminated) visit(a);
+    }
     std::optional<SimApp> app(int32_t pid) const;
     int32_t frontmostPID() const;  // 0: none
     // Makes the application frontmost as the desktop starts, posting nothing.
