@@ -107,6 +107,10 @@ SimWorkspace::SimWorkspace(SimDesktop& desktop) : desktop_(desktop) {}
 
 std::shared_ptr<platform::RunningApplication> SimWorkspace::handle(int32_t pid) const {
     std::lock_guard lock(mutex_);
+    return handleLocked(pid);
+}
+
+const std::shared_ptr<platform::RunningApplication>& SimWorkspace::handleLocked(int32_t pid) const {
     auto& kept = handles_[pid];
     if (!kept) kept = std::make_shared<SimRunningApplication>(desktop_, const_cast<SimWorkspace&>(*this), pid);
     return kept;
@@ -121,9 +125,15 @@ std::shared_ptr<platform::RunningApplication> SimWorkspace::dockHandle(int32_t p
 
 std::vector<std::shared_ptr<platform::RunningApplication>> SimWorkspace::runningApplications() const {
     std::vector<std::shared_ptr<platform::RunningApplication>> result;
+    // Only the process ids are taken from the desktop: its records are not copied, and its lock
+    // is let go before the handles are looked up.
+    std::vector<int32_t> pids;
+    desktop_.forEachApp([&pids](const SimApp& a) { pids.push_back(a.pid); });
+    result.reserve(pids.size() + 1);
     // The Dock started before any application.
     if (const auto dock = desktop_.dockPID()) result.push_back(dockHandle(*dock));
-    for (const auto& a : desktop_.apps()) result.push_back(handle(a.pid));
+    std::lock_guard lock(mutex_);
+    for (const int32_t pid : pids) result.push_back(handleLocked(pid));
     return result;
 }
 

@@ -55,6 +55,8 @@ public:
 
 private:
     std::shared_ptr<platform::RunningApplication> handle(int32_t pid) const;
+    // Only while holding `mutex_`.
+    const std::shared_ptr<platform::RunningApplication>& handleLocked(int32_t pid) const;
     std::shared_ptr<platform::RunningApplication> dockHandle(int32_t pid) const;
 
     SimDesktop& desktop_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -369,6 +370,41 @@ TEST(SimDesktop, ApplicationsLaunchSlowlyOrFailQuitOrStayAndHideOrRefuse) {
     EXPECT_EQ(ws.runningApplications().size(), 3u);  // the Dock, this program and the sticky one
     EXPECT_EQ(ws.handleRequests(), (std::vector<std::string>{"hide 500", "terminate 500", "forceTerminate 500",
                                                              "forceTerminate 501"}));
+}
+
+TEST(SimDesktop, TheWorkspaceListsTheDockThenTheDesktopsRunningApplicationsAfterEveryChange) {
+    sim::SimMac mac(scenario(twoWindowScenario));
+    int32_t textEdit = 0;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"as it starts", [] {}},
+        {"an application launched",
+         [&] {
+             textEdit = mac.desktop.launch("com.apple.TextEdit");
+             mac.loop.advance(1);
+         }},
+        {"one hidden", [&] { mac.desktop.hide(textEdit); }},
+        {"the Dock quit", [&] { mac.desktop.quitDock(); }},
+        {"the Dock back", [&] { mac.desktop.startDock(mac.desktop.dock(), std::nullopt); }},
+        {"one quit", [&] { mac.desktop.quit(300); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        mac.loop.runUntilIdle();
+        std::vector<int32_t> expected;
+        if (const auto dock = mac.desktop.dockPID()) expected.push_back(*dock);
+        for (const auto& app : mac.desktop.apps()) expected.push_back(app.pid);
+        std::vector<int32_t> listed;
+        for (const auto& app : mac.workspace.runningApplications()) {
+            listed.push_back(app->processIdentifier());
+            EXPECT_EQ(app, mac.workspace.runningApplication(app->processIdentifier())) << "one handle per process";
+        }
+        EXPECT_EQ(listed, expected);
+    }
 }
 
 TEST(SimDesktop, HidingTheFrontApplicationBringsTheNextOneForwardAndEmptiesTheWindowList) {
