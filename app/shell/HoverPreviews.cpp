@@ -125,28 +125,58 @@ void HoverPreviews::handleThumbnailHint(Hint hint) {
     if (hint == Hint::needsPermission) services_.screenCapture().requestScreenCaptureAccess();
 }
 
+namespace {
+
+bool byText(const std::string* a, const std::string* b) { return *a < *b; }
+
+}  // namespace
+
+bool HoverPreviews::sameLiveWindows(const WindowRegistrySeam& windows) {
+    std::vector<std::string>& kept = liveWindowOrder_;
+    std::vector<const std::string*>& now = liveWindowScratch_;
+    std::vector<const std::string*>& before = keptWindowScratch_;
+    size_t at = 0;
+    for (const auto& [pid, list] : windows.windowsByPID()) {
+        if (kept.size() - at < list.size()) return false;
+        size_t same = 0;
+        while (same < list.size() && kept[at + same] == list[same].record.id) ++same;
+        if (same < list.size()) {
+            // Raising a window reorders its process's list: the rest of it must hold the same ids.
+            now.clear();
+            before.clear();
+            for (size_t i = same; i < list.size(); ++i) {
+                now.push_back(&list[i].record.id);
+                before.push_back(&kept[at + i]);
+            }
+            std::sort(now.begin(), now.end(), byText);
+            std::sort(before.begin(), before.end(), byText);
+            if (!std::equal(now.begin(), now.end(), before.begin(), [](auto* a, auto* b) { return *a == *b; }))
+                return false;
+            for (size_t i = same; i < list.size(); ++i) kept[at + i] = list[i].record.id;
+        }
+        at += list.size();
+    }
+    return at == kept.size();
+}
+
 void HoverPreviews::precaptureFocusedWindow() {
     WindowRegistrySeam& windows = services_.windows();
-    // Most changes only retitle, move, restack or refocus windows. The ids listed in the same
-    // order as at the last prune are the same set, found with one pass and no sort.
-    size_t count = 0;
-    bool sameOrder = true;
-    windows.forEachWindow([&](const LiveWindow& window) {
-        if (sameOrder) sameOrder = count < liveWindowOrder_.size() && liveWindowOrder_[count] == window.record.id;
-        ++count;
-    });
-    if (!sameOrder || count != liveWindowOrder_.size()) {
-        // The set is built again only when a window came or went: the ids in sorted order
-        // equal the set's when nothing did (an id listed twice makes them differ).
+    // Most changes only retitle, move, restack or refocus windows and list the same ids as at
+    // the last prune, each process's perhaps in another order: the set of ids stays as it is.
+    if (!sameLiveWindows(windows)) {
+        // The ids in sorted order equal the set's when no window came or went (an id listed
+        // twice makes them differ): only then is the set kept.
         std::vector<const std::string*>& ids = liveWindowScratch_;
         ids.clear();
+        size_t count = 0;
+        windows.forEachWindow([&count](const LiveWindow&) { ++count; });
         liveWindowOrder_.resize(count);
         windows.forEachWindow([&](const LiveWindow& window) {
             // Assigned in place, so that the kept strings reuse their buffers.
             liveWindowOrder_[ids.size()] = window.record.id;
             ids.push_back(&liveWindowOrder_[ids.size()]);
         });
-        std::sort(ids.begin(), ids.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+        std::sort(ids.begin(), ids.end(), byText);
         if (!std::equal(ids.begin(), ids.end(), liveWindowIDs_.begin(), liveWindowIDs_.end(),
                         [](const std::string* a, const std::string& b) { return *a == b; })) {
             liveWindowIDs_.clear();

@@ -60,6 +60,9 @@ public:
 
 private:
     bool isPrivate(const std::optional<std::string>& bundleID) const;
+    // Whether the registry lists the ids of the last prune, perhaps in another order within a
+    // process; that order is then kept instead.
+    bool sameLiveWindows(const WindowRegistrySeam& windows);
 
     platform::Platform platform_;
     DiagnosticsCenter& diagnostics_;
@@ -71,6 +74,7 @@ private:
     std::set<std::string> liveWindowIDs_;
     std::vector<std::string> liveWindowOrder_;
     std::vector<const std::string*> liveWindowScratch_;
+    std::vector<const std::string*> keptWindowScratch_;
     PendingWork pending_;
     // Finished captures and probes hold this weakly.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

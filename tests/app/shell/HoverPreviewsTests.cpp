@@ -225,6 +225,11 @@ TEST_F(Hover, TheCachesArePrunedToTheLiveWindowsAfterEveryChange) {
              t.mac.desktop.closeWindow(t.mac.desktop.windowTitled(501, "Inbox")->serial);
              t.mac.desktop.openWindow(501, test::window("Drafts", Rect(120, 90, 600, 500)));
          }},
+        {"a back window of each application raised",
+         [](Hover& t) {
+             t.mac.desktop.raise(t.mac.desktop.windowTitled(501, "Sent")->serial);
+             t.mac.desktop.raise(t.mac.desktop.windowTitled(502, "Shopping")->serial);
+         }},
         {"an application quit", [](Hover& t) { t.mac.desktop.quit(502); }},
         {"a window retitled", [](Hover& t) { t.mac.desktop.setTitle(t.mac.desktop.windowTitled(501, "Sent")->serial, "Sent 2"); }},
         {"a window opened after it", [](Hover& t) { t.mac.desktop.openWindow(501, test::window("Outbox", Rect(40, 60, 500, 400))); }},
