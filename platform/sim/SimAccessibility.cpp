@@ -1,8 +1,10 @@
 #include "platform/sim/SimAccessibility.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <tuple>
+#include <typeinfo>
 #include <utility>
 
 #include "core/Text.h"
@@ -77,6 +79,51 @@ const char* buttonSubrole(int kind) {
     }
 }
 
+// The attributes of applications, windows and their parts. The program reads several of them
+// per window for every change of an application, so a name is told apart from the others by
+// one look-up in a table, not by comparing it with each name in turn.
+enum class Attribute : uint8_t {
+    other,
+    role, subrole, title, windows, children, focusedWindow, mainWindow, frontmost, hidden, extrasMenuBar, parent,
+    window, position, size, identifier, description, help, enabled, value, minimized, fullScreen, main, focused,
+    document, closeButton, minimizeButton, zoomButton, fullScreenButton, focusedApplication,
+};
+
+// In the order of `Attribute`.
+constexpr std::string_view attributeNames[] = {
+    "",
+    "AXRole", "AXSubrole", "AXTitle", "AXWindows", "AXChildren", "AXFocusedWindow", "AXMainWindow", "AXFrontmost",
+    "AXHidden", "AXExtrasMenuBar", "AXParent", "AXWindow", "AXPosition", "AXSize", "AXIdentifier", "AXDescription",
+    "AXHelp", "AXEnabled", "AXValue", "AXMinimized", "AXFullScreen", "AXMain", "AXFocused", "AXDocument",
+    "AXCloseButton", "AXMinimizeButton", "AXZoomButton", "AXFullScreenButton", "AXFocusedApplication",
+};
+
+constexpr size_t attributeSlots = 64;
+
+// The length and two letters of a name, mixed so that no two names above share a slot.
+constexpr size_t attributeSlot(std::string_view name) {
+    return (name.size() * 13 + static_cast<unsigned char>(name[2]) * 11 + static_cast<unsigned char>(name.back()) * 12) %
+           attributeSlots;
+}
+
+constexpr auto attributeTable = [] {
+    std::array<Attribute, attributeSlots> table{};
+    for (size_t i = 1; i < std::size(attributeNames); ++i) table[attributeSlot(attributeNames[i])] = static_cast<Attribute>(i);
+    return table;
+}();
+
+static_assert([] {
+    for (size_t i = 1; i < std::size(attributeNames); ++i)
+        if (attributeTable[attributeSlot(attributeNames[i])] != static_cast<Attribute>(i)) return false;
+    return true;
+}(), "two attribute names share a slot");
+
+Attribute attributeNamed(std::string_view name) {
+    if (name.size() < 3) return Attribute::other;
+    const Attribute attribute = attributeTable[attributeSlot(name)];
+    return attributeNames[static_cast<size_t>(attribute)] == name ? attribute : Attribute::other;
+}
+
 uint64_t mix(uint64_t x) { return (x * 2246822519u + 374761393u) & 0xFFFFFFFFu; }
 
 template <class T>
@@ -87,6 +134,10 @@ AXResult<T> failed(AXError error) {
 }
 
 AXResult<AXAttributeValue> found(AXAttributeValue v) { return {AXError::success, std::move(v)}; }
+
+// The same, made in place in the answer: an attribute value is large enough for a move to count
+// when the program reads several attributes of every window.
+#define FOUND(made) AXResult<AXAttributeValue>{AXError::success, made}
 
 AXResult<bool> settable(bool v) {
     AXResult<bool> r;
@@ -100,9 +151,12 @@ struct SimAccessibility::Node final : AXUIElement::Ref {
     Node(int kind, int32_t pid, uint64_t serial, uint64_t hash) : kind(kind), pid(pid), serial(serial), hashValue(hash) {}
     uint64_t hash() const override { return hashValue; }
     bool equals(const Ref& other) const override {
-        const auto* o = dynamic_cast<const Node*>(&other);
+        const auto* o = of(&other);
         return o && o->kind == kind && o->pid == pid && o->serial == serial;
     }
+    // The node behind a reference, if it is one: compared by type, as the class is final, which
+    // costs less than a cast that walks the hierarchy on every call.
+    static const Node* of(const Ref* ref) { return ref && typeid(*ref) == typeid(Node) ? static_cast<const Node*>(ref) : nullptr; }
 
     int kind;
     int32_t pid;
@@ -121,9 +175,13 @@ public:
         if (!owner_.isProcessTrusted()) return AXError::apiDisabled;
         const Node* n = owner_.node(element);
         if (!n || n->pid != pid_ || n->kind == systemWide) return AXError::illegalArgument;
-        if (const auto error = owner_.reach(*n); error != AXError::success) return error;
-        const auto app = owner_.desktop_.app(pid_);
-        if (app && app->behaviour.refusedNotifications.count(notification)) return AXError::notificationUnsupported;
+        {
+            auto guard = owner_.desktop_.lock();
+            const SimApp* app = nullptr;
+            const SimWindow* w = nullptr;
+            if (const auto error = owner_.reachLocked(*n, guard, app, w); error != AXError::success) return error;
+            if (app->behaviour.refusedNotifications.count(notification)) return AXError::notificationUnsupported;
+        }
         std::lock_guard lock(mutex_);
         if (!registrations_.emplace(n->kind, n->serial, notification).second)
             return AXError::notificationAlreadyRegistered;
@@ -305,9 +363,7 @@ AXUIElement SimAccessibility::buttonElement(const SimWindow& w, int kind) const 
     return makeElement(kind, w.pid, w.serial, mix(w.serial * 8 + static_cast<uint64_t>(kind)));
 }
 
-const SimAccessibility::Node* SimAccessibility::node(const AXUIElement& element) const {
-    return dynamic_cast<const Node*>(element.ref());
-}
+const SimAccessibility::Node* SimAccessibility::node(const AXUIElement& element) const { return Node::of(element.ref()); }
 
 // The call waits the element's messaging time-out and gives up.
 AXError SimAccessibility::timeOut(const Node& n) {
@@ -386,15 +442,16 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
     if (!n) return failed<AXAttributeValue>(isProcessTrusted() ? AXError::illegalArgument : AXError::apiDisabled);
     if (isDockNode(*n)) return dockAttribute(*n, attribute);
     if (!isProcessTrusted()) return failed<AXAttributeValue>(AXError::apiDisabled);
+    const Attribute name = attributeNamed(attribute);
     // Made only when answered: most reads find a value.
     const auto noValue = [] { return failed<AXAttributeValue>(AXError::noValue); };
     const auto unsupported = [] { return failed<AXAttributeValue>(AXError::attributeUnsupported); };
 
     if (n->kind == systemWide) {
-        if (attribute == "AXRole") return found(AXAttributeValue::text("AXSystemWide"));
-        if (attribute == "AXFocusedApplication") {
+        if (name == Attribute::role) return FOUND(AXAttributeValue::text("AXSystemWide"));
+        if (name == Attribute::focusedApplication) {
             const int32_t front = desktop_.frontmostPID();
-            return front ? found(AXAttributeValue::element(appElement(front))) : noValue();
+            return front ? FOUND(AXAttributeValue::element(appElement(front))) : noValue();
         }
         return unsupported();
     }
@@ -405,110 +462,131 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
     const SimWindow* w = nullptr;
     if (const auto error = reachLocked(*n, guard, app, w); error != AXError::success)
         return failed<AXAttributeValue>(error);
+    const auto windowOf = [&](const SimWindow& of) {
+        return FOUND(AXAttributeValue::element(makeElement(window, of.pid, of.serial, SimDesktop::elementHash(of))));
+    };
     if (n->kind == application) {
-        if (attribute == "AXRole") return found(AXAttributeValue::text("AXApplication"));
-        if (attribute == "AXTitle") return app->name ? found(AXAttributeValue::text(*app->name)) : noValue();
-        if (attribute == "AXWindows" || attribute == "AXChildren") {
-            const auto windows = desktop_.windowsLocked(n->pid);
-            AXAttributeValue::Array list;
-            list.reserve(windows.size());
-            for (const SimWindow* w : windows)
-                list.push_back(AXAttributeValue::element(makeElement(window, w->pid, w->serial, SimDesktop::elementHash(*w))));
-            return found(AXAttributeValue::array(std::move(list)));
+        switch (name) {
+            case Attribute::role: return FOUND(AXAttributeValue::text("AXApplication"));
+            case Attribute::title: return app->name ? FOUND(AXAttributeValue::text(*app->name)) : noValue();
+            case Attribute::windows:
+            case Attribute::children: {
+                const auto windows = desktop_.windowsLocked(n->pid);
+                AXAttributeValue::Array list;
+                list.reserve(windows.size());
+                for (const SimWindow* each : windows)
+                    list.push_back(AXAttributeValue::element(
+                        makeElement(window, each->pid, each->serial, SimDesktop::elementHash(*each))));
+                return FOUND(AXAttributeValue::array(std::move(list)));
+            }
+            case Attribute::focusedWindow:
+            case Attribute::mainWindow: {
+                const SimWindow* main = app->mainWindow ? desktop_.windowLocked(app->mainWindow) : nullptr;
+                if (!main || main->minimized) return noValue();
+                return windowOf(*main);
+            }
+            case Attribute::frontmost: return FOUND(AXAttributeValue::boolean(desktop_.frontmostPID() == n->pid));
+            case Attribute::hidden: return FOUND(AXAttributeValue::boolean(app->hidden));
+            case Attribute::extrasMenuBar:
+                return app->menuBarExtras ? FOUND(AXAttributeValue::element(extrasElement(n->pid, extrasMenuBar, 0)))
+                                          : noValue();
+            default: return unsupported();
         }
-        if (attribute == "AXFocusedWindow" || attribute == "AXMainWindow") {
-            const SimWindow* w = app->mainWindow ? desktop_.windowLocked(app->mainWindow) : nullptr;
-            if (!w || w->minimized) return noValue();
-            return found(AXAttributeValue::element(makeElement(window, w->pid, w->serial, SimDesktop::elementHash(*w))));
-        }
-        if (attribute == "AXFrontmost") return found(AXAttributeValue::boolean(desktop_.frontmostPID() == n->pid));
-        if (attribute == "AXHidden") return found(AXAttributeValue::boolean(app->hidden));
-        if (attribute == "AXExtrasMenuBar")
-            return app->menuBarExtras ? found(AXAttributeValue::element(extrasElement(n->pid, extrasMenuBar, 0))) : noValue();
-        return unsupported();
     }
     if (n->kind == extrasMenuBar) {
         if (!app->menuBarExtras) return failed<AXAttributeValue>(AXError::invalidUIElement);
-        if (attribute == "AXRole") return found(AXAttributeValue::text("AXMenuBar"));
-        if (attribute == "AXParent") return found(AXAttributeValue::element(appElement(n->pid)));
-        if (attribute == "AXChildren") {
-            AXAttributeValue::Array list;
-            for (size_t i = 0; i < app->menuBarExtras->size(); ++i)
-                list.push_back(AXAttributeValue::element(extrasElement(n->pid, menuBarExtra, i)));
-            return found(AXAttributeValue::array(std::move(list)));
+        switch (name) {
+            case Attribute::role: return FOUND(AXAttributeValue::text("AXMenuBar"));
+            case Attribute::parent: return FOUND(AXAttributeValue::element(appElement(n->pid)));
+            case Attribute::children: {
+                AXAttributeValue::Array list;
+                for (size_t i = 0; i < app->menuBarExtras->size(); ++i)
+                    list.push_back(AXAttributeValue::element(extrasElement(n->pid, menuBarExtra, i)));
+                return FOUND(AXAttributeValue::array(std::move(list)));
+            }
+            default: return unsupported();
         }
-        return unsupported();
     }
     if (n->kind == menuBarExtra) {
         const SimMenuBarExtra* extra = simExtraAt(*app, n->serial);
         if (!extra) return failed<AXAttributeValue>(AXError::invalidUIElement);
-        const auto text = [&](const std::optional<std::string>& t) { return t ? found(AXAttributeValue::text(*t)) : noValue(); };
-        if (attribute == "AXRole") return found(AXAttributeValue::text("AXMenuBarItem"));
-        if (attribute == "AXSubrole") return found(AXAttributeValue::text("AXMenuExtra"));
-        if (attribute == "AXParent") return found(AXAttributeValue::element(extrasElement(n->pid, extrasMenuBar, 0)));
-        if (attribute == "AXPosition") return found(AXAttributeValue::value(AXValue::point(extra->frame.origin)));
-        if (attribute == "AXSize") return found(AXAttributeValue::value(AXValue::size(extra->frame.size)));
-        if (attribute == "AXIdentifier") return text(extra->identifier);
-        if (attribute == "AXDescription") return text(extra->description);
-        if (attribute == "AXTitle") return text(extra->title);
-        if (attribute == "AXHelp") return text(extra->help);
-        return unsupported();
+        const auto text = [&](const std::optional<std::string>& t) { return t ? FOUND(AXAttributeValue::text(*t)) : noValue(); };
+        switch (name) {
+            case Attribute::role: return FOUND(AXAttributeValue::text("AXMenuBarItem"));
+            case Attribute::subrole: return FOUND(AXAttributeValue::text("AXMenuExtra"));
+            case Attribute::parent: return FOUND(AXAttributeValue::element(extrasElement(n->pid, extrasMenuBar, 0)));
+            case Attribute::position: return FOUND(AXAttributeValue::value(AXValue::point(extra->frame.origin)));
+            case Attribute::size: return FOUND(AXAttributeValue::value(AXValue::size(extra->frame.size)));
+            case Attribute::identifier: return text(extra->identifier);
+            case Attribute::description: return text(extra->description);
+            case Attribute::title: return text(extra->title);
+            case Attribute::help: return text(extra->help);
+            default: return unsupported();
+        }
     }
 
     if (n->kind != window) {
         if (n->kind >= toolbarButton && n->kind - toolbarButton >= w->toolbarButtons)
             return failed<AXAttributeValue>(AXError::invalidUIElement);
-        if (attribute == "AXRole") return found(AXAttributeValue::text(n->kind == titleText ? "AXStaticText" : "AXButton"));
-        if (attribute == "AXSubrole")
-            return isTitleButton(n->kind) ? found(AXAttributeValue::text(buttonSubrole(n->kind))) : noValue();
-        if (attribute == "AXWindow" || attribute == "AXParent")
-            return found(AXAttributeValue::element(makeElement(window, w->pid, w->serial, SimDesktop::elementHash(*w))));
-        if (attribute == "AXEnabled" && n->kind != titleText) return found(AXAttributeValue::boolean(true));
-        if (attribute == "AXValue" && n->kind == titleText) return found(AXAttributeValue::text(w->title));
-        const Rect part = *simPartFrame(*w, n->kind);
-        if (attribute == "AXPosition") return found(AXAttributeValue::value(AXValue::point(part.origin)));
-        if (attribute == "AXSize") return found(AXAttributeValue::value(AXValue::size(part.size)));
-        return unsupported();
+        switch (name) {
+            case Attribute::role: return FOUND(AXAttributeValue::text(n->kind == titleText ? "AXStaticText" : "AXButton"));
+            case Attribute::subrole:
+                return isTitleButton(n->kind) ? FOUND(AXAttributeValue::text(buttonSubrole(n->kind))) : noValue();
+            case Attribute::window:
+            case Attribute::parent: return windowOf(*w);
+            case Attribute::enabled:
+                return n->kind != titleText ? FOUND(AXAttributeValue::boolean(true)) : unsupported();
+            case Attribute::value: return n->kind == titleText ? FOUND(AXAttributeValue::text(w->title)) : unsupported();
+            case Attribute::position:
+                return FOUND(AXAttributeValue::value(AXValue::point(simPartFrame(*w, n->kind)->origin)));
+            case Attribute::size: return FOUND(AXAttributeValue::value(AXValue::size(simPartFrame(*w, n->kind)->size)));
+            default: return unsupported();
+        }
     }
 
     const bool standard = w->subrole == "AXStandardWindow";
-    const auto button = [&](int kind, bool present) { return present ? found(AXAttributeValue::element(buttonElement(*w, kind))) : noValue(); };
-    if (attribute == "AXRole") return found(AXAttributeValue::text("AXWindow"));
-    if (attribute == "AXSubrole") return found(AXAttributeValue::text(w->subrole));
-    if (attribute == "AXTitle") return found(AXAttributeValue::text(w->title));
-    if (attribute == "AXPosition") return found(AXAttributeValue::value(AXValue::point(w->frame.origin)));
-    if (attribute == "AXSize") {
-        if (!w->sizeReadable) {
-            guard.unlock();
-            return failed<AXAttributeValue>(timeOut(*n));
+    const auto button = [&](int kind, bool present) {
+        return present ? FOUND(AXAttributeValue::element(buttonElement(*w, kind))) : noValue();
+    };
+    switch (name) {
+        case Attribute::role: return FOUND(AXAttributeValue::text("AXWindow"));
+        case Attribute::subrole: return FOUND(AXAttributeValue::text(w->subrole));
+        case Attribute::title: return FOUND(AXAttributeValue::text(w->title));
+        case Attribute::position: return FOUND(AXAttributeValue::value(AXValue::point(w->frame.origin)));
+        case Attribute::size:
+            if (!w->sizeReadable) {
+                guard.unlock();
+                return failed<AXAttributeValue>(timeOut(*n));
+            }
+            return FOUND(AXAttributeValue::value(AXValue::size(w->frame.size)));
+        case Attribute::minimized: return FOUND(AXAttributeValue::boolean(w->minimized));
+        case Attribute::fullScreen: return FOUND(AXAttributeValue::boolean(w->fullScreen));
+        case Attribute::main: return FOUND(AXAttributeValue::boolean(app->mainWindow == w->serial));
+        case Attribute::focused:
+            return FOUND(AXAttributeValue::boolean(app->mainWindow == w->serial && desktop_.frontmostPID() == w->pid));
+        case Attribute::document: return w->document ? FOUND(AXAttributeValue::text(*w->document)) : noValue();
+        case Attribute::closeButton: return button(closeButton, w->hasCloseButton);
+        case Attribute::minimizeButton: return button(minimizeButton, standard);
+        case Attribute::zoomButton: return button(zoomButton, standard);
+        case Attribute::fullScreenButton: return button(fullScreenButton, standard);
+        case Attribute::parent: return FOUND(AXAttributeValue::element(appElement(w->pid)));
+        case Attribute::children: {
+            AXAttributeValue::Array list;
+            if (w->hasCloseButton) list.push_back(AXAttributeValue::element(buttonElement(*w, closeButton)));
+            if (standard)
+                for (int kind : {minimizeButton, zoomButton, fullScreenButton})
+                    list.push_back(AXAttributeValue::element(buttonElement(*w, kind)));
+            list.push_back(AXAttributeValue::element(buttonElement(*w, titleText)));
+            for (int i = 0; i < w->toolbarButtons; ++i)
+                list.push_back(AXAttributeValue::element(buttonElement(*w, toolbarButton + i)));
+            return FOUND(AXAttributeValue::array(std::move(list)));
         }
-        return found(AXAttributeValue::value(AXValue::size(w->frame.size)));
+        case Attribute::identifier: return noValue();
+        default: return unsupported();
     }
-    if (attribute == "AXMinimized") return found(AXAttributeValue::boolean(w->minimized));
-    if (attribute == "AXFullScreen") return found(AXAttributeValue::boolean(w->fullScreen));
-    if (attribute == "AXMain") return found(AXAttributeValue::boolean(app->mainWindow == w->serial));
-    if (attribute == "AXFocused")
-        return found(AXAttributeValue::boolean(app->mainWindow == w->serial && desktop_.frontmostPID() == w->pid));
-    if (attribute == "AXDocument") return w->document ? found(AXAttributeValue::text(*w->document)) : noValue();
-    if (attribute == "AXCloseButton") return button(closeButton, w->hasCloseButton);
-    if (attribute == "AXMinimizeButton") return button(minimizeButton, standard);
-    if (attribute == "AXZoomButton") return button(zoomButton, standard);
-    if (attribute == "AXFullScreenButton") return button(fullScreenButton, standard);
-    if (attribute == "AXParent") return found(AXAttributeValue::element(appElement(w->pid)));
-    if (attribute == "AXChildren") {
-        AXAttributeValue::Array list;
-        if (w->hasCloseButton) list.push_back(AXAttributeValue::element(buttonElement(*w, closeButton)));
-        if (standard)
-            for (int kind : {minimizeButton, zoomButton, fullScreenButton})
-                list.push_back(AXAttributeValue::element(buttonElement(*w, kind)));
-        list.push_back(AXAttributeValue::element(buttonElement(*w, titleText)));
-        for (int i = 0; i < w->toolbarButtons; ++i)
-            list.push_back(AXAttributeValue::element(buttonElement(*w, toolbarButton + i)));
-        return found(AXAttributeValue::array(std::move(list)));
-    }
-    if (attribute == "AXIdentifier") return noValue();
-    return unsupported();
 }
+
+#undef FOUND
 
 AXResult<bool> SimAccessibility::isAttributeSettable(const AXUIElement& element, std::string_view attribute) {
     const Node* n = node(element);
@@ -520,21 +598,36 @@ AXResult<bool> SimAccessibility::isAttributeSettable(const AXUIElement& element,
     const SimApp* app = nullptr;
     const SimWindow* w = nullptr;
     if (const auto error = reachLocked(*n, guard, app, w); error != AXError::success) return failed<bool>(error);
+    const Attribute name = attributeNamed(attribute);
     if (n->kind == application) {
-        if (attribute == "AXFrontmost" || attribute == "AXHidden") return settable(true);
-        if (attribute == "AXRole" || attribute == "AXTitle" || attribute == "AXWindows" || attribute == "AXChildren" ||
-            attribute == "AXFocusedWindow" || attribute == "AXMainWindow")
-            return settable(false);
-        return failed<bool>(AXError::attributeUnsupported);
+        switch (name) {
+            case Attribute::frontmost:
+            case Attribute::hidden: return settable(true);
+            case Attribute::role:
+            case Attribute::title:
+            case Attribute::windows:
+            case Attribute::children:
+            case Attribute::focusedWindow:
+            case Attribute::mainWindow: return settable(false);
+            default: return failed<bool>(AXError::attributeUnsupported);
+        }
     }
     if (n->kind == window) {
-        if (attribute == "AXPosition") return settable(w->movable && !w->fullScreen);
-        if (attribute == "AXSize") return settable(w->resizable && !w->fullScreen);
-        if (attribute == "AXMinimized" || attribute == "AXMain" || attribute == "AXFocused") return settable(true);
-        if (attribute == "AXRole" || attribute == "AXSubrole" || attribute == "AXTitle" || attribute == "AXFullScreen" ||
-            attribute == "AXDocument" || attribute == "AXParent" || attribute == "AXChildren")
-            return settable(false);
-        return failed<bool>(AXError::attributeUnsupported);
+        switch (name) {
+            case Attribute::position: return settable(w->movable && !w->fullScreen);
+            case Attribute::size: return settable(w->resizable && !w->fullScreen);
+            case Attribute::minimized:
+            case Attribute::main:
+            case Attribute::focused: return settable(true);
+            case Attribute::role:
+            case Attribute::subrole:
+            case Attribute::title:
+            case Attribute::fullScreen:
+            case Attribute::document:
+            case Attribute::parent:
+            case Attribute::children: return settable(false);
+            default: return failed<bool>(AXError::attributeUnsupported);
+        }
     }
     return settable(false);
 }
@@ -639,14 +732,18 @@ AXResult<AXUIElement> SimAccessibility::copyElementAtPosition(const AXUIElement&
         return failed<AXUIElement>(isProcessTrusted() ? AXError::illegalArgument : AXError::apiDisabled);
     if (const auto error = reach(*n); error != AXError::success) return failed<AXUIElement>(error);
     const Point p{x, y};
-    std::vector<SimWindow> candidates;
+    // Only the frontmost window at the point is copied.
+    std::optional<SimWindow> front;
     {
         auto guard = desktop_.lock();
         for (const SimWindow* w : desktop_.windowsLocked(n->kind == application ? n->pid : 0))
-            if (desktop_.isOnScreen(*w) && w->frame.contains(p)) candidates.push_back(*w);
+            if (desktop_.isOnScreen(*w) && w->frame.contains(p)) {
+                front = *w;
+                break;
+            }
     }
-    if (candidates.empty()) return failed<AXUIElement>(AXError::noValue);
-    const SimWindow& w = candidates.front();
+    if (!front) return failed<AXUIElement>(AXError::noValue);
+    const SimWindow& w = *front;
     // A hung owner answers no system-wide question either.
     if (n->kind == systemWide && desktop_.isHung(w.pid)) return failed<AXUIElement>(timeOut(*n));
     AXResult<AXUIElement> r;
