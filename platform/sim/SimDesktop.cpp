@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <iterator>
+#include <string_view>
 
 namespace tamsel::sim {
 
@@ -72,12 +74,11 @@ void SimDesktop::reset(std::vector<SimDisplay> displays, DockPrefs dock, bool me
     changed();
     std::erase_if(apps_, [&](const SimApp& a) { return a.pid != programPID_; });
     reindexApps();
+    stack_.clear();
+    stackByApp_.clear();
     windows_.clear();
-    listed_.clear();
     unzoomed_.clear();
     windowed_.clear();
-    stack_.clear();
-    ++stackVersion_;
     activationOrder_.clear();
     frontmost_ = 0;
     installed_.clear();
@@ -121,12 +122,12 @@ void SimDesktop::reindexApps() {
 
 SimWindow* SimDesktop::findWindow(uint64_t serial) {
     const auto it = windows_.find(serial);
-    return it == windows_.end() ? nullptr : &it->second;
+    return it == windows_.end() ? nullptr : &it->second.window;
 }
 
 const SimWindow* SimDesktop::findWindow(uint64_t serial) const {
     const auto it = windows_.find(serial);
-    return it == windows_.end() ? nullptr : &it->second;
+    return it == windows_.end() ? nullptr : &it->second.window;
 }
 
 // --- Notifications ---
@@ -142,7 +143,13 @@ void SimDesktop::postScreenChanges(int count) {
 }
 
 void SimDesktop::emit(int32_t pid, uint64_t windowSerial, const char* notification) {
-    changed();
+    // These leave the window where it stands in the stack and on or off screen.
+    static constexpr std::string_view inPlace[] = {"AXWindowMoved", "AXWindowResized", "AXTitleChanged",
+                                                   "AXMainWindowChanged", "AXFocusedWindowChanged"};
+    if (windowSerial && std::find(std::begin(inPlace), std::end(inPlace), notification) != std::end(inPlace))
+        changedWindow(windowSerial);
+    else
+        changed();
     if (!axSink_) return;
     AXTarget target;
     target.kind = windowSerial ? AXTarget::Kind::window : AXTarget::Kind::application;
@@ -159,6 +166,24 @@ uint64_t SimDesktop::elementHash(const SimWindow& window) {
 
 void SimDesktop::changed() {
     ++revision_;
+    for (auto& kept : keptLists_) {
+        kept.whole = true;
+        kept.changedWindows.clear();
+    }
+    for (const auto& [token, listener] : changeListeners_) listener();
+}
+
+void SimDesktop::changedWindow(uint64_t serial) {
+    ++revision_;
+    for (auto& kept : keptLists_) {
+        if (kept.whole) continue;
+        if (kept.changedWindows.size() == mostChangedWindows) {
+            kept.whole = true;
+            kept.changedWindows.clear();
+        } else {
+            kept.changedWindows.push_back(serial);
+        }
+    }
     for (const auto& [token, listener] : changeListeners_) listener();
 }
 
@@ -200,7 +225,8 @@ bool SimDesktop::unplugDisplay(platform::DisplayID id, int notifications) {
     displays_.erase(it);
     // Windows that stood on the display move to the same place on the primary display.
     const Rect primary = displays_.front().frame;
-    for (auto& [serial, w] : windows_) {
+    for (auto& [serial, held] : windows_) {
+        SimWindow& w = held.window;
         if (!gone.intersects(w.frame) || displayFor(w.frame)) continue;
         w.frame.origin.x = primary.minX() + (w.frame.minX() - gone.minX());
         w.frame.origin.y = primary.minY() + (w.frame.minY() - gone.minY());
@@ -220,7 +246,7 @@ bool SimDesktop::setPrimaryDisplay(platform::DisplayID id, int notifications) {
     std::rotate(displays_.begin(), it, it + 1);
     // The global space moves with the origin.
     for (auto& d : displays_) d.frame = d.frame.offsetBy(-origin.x, -origin.y);
-    for (auto& [serial, w] : windows_) w.frame = w.frame.offsetBy(-origin.x, -origin.y);
+    for (auto& [serial, held] : windows_) held.window.frame = held.window.frame.offsetBy(-origin.x, -origin.y);
     postScreenChanges(notifications);
     return true;
 }
@@ -490,7 +516,7 @@ void SimDesktop::setMain(SimApp& app, uint64_t serial) {
 // The frontmost window of the application that is not minimized becomes main.
 void SimDesktop::chooseNewMain(SimApp& app) {
     for (const auto& item : stack_) {
-        const auto* w = item.window ? findWindow(item.window) : nullptr;
+        const auto* w = item.window ? &item.held->window : nullptr;
         if (w && w->pid == app.pid && !w->minimized) {
             setMain(app, w->serial);
             return;
@@ -503,16 +529,22 @@ void SimDesktop::moveToFront(uint64_t serial) {
     const auto it = std::find_if(stack_.begin(), stack_.end(), [&](const auto& i) { return i.window == serial; });
     if (it == stack_.end()) return;
     changed();
-    StackItem item = std::move(*it);
-    stack_.erase(it);
-    stack_.insert(stack_.begin(), std::move(item));
-    ++stackVersion_;
+    std::rotate(stack_.begin(), it, it + 1);
+    const StackItem& front = stack_.front();
+    auto& mine = stackByApp_[front.pid];
+    const auto at = std::find(mine.begin(), mine.end(), &front.held->window);
+    if (at != mine.end()) std::rotate(mine.begin(), at, at + 1);
 }
 
 void SimDesktop::removeFromStack(uint64_t serial) {
     changed();
-    std::erase_if(stack_, [&](const StackItem& i) { return i.window == serial; });
-    ++stackVersion_;
+    const auto it = std::find_if(stack_.begin(), stack_.end(), [&](const auto& i) { return i.window == serial; });
+    if (it == stack_.end()) return;
+    if (const auto mine = stackByApp_.find(it->pid); mine != stackByApp_.end()) {
+        std::erase(mine->second, &it->held->window);
+        if (mine->second.empty()) stackByApp_.erase(mine);
+    }
+    stack_.erase(it);
 }
 
 void SimDesktop::deactivateFront() {
@@ -529,7 +561,7 @@ void SimDesktop::makeFront(int32_t pid, bool allWindows) {
     if (allWindows) {
         std::vector<uint64_t> mine;
         for (const auto& item : stack_)
-            if (item.window && findWindow(item.window)->pid == pid) mine.push_back(item.window);
+            if (item.window && item.pid == pid) mine.push_back(item.window);
         for (auto it = mine.rbegin(); it != mine.rend(); ++it) moveToFront(*it);
     }
     if (a->mainWindow) moveToFront(a->mainWindow);
@@ -790,13 +822,20 @@ uint64_t SimDesktop::addWindow(SimApp& app, SimWindow window, bool toFront) {
     window.number = ++lastNumber_;
     window.pid = app.pid;
     const uint64_t serial = window.serial;
-    windows_[serial] = std::move(window);
+    HeldWindow& held = windows_[serial];
+    held.window = std::move(window);
     StackItem item;
     item.window = serial;
     item.pid = app.pid;
-    if (toFront) stack_.insert(stack_.begin(), std::move(item));
-    else stack_.push_back(std::move(item));
-    ++stackVersion_;
+    item.held = &held;
+    auto& mine = stackByApp_[app.pid];
+    if (toFront) {
+        stack_.insert(stack_.begin(), std::move(item));
+        mine.insert(mine.begin(), &held.window);
+    } else {
+        stack_.push_back(std::move(item));
+        mine.push_back(&held.window);
+    }
     return serial;
 }
 
@@ -820,7 +859,6 @@ void SimDesktop::closeWindow(uint64_t serial) {
     emit(pid, serial, "AXUIElementDestroyed");
     removeFromStack(serial);
     windows_.erase(serial);
-    listed_.erase(serial);
     unzoomed_.erase(serial);
     windowed_.erase(serial);
     if (auto* a = findApp(pid); a && a->mainWindow == serial) chooseNewMain(*a);
@@ -953,31 +991,23 @@ std::vector<SimWindow> SimDesktop::windows(int32_t pid) const {
 }
 
 std::vector<const SimWindow*> SimDesktop::windowsLocked(int32_t pid) const {
+    if (pid != 0) {
+        const auto it = stackByApp_.find(pid);
+        return it == stackByApp_.end() ? std::vector<const SimWindow*>() : it->second;
+    }
     std::vector<const SimWindow*> result;
-    if (pid == 0) {
-        for (const auto& item : stack_)
-            if (item.window) result.push_back(findWindow(item.window));
-        return result;
-    }
-    // Reading every application's windows in turn would walk the whole stack for each.
-    if (stackByAppVersion_ != stackVersion_) {
-        stackByApp_.clear();
-        for (const auto& item : stack_)
-            if (item.window) stackByApp_[item.pid].push_back(item.window);
-        stackByAppVersion_ = stackVersion_;
-    }
-    if (const auto it = stackByApp_.find(pid); it != stackByApp_.end()) {
-        result.reserve(it->second.size());
-        for (const uint64_t serial : it->second) result.push_back(findWindow(serial));
-    }
+    result.reserve(windows_.size());
+    for (const auto& item : stack_)
+        if (item.window) result.push_back(&item.held->window);
     return result;
 }
 
 std::vector<SimWindow> SimDesktop::allWindows() const {
     auto guard = lock();
     std::vector<SimWindow> result;
+    result.reserve(windows_.size());
     for (const auto& item : stack_)
-        if (const auto* w = item.window ? findWindow(item.window) : nullptr) result.push_back(*w);
+        if (item.window) result.push_back(item.held->window);
     return result;
 }
 
@@ -1004,15 +1034,14 @@ void SimDesktop::injectWindowEntry(RawWindowEntry entry) {
     changed();
     StackItem item;
     item.raw = std::move(entry);
+    item.rawEntry = PropertyValue(item.raw.info);
     stack_.insert(stack_.begin(), std::move(item));
-    ++stackVersion_;
 }
 
 void SimDesktop::clearWindowEntries() {
     auto guard = lock();
     changed();
     std::erase_if(stack_, [](const StackItem& i) { return i.window == 0; });
-    ++stackVersion_;
 }
 
 void SimDesktop::setWindowListUnavailable(bool unavailable) {
@@ -1031,9 +1060,35 @@ PropertyValue::Array SimDesktop::windowList(uint32_t options) const { return *sh
 std::shared_ptr<const PropertyValue::Array> SimDesktop::sharedWindowList(uint32_t options) const {
     auto guard = lock();
     auto kept = std::find_if(keptLists_.begin(), keptLists_.end(), [&](const KeptList& k) { return k.options == options; });
-    if (kept == keptLists_.end()) kept = keptLists_.insert(keptLists_.end(), KeptList{options, 0, nullptr});
+    if (kept == keptLists_.end()) {
+        kept = keptLists_.insert(keptLists_.end(), KeptList{});
+        kept->options = options;
+    }
     if (!kept->list || kept->revision != revision_) {
-        kept->list = std::make_shared<const PropertyValue::Array>(freshWindowList(options));
+        // The list before the last one is filled again once nobody holds it: a reader keeps the
+        // list it read, so the address of a list it may still compare with is never reused.
+        std::shared_ptr<PropertyValue::Array> next = std::move(kept->spare);
+        if (!next || next.use_count() != 1) next = std::make_shared<PropertyValue::Array>();
+        if (kept->whole || !kept->list) {
+            buildWindowList(options, true, *next, &kept->sources);
+        } else {
+            *next = *kept->list;
+            for (const uint64_t serial : kept->changedWindows) {
+                const auto it = windows_.find(serial);
+                if (it == windows_.end()) continue;
+                const HeldWindow& held = it->second;
+                // Not listed with these options (off screen), it stays out of the list.
+                const auto at = std::find(kept->sources.begin(), kept->sources.end(), &held);
+                if (at == kept->sources.end()) continue;
+                const SimApp* a = findApp(held.window.pid);
+                (*next)[static_cast<size_t>(at - kept->sources.begin())] =
+                    listedEntry(held, a, isOnScreenLocked(held.window, a));
+            }
+        }
+        kept->whole = false;
+        kept->changedWindows.clear();
+        kept->spare = std::move(kept->list);
+        kept->list = std::move(next);
         kept->revision = revision_;
     }
     return kept->list;
@@ -1041,82 +1096,140 @@ std::shared_ptr<const PropertyValue::Array> SimDesktop::sharedWindowList(uint32_
 
 PropertyValue::Array SimDesktop::freshWindowList(uint32_t options) const {
     auto guard = lock();
-    // The entries by layer, higher layers first; within a layer in stack order.
-    std::map<int, PropertyValue::Array, std::greater<>> layers;
-    const auto list = [&](int layer, PropertyValue info) {
-        layers[layer].push_back(std::move(info));
+    PropertyValue::Array list;
+    buildWindowList(options, false, list, nullptr);
+    return list;
+}
+
+namespace {
+
+PropertyValue::Dictionary windowEntry(const SimWindow& w, const std::string& owner, bool onScreen) {
+    PropertyValue::Dictionary info;
+    info.emplace(platform::WindowKey::number, static_cast<int64_t>(w.number));
+    info.emplace(platform::WindowKey::layer, static_cast<int64_t>(w.layer));
+    info.emplace(platform::WindowKey::bounds, platform::dictionaryFromRect(w.frame));
+    info.emplace(platform::WindowKey::alpha, w.alpha);
+    info.emplace(platform::WindowKey::ownerPID, static_cast<int64_t>(w.pid));
+    info.emplace(platform::WindowKey::ownerName, owner);
+    info.emplace(platform::WindowKey::sharingState, int64_t{1});
+    info.emplace(platform::WindowKey::storeType, int64_t{1});
+    info.emplace(platform::WindowKey::memoryUsage, int64_t{1024});
+    if (!w.title.empty()) info.emplace(platform::WindowKey::name, w.title);
+    if (onScreen) info.emplace(platform::WindowKey::isOnscreen, true);
+    return info;
+}
+
+// A window the window server lists that belongs to no simulated window: a status item or a
+// menu bar.
+PropertyValue::Dictionary extraEntry(platform::WindowID number, int layer, const Rect& bounds, int64_t pid,
+                                     const std::string& owner) {
+    PropertyValue::Dictionary info;
+    info.emplace(platform::WindowKey::number, static_cast<int64_t>(number));
+    info.emplace(platform::WindowKey::layer, static_cast<int64_t>(layer));
+    info.emplace(platform::WindowKey::bounds, platform::dictionaryFromRect(bounds));
+    info.emplace(platform::WindowKey::alpha, 1.0);
+    info.emplace(platform::WindowKey::ownerPID, pid);
+    info.emplace(platform::WindowKey::ownerName, owner);
+    info.emplace(platform::WindowKey::isOnscreen, true);
+    info.emplace(platform::WindowKey::sharingState, int64_t{1});
+    info.emplace(platform::WindowKey::storeType, int64_t{1});
+    return info;
+}
+
+}  // namespace
+
+namespace {
+const std::string noName;
+}  // namespace
+
+const PropertyValue& SimDesktop::listedEntry(const HeldWindow& held, const SimApp* a, bool onScreen) const {
+    const SimWindow& w = held.window;
+    const std::string& owner = a && a->name ? *a->name : noName;
+    ListedWindow& listed = held.listed;
+    if (!listed.entry.is<PropertyValue::Dictionary>() || !listed.madeFrom(w, owner, onScreen))
+        listed = {w.number, w.layer, w.frame, w.alpha, w.pid, owner, w.title, onScreen, windowEntry(w, owner, onScreen)};
+    return listed.entry;
+}
+
+void SimDesktop::buildWindowList(uint32_t options, bool keep, PropertyValue::Array& list,
+                                 std::vector<const HeldWindow*>* sources) const {
+    list.clear();
+    for (auto& layer : layers_) layer.entries.clear();
+    // Entries made anew stay here, at addresses that do not move, until they are listed.
+    std::deque<PropertyValue> made;
+    const auto fresh = [&](PropertyValue entry) -> const PropertyValue& { return made.emplace_back(std::move(entry)); };
+    // The entries by layer, higher layers first; within a layer in stack order. Neighbours in
+    // the stack mostly share their layer.
+    size_t last = 0;
+    size_t count = 0;
+    const auto add = [&](int layer, const PropertyValue& entry, const HeldWindow* held = nullptr) {
+        if (last >= layers_.size() || layers_[last].layer != layer) {
+            const auto at = std::find_if(layers_.begin(), layers_.end(), [&](const LayerEntries& l) { return l.layer <= layer; });
+            last = static_cast<size_t>(at - layers_.begin());
+            if (at == layers_.end() || at->layer != layer) layers_.insert(at, LayerEntries{layer, {}});
+        }
+        layers_[last].entries.emplace_back(&entry, held);
+        ++count;
     };
     const bool onScreenOnly = options & platform::WindowListOption::onScreenOnly;
-    static const std::string noName;
     const SimApp* a = nullptr;
     for (const auto& item : stack_) {
         if (!item.window) {
             const auto on = item.raw.info.find(platform::WindowKey::isOnscreen);
             if (onScreenOnly && on != item.raw.info.end() && on->second.asBool() == false) continue;
-            list(entryLayer(item.raw.info), item.raw.info);
+            add(entryLayer(item.raw.info), keep ? item.rawEntry : fresh(PropertyValue(item.raw.info)));
             continue;
         }
-        const auto& w = *findWindow(item.window);
+        const SimWindow& w = item.held->window;
         // The windows of one application mostly stand together in the stack.
         if (!a || a->pid != w.pid) a = findApp(w.pid);
         const bool onScreen = isOnScreenLocked(w, a);
         if (onScreenOnly && !onScreen) continue;
-        const std::string& owner = a && a->name ? *a->name : noName;
-        auto& cached = listed_[w.serial];
-        if (cached.entry.is<PropertyValue::Dictionary>() && cached.madeFrom(w, owner, onScreen)) {
-            list(w.layer, cached.entry);
-            continue;
-        }
-        PropertyValue::Dictionary info;
-        info.emplace(platform::WindowKey::number, static_cast<int64_t>(w.number));
-        info.emplace(platform::WindowKey::layer, static_cast<int64_t>(w.layer));
-        info.emplace(platform::WindowKey::bounds, platform::dictionaryFromRect(w.frame));
-        info.emplace(platform::WindowKey::alpha, w.alpha);
-        info.emplace(platform::WindowKey::ownerPID, static_cast<int64_t>(w.pid));
-        info.emplace(platform::WindowKey::ownerName, owner);
-        info.emplace(platform::WindowKey::sharingState, int64_t{1});
-        info.emplace(platform::WindowKey::storeType, int64_t{1});
-        info.emplace(platform::WindowKey::memoryUsage, int64_t{1024});
-        if (!w.title.empty()) info.emplace(platform::WindowKey::name, w.title);
-        if (onScreen) info.emplace(platform::WindowKey::isOnscreen, true);
-        cached = {w.number, w.layer, w.frame, w.alpha, w.pid, owner, w.title, onScreen, PropertyValue(std::move(info))};
-        list(w.layer, cached.entry);
+        if (keep) add(w.layer, listedEntry(*item.held, a, onScreen), item.held);
+        else add(w.layer, fresh(windowEntry(w, a && a->name ? *a->name : noName, onScreen)));
     }
-    const auto entry = [](platform::WindowID number, int layer, const Rect& bounds, int64_t pid, const std::string& owner) {
-        PropertyValue::Dictionary info;
-        info.emplace(platform::WindowKey::number, static_cast<int64_t>(number));
-        info.emplace(platform::WindowKey::layer, static_cast<int64_t>(layer));
-        info.emplace(platform::WindowKey::bounds, platform::dictionaryFromRect(bounds));
-        info.emplace(platform::WindowKey::alpha, 1.0);
-        info.emplace(platform::WindowKey::ownerPID, pid);
-        info.emplace(platform::WindowKey::ownerName, owner);
-        info.emplace(platform::WindowKey::isOnscreen, true);
-        info.emplace(platform::WindowKey::sharingState, int64_t{1});
-        info.emplace(platform::WindowKey::storeType, int64_t{1});
-        return info;
+    const uint64_t build = ++builds_;
+    const auto extra = [&](platform::WindowID number, int layer, const Rect& bounds, int32_t pid, const std::string& owner,
+                           const char* name) {
+        const auto make = [&] {
+            auto info = extraEntry(number, layer, bounds, pid, owner);
+            if (name) info.emplace(platform::WindowKey::name, std::string(name));
+            return PropertyValue(std::move(info));
+        };
+        if (!keep) {
+            add(layer, fresh(make()));
+            return;
+        }
+        ListedExtra& listed = listedExtras_[{layer, number}];
+        if (!listed.entry.is<PropertyValue::Dictionary>() || listed.frame != bounds || listed.pid != pid ||
+            listed.ownerName != owner)
+            listed = {bounds, pid, owner, make(), 0};
+        listed.build = build;
+        add(layer, listed.entry);
     };
     for (const auto& item : statusItemWindows()) {
         const auto* owner = findApp(item.pid);
-        list(platform::WindowLevel::status, entry(item.number, platform::WindowLevel::status, item.frame, item.pid,
-                                                  owner && owner->name ? *owner->name : std::string()));
+        extra(item.number, platform::WindowLevel::status, item.frame, item.pid, owner && owner->name ? *owner->name : noName,
+              nullptr);
     }
-    if (menuBarAutohides_)
+    if (menuBarAutohides_) {
+        static const std::string server = "Window Server";
         for (const auto& d : displays_) {
             const double shown = menuBarShown(d.id);
             if (shown <= 0) continue;
             const Rect bar(d.frame.minX(), d.frame.minY() - d.menuBarHeight + shown, d.frame.width(), d.menuBarHeight);
-            auto info = entry(static_cast<platform::WindowID>(menuBarWindowBase + d.id), platform::WindowLevel::mainMenu,
-                              bar, menuBarOwnerPID, "Window Server");
-            info.emplace(platform::WindowKey::name, std::string("Menubar"));
-            list(platform::WindowLevel::mainMenu, std::move(info));
+            extra(static_cast<platform::WindowID>(menuBarWindowBase + d.id), platform::WindowLevel::mainMenu, bar,
+                  menuBarOwnerPID, server, "Menubar");
         }
-    if (layers.size() == 1) return std::move(layers.begin()->second);
-    PropertyValue::Array result;
-    size_t count = 0;
-    for (const auto& [layer, entries] : layers) count += entries.size();
-    result.reserve(count);
-    for (auto& [layer, entries] : layers) std::move(entries.begin(), entries.end(), std::back_inserter(result));
-    return result;
+    }
+    if (keep) std::erase_if(listedExtras_, [&](const auto& listed) { return listed.second.build != build; });
+    list.reserve(count);
+    if (sources) sources->clear();
+    for (const auto& layer : layers_)
+        for (const auto& [entry, held] : layer.entries) {
+            list.push_back(*entry);
+            if (sources) sources->push_back(held);
+        }
 }
 
 }  // namespace tamsel::sim

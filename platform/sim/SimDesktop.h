@@ -498,10 +498,13 @@ public:
     void setAXSink(AXSink sink);
 
 private:
+    struct HeldWindow;
     struct StackItem {
         uint64_t window = 0;  // 0: a raw entry
         int32_t pid = 0;      // the window's
+        HeldWindow* held = nullptr;  // the window's; its node stays put while the window is open
         RawWindowEntry raw;
+        platform::PropertyValue rawEntry;  // the raw entry as listed, made once
     };
 
     SimApp* findApp(int32_t pid);
@@ -514,6 +517,9 @@ private:
     void postScreenChanges(int count);
     void emit(int32_t pid, uint64_t windowSerial, const char* notification);
     void changed();
+    // A change of one window's title, frame or main state: the window lists keep their entries
+    // in their order and only that window's may change.
+    void changedWindow(uint64_t serial);
     void reindexApps();
     void makeFront(int32_t pid, bool allWindows);
     void activateNow(int32_t pid, bool allWindows);
@@ -555,17 +561,8 @@ private:
     std::vector<SimApp> apps_;  // launch order, ended ones kept
     // Hashed: every accessibility read and every listed window looks its application up.
     std::unordered_map<int32_t, size_t> appIndex_;  // pid to its place in `apps_`
-    std::unordered_map<uint64_t, SimWindow> windows_;  // by serial; hashed, as `appIndex_`
-    std::map<uint64_t, Rect> unzoomed_;  // frames before a zoom
-    std::map<uint64_t, Rect> windowed_;  // frames before full screen
-    std::vector<StackItem> stack_;  // front to back
-    // Counts the changes of `stack_`; the serials of each application's windows in it, front to
-    // back, as of `stackByAppVersion_`.
-    uint64_t stackVersion_ = 0;
-    mutable std::unordered_map<int32_t, std::vector<uint64_t>> stackByApp_;
-    mutable std::optional<uint64_t> stackByAppVersion_;
-    // The window-list entry of each window as last listed, with what it was made from: a
-    // window that did not change since is listed with the same entry, not a new one.
+    // The window-list entry of a window as last listed, with what it was made from: a window
+    // that did not change since is listed with the same entry, not a new one.
     struct ListedWindow {
         platform::WindowID number = 0;
         int layer = 0;
@@ -582,16 +579,60 @@ private:
                    onScreen == shown && title == w.title && ownerName == owner;
         }
     };
-    mutable std::unordered_map<uint64_t, ListedWindow> listed_;
+    struct HeldWindow {
+        SimWindow window;
+        mutable ListedWindow listed;  // empty until listed
+    };
+    std::unordered_map<uint64_t, HeldWindow> windows_;  // by serial; hashed, as `appIndex_`
+    std::map<uint64_t, Rect> unzoomed_;  // frames before a zoom
+    std::map<uint64_t, Rect> windowed_;  // frames before full screen
+    std::vector<StackItem> stack_;  // front to back
+    // The windows of each application in `stack_`, front to back, kept with it: every
+    // application's windows are read in turn.
+    std::unordered_map<int32_t, std::vector<const SimWindow*>> stackByApp_;
     // Bumped by every change the screens may show (see `changed`): the lists built at one
     // revision stay right until the next.
     uint64_t revision_ = 0;
+    // The list handed out last for a set of options, and the one before, whose storage the next
+    // list takes over once no reader holds it: a long list is not allocated anew per change.
+    // While only some windows changed since it was built (`changedWindows`), the next list is
+    // the last one with those windows' entries replaced where they stand.
     struct KeptList {
         uint32_t options = 0;
         uint64_t revision = 0;
-        std::shared_ptr<const platform::PropertyValue::Array> list;
+        std::shared_ptr<platform::PropertyValue::Array> list;
+        std::shared_ptr<platform::PropertyValue::Array> spare;
+        std::vector<const HeldWindow*> sources;  // the window of each entry of `list`; null for others
+        bool whole = true;                       // anything else changed: the next list is built whole
+        std::vector<uint64_t> changedWindows;
     };
     mutable std::vector<KeptList> keptLists_;
+    // Beyond this many changed windows a list is built whole.
+    static constexpr size_t mostChangedWindows = 16;
+    // The entries of the status-item windows and of the shown menu bars as last listed, by layer
+    // and number, with what they were made from, as for windows.
+    struct ListedExtra {
+        Rect frame;
+        int32_t pid = 0;
+        std::string ownerName;
+        platform::PropertyValue entry;
+        uint64_t build = 0;  // the last build that listed it
+    };
+    mutable std::map<std::pair<int, platform::WindowID>, ListedExtra> listedExtras_;
+    mutable uint64_t builds_ = 0;
+    // The entries of a list being built by layer, higher layers first, each in stack order, with
+    // their windows; kept between builds for their storage.
+    struct LayerEntries {
+        int layer = 0;
+        std::vector<std::pair<const platform::PropertyValue*, const HeldWindow*>> entries;
+    };
+    mutable std::vector<LayerEntries> layers_;
+    // Builds the list into `list` (emptied first); with `keep` from the entries as last listed
+    // and with the window of each entry in `sources`, else every entry made anew.
+    void buildWindowList(uint32_t options, bool keep, platform::PropertyValue::Array& list,
+                         std::vector<const HeldWindow*>* sources) const;
+    // The window's entry as last listed, made again when the window changed since.
+    const platform::PropertyValue& listedEntry(const HeldWindow& held, const SimApp* app, bool onScreen) const;
     // The places in `apps_` of the applications with a Dock tile, as of `dockAppsRevision_`
     // and `dockAppsCount_` (a launch adds its placeholder without a change).
     mutable std::vector<size_t> dockApps_;

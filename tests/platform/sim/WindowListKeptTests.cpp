@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/WindowListReader.h"
@@ -58,6 +60,19 @@ void eachDesktopChange(sim::SimMac& mac, const std::function<void(const std::str
         {"raise", [&] { d.raise(serial(300, 1)); }},
         {"activate all windows", [&] { d.activate(301, true); }},
         {"minimize", [&] { d.setMinimized(serial(300, 0), true); }},
+        {"move while minimized", [&] { d.moveWindow(serial(300, 0), {90, 90}); }},
+        {"several windows", [&] {
+             d.setTitle(serial(300, 1), "Applications");
+             d.resizeWindow(serial(301, 0), {600, 450});
+             d.setTitle(serial(300, 1), "Desktop");
+         }},
+        {"a title, then a raise", [&] {
+             d.setTitle(serial(301, 0), "Errands");
+             d.raise(serial(301, 0));
+         }},
+        {"more titles than are patched", [&] {
+             for (int i = 0; i < 40; ++i) d.setTitle(serial(300 + i % 2, 0), "Draft " + std::to_string(i));
+         }},
         {"unminimize", [&] { d.setMinimized(serial(300, 0), false); }},
         {"alpha and layer, posting nothing", [&] {
              d.updateWindow(serial(301, 0), [](sim::SimWindow& w) {
@@ -117,6 +132,44 @@ TEST(SimDesktopWindowList, AKeptListIsNeverStale) {
         for (const uint32_t options : optionSets) {
             SCOPED_TRACE(options);
             EXPECT_EQ(d.windowList(options), d.freshWindowList(options));
+        }
+    });
+}
+
+// A list handed out stays as it was for whoever holds it, whatever the desktop does after, while
+// the desktop fills the storage of lists nobody holds any more.
+TEST(SimDesktopWindowList, AListInHandNeverChanges) {
+    sim::SimMac mac(scenario(desktopScenario));
+    auto& d = mac.desktop;
+    const uint32_t options = platform::WindowListOption::onScreenOnly;
+    std::vector<std::pair<std::shared_ptr<const PropertyValue::Array>, PropertyValue::Array>> held;
+    int read = 0;
+    eachDesktopChange(mac, [&](const std::string& name, const std::function<void()>& change) {
+        SCOPED_TRACE(name);
+        change();
+        // Every other list is let go at once, so its storage is there to be filled again.
+        auto list = d.sharedWindowList(options);
+        if (++read % 2) held.emplace_back(list, *list);
+        d.sharedWindowList(0);
+    });
+    for (const auto& [list, copy] : held) EXPECT_EQ(*list, copy);
+}
+
+// The windows of each application, as accessibility lists them, are its windows of the whole
+// stack in its order, after any change.
+TEST(SimDesktopWindowList, EachApplicationsWindowsFollowTheStack) {
+    sim::SimMac mac(scenario(desktopScenario));
+    auto& d = mac.desktop;
+    eachDesktopChange(mac, [&](const std::string& name, const std::function<void()>& change) {
+        SCOPED_TRACE(name);
+        change();
+        const auto all = d.allWindows();
+        for (const auto& app : d.apps(true)) {
+            std::vector<uint64_t> expected, listed;
+            for (const auto& w : all)
+                if (w.pid == app.pid) expected.push_back(w.serial);
+            for (const auto& w : d.windows(app.pid)) listed.push_back(w.serial);
+            EXPECT_EQ(listed, expected) << app.pid;
         }
     });
 }
