@@ -156,8 +156,9 @@ void TaskbarHostingView::layoutNow() {
         animation_->start();
     }
     updateElements();
-    // The model keeps the frames of the final layout; storing them causes no redraw.
-    model_.frames = layout_.frames;
+    // The model keeps the frames of the final layout; storing them causes no redraw. They are
+    // the same most of the time, and comparing them costs less than copying them.
+    if (model_.frames != layout_.frames) model_.frames = layout_.frames;
     model_.checkFixedParts();
 }
 
