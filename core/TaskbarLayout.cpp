@@ -36,131 +36,11 @@ void sortByRank(std::vector<const T*>& values, const T* base, const std::vector<
     if (!std::is_sorted(values.begin(), values.end(), less)) std::stable_sort(values.begin(), values.end(), less);
 }
 
-// One application during a build as the builder keeps it: an `AppGroup` that points at its
-// processes and key in the input instead of copying them, as a refresh makes one for every
-// running application.
-struct Group {
-    // The key of a process without a bundle identifier; the others use the identifier.
-    std::string processKey;
-    // In running order; never empty.
-    std::vector<const RunningApp*> processes;
-    std::vector<const WindowRecord*> windows;
-    bool hasAnyWindow = false;
-};
-
-// What the rules read of either kind of group.
-const std::string& keyOf(const AppGroup& group) { return group.appKey; }
-const std::string& keyOf(const Group& group) {
-    const RunningApp& first = *group.processes.front();
-    return first.bundleID ? *first.bundleID : group.processKey;
+const RunningApp& primaryProcess(const AppGroup& group) {
+    const auto active = std::find_if(group.processes.begin(), group.processes.end(),
+                                     [](const RunningApp& app) { return app.isActive; });
+    return active != group.processes.end() ? *active : group.processes.front();
 }
-const std::optional<std::string>& bundleOf(const AppGroup& group) { return group.bundleID; }
-const std::optional<std::string>& bundleOf(const Group& group) { return group.processes.front()->bundleID; }
-const RunningApp& process(const RunningApp& app) { return app; }
-const RunningApp& process(const RunningApp* app) { return *app; }
-
-template <class G>
-const RunningApp& primaryProcess(const G& group) {
-    for (const auto& app : group.processes)
-        if (process(app).isActive) return process(app);
-    return process(group.processes.front());
-}
-
-// The running applications that are not excluded, merged by key in first-seen order, with
-// their windows when the window list is available.
-std::vector<Group> collectGroups(const TaskbarInput& input) {
-    // The windows by process: indices into the input sorted by process id, in input order
-    // within each process.
-    std::vector<std::pair<int32_t, uint32_t>> byProcess;
-    if (input.windowsAvailable) {
-        byProcess.reserve(input.windows.size());
-        for (size_t i = 0; i < input.windows.size(); ++i)
-            byProcess.emplace_back(input.windows[i].processID, static_cast<uint32_t>(i));
-        if (!std::is_sorted(byProcess.begin(), byProcess.end())) std::sort(byProcess.begin(), byProcess.end());
-    }
-
-    std::vector<Group> result;
-    // Never grows past this, so the keys below may view the groups' own.
-    result.reserve(input.running.size());
-    std::unordered_map<std::string_view, size_t> byKey;
-    byKey.reserve(input.running.size());
-    std::string pidKey;
-    for (const RunningApp& app : input.running) {
-        if (app.bundleID && input.excludedBundleIDs.contains(*app.bundleID)) continue;
-        std::string_view key;
-        if (app.bundleID) {
-            key = *app.bundleID;
-        } else {
-            pidKey = app.appKey();
-            key = pidKey;
-        }
-        auto slot = byKey.find(key);
-        if (slot == byKey.end()) {
-            result.push_back({app.bundleID ? std::string() : pidKey, {&app}, {}, false});
-            slot = byKey.emplace(keyOf(result.back()), result.size() - 1).first;
-        } else {
-            result[slot->second].processes.push_back(&app);
-        }
-        Group& group = result[slot->second];
-        const auto first = std::lower_bound(byProcess.begin(), byProcess.end(), std::make_pair(app.processID, 0u));
-        const auto last = std::upper_bound(first, byProcess.end(), std::make_pair(app.processID, UINT32_MAX));
-        // Room for every window of the process at once instead of growing window by window.
-        group.windows.reserve(group.windows.size() + static_cast<size_t>(last - first));
-        for (auto it = first; it != last; ++it) {
-            group.hasAnyWindow = true;
-            const WindowRecord& window = input.windows[it->second];
-            if (passesDisplayFilter(window, input)) group.windows.push_back(&window);
-        }
-    }
-    return result;
-}
-
-template <class G>
-Ranks rankGroups(const std::vector<G>& groups, const std::vector<WindowRecord>& windows, OrderTracker& order) {
-    Ranks ranks;
-    ranks.apps.reserve(groups.size());
-    ranks.windows.reserve(windows.size());
-    OrderKey key;
-    for (const G& group : groups) ranks.apps.push_back(order.rank(key.app(keyOf(group))));
-    for (const WindowRecord& window : windows) ranks.windows.push_back(order.rank(key.window(window.id)));
-    return ranks;
-}
-
-template <class G>
-bool keeps(const G& group, const TaskbarInput& input) {
-    if (!group.windows.empty()) return true;
-    const std::optional<std::string>& bundleID = bundleOf(group);
-    if (input.windowsAvailable && !group.hasAnyWindow) {
-        if (input.hideWindowlessApps) return false;
-        if (bundleID && windowlessHiddenBundleIDs().contains(*bundleID)) return false;
-    }
-    if (!input.isMainBar) return false;
-    return !(input.windowsAvailable && group.hasAnyWindow);
-}
-
-template <class G>
-TaskbarItem placeholder(const PinnedApp& pin, const G* group) {
-    TaskbarItem item;
-    item.id = TaskbarItem::appItemID(pin.bundleID);
-    item.kind = TaskbarItem::Kind::app;
-    item.appKey = pin.bundleID;
-    item.bundleID = pin.bundleID;
-    if (group && !group->processes.empty()) {
-        const RunningApp& first = process(group->processes.front());
-        item.processID = first.processID;
-        item.appName = first.name;
-        item.appPath = first.bundlePath.value_or(pin.path);
-    } else {
-        item.appName = pin.name;
-        item.appPath = pin.path;
-    }
-    item.title = item.appName;
-    item.isPinned = true;
-    return item;
-}
-
-template <class G>
-void appendItems(const G& group, bool pinned, bool grouped, std::vector<TaskbarItem>& out, const Predecessors& before);
 
 // The windows of a button: its predecessor's list when that holds the same windows.
 WindowList windowList(std::string_view id, std::span<const WindowRecord* const> windows, const Predecessors& before) {
@@ -177,17 +57,17 @@ WindowList windowList(std::string_view id, std::span<const WindowRecord* const> 
 // The applications of a bar, ranked and with their windows in user order, its pins, the
 // application standing at each pin's place and the applications after the pins in user order.
 struct Prepared {
-    std::vector<Group> all;
+    std::vector<AppGroup> all;
     std::vector<const PinnedApp*> pins;
     // Per pin, its running application (the first with its bundle identifier), else null.
-    std::vector<const Group*> pinned;
-    std::vector<const Group*> rest;
+    std::vector<const AppGroup*> pinned;
+    std::vector<const AppGroup*> rest;
 };
 
 Prepared prepare(const TaskbarInput& input, OrderTracker& order) {
-    Prepared p{collectGroups(input), keptPins(input), {}, {}};
-    const Ranks ranks = rankGroups(p.all, input.windows, order);
-    for (Group& group : p.all) sortByRank(group.windows, input.windows.data(), ranks.windows);
+    Prepared p{groups(input), keptPins(input), {}, {}};
+    const Ranks ranks = rankAll(p.all, input.windows, order);
+    for (AppGroup& group : p.all) sortWindows(group, input.windows, ranks);
 
     // Bundle identifiers whose applications already stand at their pin's place; only a real
     // bundle identifier matches a pin, never a "pid:" key.
@@ -195,32 +75,29 @@ Prepared prepare(const TaskbarInput& input, OrderTracker& order) {
     if (!input.separateQuickLaunch) {
         p.pinned.assign(p.pins.size(), nullptr);
         for (size_t i = 0; i < p.pins.size(); ++i) pinIndex.emplace(p.pins[i]->bundleID, i);
-        for (const Group& g : p.all) {
-            const std::optional<std::string>& bundleID = bundleOf(g);
-            if (!bundleID) continue;
-            const auto found = pinIndex.find(*bundleID);
+        for (const AppGroup& g : p.all) {
+            if (!g.bundleID) continue;
+            const auto found = pinIndex.find(*g.bundleID);
             if (found != pinIndex.end() && !p.pinned[found->second]) p.pinned[found->second] = &g;
         }
     }
-    for (const Group& g : p.all) {
-        const std::optional<std::string>& bundleID = bundleOf(g);
-        if (bundleID && pinIndex.contains(*bundleID)) continue;
-        if (keeps(g, input)) p.rest.push_back(&g);
+    for (const AppGroup& g : p.all) {
+        if (g.bundleID && pinIndex.contains(*g.bundleID)) continue;
+        if (keepsGroup(g, input)) p.rest.push_back(&g);
     }
-    sortByRank(p.rest, p.all.data(), ranks.apps);
+    sortGroups(p.rest, p.all, ranks);
     return p;
 }
 
 // Walks the places of the bar in order: `group(group, pinned)` for an application that gets
 // its buttons there, `placeholder(pin, group)` for a pin that stands for its application,
 // `quickLaunch(pin)` for a separate quick-launch button.
-template <class OnGroup, class OnPlaceholder, class OnQuickLaunch>
-void walk(const TaskbarInput& input, const Prepared& p, OnGroup group, OnPlaceholder placeholder,
-          OnQuickLaunch quickLaunch) {
+template <class Group, class Placeholder, class QuickLaunch>
+void walk(const TaskbarInput& input, const Prepared& p, Group group, Placeholder placeholder, QuickLaunch quickLaunch) {
     if (!input.separateQuickLaunch) {
         for (size_t i = 0; i < p.pins.size(); ++i) {
-            const Group* g = p.pinned[i];
-            if (g && keeps(*g, input))
+            const AppGroup* g = p.pinned[i];
+            if (g && keepsGroup(*g, input))
                 group(*g, true);
             else
                 placeholder(*p.pins[i], g);
@@ -228,17 +105,17 @@ void walk(const TaskbarInput& input, const Prepared& p, OnGroup group, OnPlaceho
     } else if (input.isMainBar) {
         for (const PinnedApp* pin : p.pins) quickLaunch(*pin);
     }
-    for (const Group* g : p.rest) group(*g, false);
+    for (const AppGroup* g : p.rest) group(*g, false);
 }
 
 std::vector<TaskbarItem> assemble(const TaskbarInput& input, const Prepared& p, bool grouped, const Predecessors& before) {
     std::vector<TaskbarItem> list;
     size_t most = p.pins.size();
-    for (const Group& group : p.all) most += grouped ? 1 : std::max<size_t>(group.windows.size(), 1);
+    for (const AppGroup& group : p.all) most += grouped ? 1 : std::max<size_t>(group.windows.size(), 1);
     list.reserve(most);
     walk(
-        input, p, [&](const Group& group, bool pinned) { appendItems(group, pinned, grouped, list, before); },
-        [&](const PinnedApp& pin, const Group* group) { list.push_back(placeholder(pin, group)); },
+        input, p, [&](const AppGroup& group, bool pinned) { makeItems(group, pinned, grouped, list, before); },
+        [&](const PinnedApp& pin, const AppGroup* group) { list.push_back(pinPlaceholder(pin, group)); },
         [&](const PinnedApp& pin) { list.push_back(quickLaunchItem(pin)); });
     return list;
 }
@@ -247,8 +124,8 @@ std::vector<TaskbarItem> assemble(const TaskbarInput& input, const Prepared& p, 
 size_t perWindowCount(const TaskbarInput& input, const Prepared& p) {
     size_t count = 0;
     walk(
-        input, p, [&](const Group& group, bool) { count += std::max<size_t>(group.windows.size(), 1); },
-        [&](const PinnedApp&, const Group*) { ++count; }, [&](const PinnedApp&) { ++count; });
+        input, p, [&](const AppGroup& group, bool) { count += std::max<size_t>(group.windows.size(), 1); },
+        [&](const PinnedApp&, const AppGroup*) { ++count; }, [&](const PinnedApp&) { ++count; });
     return count;
 }
 
@@ -319,20 +196,59 @@ bool passesDisplayFilter(const WindowRecord& window, const TaskbarInput& input) 
 }
 
 std::vector<AppGroup> groups(const TaskbarInput& input) {
+    // The windows by process: indices into the input sorted by process id, in input order
+    // within each process.
+    std::vector<std::pair<int32_t, uint32_t>> byProcess;
+    if (input.windowsAvailable) {
+        byProcess.reserve(input.windows.size());
+        for (size_t i = 0; i < input.windows.size(); ++i)
+            byProcess.emplace_back(input.windows[i].processID, static_cast<uint32_t>(i));
+        if (!std::is_sorted(byProcess.begin(), byProcess.end())) std::sort(byProcess.begin(), byProcess.end());
+    }
+
     std::vector<AppGroup> result;
-    for (const Group& group : collectGroups(input)) {
-        AppGroup& made = result.emplace_back();
-        made.appKey = keyOf(group);
-        made.bundleID = bundleOf(group);
-        for (const RunningApp* app : group.processes) made.processes.push_back(*app);
-        made.windows = group.windows;
-        made.hasAnyWindow = group.hasAnyWindow;
+    // Never grows past this, so the keys below may view the groups' own.
+    result.reserve(input.running.size());
+    std::unordered_map<std::string_view, size_t> byKey;
+    byKey.reserve(input.running.size());
+    std::string pidKey;
+    for (const RunningApp& app : input.running) {
+        if (app.bundleID && input.excludedBundleIDs.contains(*app.bundleID)) continue;
+        std::string_view key;
+        if (app.bundleID) {
+            key = *app.bundleID;
+        } else {
+            pidKey = app.appKey();
+            key = pidKey;
+        }
+        auto slot = byKey.find(key);
+        if (slot == byKey.end()) {
+            result.push_back({std::string(key), app.bundleID, {}, {}, false});
+            slot = byKey.emplace(result.back().appKey, result.size() - 1).first;
+        }
+        AppGroup& group = result[slot->second];
+        group.processes.push_back(app);
+        const auto first = std::lower_bound(byProcess.begin(), byProcess.end(), std::make_pair(app.processID, 0u));
+        const auto last = std::upper_bound(first, byProcess.end(), std::make_pair(app.processID, UINT32_MAX));
+        // Room for every window of the process at once instead of growing window by window.
+        group.windows.reserve(group.windows.size() + static_cast<size_t>(last - first));
+        for (auto it = first; it != last; ++it) {
+            group.hasAnyWindow = true;
+            const WindowRecord& window = input.windows[it->second];
+            if (passesDisplayFilter(window, input)) group.windows.push_back(&window);
+        }
     }
     return result;
 }
 
 Ranks rankAll(const std::vector<AppGroup>& groups, const std::vector<WindowRecord>& windows, OrderTracker& order) {
-    return rankGroups(groups, windows, order);
+    Ranks ranks;
+    ranks.apps.reserve(groups.size());
+    ranks.windows.reserve(windows.size());
+    OrderKey key;
+    for (const AppGroup& group : groups) ranks.apps.push_back(order.rank(key.app(group.appKey)));
+    for (const WindowRecord& window : windows) ranks.windows.push_back(order.rank(key.window(window.id)));
+    return ranks;
 }
 
 void sortWindows(AppGroup& group, const std::vector<WindowRecord>& windows, const Ranks& ranks) {
@@ -356,9 +272,35 @@ std::vector<const PinnedApp*> keptPins(const TaskbarInput& input) {
     return kept;
 }
 
-bool keepsGroup(const AppGroup& group, const TaskbarInput& input) { return keeps(group, input); }
+bool keepsGroup(const AppGroup& group, const TaskbarInput& input) {
+    if (!group.windows.empty()) return true;
+    if (input.windowsAvailable && !group.hasAnyWindow) {
+        if (input.hideWindowlessApps) return false;
+        if (group.bundleID && windowlessHiddenBundleIDs().contains(*group.bundleID)) return false;
+    }
+    if (!input.isMainBar) return false;
+    return !(input.windowsAvailable && group.hasAnyWindow);
+}
 
-TaskbarItem pinPlaceholder(const PinnedApp& pin, const AppGroup* group) { return placeholder(pin, group); }
+TaskbarItem pinPlaceholder(const PinnedApp& pin, const AppGroup* group) {
+    TaskbarItem item;
+    item.id = TaskbarItem::appItemID(pin.bundleID);
+    item.kind = TaskbarItem::Kind::app;
+    item.appKey = pin.bundleID;
+    item.bundleID = pin.bundleID;
+    if (group && !group->processes.empty()) {
+        const RunningApp& first = group->processes.front();
+        item.processID = first.processID;
+        item.appName = first.name;
+        item.appPath = first.bundlePath.value_or(pin.path);
+    } else {
+        item.appName = pin.name;
+        item.appPath = pin.path;
+    }
+    item.title = item.appName;
+    item.isPinned = true;
+    return item;
+}
 
 TaskbarItem quickLaunchItem(const PinnedApp& pin) {
     TaskbarItem item;
@@ -375,23 +317,15 @@ TaskbarItem quickLaunchItem(const PinnedApp& pin) {
 
 void makeItems(const AppGroup& group, bool pinned, bool grouped, std::vector<TaskbarItem>& out,
                const Predecessors& before) {
-    appendItems(group, pinned, grouped, out, before);
-}
-
-namespace {
-
-template <class G>
-void appendItems(const G& group, bool pinned, bool grouped, std::vector<TaskbarItem>& out, const Predecessors& before) {
     if (group.processes.empty()) return;
     const RunningApp& primary = primaryProcess(group);
-    const std::string& appKey = keyOf(group);
     // Each button is made where it stays: moving one costs about as much as filling it.
     if (grouped || group.windows.empty()) {
         TaskbarItem& item = out.emplace_back();
-        item.id = TaskbarItem::appItemID(appKey);
+        item.id = TaskbarItem::appItemID(group.appKey);
         item.kind = TaskbarItem::Kind::app;
-        item.appKey = appKey;
-        item.bundleID = bundleOf(group);
+        item.appKey = group.appKey;
+        item.bundleID = group.bundleID;
         item.processID = primary.processID;
         item.appName = primary.name;
         item.appPath = primary.bundlePath;
@@ -400,20 +334,20 @@ void appendItems(const G& group, bool pinned, bool grouped, std::vector<TaskbarI
         item.isPinned = pinned;
         item.isRunning = true;
         item.isActive = std::any_of(group.processes.begin(), group.processes.end(),
-                                    [](const auto& app) { return process(app).isActive; });
+                                    [](const RunningApp& app) { return app.isActive; });
         return;
     }
 
     for (const WindowRecord* record : group.windows) {
         const WindowRecord& window = *record;
         const auto owned = std::find_if(group.processes.begin(), group.processes.end(),
-                                        [&](const auto& app) { return process(app).processID == window.processID; });
-        const RunningApp& owner = owned != group.processes.end() ? process(*owned) : primary;
+                                        [&](const RunningApp& app) { return app.processID == window.processID; });
+        const RunningApp& owner = owned != group.processes.end() ? *owned : primary;
         TaskbarItem& item = out.emplace_back();
         item.id = TaskbarItem::windowItemID(window.id);
         item.kind = TaskbarItem::Kind::window;
-        item.appKey = appKey;
-        item.bundleID = bundleOf(group);
+        item.appKey = group.appKey;
+        item.bundleID = group.bundleID;
         item.processID = window.processID;
         item.appName = owner.name;
         item.appPath = owner.bundlePath;
@@ -424,7 +358,5 @@ void appendItems(const G& group, bool pinned, bool grouped, std::vector<TaskbarI
         item.isActive = owner.isActive && window.isFocused;
     }
 }
-
-}  // namespace
 
 }  // namespace tamsel::TaskbarLayout
