@@ -672,19 +672,35 @@ SceneWindow sceneWindow(const SimDesktop& desktop, const SimWindow& window) {
 CaptureCache::CaptureCache() = default;
 CaptureCache::~CaptureCache() = default;
 
-const std::vector<uint32_t>& CaptureCache::picture(const Look& look, const std::function<void(QImage&)>& paint) {
+const CaptureCache::Picture& CaptureCache::picture(const Look& look, const std::function<void(QImage&)>& paint) {
     const auto kept = std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& p) { return p.look == look; });
     if (kept != pictures_.end()) {
         std::rotate(kept, kept + 1, pictures_.end());
-        return pictures_.back().pixels;
+        return pictures_.back();
     }
     if (pictures_.size() >= capacity) pictures_.erase(pictures_.begin());
-    Picture made{look, std::vector<uint32_t>(static_cast<size_t>(look.width) * static_cast<size_t>(look.height), 0)};
-    QImage canvas(reinterpret_cast<uchar*>(made.pixels.data()), look.width, look.height, look.width * 4,
+    const auto width = static_cast<size_t>(look.width);
+    std::vector<uint32_t> pixels(width * static_cast<size_t>(look.height), 0);
+    QImage canvas(reinterpret_cast<uchar*>(pixels.data()), look.width, look.height, look.width * 4,
                   QImage::Format_ARGB32_Premultiplied);
     paint(canvas);
+    Picture made{look, {}, {}};
+    for (size_t y = 0; y < static_cast<size_t>(look.height); ++y) {
+        const uint32_t* row = pixels.data() + y * width;
+        if (y == 0 || !std::equal(row, row + width, row - width)) made.rows.insert(made.rows.end(), row, row + width);
+        made.rowIndex.push_back(static_cast<uint32_t>(made.rows.size() / width - 1));
+    }
     pictures_.push_back(std::move(made));
-    return pictures_.back().pixels;
+    return pictures_.back();
+}
+
+void CaptureCache::Picture::appendTo(std::vector<uint32_t>& pixels) const {
+    const auto width = static_cast<size_t>(look.width);
+    pixels.reserve(pixels.size() + width * rowIndex.size());
+    for (const uint32_t index : rowIndex) {
+        const uint32_t* row = rows.data() + index * width;
+        pixels.insert(pixels.end(), row, row + width);
+    }
 }
 
 platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindow& window, int width, int height,
@@ -699,9 +715,8 @@ platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindo
     // afterwards.
     if (cache) {
         const CaptureCache::Look look{shown.frame.width(), shown.frame.height(), width, height, shown.active};
-        const auto& picture =
-            cache->picture(look, [&](QImage& canvas) { paintAlone(canvas, shown, true, nullptr, false); });
-        image.pixels = picture;
+        cache->picture(look, [&](QImage& canvas) { paintAlone(canvas, shown, true, nullptr, false); })
+            .appendTo(image.pixels);
     } else {
         image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     }

@@ -86,15 +86,20 @@ public:
         bool active = false;
         friend bool operator==(const Look&, const Look&) = default;
     };
-    // The premultiplied picture of `look`, painted by `paint` into clear pixels when none is kept.
-    const std::vector<uint32_t>& picture(const Look& look, const std::function<void(QImage&)>& paint);
+    // A premultiplied picture kept as its distinct runs of rows: most rows of a window repeat
+    // the one above, and a capture reads only the few distinct ones.
+    struct Picture {
+        Look look;
+        std::vector<uint32_t> rows;      // the distinct rows, one after the other
+        std::vector<uint32_t> rowIndex;  // which of them each row of the picture is
+        // The picture's pixels, appended to `pixels`.
+        void appendTo(std::vector<uint32_t>& pixels) const;
+    };
+    // The picture of `look`, painted by `paint` into clear pixels when none is kept.
+    const Picture& picture(const Look& look, const std::function<void(QImage&)>& paint);
     TitleCache& titles() { return titles_; }
 
 private:
-    struct Picture {
-        Look look;
-        std::vector<uint32_t> pixels;
-    };
 
     static constexpr size_t capacity = 4;
     TitleCache titles_;
