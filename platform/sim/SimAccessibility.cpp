@@ -544,7 +544,8 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
         }
     }
 
-    const bool standard = w->subrole == "AXStandardWindow";
+    // Only a standard window has all the title-bar buttons; asked only where it matters.
+    const auto standard = [&] { return w->subrole == "AXStandardWindow"; };
     const auto button = [&](int kind, bool present) {
         return present ? FOUND(AXAttributeValue::element(buttonElement(*w, kind))) : noValue();
     };
@@ -566,14 +567,14 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
             return FOUND(AXAttributeValue::boolean(app->mainWindow == w->serial && desktop_.frontmostPID() == w->pid));
         case Attribute::document: return w->document ? FOUND(AXAttributeValue::text(*w->document)) : noValue();
         case Attribute::closeButton: return button(closeButton, w->hasCloseButton);
-        case Attribute::minimizeButton: return button(minimizeButton, standard);
-        case Attribute::zoomButton: return button(zoomButton, standard);
-        case Attribute::fullScreenButton: return button(fullScreenButton, standard);
+        case Attribute::minimizeButton: return button(minimizeButton, standard());
+        case Attribute::zoomButton: return button(zoomButton, standard());
+        case Attribute::fullScreenButton: return button(fullScreenButton, standard());
         case Attribute::parent: return FOUND(AXAttributeValue::element(appElement(w->pid)));
         case Attribute::children: {
             AXAttributeValue::Array list;
             if (w->hasCloseButton) list.push_back(AXAttributeValue::element(buttonElement(*w, closeButton)));
-            if (standard)
+            if (standard())
                 for (int kind : {minimizeButton, zoomButton, fullScreenButton})
                     list.push_back(AXAttributeValue::element(buttonElement(*w, kind)));
             list.push_back(AXAttributeValue::element(buttonElement(*w, titleText)));

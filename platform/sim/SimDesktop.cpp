@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace tamsel::sim {
 
@@ -77,6 +78,7 @@ void SimDesktop::reset(std::vector<SimDisplay> displays, DockPrefs dock, bool me
     stack_.clear();
     stackByApp_.clear();
     windows_.clear();
+    foundSerial_ = 0;
     unzoomed_.clear();
     windowed_.clear();
     activationOrder_.clear();
@@ -106,13 +108,16 @@ void SimDesktop::reset(std::vector<SimDisplay> displays, DockPrefs dock, bool me
 // --- Lookups ---
 
 SimApp* SimDesktop::findApp(int32_t pid) {
-    const auto it = appIndex_.find(pid);
-    return it == appIndex_.end() ? nullptr : &apps_[it->second];
+    return const_cast<SimApp*>(std::as_const(*this).findApp(pid));
 }
 
 const SimApp* SimDesktop::findApp(int32_t pid) const {
+    // No two applications share a pid.
+    if (foundApp_ < apps_.size() && apps_[foundApp_].pid == pid) return &apps_[foundApp_];
     const auto it = appIndex_.find(pid);
-    return it == appIndex_.end() ? nullptr : &apps_[it->second];
+    if (it == appIndex_.end()) return nullptr;
+    foundApp_ = it->second;
+    return &apps_[it->second];
 }
 
 void SimDesktop::reindexApps() {
@@ -120,14 +125,23 @@ void SimDesktop::reindexApps() {
     for (size_t i = 0; i < apps_.size(); ++i) appIndex_[apps_[i].pid] = i;
 }
 
-SimWindow* SimDesktop::findWindow(uint64_t serial) {
+SimDesktop::HeldWindow* SimDesktop::heldWindow(uint64_t serial) const {
+    if (serial && serial == foundSerial_) return foundWindow_;
     const auto it = windows_.find(serial);
-    return it == windows_.end() ? nullptr : &it->second.window;
+    if (it == windows_.end()) return nullptr;
+    foundSerial_ = serial;
+    foundWindow_ = const_cast<HeldWindow*>(&it->second);
+    return foundWindow_;
+}
+
+SimWindow* SimDesktop::findWindow(uint64_t serial) {
+    HeldWindow* held = heldWindow(serial);
+    return held ? &held->window : nullptr;
 }
 
 const SimWindow* SimDesktop::findWindow(uint64_t serial) const {
-    const auto it = windows_.find(serial);
-    return it == windows_.end() ? nullptr : &it->second.window;
+    const HeldWindow* held = heldWindow(serial);
+    return held ? &held->window : nullptr;
 }
 
 // --- Notifications ---
@@ -858,6 +872,7 @@ void SimDesktop::closeWindow(uint64_t serial) {
     const int32_t pid = w->pid;
     emit(pid, serial, "AXUIElementDestroyed");
     removeFromStack(serial);
+    if (foundSerial_ == serial) foundSerial_ = 0;
     windows_.erase(serial);
     unzoomed_.erase(serial);
     windowed_.erase(serial);
@@ -1074,9 +1089,9 @@ std::shared_ptr<const PropertyValue::Array> SimDesktop::sharedWindowList(uint32_
         } else {
             *next = *kept->list;
             for (const uint64_t serial : kept->changedWindows) {
-                const auto it = windows_.find(serial);
-                if (it == windows_.end()) continue;
-                const HeldWindow& held = it->second;
+                const HeldWindow* found = heldWindow(serial);
+                if (!found) continue;
+                const HeldWindow& held = *found;
                 // Not listed with these options (off screen), it stays out of the list.
                 const auto at = std::find(kept->sources.begin(), kept->sources.end(), &held);
                 if (at == kept->sources.end()) continue;

@@ -511,6 +511,7 @@ private:
     const SimApp* findApp(int32_t pid) const;
     SimWindow* findWindow(uint64_t serial);
     const SimWindow* findWindow(uint64_t serial) const;
+    HeldWindow* heldWindow(uint64_t serial) const;
     const SimDisplay* displayFor(const Rect& frame) const;
     int32_t nextPID();
     void postWorkspace(const char* name, int32_t pid);
@@ -584,6 +585,12 @@ private:
         mutable ListedWindow listed;  // empty until listed
     };
     std::unordered_map<uint64_t, HeldWindow> windows_;  // by serial; hashed, as `appIndex_`
+    // The application and the window found last: reads come in runs about one window, and about
+    // the windows of one application. The application is checked by its pid where it stands;
+    // the window is forgotten when it closes.
+    mutable size_t foundApp_ = 0;
+    mutable uint64_t foundSerial_ = 0;
+    mutable HeldWindow* foundWindow_ = nullptr;
     std::map<uint64_t, Rect> unzoomed_;  // frames before a zoom
     std::map<uint64_t, Rect> windowed_;  // frames before full screen
     std::vector<StackItem> stack_;  // front to back
