@@ -1,8 +1,12 @@
 #include "app/tracking/WindowRegistry.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <span>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -16,6 +20,15 @@ namespace tamsel {
 using platform::AXError;
 
 namespace {
+
+// The window's id as `windowKey` makes it, written into a string that keeps its buffer.
+void assignWindowKey(std::string& key, int32_t pid, const platform::AXUIElement& element) {
+    std::array<char, 12 + 1 + 21> text;
+    char* end = std::to_chars(text.data(), text.data() + 12, pid).ptr;
+    *end++ = ':';
+    end = std::to_chars(end, text.data() + text.size(), element.hash()).ptr;
+    key.assign(text.data(), end);
+}
 
 bool sameRecords(const std::vector<LiveWindow>& a, const std::vector<LiveWindow>& b) {
     if (a.size() != b.size()) return false;
@@ -36,6 +49,11 @@ const std::set<std::string>& WindowRegistry::geometryNotifications() {
 // MARK: Reading
 
 WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& ax, int32_t pid) {
+    return readWindows(ax, pid, {});
+}
+
+WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& ax, int32_t pid,
+                                                       std::vector<Snapshot> reuse) {
     const auto app = ax.createApplication(pid);
     ax.setMessagingTimeout(app, messagingTimeout);
 
@@ -49,32 +67,37 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
         if (const auto* element = focused.value.elementValue()) focusedWindow = *element;
     }
 
-    std::vector<Snapshot> snapshots;
-    snapshots.reserve(elements.size());
+    // Every field of a reused snapshot is written; its strings keep their buffers.
+    std::vector<Snapshot>& snapshots = reuse;
+    size_t count = 0;
     for (auto& element : elements) {
         ax.setMessagingTimeout(element, messagingTimeout);
         const auto subrole = ax.copyAttributeValue(element, "AXSubrole");
         const auto* subroleText = subrole.ok() ? subrole.value.textValue() : nullptr;
         if (!subroleText || *subroleText != "AXStandardWindow") continue;
 
-        Snapshot snapshot;
+        std::optional<Rect> frame;
         const auto position = axPoint(ax, element, "AXPosition");
         const auto size = axSize(ax, element, "AXSize");
         if (position && size) {
-            const Rect frame(*position, *size);
-            if (frame.width() < minimumSide || frame.height() < minimumSide) continue;
-            snapshot.frame = frame;
+            frame = Rect(*position, *size);
+            if (frame->width() < minimumSide || frame->height() < minimumSide) continue;
         }
-        snapshot.title = axString(ax, element, "AXTitle");
-        snapshot.id = windowKey(pid, element);
+        if (count == snapshots.size()) snapshots.emplace_back();
+        Snapshot& snapshot = snapshots[count++];
+        snapshot.frame = frame;
+        const auto title = ax.copyAttributeValue(element, "AXTitle");
+        if (const auto* text = title.ok() ? title.value.textValue() : nullptr) snapshot.title = *text;
+        else snapshot.title.reset();
+        assignWindowKey(snapshot.id, pid, element);
         snapshot.minimized = axBool(ax, element, "AXMinimized").value_or(false);
         snapshot.focused = focusedWindow && *focusedWindow == element;
         const auto settable = ax.isAttributeSettable(element, "AXPosition");
         snapshot.actionable = settable.ok() && settable.value;
         snapshot.documentPath = JumpList::documentPath(axString(ax, element, "AXDocument"));
         snapshot.element = std::move(element);
-        snapshots.push_back(std::move(snapshot));
     }
+    snapshots.resize(count);
     return ReadResult::windows(std::move(snapshots));
 }
 
@@ -86,13 +109,52 @@ std::vector<WindowRegistry::OnscreenWindow> WindowRegistry::onscreenWindows(cons
 std::vector<WindowRegistry::OnscreenWindow> WindowRegistry::onscreenWindows(const platform::WindowServer& windowServer,
                                                                             platform::WindowListReader& reader) {
     std::vector<OnscreenWindow> windows;
+    onscreenWindows(windowServer, reader, windows);
+    return windows;
+}
+
+void WindowRegistry::onscreenWindows(const platform::WindowServer& windowServer, platform::WindowListReader& reader,
+                                     std::vector<OnscreenWindow>& windows) {
+    windows.clear();
     const auto* list = reader.read(windowServer);
-    if (!list) return windows;
+    if (!list) return;
     windows.reserve(list->size());
     for (const auto& entry : *list) {
         if (entry.layer == 0) windows.push_back({entry.ownerPID, entry.bounds, static_cast<int>(entry.position)});
     }
-    return windows;
+}
+
+// MARK: Read buffers
+
+std::vector<WindowRegistry::Snapshot> WindowRegistry::ReadBuffers::takeSnapshots(int32_t pid) {
+    const std::lock_guard lock(mutex);
+    const auto it = snapshots.find(pid);
+    if (it == snapshots.end()) return {};
+    auto taken = std::move(it->second);
+    snapshots.erase(it);
+    return taken;
+}
+
+std::vector<WindowRegistry::OnscreenWindow> WindowRegistry::ReadBuffers::takeOnscreen() {
+    const std::lock_guard lock(mutex);
+    return std::move(onscreen);
+}
+
+void WindowRegistry::ReadBuffers::giveBack(Results& results, std::vector<OnscreenWindow>& list) {
+    const std::lock_guard lock(mutex);
+    for (auto& [pid, result] : results) {
+        auto* kept = std::get_if<std::vector<Snapshot>>(&result.value);
+        if (!kept || kept->empty()) continue;
+        // Elements are not kept alive by a spare snapshot.
+        for (auto& snapshot : *kept) snapshot.element = {};
+        snapshots.insert_or_assign(pid, std::move(*kept));
+    }
+    if (list.capacity() > onscreen.capacity()) onscreen = std::move(list);
+}
+
+void WindowRegistry::ReadBuffers::forget(int32_t pid) {
+    const std::lock_guard lock(mutex);
+    snapshots.erase(pid);
 }
 
 // MARK: Life cycle
@@ -144,7 +206,8 @@ void WindowRegistry::stop() {
     pendingPIDs_.clear();
     windowsByPID_.clear();
     readStates_.clear();
-    lastOnscreen_.reset();
+    placesKnown_ = false;
+    ++windowIDsRevision_;
     if (onChange) onChange();
 }
 
@@ -169,6 +232,8 @@ void WindowRegistry::track(const std::vector<int32_t>& pids) {
             windowsByPID_.erase(it);
         }
         readStates_.erase(pid);
+        buffers_->forget(pid);
+        ++windowIDsRevision_;
     }
     for (const int32_t pid : added) addObserver(pid);
     if (!removed.empty() && onChange) onChange();
@@ -245,18 +310,22 @@ void WindowRegistry::flush() {
     auto* ax = platform_.accessibility;
     auto* windowServer = platform_.windowServer;
     auto* mainLoop = platform_.mainLoop;
-    queue_->async([=, this, alive = std::weak_ptr<int>(alive_), hidden = std::move(hidden), reader = listReader_] {
+    queue_->async([=, this, alive = std::weak_ptr<int>(alive_), hidden = std::move(hidden), reader = listReader_,
+                   buffers = buffers_] {
         if (alive.expired()) return;
         auto results = std::make_shared<Results>();
-        for (const int32_t pid : pids) results->insert_or_assign(pid, readWindows(*ax, pid));
-        auto onscreen = std::make_shared<std::vector<OnscreenWindow>>(onscreenWindows(*windowServer, *reader));
+        for (const int32_t pid : pids)
+            results->insert_or_assign(pid, readWindows(*ax, pid, buffers->takeSnapshots(pid)));
+        auto onscreen = std::make_shared<std::vector<OnscreenWindow>>(buffers->takeOnscreen());
+        onscreenWindows(*windowServer, *reader, *onscreen);
         mainLoop->post([=, this] {
             if (alive.lock()) apply(*results, *onscreen, hidden, generation);
+            buffers->giveBack(*results, *onscreen);
         });
     });
 }
 
-void WindowRegistry::apply(Results& results, const std::vector<OnscreenWindow>& onscreen, const std::set<int32_t>& hidden,
+void WindowRegistry::apply(Results& results, std::vector<OnscreenWindow>& onscreen, const std::set<int32_t>& hidden,
                            int generation) {
     if (!isRunning_ || generation != generation_) return;
 
@@ -297,16 +366,27 @@ void WindowRegistry::apply(Results& results, const std::vector<OnscreenWindow>& 
                                        [](const Snapshot& s, const LiveWindow& w) { return s.id == w.record.id; });
         if (inStep) {
             // The same windows in the same order, each id once: every window keeps its place on
-            // the current space and in the stacking order, and no id comes or goes.
+            // the current space and in the stacking order, and no id comes or goes. Only the
+            // fields that differ are taken over; the snapshot keeps what they replace.
             for (size_t i = 0; i < snapshots.size(); ++i) {
-                auto fresh = record(snapshots[i]);
-                if (!(fresh == stored[i].record)) {
-                    if (fresh.frame != stored[i].record.frame || fresh.minimized != stored[i].record.minimized)
-                        unsettled.windows.emplace_back(pid, i);
-                    stored[i].record = std::move(fresh);
+                Snapshot& snapshot = snapshots[i];
+                WindowRecord& stale = stored[i].record;
+                const bool placed = snapshot.frame == stale.frame && snapshot.minimized == stale.minimized;
+                if (!placed || snapshot.title != stale.title || snapshot.focused != stale.isFocused ||
+                    snapshot.actionable != stale.isActionable || snapshot.documentPath != stale.documentPath ||
+                    stale.processID != pid || stale.displayID) {
+                    if (!placed) unsettled.windows.emplace_back(pid, i);
+                    stale.processID = pid;
+                    std::swap(stale.title, snapshot.title);
+                    stale.frame = snapshot.frame;
+                    stale.minimized = snapshot.minimized;
+                    stale.isFocused = snapshot.focused;
+                    stale.displayID.reset();
+                    stale.isActionable = snapshot.actionable;
+                    std::swap(stale.documentPath, snapshot.documentPath);
                     changed = true;
                 }
-                stored[i].element = std::move(snapshots[i].element);
+                stored[i].element = std::move(snapshot.element);
             }
             if (!kept.watched)
                 for (const auto& window : stored) watch(pid, window);
@@ -320,11 +400,14 @@ void WindowRegistry::apply(Results& results, const std::vector<OnscreenWindow>& 
 
         std::vector<LiveWindow> fresh;
         fresh.reserve(snapshots.size());
+        bool idsCame = false;
         for (auto& snapshot : snapshots) {
             LiveWindow window{.record = record(snapshot), .element = std::move(snapshot.element)};
             if (const auto it = previous.find(window.record.id); it != previous.end()) {
                 window.onCurrentSpace = it->second->onCurrentSpace;
                 window.zOrder = it->second->zOrder;
+            } else {
+                idsCame = true;
             }
             fresh.push_back(std::move(window));
         }
@@ -335,9 +418,13 @@ void WindowRegistry::apply(Results& results, const std::vector<OnscreenWindow>& 
         // Every window not yet watched gets its notifications once its process has an
         // observer, also one first read before the observer existed.
         for (const auto& window : fresh) watch(pid, window);
+        bool idsWent = false;
         for (const auto& window : stored) {
-            if (!freshIDs.contains(window.record.id)) watchedWindows_.erase(window.record.id);
+            if (freshIDs.contains(window.record.id)) continue;
+            watchedWindows_.erase(window.record.id);
+            idsWent = true;
         }
+        if (idsCame || idsWent) ++windowIDsRevision_;
         if (!sameRecords(fresh, stored)) changed = true;
         stored = std::move(fresh);
         unsettled.processes.insert(pid);
@@ -361,95 +448,97 @@ void WindowRegistry::watch(int32_t pid, const LiveWindow& window) {
 
 namespace {
 
-// The frontmost on-screen entry of a process whose bounds lie within the tolerance of a frame.
-class OnscreenMatcher {
-public:
-    virtual ~OnscreenMatcher() = default;
-    virtual const WindowRegistry::OnscreenWindow* match(int32_t pid, const Rect& frame) const = 0;
-};
+// The frontmost entry of a process whose bounds lie within the tolerance of a frame, walking the
+// whole list: for a few windows.
+const WindowRegistry::OnscreenWindow* listMatch(const std::vector<WindowRegistry::OnscreenWindow>& onscreen,
+                                                 int32_t pid, const Rect& frame) {
+    for (const auto& entry : onscreen)
+        if (entry.pid == pid && entry.frame.nearlyEqual(frame, WindowRegistry::onscreenTolerance)) return &entry;
+    return nullptr;
+}
 
-// Walks the list: for a few windows.
-class ListMatcher final : public OnscreenMatcher {
-public:
-    explicit ListMatcher(const std::vector<WindowRegistry::OnscreenWindow>& onscreen) : onscreen_(onscreen) {}
-    const WindowRegistry::OnscreenWindow* match(int32_t pid, const Rect& frame) const override {
-        for (const auto& entry : onscreen_)
-            if (entry.pid == pid && entry.frame.nearlyEqual(frame, WindowRegistry::onscreenTolerance)) return &entry;
-        return nullptr;
-    }
-
-private:
-    const std::vector<WindowRegistry::OnscreenWindow>& onscreen_;
-};
-
-// The entries of each process by the cell of their origin, front first within a cell: a
-// window's match lies in the cells around its own origin, so thousands of windows of one
-// application are matched without comparing each with every entry.
-class CellMatcher final : public OnscreenMatcher {
-public:
-    explicit CellMatcher(const std::vector<WindowRegistry::OnscreenWindow>& onscreen) {
-        for (const auto& entry : onscreen)
-            byPID_[entry.pid][{cellOf(entry.frame.minX()), cellOf(entry.frame.minY())}].push_back(&entry);
-    }
-    const WindowRegistry::OnscreenWindow* match(int32_t pid, const Rect& frame) const override {
-        const auto entries = byPID_.find(pid);
-        if (entries == byPID_.end()) return nullptr;
-        const WindowRegistry::OnscreenWindow* match = nullptr;
-        const int64_t cx = cellOf(frame.minX()), cy = cellOf(frame.minY());
-        for (int64_t x = cx - 1; x <= cx + 1; ++x) {
-            for (int64_t y = cy - 1; y <= cy + 1; ++y) {
-                const auto found = entries->second.find({x, y});
-                if (found == entries->second.end()) continue;
-                // The frontmost entry that fits, as a walk of the whole list would find.
-                for (const auto* entry : found->second) {
-                    if (match && match->index < entry->index) break;
-                    if (entry->frame.nearlyEqual(frame, WindowRegistry::onscreenTolerance)) {
-                        match = entry;
-                        break;
-                    }
-                }
-            }
-        }
-        return match;
-    }
-
-private:
-    static constexpr double cell = 2 * WindowRegistry::onscreenTolerance;
-    static int64_t cellOf(double v) { return static_cast<int64_t>(std::floor(v / cell)); }
-    using Cell = std::pair<int64_t, int64_t>;
-    struct CellHash {
-        size_t operator()(const Cell& c) const { return std::hash<int64_t>{}(c.first * 1'000'003 + c.second); }
-    };
-    std::unordered_map<int32_t, std::unordered_map<Cell, std::vector<const WindowRegistry::OnscreenWindow*>, CellHash>> byPID_;
-};
+constexpr double cellSide = 2 * WindowRegistry::onscreenTolerance;
+int64_t cellOf(double v) { return static_cast<int64_t>(std::floor(v / cellSide)); }
 
 // Windows this many and more are matched through the cells.
 constexpr size_t cellMatching = 32;
 
 }  // namespace
 
-bool WindowRegistry::updateSpaceAndOrder(const std::vector<OnscreenWindow>& onscreen, const std::set<int32_t>& hidden,
+void WindowRegistry::CellIndex::build(const std::vector<OnscreenWindow>& onscreen) {
+    cells.clear();
+    cells.reserve(onscreen.size());
+    for (size_t i = 0; i < onscreen.size(); ++i) {
+        const auto& entry = onscreen[i];
+        cells.push_back({entry.pid, cellOf(entry.frame.minX()), cellOf(entry.frame.minY()), static_cast<uint32_t>(i)});
+    }
+    // The list is front first, so within a cell the entries stay front first.
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const Cell& a, const Cell& b) { return std::tie(a.pid, a.x, a.y) < std::tie(b.pid, b.x, b.y); });
+}
+
+std::span<const WindowRegistry::CellIndex::Cell> WindowRegistry::CellIndex::of(int32_t pid) const {
+    const auto [first, last] = std::equal_range(cells.begin(), cells.end(), pid, PIDOrder{});
+    return {first, last};
+}
+
+// A window's match lies in the cells around its own origin, so thousands of windows of one
+// application are matched without comparing each with every entry.
+const WindowRegistry::OnscreenWindow* WindowRegistry::CellIndex::match(const std::vector<OnscreenWindow>& onscreen,
+                                                                      std::span<const Cell> ofProcess,
+                                                                      const Rect& frame) {
+    const OnscreenWindow* best = nullptr;
+    const int64_t cx = cellOf(frame.minX()), cy = cellOf(frame.minY());
+    for (int64_t x = cx - 1; x <= cx + 1; ++x) {
+        auto it = std::lower_bound(ofProcess.begin(), ofProcess.end(), std::pair(x, cy - 1),
+                                   [](const Cell& a, const std::pair<int64_t, int64_t>& b) {
+                                       return std::pair(a.x, a.y) < b;
+                                   });
+        for (; it != ofProcess.end() && it->x == x && it->y <= cy + 1; ++it) {
+            const OnscreenWindow& entry = onscreen[it->entry];
+            // The frontmost entry that fits, as a walk of the whole list would find.
+            if (best && best->index < entry.index) continue;
+            if (entry.frame.nearlyEqual(frame, onscreenTolerance)) best = &entry;
+        }
+    }
+    return best;
+}
+
+bool WindowRegistry::updateSpaceAndOrder(std::vector<OnscreenWindow>& onscreen, const std::set<int32_t>& hidden,
                                          const Unsettled& unsettled) {
     // The same list and hidden applications as last time leave every other window where it was.
-    const bool sameScreen = lastOnscreen_ && *lastOnscreen_ == onscreen && lastHidden_ == hidden;
+    const bool sameScreen = placesKnown_ && lastOnscreen_ == onscreen && lastHidden_ == hidden;
     if (!sameScreen) {
-        lastOnscreen_ = onscreen;
+        // The list given is not needed after this update: its storage and the kept one's trade.
+        std::swap(lastOnscreen_, onscreen);
+        placesKnown_ = true;
         lastHidden_ = hidden;
     }
+    const std::vector<OnscreenWindow>& current = lastOnscreen_;
     size_t count = 0;
     if (sameScreen) {
         count = unsettled.windows.size();
         for (const int32_t pid : unsettled.processes)
             if (const auto it = windowsByPID_.find(pid); it != windowsByPID_.end()) count += it->second.size();
     }
-    std::unique_ptr<OnscreenMatcher> matcher;
-    if (sameScreen && count < cellMatching) matcher = std::make_unique<ListMatcher>(onscreen);
-    else matcher = std::make_unique<CellMatcher>(onscreen);
+    const bool byCells = !sameScreen || count >= cellMatching;
+    if (byCells) cellIndex_.build(current);
+    // The cells of the process last looked up: a process's windows are updated one after the other.
+    int32_t cellsPID = 0;
+    std::span<const CellIndex::Cell> cells;
+    const auto matchOf = [&](int32_t pid, const Rect& frame) {
+        if (!byCells) return listMatch(current, pid, frame);
+        if (cells.data() == nullptr || cellsPID != pid) {
+            cells = cellIndex_.of(pid);
+            cellsPID = pid;
+        }
+        return CellIndex::match(current, cells, frame);
+    };
 
     bool changed = false;
     const auto update = [&](int32_t pid, LiveWindow& window) {
         const auto& frame = window.record.frame;
-        const OnscreenWindow* match = frame ? matcher->match(pid, *frame) : nullptr;
+        const OnscreenWindow* match = frame ? matchOf(pid, *frame) : nullptr;
         const bool onCurrentSpace = window.record.minimized || hidden.contains(pid) || !frame || match;
         if (onCurrentSpace != window.onCurrentSpace) changed = true;
         window.onCurrentSpace = onCurrentSpace;
@@ -526,7 +615,7 @@ void WindowRegistry::updateFrame(const std::string& id, const Rect& frame) {
             if (window.record.id == id) {
                 window.record.frame = frame;
                 // Its place on the screen is found again at the next read, with every other.
-                lastOnscreen_.reset();
+                placesKnown_ = false;
                 return;
             }
         }

@@ -5,8 +5,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <variant>
@@ -93,11 +95,17 @@ public:
     // The two reads of a flush. They touch nothing of a registry and run on its queue.
     // The standard windows of one application, in its window-list order.
     static ReadResult readWindows(platform::Accessibility& ax, int32_t pid);
+    // The same into the snapshots of an earlier read, whose strings are written over in place
+    // rather than allocated anew.
+    static ReadResult readWindows(platform::Accessibility& ax, int32_t pid, std::vector<Snapshot> reuse);
     // The layer-0 windows of the on-screen list, front first.
     static std::vector<OnscreenWindow> onscreenWindows(const platform::WindowServer& windowServer);
     // The same through a reader that keeps what it read of the lists before.
     static std::vector<OnscreenWindow> onscreenWindows(const platform::WindowServer& windowServer,
                                                        platform::WindowListReader& reader);
+    // The same into `windows`, whose storage is kept.
+    static void onscreenWindows(const platform::WindowServer& windowServer, platform::WindowListReader& reader,
+                                std::vector<OnscreenWindow>& windows);
 
     // Makes the ".accessibility" queue; nothing runs until `start`. Failed reads that show the
     // permission withdrawn refresh `permission`.
@@ -154,36 +162,77 @@ public:
         const auto it = readStates_.find(pid);
         return it == readStates_.end() ? 0 : it->second.idsRevision;
     }
+    // Changes whenever a window id came or went: a read that found other ids, a process that
+    // left, a stop. A new order of the same windows leaves it.
+    uint64_t windowIDsRevision() const { return windowIDsRevision_; }
     const std::unordered_set<std::string>& watchedWindows() const { return watchedWindows_; }
     int ticks() const { return ticks_; }
 
 private:
     using Results = std::map<int32_t, ReadResult>;
+    // What the reads of the last flushes filled, handed back once applied, so that a flush of
+    // thousands of windows neither allocates its lists nor its strings anew. Shared by the
+    // queue and the main thread.
+    struct ReadBuffers {
+        std::mutex mutex;
+        std::map<int32_t, std::vector<Snapshot>> snapshots;
+        std::vector<OnscreenWindow> onscreen;
+
+        std::vector<Snapshot> takeSnapshots(int32_t pid);
+        std::vector<OnscreenWindow> takeOnscreen();
+        // Takes back the lists of an applied flush.
+        void giveBack(Results& results, std::vector<OnscreenWindow>& onscreen);
+        void forget(int32_t pid);
+    };
 
     void addObserver(int32_t pid);
     void removeObserver(int32_t pid);
     void handleNotification(int32_t pid, const std::string& name, const platform::AXUIElement& element);
     void addPending(const std::set<int32_t>& pids);
     void flush();
-    // Takes the snapshots' values over.
-    void apply(Results& results, const std::vector<OnscreenWindow>& onscreen,
-               const std::set<int32_t>& hidden, int generation);
+    // Takes the snapshots' values over, leaving in them what they replaced; may swap the
+    // on-screen list with the one it keeps.
+    void apply(Results& results, std::vector<OnscreenWindow>& onscreen, const std::set<int32_t>& hidden,
+               int generation);
     // Windows whose frame or minimized state may differ from the last update: every window of
     // the processes, and single windows by process and index.
     struct Unsettled {
         std::set<int32_t> processes;
         std::vector<std::pair<int32_t, size_t>> windows;
     };
-    bool updateSpaceAndOrder(const std::vector<OnscreenWindow>& onscreen, const std::set<int32_t>& hidden,
+    bool updateSpaceAndOrder(std::vector<OnscreenWindow>& onscreen, const std::set<int32_t>& hidden,
                              const Unsettled& unsettled);
     void watch(int32_t pid, const LiveWindow& window);
     void tick();
+
+    // The entries of the on-screen list sorted by process and by the cell of their origin, front
+    // first within a cell; its storage is kept between updates.
+    struct CellIndex {
+        struct Cell {
+            int32_t pid;
+            int64_t x, y;
+            uint32_t entry;  // in the list indexed
+        };
+        struct PIDOrder {
+            bool operator()(const Cell& a, int32_t pid) const { return a.pid < pid; }
+            bool operator()(int32_t pid, const Cell& b) const { return pid < b.pid; }
+        };
+        std::vector<Cell> cells;
+        void build(const std::vector<OnscreenWindow>& onscreen);
+        // The cells of one process.
+        std::span<const Cell> of(int32_t pid) const;
+        // The frontmost entry of the list indexed whose bounds lie within the tolerance of the
+        // frame, among the cells of its process.
+        static const OnscreenWindow* match(const std::vector<OnscreenWindow>& onscreen, std::span<const Cell> ofProcess,
+                                           const Rect& frame);
+    };
 
     platform::Platform platform_;
     AccessibilityPermission& permission_;
     std::shared_ptr<platform::Queue> queue_;
     // Used only by the reads on `queue_`, one at a time.
     std::shared_ptr<platform::WindowListReader> listReader_ = std::make_shared<platform::WindowListReader>();
+    std::shared_ptr<ReadBuffers> buffers_ = std::make_shared<ReadBuffers>();
 
     std::map<int32_t, std::vector<LiveWindow>> windowsByPID_;
     std::map<int32_t, std::shared_ptr<platform::AXObserver>> observers_;
@@ -200,11 +249,14 @@ private:
         uint64_t idsRevision = 0;
     };
     uint64_t lastIDsRevision_ = 0;
+    uint64_t windowIDsRevision_ = 0;
     std::map<int32_t, ReadState> readStates_;
-    // The on-screen list and hidden applications of the last update of places; none when the
-    // next update must place every window.
-    std::optional<std::vector<OnscreenWindow>> lastOnscreen_;
+    // The on-screen list and hidden applications of the last update of places; the list counts
+    // only while `placesKnown_`, else the next update must place every window.
+    std::vector<OnscreenWindow> lastOnscreen_;
+    bool placesKnown_ = false;
     std::set<int32_t> lastHidden_;
+    CellIndex cellIndex_;
     std::set<int32_t> trackedPIDs_;
     std::set<int32_t> pendingPIDs_;
     bool refreshScheduled_ = false;

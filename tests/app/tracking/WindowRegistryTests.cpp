@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "app/tracking/AXHelpers.h"
 #include "app/tracking/WindowRegistry.h"
@@ -570,5 +571,79 @@ TEST_F(WindowRegistryOnSim, AReadAfterEachChangeHoldsWhatAFirstReadHolds) {
         if (name == "nothing") {
             EXPECT_EQ(changes, 0);
         }
+    }
+}
+
+// Later reads write over the strings and lists of earlier ones, take over only the fields that
+// differ and match the windows to the on-screen list through an index kept between updates:
+// after each change the registry holds what a registry reading the desktop for the first time
+// holds, and its ids revision moves exactly when an id came or went. One application has
+// enough windows to be matched through the index also when the screen stayed.
+TEST_F(WindowRegistryOnSim, ReusedReadsHoldWhatAFirstReadHoldsAndTellWhenIdsComeOrGo) {
+    addApp(501, {simWindow("A1", {0, 30, 400, 300}), simWindow("A2", {50, 60, 400, 300})});
+    addApp(502, {simWindow("B1", {600, 30, 400, 300})});
+    std::vector<sim::SimWindow> many;
+    for (int i = 0; i < 40; ++i) many.push_back(simWindow("C" + std::to_string(i), {10.0 + 20 * i, 40.0 + 9 * i, 300, 200}));
+    addApp(503, many);
+    std::vector<int32_t> tracked{501, 502, 503};
+    registry->start(tracked);
+    settle();
+
+    const auto idsNow = [&] {
+        std::set<std::string> ids;
+        for (const auto& [pid, windows] : registry->windowsByPID())
+            for (const auto& window : windows) ids.insert(window.record.id);
+        return ids;
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"nothing", [] {}},
+        {"title", [&] { mac.desktop.setTitle(serial(501, "A2"), "A2 renamed, and now longer than before"); }},
+        {"shorter title", [&] { mac.desktop.setTitle(serial(501, "A2 renamed, and now longer than before"), "A"); }},
+        {"document", [&] { mac.desktop.updateWindow(serial(502, "B1"), [](auto& w) { w.document = "file:///tmp/B1.txt"; }); }},
+        {"no document", [&] { mac.desktop.updateWindow(serial(502, "B1"), [](auto& w) { w.document.reset(); }); }},
+        {"not movable", [&] { mac.desktop.updateWindow(serial(501, "A1"), [](auto& w) { w.movable = false; }); }},
+        {"size unreadable", [&] { mac.desktop.updateWindow(serial(503, "C7"), [](auto& w) { w.sizeReadable = false; }); }},
+        {"size readable", [&] { mac.desktop.updateWindow(serial(503, "C7"), [](auto& w) { w.sizeReadable = true; }); }},
+        {"move", [&] { mac.desktop.moveWindow(serial(503, "C3"), {700, 500}); }},
+        {"move onto another", [&] { mac.desktop.moveWindow(serial(503, "C4"), {32, 51}); }},
+        {"resize", [&] { mac.desktop.resizeWindow(serial(501, "A1"), {250, 180}); }},
+        {"too small", [&] { mac.desktop.resizeWindow(serial(503, "C5"), {29, 200}); }},
+        {"large again", [&] { mac.desktop.resizeWindow(serial(503, "C5"), {300, 200}); }},
+        {"main window", [&] { mac.desktop.setMainWindow(serial(503, "C9")); }},
+        {"raise", [&] { mac.desktop.raise(serial(503, "C20")); }},
+        {"minimize", [&] { mac.desktop.setMinimized(serial(503, "C11"), true); }},
+        {"open", [&] { mac.desktop.openWindow(501, simWindow("A3", {100, 100, 300, 300})); }},
+        {"close", [&] { mac.desktop.closeWindow(serial(503, "C0")); }},
+        {"hide", [&] { mac.desktop.hide(502); }},
+        {"quit", [&] {
+             mac.desktop.quit(502);
+             tracked = {501, 503};
+             registry->track(tracked);
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        const auto idsBefore = idsNow();
+        const uint64_t revisionBefore = registry->windowIDsRevision();
+        step();
+        registry->scheduleRefresh(std::set<int32_t>(tracked.begin(), tracked.end()));
+        settle();
+
+        WindowRegistry fresh(platform, permission);
+        fresh.start(tracked);
+        settle();
+        ASSERT_EQ(registry->windowsByPID().size(), fresh.windowsByPID().size());
+        for (const auto& [pid, windows] : fresh.windowsByPID()) {
+            const auto& kept = registry->windowsByPID().at(pid);
+            ASSERT_EQ(kept.size(), windows.size()) << pid;
+            for (size_t i = 0; i < windows.size(); ++i) {
+                SCOPED_TRACE(windows[i].record.title.value_or(""));
+                EXPECT_TRUE(kept[i].record == windows[i].record);
+                EXPECT_TRUE(kept[i].element == windows[i].element);
+                EXPECT_EQ(kept[i].onCurrentSpace, windows[i].onCurrentSpace);
+                EXPECT_EQ(kept[i].zOrder, windows[i].zOrder);
+            }
+        }
+        EXPECT_EQ(registry->windowIDsRevision() != revisionBefore, idsNow() != idsBefore);
     }
 }
