@@ -29,6 +29,12 @@ void SwitcherItems::touchFocusedWindow() {
 void SwitcherItems::windowListChanged() {
     touchFocusedWindow();
     if (mru_.ids.empty()) return;
+    // While no window id came or went, the remembered ids that were live at the last look still
+    // are: when they are all there is, nothing is to be forgotten.
+    const auto revision = windows_.windowIDsRevision();
+    if (revision && revision == liveAt_ &&
+        std::all_of(mru_.ids.begin(), mru_.ids.end(), [&](const std::string& id) { return live_.contains(id); }))
+        return;
     // Only the remembered ids are looked for: they are a few, the windows may be thousands.
     const std::unordered_set<std::string_view> remembered(mru_.ids.begin(), mru_.ids.end());
     std::unordered_set<std::string> live;
@@ -36,24 +42,29 @@ void SwitcherItems::windowListChanged() {
         if (live.size() < remembered.size() && remembered.contains(window.record.id)) live.insert(window.record.id);
     });
     mru_.prune(live);
+    live_ = std::move(live);
+    liveAt_ = revision;
 }
 
 std::vector<SwitcherItem> SwitcherItems::switcherItems() {
     touchFocusedWindow();
     const TaskbarSettings& s = store_.settings();
-    std::vector<LiveWindow> candidates;
-    for (const LiveWindow& window : windows_.allWindows()) {
-        if (!window.record.isActionable || window.record.processID == apps_.ownPID()) continue;
-        if (s.currentSpaceOnly && !window.onCurrentSpace) continue;
-        candidates.push_back(window);
-    }
+    // The windows are looked at where the registry keeps them, not copied.
+    std::vector<const LiveWindow*> candidates;
+    windows_.forEachWindow([&](const LiveWindow& window) {
+        if (!window.record.isActionable || window.record.processID == apps_.ownPID()) return;
+        if (s.currentSpaceOnly && !window.onCurrentSpace) return;
+        candidates.push_back(&window);
+    });
     std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const LiveWindow& a, const LiveWindow& b) { return a.zOrder < b.zOrder; });
+                     [](const LiveWindow* a, const LiveWindow* b) { return a->zOrder < b->zOrder; });
     std::vector<std::string> ids;
-    std::unordered_map<std::string, const LiveWindow*> byID;
-    for (const LiveWindow& window : candidates) {
-        ids.push_back(window.record.id);
-        byID.emplace(window.record.id, &window);
+    ids.reserve(candidates.size());
+    std::unordered_map<std::string_view, const LiveWindow*> byID;
+    byID.reserve(candidates.size());
+    for (const LiveWindow* window : candidates) {
+        ids.push_back(window->record.id);
+        byID.emplace(window->record.id, window);
     }
     std::vector<SwitcherItem> items;
     items.reserve(ids.size());

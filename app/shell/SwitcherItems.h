@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/shell/SettingsStore.h"
@@ -33,6 +37,9 @@ private:
     WindowRegistrySeam& windows_;
     AppRegistry& apps_;
     WindowMRU mru_;
+    // The remembered ids that were live at the last look, and the registry's ids revision then.
+    std::unordered_set<std::string> live_;
+    std::optional<uint64_t> liveAt_;
 };
 
 }  // namespace tamsel

@@ -62,6 +62,8 @@ public:
     virtual const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const = 0;
     // How many reads of each process timed out in a row.
     virtual const std::map<int32_t, int>& timeouts() const = 0;
+    // Changes whenever the ids of any window may have changed; none when not told.
+    virtual std::optional<uint64_t> windowIDsRevision() const { return std::nullopt; }
 
     // Reads of `windowsByPID`; `forEachWindow` visits every window in its order, copying none.
     template <class Visit>

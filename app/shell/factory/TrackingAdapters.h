@@ -45,6 +45,7 @@ public:
     void scheduleRefresh(const std::vector<int32_t>& pids) override { service_.scheduleRefresh(pids); }
     const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const override { return service_.windowsByPID(); }
     const std::map<int32_t, int>& timeouts() const override { return service_.timeouts(); }
+    std::optional<uint64_t> windowIDsRevision() const override { return service_.windowIDsRevision(); }
 
 private:
     WindowRegistry& service_;

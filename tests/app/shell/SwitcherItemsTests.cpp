@@ -75,5 +75,70 @@ TEST_F(Switcher, AWindowListChangeNotesTheFocusedWindowAndForgetsTheGoneOnes) {
     EXPECT_EQ(switcher.mru().ids, (std::vector<std::string>{"501:1", "502:1"}));
 }
 
+// A registry that tells when window ids come or go lets a window-list change skip the look for
+// gone ids while none can be gone: over a table of changes it remembers what one that always
+// looks remembers.
+TEST_F(Switcher, SkippingTheLookWhileNoIdCameOrWentForgetsWhatALookForgets) {
+    struct Revised : FakeRegistry {
+        using FakeRegistry::FakeRegistry;
+        uint64_t revision = 0;
+        std::optional<uint64_t> windowIDsRevision() const override { return revision; }
+    };
+    Calls calls;
+    Revised told(calls);
+    FakeRegistry looking(calls);
+    SwitcherItems skipping{mac.platform(), services.store(), told, services.apps()};
+    SwitcherItems fresh{mac.platform(), services.store(), looking, services.apps()};
+    const auto both = [&](const std::function<void(FakeRegistry&)>& edit) {
+        edit(told);
+        edit(looking);
+    };
+    both([](FakeRegistry& r) {
+        r.add(501).record.isFocused = true;
+        r.add(501);
+        r.add(502);
+        r.add(502);
+    });
+    for (SwitcherItems* s : {&skipping, &fresh}) {
+        s->mru().touch("502:2");
+        s->mru().touch("502:1");
+    }
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"nothing", [] {}},
+        {"new order and focus", [&] {
+             both([](FakeRegistry& r) {
+                 auto& windows = r.byPID[501];
+                 std::swap(windows[0], windows[1]);
+                 windows[0].record.isFocused = true;
+                 windows[1].record.isFocused = false;
+             });
+         }},
+        {"title", [&] { both([](FakeRegistry& r) { r.byPID[502][0].record.title = "Renamed"; }); }},
+        {"a gone id touched", [&] {
+             skipping.mru().touch("gone:1");
+             fresh.mru().touch("gone:1");
+         }},
+        {"close", [&] {
+             both([](FakeRegistry& r) { r.byPID[502].erase(r.byPID[502].begin()); });
+             ++told.revision;
+         }},
+        {"open", [&] {
+             both([](FakeRegistry& r) { r.add(502).record.id = "502:9"; });
+             ++told.revision;
+         }},
+        {"quit", [&] {
+             both([](FakeRegistry& r) { r.byPID.erase(501); });
+             ++told.revision;
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        skipping.windowListChanged();
+        fresh.windowListChanged();
+        EXPECT_EQ(skipping.mru().ids, fresh.mru().ids);
+    }
+}
+
 }  // namespace
 }  // namespace tamsel::test
