@@ -123,6 +123,16 @@ void FullScreenWatcher::evaluate(bool recheck) {
 std::shared_ptr<const std::vector<FullScreenWatcher::ScreenWindow>> FullScreenWatcher::sampleWindows() {
     const auto* entries = listReader_.read(*platform_.windowServer);
     if (sampledWindows_ && listReader_.changes() == sampledChanges_) return sampledWindows_;
+    sampledChanges_ = listReader_.changes();
+    // A list that changed only in what the sample leaves out, such as a title, gives the same
+    // sample, which is kept rather than made again.
+    if (sampledWindows_ && entries &&
+        std::equal(entries->begin(), entries->end(), sampledWindows_->begin(), sampledWindows_->end(),
+                   [](const platform::WindowListEntry& entry, const ScreenWindow& window) {
+                       return entry.ownerPID == window.processID && entry.layer == window.layer &&
+                              entry.bounds == window.bounds && entry.alpha.value_or(1.0) == window.alpha;
+                   }))
+        return sampledWindows_;
     auto windows = std::make_shared<std::vector<ScreenWindow>>();
     if (entries) {
         windows->reserve(entries->size());
@@ -130,7 +140,6 @@ std::shared_ptr<const std::vector<FullScreenWatcher::ScreenWindow>> FullScreenWa
             windows->push_back({entry.ownerPID, entry.layer, entry.bounds, entry.alpha.value_or(1.0)});
     }
     sampledWindows_ = std::move(windows);
-    sampledChanges_ = listReader_.changes();
     return sampledWindows_;
 }
 

@@ -1,6 +1,8 @@
 #include "app/tracking/QuickLookPanel.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <cmath>
 #include <iterator>
 
@@ -25,8 +27,12 @@ std::optional<std::string> listTitle(const WindowListEntry& entry) {
     return entry.name;
 }
 
+constexpr std::array<std::string_view, 2> panelOwners{"QuickLookUIService", "qlmanage"};
+
+// Asked of every entry behind the front window: the names are compared, not looked up.
 bool hostsPanel(const WindowListEntry& entry) {
-    return entry.ownerName && QuickLookPanel::ownerNames().count(*entry.ownerName) > 0;
+    return entry.ownerName &&
+           std::find(panelOwners.begin(), panelOwners.end(), std::string_view(*entry.ownerName)) != panelOwners.end();
 }
 
 int64_t listedNumber(const WindowListEntry& entry) { return entry.number.value_or(platform::nullWindowID); }
@@ -34,7 +40,7 @@ int64_t listedNumber(const WindowListEntry& entry) { return entry.number.value_o
 }  // namespace
 
 const std::set<std::string>& QuickLookPanel::ownerNames() {
-    static const std::set<std::string> names{"QuickLookUIService", "qlmanage"};
+    static const std::set<std::string> names(panelOwners.begin(), panelOwners.end());
     return names;
 }
 

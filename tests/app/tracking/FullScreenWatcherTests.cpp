@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -324,5 +325,58 @@ TEST_F(FullScreen, ARecheckThatWouldFindTheSameAsksNoApplicationAgain) {
     // Asked directly, it always looks again.
     watcher.evaluate();
     EXPECT_GT(mac.accessibility.waits().size(), waited);
+    watcher.stop();
+}
+
+// A window list that changed only in titles gives the same sample: the timer's evaluation ends
+// there and asks no application.
+TEST_F(FullScreen, ATitleChangeAloneAsksNoApplication) {
+    mac.record();
+    watcher.start();
+    mac.desktop.setHung(101, true);
+    mac.loop.advance(1.0);
+    ASSERT_TRUE(mac.accessibility.waits().empty());
+    mac.desktop.setTitle(editorWindow(), "Notes, renamed");
+    mac.loop.advance(3.0);
+    EXPECT_TRUE(mac.accessibility.waits().empty());
+    watcher.stop();
+}
+
+// The watcher that keeps its sample between evaluations finds, after each change and its grace
+// second, what a watcher evaluating for the first time finds.
+TEST_F(FullScreen, AKeptSampleFindsWhatAFirstEvaluationFinds) {
+    const uint64_t player = playerWindow(), editor = editorWindow();
+    watcher.start();
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"title", [&] { mac.desktop.setTitle(player, "Movie, renamed"); }},
+        {"fill", [&] { fill(player, left); }},
+        {"title while covered", [&] { mac.desktop.setTitle(player, "Movie"); }},
+        {"move", [&] { mac.desktop.moveWindow(player, {40, 40}); }},
+        {"fill the other display", [&] { fill(player, right); }},
+        {"resize", [&] { mac.desktop.resizeWindow(player, {1000, 700}); }},
+        {"raise the other application", [&] {
+             mac.desktop.raise(editor);
+             mac.desktop.activate(102);
+         }},
+        {"full screen behind", [&] { mac.desktop.setFullScreen(player, true); }},
+        {"minimize", [&] { mac.desktop.setMinimized(editor, true); }},
+        {"front again", [&] { mac.desktop.activate(101); }},
+        {"open", [&] { mac.desktop.openWindow(102, test::window("Wide", left)); }},
+        {"close", [&] { mac.desktop.closeWindow(serial(102, "Wide")); }},
+        {"display", [&] {
+             mac.desktop.unplugDisplay(2);
+             coordinator.refresh(false);
+         }},
+        {"quit", [&] { mac.desktop.quit(101); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        mac.loop.advance(1.5);
+        FullScreenWatcher fresh{mac.platform(), diagnostics};
+        fresh.displays = watcher.displays;
+        fresh.evaluate();
+        EXPECT_EQ(watcher.coveredDisplayIDs, fresh.coveredDisplayIDs);
+    }
     watcher.stop();
 }
