@@ -1,5 +1,7 @@
 #include "core/NewWindowTracker.h"
 
+#include <algorithm>
+
 namespace tamsel {
 
 std::vector<WindowRecord> NewWindowTracker::newWindows(const std::vector<WindowRecord>& records,
@@ -12,7 +14,19 @@ std::vector<WindowRecord> NewWindowTracker::newWindows(const std::vector<WindowR
 
 std::vector<WindowRecord> NewWindowTracker::newWindows(const std::vector<const WindowRecord*>& records,
                                                        const std::set<int32_t>& running) {
-    std::erase_if(seen, [&](const auto& entry) { return !running.contains(entry.first); });
+    return collect(records, [&](int32_t pid) { return running.contains(pid); });
+}
+
+std::vector<WindowRecord> NewWindowTracker::newWindowsOfRunning(const std::vector<const WindowRecord*>& records,
+                                                                std::span<const int32_t> runningAscending) {
+    return collect(records,
+                   [&](int32_t pid) { return std::binary_search(runningAscending.begin(), runningAscending.end(), pid); });
+}
+
+template <class IsRunning>
+std::vector<WindowRecord> NewWindowTracker::collect(const std::vector<const WindowRecord*>& records,
+                                                    const IsRunning& isRunning) {
+    std::erase_if(seen, [&](const auto& entry) { return !isRunning(entry.first); });
     std::vector<WindowRecord> fresh;
     // A process's windows mostly come one after the other.
     std::unordered_set<std::string>* ids = nullptr;

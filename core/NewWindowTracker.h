@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -23,6 +24,13 @@ struct NewWindowTracker {
     std::vector<WindowRecord> newWindows(const std::vector<WindowRecord>& records, const std::set<int32_t>& running);
     // The same for records held elsewhere, without copying them.
     std::vector<WindowRecord> newWindows(const std::vector<const WindowRecord*>& records, const std::set<int32_t>& running);
+    // The same with the running processes as an ascending list.
+    std::vector<WindowRecord> newWindowsOfRunning(const std::vector<const WindowRecord*>& records,
+                                                  std::span<const int32_t> runningAscending);
+
+private:
+    template <class IsRunning>
+    std::vector<WindowRecord> collect(const std::vector<const WindowRecord*>& records, const IsRunning& isRunning);
 };
 
 }  // namespace tamsel

@@ -63,22 +63,34 @@ bool WindowRuleService::apply(const WindowRule& rule, const std::string& windowI
 
 void WindowRuleService::windowsChanged() {
     if (!windows_.isRunning() || !windows_.hasLoaded()) return;
-    const std::set<int32_t> running(apps_.order().begin(), apps_.order().end());
-    std::vector<const WindowRecord*> records;
-    std::map<int32_t, uint64_t> given;
+    std::vector<int32_t>& running = looks_.running;
+    running.assign(apps_.order().begin(), apps_.order().end());
+    std::sort(running.begin(), running.end());
+    // The processes come in ascending order: the running ones are walked along with them.
+    auto nextRunning = running.cbegin();
+    const auto isRunning = [&](int32_t pid) {
+        nextRunning = std::lower_bound(nextRunning, running.cend(), pid);
+        return nextRunning != running.cend() && *nextRunning == pid;
+    };
+    std::vector<const WindowRecord*>& records = looks_.records;
+    records.clear();
+    // Both in ascending process order: the last revisions are walked along with the processes.
+    std::vector<std::pair<int32_t, uint64_t>>& given = looks_.given;
+    given.clear();
+    auto last = givenRevisions_.cbegin();
     for (const auto& [pid, list] : windows_.windowsByPID()) {
         // A process that is not running loses its seen ids in this very look; its windows are
         // always given.
-        if (running.contains(pid)) {
+        if (isRunning(pid)) {
             const uint64_t revision = windows_.idsRevision(pid);
-            given.emplace(pid, revision);
-            if (const auto last = givenRevisions_.find(pid); last != givenRevisions_.end() && last->second == revision)
-                continue;
+            given.emplace_back(pid, revision);
+            while (last != givenRevisions_.cend() && last->first < pid) ++last;
+            if (last != givenRevisions_.cend() && last->first == pid && last->second == revision) continue;
         }
         for (const LiveWindow& window : list) records.push_back(&window.record);
     }
-    givenRevisions_ = std::move(given);
-    const std::vector<WindowRecord> fresh = tracker_.newWindows(records, running);
+    std::swap(givenRevisions_, given);
+    const std::vector<WindowRecord> fresh = tracker_.newWindowsOfRunning(records, running);
     if (fresh.empty() || !isActive()) return;
     const auto& all = rules.get();
     if (std::none_of(all.begin(), all.end(), [](const WindowRule& r) { return r.isEnabled && r.applyToNewWindows; }))

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell/ArrangementServicesSeam.h"
@@ -70,7 +71,13 @@ private:
     NewWindowTracker tracker_;
     // The ids revision of each running process whose windows the tracker was given at the last
     // look: they are all among the ids it has seen, and are not given again until they change.
-    std::map<int32_t, uint64_t> givenRevisions_;
+    std::vector<std::pair<int32_t, uint64_t>> givenRevisions_;  // ascending by process
+    // The lists of a look, kept so that a look allocates nothing anew.
+    struct Looks {
+        std::vector<int32_t> running;
+        std::vector<const WindowRecord*> records;
+        std::vector<std::pair<int32_t, uint64_t>> given;
+    } looks_;
     Debouncer displayDebounce_;
     // The delayed placements hold this weakly.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
