@@ -21,10 +21,15 @@ std::vector<std::string> DisplayLayoutMemory::key(const std::vector<std::string>
 }
 
 std::optional<DisplayLayout> DisplayLayoutMemory::layout(const std::vector<std::string>& displayIDs) const {
+    if (const DisplayLayout* found = find(displayIDs)) return *found;
+    return std::nullopt;
+}
+
+const DisplayLayout* DisplayLayoutMemory::find(const std::vector<std::string>& displayIDs) const {
     const auto k = key(displayIDs);
     for (const auto& l : layouts)
-        if (l.displayIDs == k) return l;
-    return std::nullopt;
+        if (l.displayIDs == k) return &l;
+    return nullptr;
 }
 
 bool DisplayLayoutMemory::record(const std::vector<RememberedWindow>& windows,

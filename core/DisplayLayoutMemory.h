@@ -46,6 +46,8 @@ struct DisplayLayoutMemory {
     static std::vector<std::string> key(const std::vector<std::string>& displayIDs);
 
     std::optional<DisplayLayout> layout(const std::vector<std::string>& displayIDs) const;
+    // The same in place, without a copy; null when the set is not remembered.
+    const DisplayLayout* find(const std::vector<std::string>& displayIDs) const;
     // Puts the set in front with these windows; true when the memory changed (recording the
     // same windows again changes nothing, not even the date).
     bool record(const std::vector<RememberedWindow>& windows, const std::vector<std::string>& displayIDs, Date now);

@@ -140,6 +140,15 @@ void DisplayRestoreService::record() {
         }
         return it->second;
     };
+    // The work area of each display, asked once per display rather than once per window.
+    std::vector<std::optional<Rect>> workAreas(areas.size());
+    const auto workAreaOf = [&](const DisplayArea& display) {
+        const auto at = static_cast<size_t>(
+            std::find_if(areas.begin(), areas.end(), [&](const DisplayArea& a) { return a == display; }) - areas.begin());
+        if (at == areas.size()) return workArea(display);
+        if (!workAreas[at]) workAreas[at] = workArea(display);
+        return *workAreas[at];
+    };
     std::vector<RememberedWindow> remembered;
     remembered.reserve(ordered.size());
     for (const LiveWindow* window : ordered) {
@@ -147,20 +156,19 @@ void DisplayRestoreService::record() {
         if (r.minimized || !r.frame) continue;
         const auto& app = owner(r.processID);
         if (!app) continue;
-        const auto display = ScreenGeometry::display(*r.frame, areas);
+        auto display = ScreenGeometry::display(*r.frame, areas);
         if (!display) continue;
         WindowPlacement placement;
         placement.bundleID = app->bundleID;
         placement.appPath = app->appPath;
         placement.appName = app->appName;
         placement.titleHint = r.title;
-        placement.display = DisplayHint{display->id, display->name, display->isMain};
-        placement.frame = NormalizedRect(*r.frame, workArea(*display));
+        placement.frame = NormalizedRect(*r.frame, workAreaOf(*display));
+        placement.display = DisplayHint{std::move(display->id), std::move(display->name), display->isMain};
         remembered.push_back({r.id, std::move(placement)});
     }
-    const auto before = std::find_if(memory_.layouts.begin(), memory_.layouts.end(),
-                                     [&](const DisplayLayout& l) { return l.displayIDs == currentIDs_; });
-    const bool sameText = before != memory_.layouts.end() && sameWithoutTitles(before->windows, remembered);
+    const DisplayLayout* before = memory_.find(currentIDs_);
+    const bool sameText = before && sameWithoutTitles(before->windows, remembered);
     if (!memory_.record(std::move(remembered), currentIDs_, now)) return;
     if (!sameText) windowsText_.erase(currentIDs_);
     save();
