@@ -78,6 +78,14 @@ std::vector<PK> kinds(const std::vector<BarPart>& parts) {
     return result;
 }
 
+// Mail (active), Notes and a pinned Maps that is not running, each with its application path.
+std::vector<TaskbarItem> threeApps() {
+    std::vector<TaskbarItem> list{app("mail", "Mail"), app("notes", "Notes"), app("maps", "Maps", false)};
+    for (auto& item : list) item.appPath = "/Applications/" + item.title + ".app";
+    list[0].isActive = true;
+    return list;
+}
+
 class RootView : public ::testing::Test {
 protected:
     RootView() {
@@ -501,12 +509,7 @@ TEST_F(RootView, AccessibilityActionGoesThroughOnActivateWhenSet) {
 TEST_F(RootView, ALayoutFromThePreviousOneKeepsOnlyDrawingsThatStillHold) {
     in.settings.showLabels = true;
     in.settings.showClock = true;
-    const auto items = [] {
-        std::vector<TaskbarItem> list{app("mail", "Mail"), app("notes", "Notes"), app("maps", "Maps", false)};
-        for (auto& item : list) item.appPath = "/Applications/" + item.title + ".app";
-        list[0].isActive = true;
-        return list;
-    };
+    const auto items = &threeApps;
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"nothing changes", [] {}},
         {"the active button changes",
@@ -607,12 +610,7 @@ TEST_F(RootView, ALayoutFromThePreviousOneKeepsOnlyLabelsThatStillHold) {
 // does, whatever changed: only buttons that would look and read the same are taken.
 TEST_F(RootView, ALayoutThatTakesButtonsOverMatchesAFreshOne) {
     in.settings.showLabels = true;
-    const auto items = [] {
-        std::vector<TaskbarItem> list{app("mail", "Mail"), app("notes", "Notes"), app("maps", "Maps", false)};
-        for (auto& item : list) item.appPath = "/Applications/" + item.title + ".app";
-        list[0].isActive = true;
-        return list;
-    };
+    const auto items = &threeApps;
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"nothing changes", [] {}},
         {"the active button changes",
