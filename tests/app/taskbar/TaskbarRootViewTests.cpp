@@ -97,6 +97,34 @@ protected:
     TaskbarRootView view() const { return TaskbarRootView(bar, in, tray); }
     BarLayout layout(Size size = {1440, 48}) const { return view().layout(size, measure, {}); }
 
+    using Changes = std::vector<std::pair<const char*, std::function<void()>>>;
+    // The changes of `threeApps` that every table of layouts taken from the previous one starts
+    // with; a title change gives Notes `newTitle`.
+    Changes itemChanges(std::string newTitle) {
+        return {
+            {"nothing changes", [] {}},
+            {"the active button changes",
+             [this] {
+                 auto list = threeApps();
+                 list[0].isActive = false;
+                 list[1].isActive = true;
+                 bar.items.set(list);
+             }},
+            {"a title changes",
+             [this, newTitle] {
+                 auto list = threeApps();
+                 list[1].title = newTitle;
+                 bar.items.set(list);
+             }},
+            {"a button comes first",
+             [this] {
+                 auto list = threeApps();
+                 list.insert(list.begin(), app("photos", "Photos"));
+                 bar.items.set(list);
+             }},
+        };
+    }
+
     BarModel bar{"display-1", true};
     TaskbarRootInputs in;
     FixedTray tray;
@@ -510,33 +538,14 @@ TEST_F(RootView, ALayoutFromThePreviousOneKeepsOnlyDrawingsThatStillHold) {
     in.settings.showLabels = true;
     in.settings.showClock = true;
     const auto items = &threeApps;
-    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
-        {"nothing changes", [] {}},
-        {"the active button changes",
-         [&] {
-             auto list = items();
-             list[0].isActive = false;
-             list[1].isActive = true;
-             bar.items.set(list);
-         }},
-        {"a title changes",
-         [&] {
-             auto list = items();
-             list[1].title = "Notes — a much longer title";
-             bar.items.set(list);
-         }},
-        {"a button comes first",
-         [&] {
-             auto list = items();
-             list.insert(list.begin(), app("photos", "Photos"));
-             bar.items.set(list);
-         }},
+    Changes cases = itemChanges("Notes — a much longer title");
+    cases.insert(cases.end(), {
         {"the labelled width changes", [this] { bar.labeledWidth.set(90); }},
         {"the pointer enters a button", [this] { bar.hovered.set(HitTarget::item("app:notes")); }},
         {"the minute turns", [this] { in.now = in.now.addingTimeInterval(60); }},
         {"the theme changes", [this] { in.settings.theme = TaskbarTheme::windows7; }},
         {"the search opens", [this] { tray.searchOpen = true; }},
-    };
+    });
     for (const auto& [name, change] : cases) {
         bar.items.set(items());
         bar.hovered.set(std::nullopt);
@@ -611,27 +620,8 @@ TEST_F(RootView, ALayoutFromThePreviousOneKeepsOnlyLabelsThatStillHold) {
 TEST_F(RootView, ALayoutThatTakesButtonsOverMatchesAFreshOne) {
     in.settings.showLabels = true;
     const auto items = &threeApps;
-    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
-        {"nothing changes", [] {}},
-        {"the active button changes",
-         [&] {
-             auto list = items();
-             list[0].isActive = false;
-             list[1].isActive = true;
-             bar.items.set(list);
-         }},
-        {"a title changes",
-         [&] {
-             auto list = items();
-             list[1].title = "Notes — renamed";
-             bar.items.set(list);
-         }},
-        {"a button comes first",
-         [&] {
-             auto list = items();
-             list.insert(list.begin(), app("photos", "Photos"));
-             bar.items.set(list);
-         }},
+    Changes cases = itemChanges("Notes — renamed");
+    cases.insert(cases.end(), {
         {"a button goes", [&] { bar.items.set({items()[1], items()[2]}); }},
         {"the pointer enters a button", [this] { bar.hovered.set(HitTarget::item("app:notes")); }},
         {"a button is pressed", [this] { bar.pressed.set(HitTarget::item("app:mail")); }},
@@ -641,7 +631,7 @@ TEST_F(RootView, ALayoutThatTakesButtonsOverMatchesAFreshOne) {
         {"the theme changes", [this] { in.settings.theme = TaskbarTheme::windows7; }},
         {"the bar moves to the top", [this] { in.settings.edge = TaskbarEdge::top; }},
         {"the size changes", [this] { in.settings.size = TaskbarSize::small; }},
-    };
+    });
     for (const auto& [name, change] : cases) {
         bar.items.set(items());
         bar.hovered.set(std::nullopt);
