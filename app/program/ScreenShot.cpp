@@ -1,9 +1,13 @@
 #include "app/program/ScreenShot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <cstdio>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QPainter>
 #include <QWidget>
 
@@ -22,6 +26,18 @@ std::vector<QWidget*> shownPanels() {
              dynamic_cast<SettingsWindow*>(widget) || widget->property(OnboardingWidgets::titledWindowProperty).toBool()) &&
             widget->isVisible())
             panels.push_back(widget);
+    // Qt lists top-level widgets in no set order, and overlapping panels must be drawn as the
+    // window server stacks them: by window level, then in the order their windows were made.
+    // Qt keeps its windows newest first.
+    const QWindowList windows = QGuiApplication::allWindows();
+    const auto made = [&](const QWidget* w) { return -windows.indexOf(w->windowHandle()); };
+    const auto level = [](const QWidget* w) {
+        const auto* panel = dynamic_cast<const TamselPanel*>(w);
+        return panel ? panel->level : 0;
+    };
+    std::stable_sort(panels.begin(), panels.end(), [&](const QWidget* a, const QWidget* b) {
+        return std::pair(level(a), made(a)) < std::pair(level(b), made(b));
+    });
     return panels;
 }
 

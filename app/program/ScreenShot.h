@@ -15,7 +15,8 @@ class QWidget;
 namespace tamsel {
 
 // The program's panels that show now (every visible taskbar and popup panel) and the Task
-// Manager, settings, first-run and What's New windows when they show.
+// Manager, settings, first-run and What's New windows when they show, bottom first: by window
+// level, then in the order their windows were made.
 std::vector<QWidget*> shownPanels();
 
 // The size of the one image that holds displays with these frames, a pixel a point; none when

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 
 #include <unistd.h>
@@ -202,6 +203,26 @@ TEST(ScreenShot, PanelsAreCompositedAtTheirFramesOverTheDisplays) {
     EXPECT_NE(QColor(shot.pixel(100, 50)), QColor(Qt::black));   // the left display's desktop
     EXPECT_NE(QColor(shot.pixel(200 + 300, 150)), QColor(Qt::red));
     EXPECT_FALSE(isBlank(shot));
+}
+
+// Overlapping panels are drawn as the window server stacks them, whatever order Qt keeps its
+// top-level widgets in: a popup over the bar it opened from.
+TEST(ScreenShot, PanelsComeBottomFirstByLevelThenByWhenTheyWereMade) {
+    qtTestApp();
+    sim::SimMac mac;
+    std::vector<std::unique_ptr<TamselPanel>> made;
+    for (const int level : {101, TamselPanel::floatingLevel, 101, 0}) {
+        made.push_back(std::make_unique<TamselPanel>(mac.platform()));
+        made.back()->level = level;
+        made.back()->setGeometry(0, 0, 50, 50);
+        made.back()->winId();  // its window exists from now
+    }
+    for (const int i : {2, 0, 3, 1}) made[i]->show();
+
+    const std::vector<QWidget*> expected = {made[3].get(), made[1].get(), made[0].get(), made[2].get()};
+    EXPECT_EQ(shownPanels(), expected);
+    made[1]->hide();
+    EXPECT_EQ(shownPanels(), (std::vector<QWidget*>{made[3].get(), made[0].get(), made[2].get()}));
 }
 
 // Displays spread as far as a scenario lets them would need tens of gigabytes on one image.
