@@ -477,11 +477,14 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegi
 }
 
 QRegion changedRegion(const ScreenScene& before, const ScreenScene& after) {
+    return changedRegion(sceneChanges(before, after), before, after);
+}
+
+QRegion changedRegion(const SceneChanges& changes, const ScreenScene& before, const ScreenScene& after) {
     const auto pixels = [](const Rect& r) {
         return QRect(static_cast<int>(std::floor(r.minX())), static_cast<int>(std::floor(r.minY())),
                      static_cast<int>(std::ceil(r.width())) + 1, static_cast<int>(std::ceil(r.height())) + 1);
     };
-    const SceneChanges changes = sceneChanges(before, after);
     if (changes.display) return pixels(Rect(0, 0, after.frame.width(), after.frame.height()));
     QRegion changed;
     for (const Rect& r : changes.bars) changed += pixels(r);

@@ -52,6 +52,8 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegi
 // The pixels of the display that `changedArea` covers: what a screen showing `before` paints
 // again to show `after`.
 QRegion changedRegion(const ScreenScene& before, const ScreenScene& after);
+// The same of changes already found between them.
+QRegion changedRegion(const SceneChanges& changes, const ScreenScene& before, const ScreenScene& after);
 
 // The part of `shape` in `square`, a corner square of whole pixels that `shape`'s outline
 // crosses only with the curve of its rounded `corner`: that curve, point for point, closed

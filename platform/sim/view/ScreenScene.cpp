@@ -1,6 +1,7 @@
 #include "platform/sim/view/ScreenScene.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 namespace tamsel::sim {
@@ -29,6 +30,12 @@ std::vector<bool> keptOrder(const std::vector<SceneWindow>& after, const std::un
     return kept;
 }
 
+// A window that changed: its old frame, and its new one when it moved.
+void addWindowChange(SceneChanges& changes, const SceneWindow& was, const SceneWindow& now, bool keptOrder) {
+    changes.windows.push_back({was.frame, keptOrder && was.frame == now.frame && was.title == now.title});
+    if (was.frame != now.frame) changes.windows.push_back({now.frame});
+}
+
 }  // namespace
 
 Rect drawnArea(const Rect& frame) {
@@ -54,8 +61,7 @@ SceneChanges sceneChanges(const ScreenScene& before, const ScreenScene& after) {
         if (after.dock) changes.bars.push_back(*after.dock);
     }
     const auto addChanged = [&](const SceneWindow& was, const SceneWindow& w, bool keptOrder) {
-        changes.windows.push_back({was.frame, keptOrder && was.frame == w.frame && was.title == w.title});
-        if (was.frame != w.frame) changes.windows.push_back({w.frame});
+        addWindowChange(changes, was, w, keptOrder);
     };
     // The same windows in the same order, as after a title or a window's look changed: no
     // window came, went or moved in the stacking.
@@ -106,7 +112,30 @@ bool ScreenScene::inTitleBar(const SceneWindow& window, Point point) {
     return window.frame.contains(point) && point.y < window.frame.minY() + titleBarHeight;
 }
 
-bool sceneOf(const SimDesktop& desktop, platform::DisplayID display, ScreenScene& scene) {
+namespace {
+
+// A rectangle's edges worked out once, as Rect works them out: every window of a crowded
+// desktop is tested against its display.
+struct Edges {
+    double minX, maxX, minY, maxY;
+    explicit Edges(const Rect& r)
+        : minX(std::min(r.origin.x, r.origin.x + r.size.width)),
+          maxX(std::max(r.origin.x, r.origin.x + r.size.width)),
+          minY(std::min(r.origin.y, r.origin.y + r.size.height)),
+          maxY(std::max(r.origin.y, r.origin.y + r.size.height)) {}
+    // As Rect::intersects.
+    bool intersects(const Edges& other) const {
+        return std::min(maxX, other.maxX) > std::max(minX, other.minX) &&
+               std::min(maxY, other.maxY) > std::max(minY, other.minY);
+    }
+};
+
+// Walks what a display shows in the order a scene holds it and hands it to `out`: the display,
+// its windows back to front, the menu bar with its status items, the name of the application
+// in front, the Dock with its applications. Everything is read in place under the lock. False,
+// with nothing handed over, when the desktop has no such display.
+template <class Out>
+bool readScene(const SimDesktop& desktop, platform::DisplayID display, Out& out) {
     auto guard = desktop.lock();
     const auto displays = desktop.displays();
     const auto screens = desktop.screens();
@@ -116,50 +145,35 @@ bool sceneOf(const SimDesktop& desktop, platform::DisplayID display, ScreenScene
     const SimDisplay& d = displays[index];
     const bool primary = index == 0;
     const double primaryHeight = displays.front().frame.height();
-
-    // Everything is assigned over what the scene held: its strings and lists keep their room.
-    scene.display = d.id;
-    scene.name = d.name;
-    scene.frame = d.frame;
+    out.display(d.id, d.name, d.frame);
     const Rect local(0, 0, d.frame.width(), d.frame.height());
 
     const int32_t front = desktop.frontmostPID();
     bool fullScreen = false;
-    // Read in place under the lock: a scene copies only what it shows.
     const auto all = desktop.windowsLocked(0);
-    size_t shownCount = 0;
+    const Edges shows(d.frame);
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         const SimWindow& w = **it;
-        if (w.alpha <= 0 || !w.frame.intersects(d.frame)) continue;
+        if (w.alpha <= 0) continue;
+        const Edges frame(w.frame);
+        if (!frame.intersects(shows)) continue;
         const SimApp* app = desktop.appLocked(w.pid);
         if (!desktop.isOnScreenLocked(w, app)) continue;
-        if (shownCount == scene.windows.size()) scene.windows.emplace_back();
-        SceneWindow& shown = scene.windows[shownCount++];
-        shown.serial = w.serial;
-        shown.pid = w.pid;
-        shown.title = w.title;
-        shown.frame = Rect(w.frame.minX() - d.frame.minX(), w.frame.minY() - d.frame.minY(), w.frame.width(),
-                           w.frame.height());
-        shown.active = app && w.pid == front && app->mainWindow == w.serial;
+        out.window(w,
+                   Rect(frame.minX - shows.minX, frame.minY - shows.minY, frame.maxX - frame.minX,
+                        frame.maxY - frame.minY),
+                   app && w.pid == front && app->mainWindow == w.serial);
         fullScreen = fullScreen || w.fullScreen;
     }
-    scene.windows.resize(shownCount);
-    scene.menuBar.reset();
-    scene.menuTitle.clear();
-    scene.statusItems.clear();
-    scene.dock.reset();
-    size_t dockCount = 0;
-    const auto done = [&] {
-        scene.dockApps.resize(dockCount);
-        return true;
-    };
-    if (fullScreen) return done();
 
-    // The menu bar is there while the visible frame leaves room for it.
+    // While a window is full screen, no bar shows. The menu bar is there while the visible
+    // frame leaves room for it.
+    std::optional<Rect> menuBar;
     const Rect visible = screens[index].visibleFrame;
-    const double visibleTop = primaryHeight - visible.maxY() - d.frame.minY();
-    if (visibleTop > 0) scene.menuBar = Rect(0, 0, local.width(), d.menuBarHeight);
-    if (scene.menuBar && primary)
+    if (!fullScreen && primaryHeight - visible.maxY() - d.frame.minY() > 0)
+        menuBar = Rect(0, 0, local.width(), d.menuBarHeight);
+    out.menuBar(menuBar);
+    if (menuBar && primary)
         for (const SimStatusItem& item : desktop.statusItems()) {
             if (!item.frame || !item.hasButton) continue;
             SceneStatusItem shown;
@@ -168,32 +182,188 @@ bool sceneOf(const SimDesktop& desktop, platform::DisplayID display, ScreenScene
             shown.hasImage = !item.image.isEmpty() && item.imagePosition != platform::ImagePosition::noImage;
             if (item.imagePosition != platform::ImagePosition::imageOnly) shown.title = item.title;
             shown.fontSize = item.font.size;
-            scene.statusItems.push_back(std::move(shown));
+            out.statusItem(std::move(shown));
         }
-    if (front) {
-        if (const SimApp* app = desktop.appLocked(front))
-            scene.menuTitle = app->name ? *app->name : app->bundleID ? *app->bundleID : std::string();
+    // Views of the applications' own strings: a conditional mixing them with a literal would
+    // make a string that does not outlive the view.
+    const auto nameOf = [](const SimApp& app, std::string_view none) {
+        return app.name ? std::string_view(*app.name) : app.bundleID ? std::string_view(*app.bundleID) : none;
+    };
+    std::string_view menuTitle;
+    if (!fullScreen && front) {
+        if (const SimApp* app = desktop.appLocked(front)) menuTitle = nameOf(*app, {});
     }
+    out.menuTitle(menuTitle);
 
     const DockPrefs dock = desktop.dock();
     // A Dock that is relaunching is not there to draw.
-    if (primary && !dock.autohide && desktop.dockPID()) {
+    std::optional<Rect> dockFrame;
+    if (!fullScreen && primary && !dock.autohide && desktop.dockPID()) {
         const double t = dock.thickness;
         switch (dock.orientation) {
-            case DockOrientation::bottom: scene.dock = Rect(0, local.height() - t, local.width(), t); break;
-            case DockOrientation::left: scene.dock = Rect(0, 0, t, local.height()); break;
-            case DockOrientation::right: scene.dock = Rect(local.width() - t, 0, t, local.height()); break;
+            case DockOrientation::bottom: dockFrame = Rect(0, local.height() - t, local.width(), t); break;
+            case DockOrientation::left: dockFrame = Rect(0, 0, t, local.height()); break;
+            case DockOrientation::right: dockFrame = Rect(local.width() - t, 0, t, local.height()); break;
         }
+    }
+    out.dock(dockFrame);
+    if (dockFrame) {
         const int32_t program = desktop.programPID();
         for (const SimApp& app : desktop.appsLocked())
             if (!app.terminated && app.pid != program && app.policy == platform::ActivationPolicy::regular) {
-                if (dockCount == scene.dockApps.size()) scene.dockApps.emplace_back();
-                SceneDockApp& shown = scene.dockApps[dockCount++];
-                shown.name = app.name ? *app.name : app.bundleID ? *app.bundleID : "?";
-                shown.tileKey = app.bundlePath ? *app.bundlePath : shown.name;
+                const std::string_view name = nameOf(app, "?");
+                out.dockApp(name, app.bundlePath ? std::string_view(*app.bundlePath) : name);
             }
     }
-    return done();
+    out.done();
+    return true;
+}
+
+// Writes what readScene reads over a scene; its strings and lists keep their room.
+struct SceneWriter {
+    ScreenScene& scene;
+    size_t windows = 0, dockApps = 0;
+
+    void display(platform::DisplayID id, const std::string& name, const Rect& frame) {
+        scene.display = id;
+        scene.name = name;
+        scene.frame = frame;
+    }
+    SceneWindow& nextWindow() {
+        if (windows == scene.windows.size()) scene.windows.emplace_back();
+        return scene.windows[windows++];
+    }
+    void window(const SimWindow& w, const Rect& frame, bool active) {
+        SceneWindow& shown = nextWindow();
+        shown.serial = w.serial;
+        shown.pid = w.pid;
+        shown.title = w.title;
+        shown.frame = frame;
+        shown.active = active;
+    }
+    void window(const SceneWindow& w) { nextWindow() = w; }
+    void menuBar(const std::optional<Rect>& bar) {
+        scene.windows.resize(windows);
+        scene.menuBar = bar;
+        scene.statusItems.clear();
+    }
+    void statusItem(SceneStatusItem item) { scene.statusItems.push_back(std::move(item)); }
+    void menuTitle(std::string_view title) { scene.menuTitle.assign(title); }
+    void dock(const std::optional<Rect>& dock) { scene.dock = dock; }
+    void dockApp(std::string_view name, std::string_view tileKey) {
+        if (dockApps == scene.dockApps.size()) scene.dockApps.emplace_back();
+        SceneDockApp& shown = scene.dockApps[dockApps++];
+        shown.name.assign(name);
+        shown.tileKey.assign(tileKey);
+    }
+    void done() { scene.dockApps.resize(dockApps); }
+};
+
+// Compares what readScene reads with the last scene, noting the windows that changed where
+// they stand. From the first other difference on, it writes the whole scene over another one:
+// what agreed so far is copied from the last scene.
+struct SceneComparer {
+    // Beyond this many windows changed in place, the scene is written whole.
+    static constexpr size_t mostChanged = 64;
+    SceneComparer(const ScreenScene& last, ScreenScene& next) : last(last), writer{next} {}
+
+    const ScreenScene& last;
+    SceneWriter writer;
+    bool writing = false;
+    std::vector<std::pair<size_t, SceneWindow>> changed;  // where, and the window now
+    enum class Stage { windows, menuBar, menuTitle, dock } stage = Stage::windows;
+    size_t windows = 0, statusItems = 0, dockApps = 0;
+
+    void write() {
+        writing = true;
+        writer.display(last.display, last.name, last.frame);
+        for (size_t i = 0; i < windows; ++i) writer.window(last.windows[i]);
+        for (auto& [i, w] : changed) writer.scene.windows[i] = std::move(w);
+        changed.clear();
+        if (stage == Stage::windows) return;
+        writer.menuBar(last.menuBar);
+        for (size_t i = 0; i < statusItems; ++i) writer.statusItem(last.statusItems[i]);
+        if (stage == Stage::menuBar) return;
+        writer.menuTitle(last.menuTitle);
+        if (stage == Stage::menuTitle) return;
+        writer.dock(last.dock);
+        for (size_t i = 0; i < dockApps; ++i) writer.dockApp(last.dockApps[i].name, last.dockApps[i].tileKey);
+    }
+
+    void display(platform::DisplayID id, const std::string& name, const Rect& frame) {
+        if (id != last.display || name != last.name || frame != last.frame) write();
+        if (writing) writer.display(id, name, frame);
+    }
+    void window(const SimWindow& w, const Rect& frame, bool active) {
+        if (!writing && windows < last.windows.size() && last.windows[windows].serial == w.serial) {
+            const SceneWindow& was = last.windows[windows];
+            if (was.pid == w.pid && was.title == w.title && was.frame == frame && was.active == active) {
+                ++windows;
+                return;
+            }
+            if (changed.size() < mostChanged) {
+                changed.emplace_back(windows++, SceneWindow{w.serial, w.pid, w.title, frame, active});
+                return;
+            }
+        }
+        if (!writing) write();
+        writer.window(w, frame, active);
+    }
+    void menuBar(const std::optional<Rect>& bar) {
+        if (!writing && (windows != last.windows.size() || bar != last.menuBar)) write();
+        if (writing) return writer.menuBar(bar);
+        stage = Stage::menuBar;
+    }
+    void statusItem(SceneStatusItem item) {
+        if (!writing && statusItems < last.statusItems.size() && last.statusItems[statusItems] == item) {
+            ++statusItems;
+            return;
+        }
+        if (!writing) write();
+        writer.statusItem(std::move(item));
+    }
+    void menuTitle(std::string_view title) {
+        if (!writing && (statusItems != last.statusItems.size() || title != last.menuTitle)) write();
+        if (writing) return writer.menuTitle(title);
+        stage = Stage::menuTitle;
+    }
+    void dock(const std::optional<Rect>& dock) {
+        if (!writing && dock != last.dock) write();
+        if (writing) return writer.dock(dock);
+        stage = Stage::dock;
+    }
+    void dockApp(std::string_view name, std::string_view tileKey) {
+        if (!writing && dockApps < last.dockApps.size() && last.dockApps[dockApps].name == name &&
+            last.dockApps[dockApps].tileKey == tileKey) {
+            ++dockApps;
+            return;
+        }
+        if (!writing) write();
+        writer.dockApp(name, tileKey);
+    }
+    void done() {
+        if (!writing && dockApps != last.dockApps.size()) write();
+        if (writing) writer.done();
+    }
+};
+
+}  // namespace
+
+bool sceneOf(const SimDesktop& desktop, platform::DisplayID display, ScreenScene& scene) {
+    SceneWriter writer{scene};
+    return readScene(desktop, display, writer);
+}
+
+SceneRead readSceneOver(const SimDesktop& desktop, platform::DisplayID display, ScreenScene& last, ScreenScene& next,
+                        SceneChanges& changes) {
+    SceneComparer comparer(last, next);
+    if (!readScene(desktop, display, comparer)) return SceneRead::gone;
+    if (comparer.writing) return SceneRead::whole;
+    for (auto& [i, w] : comparer.changed) {
+        addWindowChange(changes, last.windows[i], w, true);
+        last.windows[i] = std::move(w);
+    }
+    return SceneRead::inPlace;
 }
 
 std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayID display) {

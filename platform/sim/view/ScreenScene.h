@@ -82,12 +82,15 @@ struct SceneChanges {
     struct Window {
         Rect frame;
         bool lookOnly = false;
+        friend bool operator==(const Window&, const Window&) = default;
     };
     bool display = false;
     std::vector<Rect> bars;
     // The menu bar, when only the name of the application in front changed in it.
     std::optional<Rect> menuTitleBar;
     std::vector<Window> windows;
+
+    friend bool operator==(const SceneChanges&, const SceneChanges&) = default;
 };
 SceneChanges sceneChanges(const ScreenScene& before, const ScreenScene& after);
 
@@ -101,5 +104,19 @@ std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayI
 // The same written over `scene`, reusing what it holds; false, and `scene` as it was, when the
 // desktop has no such display.
 bool sceneOf(const SimDesktop& desktop, platform::DisplayID display, ScreenScene& scene);
+
+// How the scene of a display read against the one read last came out.
+enum class SceneRead {
+    gone,     // the desktop has no such display: nothing was read
+    inPlace,  // at most some windows changed where they stand: the last scene is now the new one
+    whole,    // anything else changed: the new scene is the next one, the last as it was
+};
+// Reads the scene of a display against `last`, the scene read before. When no window came,
+// went or moved in the stacking and nothing but some windows changed, as after a title or
+// which window is active changed, those windows are updated in `last` and `changes` says what
+// changed, as sceneChanges would; nothing else is copied. Otherwise the scene is written over
+// `next`, reusing what it holds, and `changes` is left as it was.
+SceneRead readSceneOver(const SimDesktop& desktop, platform::DisplayID display, ScreenScene& last, ScreenScene& next,
+                        SceneChanges& changes);
 
 }  // namespace tamsel::sim

@@ -70,26 +70,35 @@ uint64_t SimScreenView::macFlags(Qt::KeyboardModifiers modifiers) {
 }
 
 void SimScreenView::refresh() {
-    // The next scene is read over the spare one, whose strings and lists keep their room.
-    if (!sceneOf(desktop_, display_, spare_)) {
-        if (scene_) {
-            scene_.reset();
-            hide();
-        }
-        return;
-    }
-    const ScreenScene& next = spare_;
-    if (scene_ && next == *scene_) return;
-    const Rect& f = next.frame;
-    const QRect geometry(static_cast<int>(f.minX()), static_cast<int>(f.minY()), static_cast<int>(f.width()),
-                         static_cast<int>(f.height()));
-    if (!scene_ || scene_->frame != f) setGeometry(geometry);
-    if (!scene_ || scene_->name != next.name) setWindowTitle(QString::fromStdString(next.name));
     if (!scene_) {
+        if (!sceneOf(desktop_, display_, spare_)) return;
+        const Rect& f = spare_.frame;
+        setGeometry(QRect(static_cast<int>(f.minX()), static_cast<int>(f.minY()), static_cast<int>(f.width()),
+                          static_cast<int>(f.height())));
+        setWindowTitle(QString::fromStdString(spare_.name));
         scene_ = std::move(spare_);
         update();
         return;
     }
+    // Compared in place: a title or a window's look changes without copying the scene. Anything
+    // else reads the next scene over the spare one, whose strings and lists keep their room.
+    SceneChanges changes;
+    switch (readSceneOver(desktop_, display_, *scene_, spare_, changes)) {
+        case SceneRead::gone:
+            scene_.reset();
+            hide();
+            return;
+        case SceneRead::inPlace:
+            if (!changes.windows.empty()) update(changedRegion(changes, *scene_, *scene_));
+            return;
+        case SceneRead::whole: break;
+    }
+    const ScreenScene& next = spare_;
+    const Rect& f = next.frame;
+    if (scene_->frame != f)
+        setGeometry(QRect(static_cast<int>(f.minX()), static_cast<int>(f.minY()), static_cast<int>(f.width()),
+                          static_cast<int>(f.height())));
+    if (scene_->name != next.name) setWindowTitle(QString::fromStdString(next.name));
     const QRegion changed = changedRegion(*scene_, next);
     std::swap(*scene_, spare_);
     if (!changed.isEmpty()) update(changed);

@@ -168,6 +168,87 @@ TEST_F(ScreenFixture, ASceneReadOverAnotherIsTheSceneReadAfresh) {
     EXPECT_EQ(main, kept);
 }
 
+// A scene read against the last one is the scene read afresh: updated where it stands when
+// only windows changed in place, with the changes sceneChanges finds; else written whole over
+// the next one, the last left as it was.
+TEST_F(ScreenFixture, AScreenReadAgainstTheLastIsTheSceneReadAfresh) {
+    using enum SceneRead;
+    std::vector<uint64_t> many;
+    const auto c1 = [&] { return mac.desktop.windowTitled(30, "C1")->serial; };
+    const std::tuple<const char*, std::function<void()>, std::optional<SceneRead>> changes[] = {
+        {"as it is", [] {}, inPlace},
+        {"a title", [&] { mac.desktop.setTitle(a1, "Renamed"); }, inPlace},
+        {"a title on the other display", [&] { mac.desktop.setTitle(b2, "Elsewhere"); }, inPlace},
+        {"a move", [&] { mac.desktop.moveWindow(a1, {130, 90}); }, inPlace},
+        {"a resize", [&] { mac.desktop.resizeWindow(b1, {320, 180}); }, inPlace},
+        {"a raise", [&] { mac.desktop.raise(b1); }, whole},
+        {"a move to the other display", [&] { mac.desktop.moveWindow(b1, {1150, 100}); }, whole},
+        {"another application in front", [&] { mac.desktop.activate(20); }, whole},
+        {"minimised", [&] { mac.desktop.setMinimized(a1, true); }, whole},
+        {"hidden", [&] { mac.desktop.hide(10); }, std::nullopt},
+        {"shown again", [&] { mac.desktop.unhide(30); }, whole},
+        {"closed", [&] { mac.desktop.closeWindow(c1()); }, whole},
+        {"opened", [&] { mac.desktop.openWindow(20, window("B4", Rect(300, 300, 200, 150))); }, whole},
+        {"another Space", [&] { mac.desktop.setActiveSpace(2); }, whole},
+        {"back to the first Space", [&] { mac.desktop.setActiveSpace(1); }, whole},
+        {"a window to the other Space", [&] { mac.desktop.setWindowSpace(b1, 2); }, std::nullopt},
+        {"the Dock hidden", [&] { mac.desktop.setDock({DockOrientation::bottom, true, 70}); }, whole},
+        {"an application of many windows",
+         [&] {
+             std::vector<SimWindow> windows;
+             for (int i = 0; i < 80; ++i) windows.push_back(window("M" + std::to_string(i), Rect(200 + i, 200, 300, 200)));
+             mac.desktop.addRunning(app(50, "Many"), windows);
+             for (const auto& w : mac.desktop.windows(50)) many.push_back(w.serial);
+         },
+         whole},
+        {"every one of them renamed",
+         [&] {
+             for (const uint64_t serial : many) mac.desktop.setTitle(serial, "Renamed " + std::to_string(serial));
+         },
+         whole},
+        {"one of them renamed", [&] { mac.desktop.setTitle(many.front(), "Once more"); }, inPlace},
+        {"an application without a name",
+         [&] {
+             SimApp nameless;
+             nameless.pid = 60;
+             mac.desktop.addRunning(nameless, {window("N1", Rect(600, 500, 200, 100))});
+             mac.desktop.activate(60);
+         },
+         whole},
+        {"the other display primary", [&] { mac.desktop.setPrimaryDisplay(2); }, whole},
+    };
+    ScreenScene last[] = {*sceneOf(mac.desktop, 1), *sceneOf(mac.desktop, 2)};
+    // The next scenes start out stale, as a screen's spare scene is.
+    ScreenScene next[] = {last[1], last[0]};
+    for (const auto& [what, change, kind] : changes) {
+        change();
+        for (int d = 0; d < 2; ++d) {
+            const ScreenScene before = last[d], fresh = *sceneOf(mac.desktop, d + 1);
+            SceneChanges found;
+            const SceneRead read = readSceneOver(mac.desktop, d + 1, last[d], next[d], found);
+            if (d == 0 && kind) {
+                EXPECT_EQ(read, *kind) << what;
+            }
+            if (read == inPlace) {
+                EXPECT_EQ(last[d], fresh) << what << " on display " << d + 1;
+                EXPECT_EQ(found, sceneChanges(before, fresh)) << what << " on display " << d + 1;
+            } else {
+                ASSERT_EQ(read, whole) << what;
+                EXPECT_EQ(next[d], fresh) << what << " on display " << d + 1;
+                EXPECT_EQ(last[d], before) << what << " on display " << d + 1;
+                EXPECT_EQ(found, SceneChanges{}) << what;
+                std::swap(last[d], next[d]);
+            }
+        }
+    }
+    ASSERT_TRUE(mac.desktop.unplugDisplay(1) || mac.desktop.unplugDisplay(2));
+    const ScreenScene kept[] = {last[0], last[1]};
+    SceneChanges found;
+    const int unplugged = sceneOf(mac.desktop, 1) ? 1 : 0;
+    EXPECT_EQ(readSceneOver(mac.desktop, unplugged + 1, last[unplugged], next[unplugged], found), SceneRead::gone);
+    EXPECT_EQ(last[unplugged], kept[unplugged]);
+}
+
 // This program's status items stand in the primary display's menu bar with what their buttons
 // show; an item without a button, and every item while the menu bar is away, draws nothing.
 TEST_F(ScreenFixture, TheMenuBarDrawsThisProgramsStatusItems) {
