@@ -11,16 +11,15 @@ namespace {
 // The windows of `after` that keep their order relative to each other: the longest run of
 // windows present in both scenes in the same order (a longest increasing subsequence of their
 // old places). Every other window changed its stacking.
-std::vector<bool> keptOrder(const std::vector<SceneWindow>& after, const std::unordered_map<uint64_t, size_t>& oldPlace) {
-    std::vector<bool> kept(after.size(), false);
+// `place` holds the old place of each window of `after`, none for a window that came.
+std::vector<bool> keptOrder(const std::vector<std::optional<size_t>>& place) {
+    std::vector<bool> kept(place.size(), false);
     std::vector<size_t> tails;     // index into `after` of the smallest tail of each length
-    std::vector<long> previous(after.size(), -1);
-    for (size_t i = 0; i < after.size(); ++i) {
-        const auto it = oldPlace.find(after[i].serial);
-        if (it == oldPlace.end()) continue;
-        const size_t place = it->second;
-        const auto at = std::lower_bound(tails.begin(), tails.end(), place,
-                                         [&](size_t t, size_t p) { return oldPlace.at(after[t].serial) < p; });
+    std::vector<long> previous(place.size(), -1);
+    for (size_t i = 0; i < place.size(); ++i) {
+        if (!place[i]) continue;
+        const auto at = std::lower_bound(tails.begin(), tails.end(), *place[i],
+                                         [&](size_t t, size_t p) { return *place[t] < p; });
         if (at != tails.begin()) previous[i] = static_cast<long>(*(at - 1));
         if (at == tails.end()) tails.push_back(i);
         else *at = i;
@@ -71,20 +70,27 @@ SceneChanges sceneChanges(const ScreenScene& before, const ScreenScene& after) {
             if (before.windows[i] != after.windows[i]) addChanged(before.windows[i], after.windows[i], true);
         return changes;
     }
-    std::unordered_map<uint64_t, size_t> oldPlace, newPlace;
+    // Each window's old place is looked up once; the stacking's comparisons read them here.
+    std::unordered_map<uint64_t, size_t> oldPlace;
+    oldPlace.reserve(before.windows.size());
     for (size_t i = 0; i < before.windows.size(); ++i) oldPlace.emplace(before.windows[i].serial, i);
-    for (size_t i = 0; i < after.windows.size(); ++i) newPlace.emplace(after.windows[i].serial, i);
-    for (const SceneWindow& w : before.windows)
-        if (!newPlace.contains(w.serial)) changes.windows.push_back({w.frame});
-    const auto kept = keptOrder(after.windows, oldPlace);
+    std::vector<std::optional<size_t>> place(after.windows.size());
+    std::vector<bool> stays(before.windows.size(), false);
+    for (size_t i = 0; i < after.windows.size(); ++i)
+        if (const auto old = oldPlace.find(after.windows[i].serial); old != oldPlace.end()) {
+            place[i] = old->second;
+            stays[old->second] = true;
+        }
+    for (size_t i = 0; i < before.windows.size(); ++i)
+        if (!stays[i]) changes.windows.push_back({before.windows[i].frame});
+    const auto kept = keptOrder(place);
     for (size_t i = 0; i < after.windows.size(); ++i) {
         const SceneWindow& w = after.windows[i];
-        const auto old = oldPlace.find(w.serial);
-        if (old == oldPlace.end()) {
+        if (!place[i]) {
             changes.windows.push_back({w.frame});
             continue;
         }
-        const SceneWindow& was = before.windows[old->second];
+        const SceneWindow& was = before.windows[*place[i]];
         if (kept[i] && was == w) continue;
         addChanged(was, w, kept[i]);
     }
