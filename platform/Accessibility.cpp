@@ -76,4 +76,21 @@ std::optional<double> AXAttributeValue::numberValue() const {
     return number_;
 }
 
+AXResult<Accessibility::AXAttributeValues> Accessibility::copyMultipleAttributeValues(
+    const AXUIElement& element, std::span<const std::string_view> attributes) {
+    AXResult<AXAttributeValues> result;
+    result.value.reserve(attributes.size());
+    for (const std::string_view attribute : attributes) {
+        auto read = copyAttributeValue(element, attribute);
+        if (result.value.empty() && (read.error == AXError::apiDisabled || read.error == AXError::illegalArgument ||
+                                     read.error == AXError::invalidUIElement)) {
+            result.value.clear();
+            result.error = read.error;
+            return result;
+        }
+        result.value.push_back(std::move(read));
+    }
+    return result;
+}
+
 }  // namespace tamsel::platform

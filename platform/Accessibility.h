@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -192,6 +193,15 @@ public:
     // AXUIElementCopyAttributeValue.
     virtual AXResult<AXAttributeValue> copyAttributeValue(const AXUIElement& element,
                                                           std::string_view attribute) = 0;
+    // AXUIElementCopyMultipleAttributeValues without the stop-on-error option: one value for each
+    // attribute, in the order asked, each with its own error. The whole call fails, with the
+    // error a single read would give, when the element cannot be read at all (this program not
+    // trusted, the element gone, its application not answering). The default asks for each
+    // attribute in turn; only the first read's `apiDisabled`, `illegalArgument` or
+    // `invalidUIElement` fails the whole call, as it cannot tell a hang from one slow attribute.
+    using AXAttributeValues = std::vector<AXResult<AXAttributeValue>>;
+    virtual AXResult<AXAttributeValues> copyMultipleAttributeValues(const AXUIElement& element,
+                                                                    std::span<const std::string_view> attributes);
     // AXUIElementIsAttributeSettable.
     virtual AXResult<bool> isAttributeSettable(const AXUIElement& element, std::string_view attribute) = 0;
     // AXUIElementSetAttributeValue.

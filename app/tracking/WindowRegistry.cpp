@@ -38,6 +38,10 @@ bool sameRecords(const std::vector<LiveWindow>& a, const std::vector<LiveWindow>
     return true;
 }
 
+// What is read of each standard window, in this order.
+enum class WindowAttribute : size_t { position, size, title, minimized, document };
+constexpr std::string_view windowAttributes[] = {"AXPosition", "AXSize", "AXTitle", "AXMinimized", "AXDocument"};
+
 }  // namespace
 
 const std::set<std::string>& WindowRegistry::geometryNotifications() {
@@ -76,25 +80,41 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
         const auto* subroleText = subrole.ok() ? subrole.value.textValue() : nullptr;
         if (!subroleText || *subroleText != "AXStandardWindow") continue;
 
+        // The rest in one request: a window whose element cannot be read has none of them.
+        const auto read = ax.copyMultipleAttributeValues(element, windowAttributes);
+        const auto value = [&read](WindowAttribute attribute) -> const platform::AXAttributeValue* {
+            const auto i = static_cast<size_t>(attribute);
+            return read.ok() && i < read.value.size() && read.value[i].ok() ? &read.value[i].value : nullptr;
+        };
+        const auto geometry = [&value](WindowAttribute attribute, platform::AXValueType type) {
+            const auto* entry = value(attribute);
+            const auto* wrapped = entry ? entry->axValue() : nullptr;
+            return wrapped && wrapped->type() == type ? wrapped : nullptr;
+        };
+
         std::optional<Rect> frame;
-        const auto position = axPoint(ax, element, "AXPosition");
-        const auto size = axSize(ax, element, "AXSize");
+        const auto* position = geometry(WindowAttribute::position, platform::AXValueType::cgPoint);
+        const auto* size = geometry(WindowAttribute::size, platform::AXValueType::cgSize);
         if (position && size) {
-            frame = Rect(*position, *size);
+            frame = Rect(*position->pointValue(), *size->sizeValue());
             if (frame->width() < minimumSide || frame->height() < minimumSide) continue;
         }
         if (count == snapshots.size()) snapshots.emplace_back();
         Snapshot& snapshot = snapshots[count++];
         snapshot.frame = frame;
-        const auto title = ax.copyAttributeValue(element, "AXTitle");
-        if (const auto* text = title.ok() ? title.value.textValue() : nullptr) snapshot.title = *text;
+        const auto* title = value(WindowAttribute::title);
+        if (const auto* text = title ? title->textValue() : nullptr) snapshot.title = *text;
         else snapshot.title.reset();
         assignWindowKey(snapshot.id, pid, element);
-        snapshot.minimized = axBool(ax, element, "AXMinimized").value_or(false);
+        const auto* minimized = value(WindowAttribute::minimized);
+        snapshot.minimized = minimized && minimized->boolValue().value_or(false);
         snapshot.focused = focusedWindow && *focusedWindow == element;
         const auto settable = ax.isAttributeSettable(element, "AXPosition");
         snapshot.actionable = settable.ok() && settable.value;
-        snapshot.documentPath = JumpList::documentPath(axString(ax, element, "AXDocument"));
+        const auto* document = value(WindowAttribute::document);
+        const auto* documentText = document ? document->textValue() : nullptr;
+        snapshot.documentPath =
+            JumpList::documentPath(documentText ? std::optional<std::string>(*documentText) : std::nullopt);
         snapshot.element = std::move(element);
     }
     snapshots.resize(count);

@@ -462,6 +462,53 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
     const SimWindow* w = nullptr;
     if (const auto error = reachLocked(*n, guard, app, w); error != AXError::success)
         return failed<AXAttributeValue>(error);
+    bool slow = false;
+    auto read = attributeLocked(*n, *app, w, attribute, slow);
+    if (slow) {
+        guard.unlock();
+        return failed<AXAttributeValue>(timeOut(*n));
+    }
+    return read;
+}
+
+AXResult<platform::Accessibility::AXAttributeValues> SimAccessibility::copyMultipleAttributeValues(
+    const AXUIElement& element, std::span<const std::string_view> attributes) {
+    const Node* n = node(element);
+    if (!n || n->kind == systemWide || isDockNode(*n))
+        return platform::Accessibility::copyMultipleAttributeValues(element, attributes);
+    if (!isProcessTrusted()) return failed<AXAttributeValues>(AXError::apiDisabled);
+    // One look-up of the application and the window under one lock for all the attributes.
+    auto guard = desktop_.lock();
+    const SimApp* app = nullptr;
+    const SimWindow* w = nullptr;
+    if (const auto error = reachLocked(*n, guard, app, w); error != AXError::success)
+        return failed<AXAttributeValues>(error);
+    AXResult<AXAttributeValues> result;
+    result.value.reserve(attributes.size());
+    for (size_t i = 0; i < attributes.size(); ++i) {
+        bool slow = false;
+        result.value.push_back(attributeLocked(*n, *app, w, attributes[i], slow));
+        if (slow) {
+            // The application may change while the caller waits: the rest is read afresh.
+            guard.unlock();
+            result.value.back().error = timeOut(*n);
+            for (++i; i < attributes.size(); ++i) result.value.push_back(copyAttributeValue(element, attributes[i]));
+            break;
+        }
+    }
+    return result;
+}
+
+// One attribute of an element that `reachLocked` let through, under the desktop's lock. Sets
+// `slow` for an attribute the application takes the messaging time-out to answer.
+AXResult<AXAttributeValue> SimAccessibility::attributeLocked(const Node& element, const SimApp& owner,
+                                                             const SimWindow* w, std::string_view attribute,
+                                                             bool& slow) {
+    const Node* n = &element;
+    const SimApp* app = &owner;
+    const Attribute name = attributeNamed(attribute);
+    const auto noValue = [] { return failed<AXAttributeValue>(AXError::noValue); };
+    const auto unsupported = [] { return failed<AXAttributeValue>(AXError::attributeUnsupported); };
     const auto windowOf = [&](const SimWindow& of) {
         return FOUND(AXAttributeValue::element(makeElement(window, of.pid, of.serial, SimDesktop::elementHash(of))));
     };
@@ -556,8 +603,8 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
         case Attribute::position: return FOUND(AXAttributeValue::value(AXValue::point(w->frame.origin)));
         case Attribute::size:
             if (!w->sizeReadable) {
-                guard.unlock();
-                return failed<AXAttributeValue>(timeOut(*n));
+                slow = true;
+                return failed<AXAttributeValue>(AXError::cannotComplete);
             }
             return FOUND(AXAttributeValue::value(AXValue::size(w->frame.size)));
         case Attribute::minimized: return FOUND(AXAttributeValue::boolean(w->minimized));

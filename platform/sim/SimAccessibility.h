@@ -65,6 +65,8 @@ public:
     platform::AXError setMessagingTimeout(const platform::AXUIElement& element, double seconds) override;
     platform::AXResult<platform::AXAttributeValue> copyAttributeValue(const platform::AXUIElement& element,
                                                                       std::string_view attribute) override;
+    platform::AXResult<AXAttributeValues> copyMultipleAttributeValues(
+        const platform::AXUIElement& element, std::span<const std::string_view> attributes) override;
     platform::AXResult<bool> isAttributeSettable(const platform::AXUIElement& element,
                                                  std::string_view attribute) override;
     platform::AXError setAttributeValue(const platform::AXUIElement& element, std::string_view attribute,
@@ -113,6 +115,9 @@ private:
     platform::AXError reach(const Node& node);
     platform::AXError reachLocked(const Node& node, SimDesktop::Lock& guard, const SimApp*& app, const SimWindow*& window);
     platform::AXError timeOut(const Node& node);
+    platform::AXResult<platform::AXAttributeValue> attributeLocked(const Node& node, const SimApp& app,
+                                                                   const SimWindow* window,
+                                                                   std::string_view attribute, bool& slow);
     void note(const Node& node, std::string_view name, std::optional<platform::AXAttributeValue> value);
     platform::AXUIElement makeElement(int kind, int32_t pid, uint64_t serial, uint64_t hash) const;
     platform::AXUIElement appElement(int32_t pid) const;
