@@ -487,7 +487,17 @@ AXResult<platform::Accessibility::AXAttributeValues> SimAccessibility::copyMulti
     result.value.reserve(attributes.size());
     for (size_t i = 0; i < attributes.size(); ++i) {
         bool slow = false;
-        result.value.push_back(attributeLocked(*n, *app, w, attributes[i], slow));
+        // Read straight into the list's storage, not moved there: a value is large.
+        struct InPlace {
+            SimAccessibility& self;
+            const Node& n;
+            const SimApp& app;
+            const SimWindow* w;
+            std::string_view attribute;
+            bool& slow;
+            operator AXResult<AXAttributeValue>() const { return self.attributeLocked(n, app, w, attribute, slow); }
+        };
+        result.value.emplace_back(InPlace{*this, *n, *app, w, attributes[i], slow});
         if (slow) {
             // The application may change while the caller waits: the rest is read afresh.
             guard.unlock();
