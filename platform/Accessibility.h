@@ -128,6 +128,9 @@ public:
     const AXValue* axValue() const { return kind_ == Kind::value ? &*value_ : nullptr; }
     const AXUIElement* elementValue() const { return kind_ == Kind::element ? &element_ : nullptr; }
     const Array* arrayValue() const { return kind_ == Kind::array ? &array_ : nullptr; }
+    // The same for a reader that takes the value apart (moves elements out of a long list).
+    AXUIElement* elementValue() { return kind_ == Kind::element ? &element_ : nullptr; }
+    Array* arrayValue() { return kind_ == Kind::array ? &array_ : nullptr; }
 
     friend bool operator==(const AXAttributeValue&, const AXAttributeValue&) = default;
 

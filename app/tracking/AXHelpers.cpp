@@ -27,12 +27,14 @@ std::optional<bool> axBool(platform::Accessibility& ax, const platform::AXUIElem
 std::pair<std::vector<platform::AXUIElement>, AXError> axElements(platform::Accessibility& ax,
                                                                  const platform::AXUIElement& element,
                                                                  std::string_view attribute) {
-    const auto read = ax.copyAttributeValue(element, attribute);
+    auto read = ax.copyAttributeValue(element, attribute);
     std::vector<platform::AXUIElement> elements;
     if (!read.ok()) return {std::move(elements), read.error};
-    if (const auto* members = read.value.arrayValue()) {
-        for (const auto& member : *members) {
-            if (const auto* e = member.elementValue()) elements.push_back(*e);
+    // Moved out of the read, which is dropped here: a window list can be long.
+    if (auto* members = read.value.arrayValue()) {
+        elements.reserve(members->size());
+        for (auto& member : *members) {
+            if (auto* e = member.elementValue()) elements.push_back(std::move(*e));
         }
     }
     return {std::move(elements), read.error};
