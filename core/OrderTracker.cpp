@@ -7,6 +7,34 @@ double OrderTracker::rank(std::string_view key) {
     return rankAtEnd(key);
 }
 
+const OrderTracker::Entry& OrderTracker::entry(std::string_view key) {
+    if (const auto it = ranks_.find(key); it != ranks_.end()) return *it;
+    rankAtEnd(key);
+    return *ranks_.find(key);
+}
+
+double OrderTracker::Run::rank(std::string_view prefix, std::string_view rest) {
+    const std::vector<const Entry*>& last = tracker_.lastRun_.entries;
+    const auto is = [&](const Entry& entry) {
+        const std::string& key = entry.first;
+        return key.size() == prefix.size() + rest.size() && key.starts_with(prefix) &&
+               std::string_view(key).substr(prefix.size()) == rest;
+    };
+    // A few steps on from the last key found: past keys that went.
+    constexpr size_t lookahead = 4;
+    for (size_t i = next_; i < last.size() && i < next_ + lookahead; ++i)
+        if (is(*last[i])) {
+            next_ = i + 1;
+            seen_.push_back(last[i]);
+            return last[i]->second;
+        }
+    key_.assign(prefix);
+    key_.append(rest);
+    const Entry& found = tracker_.entry(key_);
+    seen_.push_back(&found);
+    return found.second;
+}
+
 double OrderTracker::rankAtEnd(std::string_view key) {
     ++changes_;
     next_ += 1.0;
@@ -30,11 +58,12 @@ void OrderTracker::move(std::string_view key, std::optional<std::string_view> ta
 }
 
 void OrderTracker::prune(const std::unordered_set<std::string>& keep) {
-    std::erase_if(ranks_, [&](const auto& entry) { return !keep.contains(entry.first); });
+    if (std::erase_if(ranks_, [&](const auto& entry) { return !keep.contains(entry.first); }) > 0)
+        lastRun_.entries.clear();
 }
 
 void OrderTracker::keepOnly(const std::function<bool(std::string_view key)>& keeps) {
-    std::erase_if(ranks_, [&](const auto& entry) { return !keeps(entry.first); });
+    if (std::erase_if(ranks_, [&](const auto& entry) { return !keeps(entry.first); }) > 0) lastRun_.entries.clear();
 }
 
 }  // namespace tamsel

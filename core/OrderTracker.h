@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace tamsel {
 
@@ -28,6 +29,8 @@ public:
     // Forgets every key `keeps` is false for.
     void keepOnly(const std::function<bool(std::string_view key)>& keeps);
 
+    class Run;
+
     // Looks keys up by string view without making a string of them.
     struct KeyHash {
         using is_transparent = void;
@@ -44,11 +47,52 @@ public:
     uint64_t changes() const { return changes_; }
 
 private:
+    using Entry = Ranks::value_type;
+
+    // The entries a run met, in its order. A copy starts without: its entries are the
+    // original's. Erasing entries drops them too.
+    struct LastRun {
+        std::vector<const Entry*> entries;
+        LastRun() = default;
+        LastRun(const LastRun&) {}
+        LastRun(LastRun&&) = default;
+        LastRun& operator=(const LastRun&) {
+            entries.clear();
+            return *this;
+        }
+        LastRun& operator=(LastRun&&) = default;
+    };
+
     double rankAtEnd(std::string_view key);
+    const Entry& entry(std::string_view key);
 
     Ranks ranks_;
+    LastRun lastRun_;
     double next_ = 0;
     uint64_t changes_ = 0;
+};
+
+// Ranks keys asked in about the same order run after run, as every refresh of the bars asks
+// them: a key met a step or two after the last one found in the previous run's order is found
+// there without hashing it. Ranks as `rank` does. One run at a time; it must not outlive the
+// tracker, and the tracker is not pruned during it.
+class OrderTracker::Run {
+public:
+    explicit Run(OrderTracker& tracker) : tracker_(tracker) { seen_.reserve(tracker.lastRun_.entries.size()); }
+    ~Run() { tracker_.lastRun_.entries = std::move(seen_); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // The rank of the key `prefix` + `rest`.
+    double rank(std::string_view prefix, std::string_view rest);
+
+private:
+    OrderTracker& tracker_;
+    std::vector<const Entry*> seen_;
+    // Where in the last run to look first.
+    size_t next_ = 0;
+    // The key of a lookup, reused.
+    std::string key_;
 };
 
 }  // namespace tamsel

@@ -11,22 +11,6 @@ namespace tamsel::TaskbarLayout {
 
 namespace {
 
-// The order key of a window or an application written into one reused string, so that a
-// lookup makes no string of its own.
-class OrderKey {
-public:
-    std::string_view window(std::string_view id) { return make("win:", id); }
-    std::string_view app(std::string_view appKey) { return make("app:", appKey); }
-
-private:
-    std::string_view make(std::string_view prefix, std::string_view rest) {
-        key_.assign(prefix);
-        key_.append(rest);
-        return key_;
-    }
-    std::string key_;
-};
-
 // Sorts pointers into `base` by ascending rank of what they point at; equal ranks keep their
 // order. The lists come out of the tracker's order most of the time, so a sorted one is left
 // alone.
@@ -245,9 +229,10 @@ Ranks rankAll(const std::vector<AppGroup>& groups, const std::vector<WindowRecor
     Ranks ranks;
     ranks.apps.reserve(groups.size());
     ranks.windows.reserve(windows.size());
-    OrderKey key;
-    for (const AppGroup& group : groups) ranks.apps.push_back(order.rank(key.app(group.appKey)));
-    for (const WindowRecord& window : windows) ranks.windows.push_back(order.rank(key.window(window.id)));
+    // Every refresh asks the same keys in about the same order.
+    OrderTracker::Run run(order);
+    for (const AppGroup& group : groups) ranks.apps.push_back(run.rank("app:", group.appKey));
+    for (const WindowRecord& window : windows) ranks.windows.push_back(run.rank("win:", window.id));
     return ranks;
 }
 

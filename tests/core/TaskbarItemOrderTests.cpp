@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/OrderTracker.h"
 #include "core/TaskbarItem.h"
@@ -97,6 +98,57 @@ TEST(OrderTracker, PruneKeepsHandingOutLaterRanks) {
     t.prune({});
     EXPECT_EQ(t.count(), 0u);
     EXPECT_EQ(t.rank("a"), 4.0);
+}
+
+// A run ranks as single lookups do, whatever changed since the run before it. Keys are split
+// after their first colon into the prefix and the rest a run is asked with.
+TEST(OrderTracker, RunsRankAsSingleLookups) {
+    const auto ranked = [](OrderTracker& t, const Keys& keys) {
+        std::vector<double> ranks;
+        OrderTracker::Run run(t);
+        for (const std::string& key : keys) {
+            const size_t colon = key.find(':') + 1;
+            ranks.push_back(run.rank(std::string_view(key).substr(0, colon), std::string_view(key).substr(colon)));
+        }
+        return ranks;
+    };
+    using Change = std::function<void(OrderTracker&)>;
+    const Keys six = {"win:a", "win:b", "app:x", "win:x", "app:pid:1", "win:f"};
+    const struct Step {
+        const char* what;
+        Change change;
+        Keys keys;
+    } steps[] = {
+        {"first run", {}, six},
+        {"same again", {}, six},
+        {"one raised to the front", {}, {"win:f", "win:a", "win:b", "app:x", "win:x", "app:pid:1"}},
+        {"same rest, other prefix next", {}, {"win:x", "app:x", "win:a", "app:pid:1", "win:b", "win:f"}},
+        {"one added in the middle", {}, {"win:a", "win:b", "win:n", "app:x", "win:x", "app:pid:1", "win:f"}},
+        {"some gone", [](OrderTracker& t) { t.prune({"win:a", "app:x", "win:f"}); }, {"win:a", "app:x", "win:f"}},
+        {"gone ones back", {}, six},
+        {"one moved", [](OrderTracker& t) { t.move("win:f", "win:a"); }, six},
+        {"all gone", [](OrderTracker& t) { t.keepOnly([](std::string_view) { return false; }); }, {"win:p", "app:q"}},
+        {"empty run", {}, {}},
+        {"after an empty run", {}, {"app:q", "win:p"}},
+    };
+    OrderTracker t;
+    OrderTracker single;
+    for (const Step& step : steps) {
+        if (step.change) {
+            step.change(t);
+            step.change(single);
+        }
+        std::vector<double> expected;
+        for (const std::string& key : step.keys) expected.push_back(single.rank(key));
+        EXPECT_EQ(ranked(t, step.keys), expected) << step.what;
+        EXPECT_EQ(t.ranks(), single.ranks()) << step.what;
+    }
+
+    // A copy looks nothing up among the original's keys, which may go.
+    OrderTracker copy = t;
+    t.prune({});
+    EXPECT_EQ(ranked(copy, {"app:q", "win:p", "win:z"}), (std::vector<double>{single.rank("app:q"), single.rank("win:p"),
+                                                                              single.next() + 1}));
 }
 
 TEST(TaskbarItem, IdsAndEquality) {
