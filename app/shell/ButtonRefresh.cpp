@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "core/Localization.h"
@@ -146,53 +147,66 @@ void ButtonRefresh::refreshButtons() {
 }
 
 void ButtonRefresh::pruneOrder() {
-    // The keys in use, viewed where the registries keep them: no order key is made for them.
+    // The keys in use, viewed where the registries keep them where they can be.
     const std::vector<RunningApp>& apps = services_.apps.apps();
-    std::vector<std::string> processKeys;
-    std::vector<std::string_view> appKeys;
-    processKeys.reserve(apps.size());
-    appKeys.reserve(apps.size());
-    for (const RunningApp& app : apps) {
-        if (app.bundleID) {
-            appKeys.emplace_back(*app.bundleID);
-        } else {
-            processKeys.push_back(app.appKey());
-            appKeys.emplace_back(processKeys.back());
-        }
-    }
+    std::string pidKey;
+    const auto appKey = [&pidKey](const RunningApp& app) -> std::string_view {
+        if (app.bundleID) return *app.bundleID;
+        pidKey = app.appKey();
+        return pidKey;
+    };
     std::vector<std::string_view> windowIDs;
-    // Every window the refresh read, which is all of them unless it kept to the current space.
-    windowIDs.reserve(input_.windows.size());
-    services_.windows.forEachWindow([&windowIDs](const LiveWindow& window) { windowIDs.emplace_back(window.record.id); });
+    bool windowsRead = false;
+    const auto readWindows = [&] {
+        // Every window the refresh read, which is all of them unless it kept to the current space.
+        windowIDs.reserve(input_.windows.size());
+        services_.windows.forEachWindow(
+            [&windowIDs](const LiveWindow& window) { windowIDs.emplace_back(window.record.id); });
+        windowsRead = true;
+    };
 
     // While the same keys are in use and the tracker took no new rank, a prune would forget
-    // nothing (a raise reorders the registry's windows without changing which there are). The
-    // keys are the kept ones when each is kept and they meet every kept one; keys may repeat.
-    const uint64_t check = ++pruneCheck_;
-    const auto same = [check](KeptKeys& kept, const std::vector<std::string_view>& now) {
+    // nothing. The applications keep their order, so their keys are compared in it. The window
+    // ids are the same while the registry's ids revision is (a raise reorders the windows
+    // without changing which there are); without one they are the kept ones when each is kept
+    // and they meet every kept one; keys may repeat.
+    const std::optional<uint64_t> revision = services_.windows.windowIDsRevision();
+    const bool sameWindowIDs = revision && revision == prunedRevision_;
+    const auto sameWindows = [&] {
+        if (sameWindowIDs) return true;
+        readWindows();
+        const uint64_t check = ++pruneCheck_;
         size_t met = 0;
-        for (const std::string_view key : now) {
-            const auto found = kept.find(key);
-            if (found == kept.end()) return false;
+        for (const std::string_view id : windowIDs) {
+            const auto found = prunedWindows_.find(id);
+            if (found == prunedWindows_.end()) return false;
             if (found->second != check) {
                 found->second = check;
                 ++met;
             }
         }
-        return met == kept.size();
+        return met == prunedWindows_.size();
     };
-    if (prunedAt_ == order_.changes() && same(prunedApps_, appKeys) && same(prunedWindows_, windowIDs)) return;
-    for (auto [kept, now] : {std::pair{&prunedApps_, &appKeys}, std::pair{&prunedWindows_, &windowIDs}}) {
-        kept->clear();
-        for (const std::string_view key : *now) kept->emplace(key, 0);
+    if (prunedAt_ == order_.changes() && apps.size() == prunedApps_.size() &&
+        std::equal(apps.begin(), apps.end(), prunedApps_.begin(),
+                   [&](const RunningApp& app, const std::string& kept) { return appKey(app) == kept; }) &&
+        sameWindows())
+        return;
+
+    prunedApps_.clear();
+    for (const RunningApp& app : apps) prunedApps_.emplace_back(appKey(app));
+    if (!sameWindowIDs) {
+        if (!windowsRead) readWindows();
+        prunedWindows_.clear();
+        for (const std::string_view id : windowIDs) prunedWindows_.emplace(id, 0);
     }
+    const std::unordered_set<std::string_view> appKeys(prunedApps_.begin(), prunedApps_.end());
     order_.keepOnly([&](std::string_view key) {
-        const auto live = [&](std::string_view prefix, const KeptKeys& ids) {
-            return key.starts_with(prefix) && ids.contains(key.substr(prefix.size()));
-        };
-        return live("app:", prunedApps_) || live("win:", prunedWindows_);
+        if (key.starts_with("app:")) return appKeys.contains(key.substr(4));
+        return key.starts_with("win:") && prunedWindows_.contains(key.substr(4));
     });
     prunedAt_ = order_.changes();
+    prunedRevision_ = revision;
 }
 
 }  // namespace tamsel

@@ -66,18 +66,19 @@ private:
     // The last refresh's input. Each refresh writes over it in place, which keeps the storage
     // of its records' strings instead of allocating them all again.
     TaskbarInput input_;
-    // The application keys and the window ids the last prune kept the order to, each with the
-    // number of the last check that met it, and the tracker's changes then: while the same keys
-    // are in use and the tracker took no new rank, a prune would forget nothing.
+    // What the last prune kept the order to: the application keys in the registry's order, the
+    // window ids each with the number of the last check that met it, and the tracker's changes
+    // and the registry's window ids revision then.
     struct KeyHash {
         using is_transparent = void;
         size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
     using KeptKeys = std::unordered_map<std::string, uint64_t, KeyHash, std::equal_to<>>;
-    KeptKeys prunedApps_;
+    std::vector<std::string> prunedApps_;
     KeptKeys prunedWindows_;
     uint64_t pruneCheck_ = 0;
     std::optional<uint64_t> prunedAt_;
+    std::optional<uint64_t> prunedRevision_;
     Debouncer rebuildDebounce_;
 };
 
