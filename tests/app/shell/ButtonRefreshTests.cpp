@@ -124,6 +124,37 @@ TEST_F(Buttons, TheOrderForgetsExactlyWhatIsGone) {
     EXPECT_EQ(order.ranks().size(), live.size() - 3);
 }
 
+// Between refreshes the order keeps what stays, also when a raise reorders the windows, and
+// forgets an application replaced by another and the keys ranked since.
+TEST_F(Buttons, TheOrderFollowsEachChangeBetweenRefreshes) {
+    const auto tool = [](int32_t pid) {
+        sim::SimApp app;
+        app.pid = pid;
+        app.name = "tool";
+        return app;
+    };
+    mac.desktop.addRunning(tool(900));
+    launch();
+    OrderTracker& order = coordinator->buttons().order();
+    const OrderTracker::Ranks live = order.ranks();
+    ASSERT_TRUE(live.contains("app:pid:900"));
+
+    mac.desktop.raise(mac.desktop.windowTitled(501, "Sent")->serial);
+    settle();
+    EXPECT_EQ(order.ranks(), live);
+
+    order.rank("win:gone");
+    coordinator->buttons().refreshButtons();
+    EXPECT_EQ(order.ranks(), live);
+
+    mac.desktop.quit(900);
+    mac.desktop.addRunning(tool(901));
+    settle();
+    EXPECT_FALSE(order.ranks().contains("app:pid:900"));
+    EXPECT_TRUE(order.ranks().contains("app:pid:901"));
+    EXPECT_EQ(order.ranks().size(), live.size());
+}
+
 // The user order forgets buttons that went only once the registry has read every process.
 TEST(ButtonOrder, IsPrunedOnlyAfterTheRegistryLoaded) {
     sim::SimMac mac{liveScenario()};
