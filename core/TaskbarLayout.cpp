@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory_resource>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -22,8 +23,12 @@ void sortByRank(std::vector<const T*>& values, const T* base, const std::vector<
 
 const RunningApp& primaryProcess(const AppGroup& group) {
     const auto active = std::find_if(group.processes.begin(), group.processes.end(),
-                                     [](const RunningApp& app) { return app.isActive; });
-    return active != group.processes.end() ? *active : group.processes.front();
+                                     [](const RunningApp* app) { return app->isActive; });
+    return active != group.processes.end() ? **active : group.processes.front();
+}
+
+std::optional<std::string> owned(const std::optional<std::string_view>& value) {
+    return value ? std::optional<std::string>(std::in_place, *value) : std::nullopt;
 }
 
 // The windows of a button: its predecessor's list when that holds the same windows.
@@ -115,6 +120,20 @@ size_t perWindowCount(const TaskbarInput& input, const Prepared& p) {
 
 }  // namespace
 
+ProcessList::ProcessList(std::initializer_list<RunningApp> apps)
+    : owned_(std::make_shared<const std::vector<RunningApp>>(apps)) {
+    for (const RunningApp& app : *owned_) push_back(app);
+}
+
+void ProcessList::push_back(const RunningApp& app) {
+    if (empty()) {
+        one_ = &app;
+        return;
+    }
+    if (many_.empty()) many_.push_back(one_);
+    many_.push_back(&app);
+}
+
 const std::unordered_set<std::string>& windowlessHiddenBundleIDs() {
     static const std::unordered_set<std::string> ids = {"com.apple.finder"};
     return ids;
@@ -193,7 +212,10 @@ std::vector<AppGroup> groups(const TaskbarInput& input) {
     std::vector<AppGroup> result;
     // Never grows past this, so the keys below may view the groups' own.
     result.reserve(input.running.size());
-    std::unordered_map<std::string_view, size_t> byKey;
+    // Its nodes come out of one block, freed at once: a node per application each refresh
+    // would cost more than the lookups.
+    std::pmr::monotonic_buffer_resource nodes(input.running.size() * 48 + 256);
+    std::pmr::unordered_map<std::string_view, size_t> byKey(&nodes);
     byKey.reserve(input.running.size());
     std::string pidKey;
     for (const RunningApp& app : input.running) {
@@ -207,8 +229,10 @@ std::vector<AppGroup> groups(const TaskbarInput& input) {
         }
         auto slot = byKey.find(key);
         if (slot == byKey.end()) {
-            result.push_back({std::string(key), app.bundleID, {}, {}, false});
-            slot = byKey.emplace(result.back().appKey, result.size() - 1).first;
+            AppGroup& group = result.emplace_back();
+            group.appKey = key;
+            group.bundleID = app.bundleID;
+            slot = byKey.emplace(group.appKey, result.size() - 1).first;
         }
         AppGroup& group = result[slot->second];
         group.processes.push_back(app);
@@ -261,7 +285,7 @@ bool keepsGroup(const AppGroup& group, const TaskbarInput& input) {
     if (!group.windows.empty()) return true;
     if (input.windowsAvailable && !group.hasAnyWindow) {
         if (input.hideWindowlessApps) return false;
-        if (group.bundleID && windowlessHiddenBundleIDs().contains(*group.bundleID)) return false;
+        if (group.bundleID && windowlessHiddenBundleIDs().contains(std::string(*group.bundleID))) return false;
     }
     if (!input.isMainBar) return false;
     return !(input.windowsAvailable && group.hasAnyWindow);
@@ -310,7 +334,7 @@ void makeItems(const AppGroup& group, bool pinned, bool grouped, std::vector<Tas
         item.id = TaskbarItem::appItemID(group.appKey);
         item.kind = TaskbarItem::Kind::app;
         item.appKey = group.appKey;
-        item.bundleID = group.bundleID;
+        item.bundleID = owned(group.bundleID);
         item.processID = primary.processID;
         item.appName = primary.name;
         item.appPath = primary.bundlePath;
@@ -319,20 +343,20 @@ void makeItems(const AppGroup& group, bool pinned, bool grouped, std::vector<Tas
         item.isPinned = pinned;
         item.isRunning = true;
         item.isActive = std::any_of(group.processes.begin(), group.processes.end(),
-                                    [](const RunningApp& app) { return app.isActive; });
+                                    [](const RunningApp* app) { return app->isActive; });
         return;
     }
 
     for (const WindowRecord* record : group.windows) {
         const WindowRecord& window = *record;
-        const auto owned = std::find_if(group.processes.begin(), group.processes.end(),
-                                        [&](const RunningApp& app) { return app.processID == window.processID; });
-        const RunningApp& owner = owned != group.processes.end() ? *owned : primary;
+        const auto found = std::find_if(group.processes.begin(), group.processes.end(),
+                                        [&](const RunningApp* app) { return app->processID == window.processID; });
+        const RunningApp& owner = found != group.processes.end() ? **found : primary;
         TaskbarItem& item = out.emplace_back();
         item.id = TaskbarItem::windowItemID(window.id);
         item.kind = TaskbarItem::Kind::window;
         item.appKey = group.appKey;
-        item.bundleID = group.bundleID;
+        item.bundleID = owned(group.bundleID);
         item.processID = window.processID;
         item.appName = owner.name;
         item.appPath = owner.bundlePath;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,12 +58,38 @@ std::unordered_set<std::string> orderKeys(const std::vector<RunningApp>& running
 
 // The stages of `build`, in the order it runs them.
 
+// The processes of one application. Grouping views them where the input keeps them, since a
+// build groups every running application on every refresh; a list made from values holds
+// copies of its own.
+class ProcessList {
+public:
+    using const_iterator = const RunningApp* const*;
+
+    ProcessList() = default;
+    ProcessList(std::initializer_list<RunningApp> apps);
+
+    // `app` must outlive the list.
+    void push_back(const RunningApp& app);
+    // Most applications run one process, which is held without a list of its own.
+    const_iterator begin() const { return many_.empty() ? &one_ : many_.data(); }
+    const_iterator end() const { return begin() + size(); }
+    size_t size() const { return many_.empty() ? (one_ ? 1 : 0) : many_.size(); }
+    bool empty() const { return size() == 0; }
+    const RunningApp& front() const { return **begin(); }
+
+private:
+    const RunningApp* one_ = nullptr;
+    std::vector<const RunningApp*> many_;
+    std::shared_ptr<const std::vector<RunningApp>> owned_;
+};
+
 // One application during a build: every process with one key.
 struct AppGroup {
     std::string appKey;
-    std::optional<std::string> bundleID;
+    // Views the input, as the processes do.
+    std::optional<std::string_view> bundleID;
     // In running order; never empty.
-    std::vector<RunningApp> processes;
+    ProcessList processes;
     // The windows that pass the bar's display filter, pointing into the input.
     std::vector<const WindowRecord*> windows;
     // Some process has a window on any display.
