@@ -15,20 +15,41 @@ std::string joined(std::string_view prefix, std::string_view rest) {
 }  // namespace
 
 WindowList::WindowList(std::vector<WindowRecord> windows) {
-    if (!windows.empty()) list_ = std::make_shared<std::vector<WindowRecord>>(std::move(windows));
+    if (!windows.empty()) list_ = std::make_shared<Block>(Block{std::move(windows), nullptr});
 }
 
 const std::vector<WindowRecord>& WindowList::get() const {
     static const std::vector<WindowRecord> none;
-    return list_ ? *list_ : none;
+    return list_ ? list_->windows : none;
 }
 
 std::vector<WindowRecord>& WindowList::edit() {
     if (!list_)
-        list_ = std::make_shared<std::vector<WindowRecord>>();
+        list_ = std::make_shared<Block>();
     else if (list_.use_count() > 1)
-        list_ = std::make_shared<std::vector<WindowRecord>>(*list_);
-    return *list_;
+        list_ = std::make_shared<Block>(Block{list_->windows, nullptr});
+    return list_->windows;
+}
+
+WindowList WindowList::followedBy(std::span<const WindowRecord* const> windows) const {
+    // Whatever happens below, this list stops holding its predecessor: a chain never grows past two.
+    std::shared_ptr<Block> block = list_ ? std::move(list_->before) : nullptr;
+    if (windows.empty()) return {};
+    if (!block || block.use_count() > 1) block = std::make_shared<Block>();
+    std::vector<WindowRecord>& out = block->windows;
+    // Assigning over the old records reuses their strings' storage.
+    if (out.size() > windows.size()) out.erase(out.begin() + static_cast<std::ptrdiff_t>(windows.size()), out.end());
+    out.reserve(windows.size());
+    for (size_t i = 0; i < windows.size(); ++i) {
+        if (i < out.size())
+            out[i] = *windows[i];
+        else
+            out.push_back(*windows[i]);
+    }
+    block->before = list_;
+    WindowList list;
+    list.list_ = std::move(block);
+    return list;
 }
 
 std::string TaskbarItem::appItemID(std::string_view appKey) { return joined("app:", appKey); }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,7 @@ public:
 
     const_iterator begin() const { return get().begin(); }
     const_iterator end() const { return get().end(); }
-    size_t size() const { return list_ ? list_->size() : 0; }
+    size_t size() const { return list_ ? list_->windows.size() : 0; }
     bool empty() const { return size() == 0; }
     const WindowRecord& operator[](size_t index) const { return get()[index]; }
     const WindowRecord& at(size_t index) const { return get().at(index); }
@@ -57,10 +58,20 @@ public:
     // Whether both hold the very same list, not only equal windows.
     bool sharesWith(const WindowList& other) const { return list_ == other.list_; }
 
+    // A list of these windows to follow this one. It takes over the storage of the list this
+    // one followed once no copy holds that any more, and keeps this one for the next: a long
+    // list that changes in one window then neither allocates nor frees for every window.
+    WindowList followedBy(std::span<const WindowRecord* const> windows) const;
+
     friend bool operator==(const WindowList& a, const WindowList& b) { return a.sharesWith(b) || a.get() == b.get(); }
 
 private:
-    std::shared_ptr<std::vector<WindowRecord>> list_;
+    struct Block {
+        std::vector<WindowRecord> windows;
+        // The list this one followed, held only for its storage; never read.
+        std::shared_ptr<Block> before;
+    };
+    std::shared_ptr<Block> list_;
 };
 
 // The value behind one taskbar button: a running application with its windows on the bar,

@@ -31,16 +31,20 @@ std::optional<std::string> owned(const std::optional<std::string_view>& value) {
     return value ? std::optional<std::string>(std::in_place, *value) : std::nullopt;
 }
 
-// The windows of a button: its predecessor's list when that holds the same windows.
+// The windows of a button: its predecessor's list when that holds the same windows, else a
+// list that follows it.
 WindowList windowList(std::string_view id, std::span<const WindowRecord* const> windows, const Predecessors& before) {
-    if (const WindowList* was = before.windows(id);
-        was && std::equal(was->begin(), was->end(), windows.begin(), windows.end(),
-                          [](const WindowRecord& a, const WindowRecord* b) { return a == *b; }))
+    const WindowList* was = before.windows(id);
+    if (!was) {
+        std::vector<WindowRecord> copied;
+        copied.reserve(windows.size());
+        for (const WindowRecord* window : windows) copied.push_back(*window);
+        return copied;
+    }
+    if (std::equal(was->begin(), was->end(), windows.begin(), windows.end(),
+                   [](const WindowRecord& a, const WindowRecord* b) { return a == *b; }))
         return *was;
-    std::vector<WindowRecord> copied;
-    copied.reserve(windows.size());
-    for (const WindowRecord* window : windows) copied.push_back(*window);
-    return copied;
+    return was->followedBy(windows);
 }
 
 // The applications of a bar, ranked and with their windows in user order, its pins, the

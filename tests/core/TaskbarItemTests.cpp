@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/TaskbarItem.h"
 
 using namespace tamsel;
@@ -41,4 +45,66 @@ TEST(TaskbarItem, CopiesShareTheirWindowsUntilOneChanges) {
     none.windows = std::vector<WindowRecord>{};
     EXPECT_EQ(none, TaskbarItem{});
     EXPECT_TRUE(none.windows.empty());
+}
+
+namespace {
+
+std::vector<WindowRecord> generation(size_t count, const std::string& title) {
+    std::vector<WindowRecord> list;
+    for (size_t i = 0; i < count; ++i) list.push_back(window("w" + std::to_string(i), title + std::to_string(i)));
+    return list;
+}
+
+std::vector<const WindowRecord*> pointers(const std::vector<WindowRecord>& list) {
+    std::vector<const WindowRecord*> out;
+    for (const WindowRecord& w : list) out.push_back(&w);
+    return out;
+}
+
+}  // namespace
+
+// A list followed by another, which is followed in turn, may give its storage to the third only
+// once nothing holds it: every list still held keeps its windows.
+TEST(TaskbarItem, FollowingListsNeverChangeOneStillHeld) {
+    struct Case {
+        const char* what;
+        size_t first, second, third;
+        bool firstHeld;
+    } cases[] = {
+        {"same length, first let go", 3, 3, 3, false},
+        {"same length, first held", 3, 3, 3, true},
+        {"growing", 1, 3, 5, false},
+        {"shrinking, first held", 5, 3, 1, true},
+        {"shrinking", 5, 3, 1, false},
+        {"through none", 3, 0, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto a = generation(c.first, "A"), b = generation(c.second, "B"), d = generation(c.third, "D");
+        std::optional<WindowList> first = WindowList(a);
+        const WindowRecord* firstStorage = first->empty() ? nullptr : &first->front();
+        const std::optional<WindowList> held = c.firstHeld ? first : std::nullopt;
+        const WindowList second = first->followedBy(pointers(b));
+        first.reset();
+        const WindowList third = second.followedBy(pointers(d));
+        EXPECT_EQ(third.get(), d);
+        EXPECT_EQ(second.get(), b);
+        if (held) {
+            EXPECT_EQ(held->get(), a);
+        }
+        // Let go, its storage is what the third list is made in.
+        if (!c.firstHeld && c.first == c.third && c.second > 0) {
+            EXPECT_EQ(&third.front(), firstStorage);
+        }
+    }
+
+    // One list followed twice: neither follower may take what the other still holds.
+    WindowList root(generation(2, "A"));
+    const WindowList left = root.followedBy(pointers(generation(2, "L")));
+    const WindowList right = root.followedBy(pointers(generation(2, "R")));
+    root = {};
+    const WindowList next = left.followedBy(pointers(generation(2, "N")));
+    EXPECT_EQ(right.get(), generation(2, "R"));
+    EXPECT_EQ(left.get(), generation(2, "L"));
+    EXPECT_EQ(next.get(), generation(2, "N"));
 }
