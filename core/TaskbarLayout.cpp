@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory_resource>
 #include <span>
+#include <tuple>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -224,19 +225,21 @@ std::vector<AppGroup> groups(const TaskbarInput& input) {
     std::string pidKey;
     for (const RunningApp& app : input.running) {
         if (app.bundleID && input.excludedBundleIDs.contains(*app.bundleID)) continue;
-        std::string_view key;
+        decltype(byKey)::iterator slot;
+        bool fresh = false;
         if (app.bundleID) {
-            key = *app.bundleID;
+            // The input's bundle identifier outlives the index: one lookup finds or adds it.
+            std::tie(slot, fresh) = byKey.try_emplace(*app.bundleID, result.size());
         } else {
             pidKey = app.appKey();
-            key = pidKey;
+            slot = byKey.find(pidKey);
+            fresh = slot == byKey.end();
         }
-        auto slot = byKey.find(key);
-        if (slot == byKey.end()) {
+        if (fresh) {
             AppGroup& group = result.emplace_back();
-            group.appKey = key;
+            group.appKey = app.bundleID ? *app.bundleID : pidKey;
             group.bundleID = app.bundleID;
-            slot = byKey.emplace(group.appKey, result.size() - 1).first;
+            if (!app.bundleID) slot = byKey.emplace(group.appKey, result.size() - 1).first;
         }
         AppGroup& group = result[slot->second];
         group.processes.push_back(app);
