@@ -163,25 +163,29 @@ void HoverPreviews::precaptureFocusedWindow() {
     WindowRegistrySeam& windows = services_.windows();
     // Most changes only retitle, move, restack or refocus windows and list the same ids as at
     // the last prune, each process's perhaps in another order: the set of ids stays as it is.
-    if (!sameLiveWindows(windows)) {
-        // The ids in sorted order equal the set's when no window came or went (an id listed
-        // twice makes them differ): only then is the set kept.
-        std::vector<const std::string*>& ids = liveWindowScratch_;
-        ids.clear();
-        size_t count = 0;
-        windows.forEachWindow([&count](const LiveWindow&) { ++count; });
-        liveWindowOrder_.resize(count);
-        windows.forEachWindow([&](const LiveWindow& window) {
-            // Assigned in place, so that the kept strings reuse their buffers.
-            liveWindowOrder_[ids.size()] = window.record.id;
-            ids.push_back(&liveWindowOrder_[ids.size()]);
-        });
-        std::sort(ids.begin(), ids.end(), byText);
-        if (!std::equal(ids.begin(), ids.end(), liveWindowIDs_.begin(), liveWindowIDs_.end(),
-                        [](const std::string* a, const std::string& b) { return *a == b; })) {
-            liveWindowIDs_.clear();
-            for (const std::string* id : ids) liveWindowIDs_.insert(liveWindowIDs_.end(), *id);
+    const auto revision = windows.windowIDsRevision();
+    if (!revision || revision != liveIDsRevision_) {
+        if (!sameLiveWindows(windows)) {
+            // The ids in sorted order equal the set's when no window came or went (an id listed
+            // twice makes them differ): only then is the set kept.
+            std::vector<const std::string*>& ids = liveWindowScratch_;
+            ids.clear();
+            size_t count = 0;
+            windows.forEachWindow([&count](const LiveWindow&) { ++count; });
+            liveWindowOrder_.resize(count);
+            windows.forEachWindow([&](const LiveWindow& window) {
+                // Assigned in place, so that the kept strings reuse their buffers.
+                liveWindowOrder_[ids.size()] = window.record.id;
+                ids.push_back(&liveWindowOrder_[ids.size()]);
+            });
+            std::sort(ids.begin(), ids.end(), byText);
+            if (!std::equal(ids.begin(), ids.end(), liveWindowIDs_.begin(), liveWindowIDs_.end(),
+                            [](const std::string* a, const std::string& b) { return *a == b; })) {
+                liveWindowIDs_.clear();
+                for (const std::string* id : ids) liveWindowIDs_.insert(liveWindowIDs_.end(), *id);
+            }
         }
+        liveIDsRevision_ = revision;
     }
     services_.previews().prune(liveWindowIDs_);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,6 +76,9 @@ private:
     std::vector<std::string> liveWindowOrder_;
     std::vector<const std::string*> liveWindowScratch_;
     std::vector<const std::string*> keptWindowScratch_;
+    // The registry's id revision when `liveWindowIDs_` was last made or confirmed: while no id
+    // came or went the set stands without looking at the windows.
+    std::optional<uint64_t> liveIDsRevision_;
     PendingWork pending_;
     // Finished captures and probes hold this weakly.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

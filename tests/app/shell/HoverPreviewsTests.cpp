@@ -233,6 +233,16 @@ TEST_F(Hover, TheCachesArePrunedToTheLiveWindowsAfterEveryChange) {
         {"an application quit", [](Hover& t) { t.mac.desktop.quit(502); }},
         {"a window retitled", [](Hover& t) { t.mac.desktop.setTitle(t.mac.desktop.windowTitled(501, "Sent")->serial, "Sent 2"); }},
         {"a window opened after it", [](Hover& t) { t.mac.desktop.openWindow(501, test::window("Outbox", Rect(40, 60, 500, 400))); }},
+        {"a window moved and resized",
+         [](Hover& t) {
+             const auto serial = t.mac.desktop.windowTitled(501, "Sent 2")->serial;
+             t.mac.desktop.moveWindow(serial, Point(300, 200));
+             t.mac.desktop.resizeWindow(serial, Size(420, 380));
+         }},
+        {"a window minimised", [](Hover& t) { t.mac.desktop.setMinimized(t.mac.desktop.windowTitled(501, "Outbox")->serial, true); }},
+        {"an application hidden", [](Hover& t) { t.mac.desktop.hide(501); }},
+        {"an application shown again", [](Hover& t) { t.mac.desktop.unhide(501); }},
+        {"a window closed", [](Hover& t) { t.mac.desktop.closeWindow(t.mac.desktop.windowTitled(501, "Drafts")->serial); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
