@@ -63,6 +63,10 @@ bool WindowRuleService::apply(const WindowRule& rule, const std::string& windowI
 
 void WindowRuleService::windowsChanged() {
     if (!windows_.isRunning() || !windows_.hasLoaded()) return;
+    const uint64_t idsRevision = windows_.windowIDsRevision();
+    if (lastLook_ && !lastLook_->gaveStopped && lastLook_->windowIDsRevision == idsRevision &&
+        lastLook_->order == apps_.order())
+        return;
     std::vector<int32_t>& running = looks_.running;
     running.assign(apps_.order().begin(), apps_.order().end());
     std::sort(running.begin(), running.end());
@@ -78,10 +82,13 @@ void WindowRuleService::windowsChanged() {
     std::vector<std::pair<int32_t, uint64_t>>& given = looks_.given;
     given.clear();
     auto last = givenRevisions_.cbegin();
+    bool gaveStopped = false;
     for (const auto& [pid, list] : windows_.windowsByPID()) {
         // A process that is not running loses its seen ids in this very look; its windows are
         // always given.
-        if (isRunning(pid)) {
+        if (!isRunning(pid)) {
+            gaveStopped = gaveStopped || !list.empty();
+        } else {
             const uint64_t revision = windows_.idsRevision(pid);
             given.emplace_back(pid, revision);
             while (last != givenRevisions_.cend() && last->first < pid) ++last;
@@ -90,6 +97,10 @@ void WindowRuleService::windowsChanged() {
         for (const LiveWindow& window : list) records.push_back(&window.record);
     }
     std::swap(givenRevisions_, given);
+    if (!lastLook_) lastLook_.emplace();
+    lastLook_->windowIDsRevision = idsRevision;
+    lastLook_->order.assign(apps_.order().begin(), apps_.order().end());
+    lastLook_->gaveStopped = gaveStopped;
     const std::vector<WindowRecord> fresh = tracker_.newWindowsOfRunning(records, running);
     if (fresh.empty() || !isActive()) return;
     const auto& all = rules.get();
@@ -139,6 +150,7 @@ void WindowRuleService::reapplyAfterDisplayChange() {
 void WindowRuleService::resetTracking() {
     tracker_ = NewWindowTracker{};
     givenRevisions_.clear();
+    lastLook_.reset();
     if (displayDebounce_.work) displayDebounce_.work->cancel();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,6 +73,14 @@ private:
     // The ids revision of each running process whose windows the tracker was given at the last
     // look: they are all among the ids it has seen, and are not given again until they change.
     std::vector<std::pair<int32_t, uint64_t>> givenRevisions_;  // ascending by process
+    // What the last look was made of. While no window id came or went, the same processes run
+    // and the last look gave no process that had stopped, a look would find no new window.
+    struct LastLook {
+        uint64_t windowIDsRevision = 0;
+        std::vector<int32_t> order;
+        bool gaveStopped = false;
+    };
+    std::optional<LastLook> lastLook_;
     // The lists of a look, kept so that a look allocates nothing anew.
     struct Looks {
         std::vector<int32_t> running;

@@ -96,6 +96,24 @@ TEST_F(Rules, TheTrackerSeesWhatATrackerGivenEveryWindowSees) {
              mac.desktop.setTitle(serial(501, "Inbox"), "Inbox (1)");
          }},
         {"a look while it is gone", [&] { mac.desktop.setTitle(serial(501, "Inbox (1)"), "Inbox (2)"); }},
+        {"a raise", [&] { mac.desktop.raise(serial(501, "Inbox (2)")); }},
+        {"a resize", [&] { mac.desktop.resizeWindow(serial(501, "Reply"), Size(640, 420)); }},
+        {"a minimise", [&] { mac.desktop.setMinimized(serial(501, "Sent items"), true); }},
+        {"a window opened while inactive", [&] {
+             active = false;
+             open(501, "Later", {400, 200, 500, 400});
+         }},
+        {"a title while inactive", [&] { mac.desktop.setTitle(serial(501, "Later"), "Later 2"); }},
+        {"a window opened once active again", [&] {
+             active = true;
+             open(501, "Notes", {500, 300, 500, 400});
+         }},
+        {"an application hidden", [&] { mac.desktop.hide(501); }},
+        {"an application shown again", [&] { mac.desktop.unhide(501); }},
+        {"a window closed and another opened", [&] {
+             mac.desktop.closeWindow(serial(501, "Notes"));
+             open(501, "Outbox", {500, 300, 500, 400});
+         }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
