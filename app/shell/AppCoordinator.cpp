@@ -179,6 +179,18 @@ void AppCoordinator::wireServices() {
         const auto& ids = services_.store().settings().hideTaskbarForApps;
         return std::set<std::string>(ids.begin(), ids.end());
     });
+    // The watcher evaluates several times per change: the set is made again only once the
+    // setting changed.
+    fullScreen.alwaysHideForRevision =
+        weaklyOr(alive_, std::optional<uint64_t>{},
+                 [this, seen = std::make_shared<std::pair<std::vector<std::string>, uint64_t>>()] {
+                     const auto& ids = services_.store().settings().hideTaskbarForApps;
+                     if (ids != seen->first) {
+                         seen->first = ids;
+                         ++seen->second;
+                     }
+                     return std::optional<uint64_t>(seen->second);
+                 });
     fullScreen.onChange = weakly(alive_, [this] { bars_.applyFullScreenState(); });
     TitleBarMenuWatcherSeam& titleBarMenu = s.titleBarMenu();
     titleBarMenu.excludedApps = weaklyOr(alive_, std::set<std::string>{}, [this] {

@@ -97,6 +97,8 @@ public:
     std::function<void()> onChange;
     std::function<std::vector<DisplayArea>()> displays;
     std::function<std::set<std::string>()> alwaysHideFor;
+    // Changes whenever `alwaysHideFor` may answer otherwise.
+    std::function<std::optional<uint64_t>()> alwaysHideForRevision;
     virtual std::set<std::string> coveredDisplayIDs() const = 0;
     virtual void start() = 0;
     virtual void stop() = 0;

@@ -75,7 +75,13 @@ void FullScreenWatcher::evaluate(bool recheck) {
     inputs.windows = sampleWindows();
     inputs.menuBarHidden =
         platform_.defaults->domain(platform::DefaultsDomain::global).boolValue(menuBarHidingKey).value == true;
-    if (alwaysHideFor) inputs.alwaysHideFor = alwaysHideFor();
+    const auto revision = alwaysHideForRevision ? alwaysHideForRevision() : std::nullopt;
+    if (!alwaysHideFor_ || !revision || revision != alwaysHideForAt_) {
+        alwaysHideFor_ = std::make_shared<const std::set<std::string>>(alwaysHideFor ? alwaysHideFor()
+                                                                                     : std::set<std::string>{});
+        alwaysHideForAt_ = revision;
+    }
+    inputs.alwaysHideFor = alwaysHideFor_;
     inputs.trusted = platform_.accessibility->isProcessTrusted();
     // Nothing it reads changed and no grace second runs: it would find what it found.
     if (recheck && lastInputs_ && *lastInputs_ == inputs && uncoveredSince_.empty()) return;
@@ -91,7 +97,7 @@ void FullScreenWatcher::evaluate(bool recheck) {
     if (nativeID) covered.insert(*nativeID);
 
     const auto bundleID = front ? front->bundleIdentifier() : std::nullopt;
-    if (front && *frontPID != ownPID_ && bundleID && inputs.alwaysHideFor.count(*bundleID)) {
+    if (front && *frontPID != ownPID_ && bundleID && inputs.alwaysHideFor->count(*bundleID)) {
         auto target = focusedWindowDisplayID(*frontPID, areas);
         if (!target) {
             for (const auto& area : areas) {

@@ -55,6 +55,9 @@ public:
     std::function<std::vector<DisplayArea>()> displays = [] { return std::vector<DisplayArea>{}; };
     // Bundle identifiers whose front window sends the bar away once it fills most of its display.
     std::function<std::set<std::string>()> alwaysHideFor = [] { return std::set<std::string>{}; };
+    // Changes whenever `alwaysHideFor` may answer otherwise; none (or no function): it is asked
+    // at every evaluation.
+    std::function<std::optional<uint64_t>()> alwaysHideForRevision;
 
     // Starts the 1 s timer and the Space, activation and screen observers, then evaluates.
     void start();
@@ -98,14 +101,22 @@ private:
         // Shared with the sample it came from: an unchanged sample is told by its address.
         std::shared_ptr<const std::vector<ScreenWindow>> windows;
         bool menuBarHidden = false;
-        std::set<std::string> alwaysHideFor;
+        // Shared with the list it came from, as the windows are.
+        std::shared_ptr<const std::set<std::string>> alwaysHideFor;
         bool trusted = false;
         friend bool operator==(const Inputs& a, const Inputs& b) {
-            return a.areas == b.areas && a.frontPID == b.frontPID &&
-                   (a.windows == b.windows || (a.windows && b.windows && *a.windows == *b.windows)) &&
-                   a.menuBarHidden == b.menuBarHidden && a.alwaysHideFor == b.alwaysHideFor && a.trusted == b.trusted;
+            return a.areas == b.areas && a.frontPID == b.frontPID && same(a.windows, b.windows) &&
+                   a.menuBarHidden == b.menuBarHidden && same(a.alwaysHideFor, b.alwaysHideFor) &&
+                   a.trusted == b.trusted;
+        }
+        template <typename T>
+        static bool same(const std::shared_ptr<const T>& a, const std::shared_ptr<const T>& b) {
+            return a == b || (a && b && *a == *b);
         }
     };
+    // The applications that always hide the bar, as last asked, and the revision they had then.
+    std::shared_ptr<const std::set<std::string>> alwaysHideFor_;
+    std::optional<uint64_t> alwaysHideForAt_;
     std::optional<Inputs> lastInputs_;
     // Reads only what changed in the window list since the last sample; the windows are made
     // again only from a list that is not the very same as the last one.

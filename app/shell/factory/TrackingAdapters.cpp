@@ -55,6 +55,9 @@ FullScreenWatcherAdapter::FullScreenWatcherAdapter(const platform::Platform& pla
     };
     service_.displays = [this] { return displays ? displays() : std::vector<DisplayArea>{}; };
     service_.alwaysHideFor = [this] { return alwaysHideFor ? alwaysHideFor() : std::set<std::string>{}; };
+    service_.alwaysHideForRevision = [this] {
+        return alwaysHideForRevision ? alwaysHideForRevision() : std::optional<uint64_t>{};
+    };
 }
 
 WindowFitterAdapter::WindowFitterAdapter(const platform::Platform& platform, DiagnosticsCenter& diagnostics)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -212,6 +213,69 @@ TEST_F(FullScreen, ListedApplicationsGiveWayWhenOneWindowFillsMostOfItsDisplay) 
     watcher.evaluate();
     mac.loop.advance(1.0);
     EXPECT_EQ(watcher.coveredDisplayIDs, Ids{});
+}
+
+// The listed applications are asked again only when their revision changed; each evaluation
+// finds what a watcher asking at every evaluation finds.
+TEST_F(FullScreen, TheListedApplicationsAreAskedAgainOnlyWhenTheirRevisionChanges) {
+    Ids listed{"com.example.player"};
+    std::optional<uint64_t> revision = 1;
+    int asked = 0;
+    watcher.alwaysHideFor = [&] {
+        ++asked;
+        return listed;
+    };
+    watcher.alwaysHideForRevision = [&] { return revision; };
+    const uint64_t player = playerWindow();  // retitled below
+    fill(player, Rect(0, 0, 1440, 800));
+    watcher.start();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int asks;  // how often the list is asked for at one evaluation
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, 0},
+        {"the window retitled", [&] { mac.desktop.setTitle(player, "Film"); }, 0},
+        {"the list changed with its revision",
+         [&] {
+             listed = {"com.example.editor"};
+             ++*revision;
+         },
+         1},
+        {"the list changed back with its revision",
+         [&] {
+             listed = {"com.example.player"};
+             ++*revision;
+         },
+         1},
+        {"the window moved to the other display", [&] { fill(player, Rect(1440, -180, 1920, 918)); }, 0},
+        {"the window shrunk", [&] { fill(player, Rect(1440, -180, 800, 600)); }, 0},
+        {"the editor in front", [&] { mac.desktop.activate(102); }, 0},
+        {"the player in front again, filling its display",
+         [&] {
+             mac.desktop.activate(101);
+             fill(player, Rect(0, 0, 1440, 800));
+         },
+         0},
+        {"the player minimised", [&] { mac.desktop.setMinimized(player, true); }, 0},
+        {"the player back", [&] { mac.desktop.setMinimized(player, false); }, 0},
+        {"the player hidden", [&] { mac.desktop.hide(101); }, 0},
+        {"no revision", [&] { revision.reset(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const int before = asked;
+        watcher.evaluate();
+        EXPECT_EQ(asked - before, c.asks);
+        mac.loop.advance(2.0);  // the re-checks, the timer and any grace second
+        FullScreenWatcher fresh(mac.platform(), diagnostics);
+        fresh.displays = watcher.displays;
+        fresh.alwaysHideFor = [&] { return listed; };
+        fresh.evaluate();
+        EXPECT_EQ(watcher.coveredDisplayIDs, fresh.coveredDisplayIDs);
+    }
 }
 
 TEST_F(FullScreen, AListedApplicationWhoseFocusedWindowCannotBeLocatedFallsBackToTheMainDisplay) {
