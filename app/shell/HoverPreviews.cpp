@@ -183,11 +183,17 @@ void HoverPreviews::precaptureFocusedWindow() {
                             [](const std::string* a, const std::string& b) { return *a == b; })) {
                 liveWindowIDs_.clear();
                 for (const std::string* id : ids) liveWindowIDs_.insert(liveWindowIDs_.end(), *id);
+                ++liveIDsVersion_;
             }
         }
         liveIDsRevision_ = revision;
     }
-    services_.previews().prune(liveWindowIDs_);
+    PreviewServiceSeam& previews = services_.previews();
+    const std::pair<uint64_t, uint64_t> pruning{liveIDsVersion_, previews.storedImages()};
+    if (pruning != prunedAt_) {
+        previews.prune(liveWindowIDs_);
+        prunedAt_ = pruning;
+    }
 
     if (!thumbnailsWanted()) return;
     const auto pid = frontmostPID(*platform_.workspace);

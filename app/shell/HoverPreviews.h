@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell/HitTarget.h"
@@ -79,6 +80,10 @@ private:
     // The registry's id revision when `liveWindowIDs_` was last made or confirmed: while no id
     // came or went the set stands without looking at the windows.
     std::optional<uint64_t> liveIDsRevision_;
+    // What the last prune was given: a prune with the same set and no image stored since would
+    // leave the caches as they are.
+    uint64_t liveIDsVersion_ = 0;
+    std::optional<std::pair<uint64_t, uint64_t>> prunedAt_;
     PendingWork pending_;
     // Finished captures and probes hold this weakly.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

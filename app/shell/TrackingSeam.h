@@ -116,6 +116,8 @@ public:
     virtual void refreshThumbnail(const WindowRecord& record) = 0;
     // Forgets the windows not in `ids`.
     virtual void prune(const std::set<std::string>& ids) = 0;
+    // Changes whenever an image was stored.
+    virtual uint64_t storedImages() const { return 0; }
     // Empties the capture cache and the last images.
     virtual void clearCaches() = 0;
 };

@@ -125,6 +125,7 @@ void PreviewService::clear() {
 }
 
 void PreviewService::store(const std::string& id, const Image& image) {
+    ++storedImages_;
     cache[id] = {image, platform_.clock->uptime()};
     lastImages[id] = image;
 }

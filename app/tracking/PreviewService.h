@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,6 +69,8 @@ public:
     void refreshThumbnail(const WindowRecord& record, std::function<void()> completion = {});
     // Forgets the windows not in `ids`.
     void prune(const std::set<std::string>& ids);
+    // Counts the images stored: while it stays, the caches gained no window.
+    uint64_t storedImages() const { return storedImages_; }
     void clear();
 
 private:
@@ -83,6 +86,7 @@ private:
     platform::Platform platform_;
     DiagnosticsCenter& diagnostics_;
     const ScreenCaptureAccess& screenCaptureAccess_;
+    uint64_t storedImages_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

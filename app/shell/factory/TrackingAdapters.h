@@ -149,6 +149,7 @@ public:
     }
     void refreshThumbnail(const WindowRecord& record) override { service_.refreshThumbnail(record); }
     void prune(const std::set<std::string>& ids) override { service_.prune(ids); }
+    uint64_t storedImages() const override { return service_.storedImages(); }
     void clearCaches() override { service_.clear(); }
 
 private:

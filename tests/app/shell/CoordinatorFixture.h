@@ -558,6 +558,9 @@ struct RecordingFactory : ServiceFactory {
         }
         void refreshThumbnail(const WindowRecord& record) override { calls("capture " + record.id); }
         void prune(const std::set<std::string>& ids) override { kept = ids; }
+        // Images stored so far.
+        uint64_t stored = 0;
+        uint64_t storedImages() const override { return stored; }
         void clearCaches() override { calls("previews cleared"); }
     };
     struct FullScreen : FullScreenWatcherSeam {

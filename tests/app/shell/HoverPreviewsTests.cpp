@@ -243,6 +243,11 @@ TEST_F(Hover, TheCachesArePrunedToTheLiveWindowsAfterEveryChange) {
         {"an application hidden", [](Hover& t) { t.mac.desktop.hide(501); }},
         {"an application shown again", [](Hover& t) { t.mac.desktop.unhide(501); }},
         {"a window closed", [](Hover& t) { t.mac.desktop.closeWindow(t.mac.desktop.windowTitled(501, "Drafts")->serial); }},
+        {"an image stored of a window that went",
+         [](Hover& t) {
+             t.factory.previews->kept.insert("gone:1");
+             ++t.factory.previews->stored;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
