@@ -95,10 +95,12 @@ bool WindowListReader::readInPlace(const PropertyValue::Array& list) {
     std::vector<size_t> differing;
     // A new order moves many entries, which the full read takes over without reading them again.
     const size_t most = std::max<size_t>(8, list.size() / 64);
-    for (size_t position = 0; position < list.size(); ++position) {
-        const auto* dictionary = list[position].asDictionary();
-        if (!dictionary) return false;
-        if (dictionary == slots_[position].dictionary) continue;
+    const size_t count = list.size();
+    for (size_t position = 0; position < count; ++position) {
+        // Most entries are the very ones of the last list: they are passed over in a tight loop.
+        while (position < count && list[position].asDictionary() == slots_[position].dictionary) ++position;
+        if (position == count) break;
+        if (!list[position].asDictionary()) return false;
         if (differing.size() == most) return false;
         differing.push_back(position);
     }
