@@ -84,16 +84,21 @@ void ButtonRefresh::refreshButtons() {
     input.windowsAvailable = services_.permission.isTrusted() && windows.isRunning();
     size_t count = 0;
     if (input.windowsAvailable) {
-        const std::vector<DisplayArea> areas = services_.displays.areas();
+        std::vector<DisplayArea> areas = services_.displays.areas();
+        // A slot's display follows from its frame and the displays alone: while both are what
+        // they were at the last refresh, so is the display, whichever window the slot holds now.
+        const bool sameAreas = areas == placedOn_;
         windows.forEachWindow([&](const LiveWindow& window) {
             if (settings.currentSpaceOnly && !window.onCurrentSpace) return;
             // The display id the slot held is kept for the one given below: the registry's
             // records carry none, and copying one over would free it only to make it again.
             std::optional<std::string> displayID;
+            std::optional<Rect> frameBefore;
             if (count == input.windows.size()) {
                 input.windows.push_back(window.record);
             } else {
                 displayID = std::move(input.windows[count].displayID);
+                frameBefore = input.windows[count].frame;
                 input.windows[count] = window.record;
             }
             WindowRecord& record = input.windows[count++];
@@ -106,6 +111,10 @@ void ButtonRefresh::refreshButtons() {
                 }
             };
             if (!record.frame) return;
+            if (sameAreas && frameBefore == record.frame) {
+                record.displayID = std::move(displayID);
+                return;
+            }
             // The display the window overlaps most, the first of equals, found in place: most
             // windows overlap one, and copying the area would cost more than finding it.
             const DisplayArea* best = nullptr;
@@ -122,6 +131,7 @@ void ButtonRefresh::refreshButtons() {
             else
                 record.displayID.reset();
         });
+        placedOn_ = std::move(areas);
     }
     input.windows.erase(input.windows.begin() + static_cast<std::ptrdiff_t>(count), input.windows.end());
     input.pinned = services_.store.pinned();

@@ -66,6 +66,8 @@ private:
     // The last refresh's input. Each refresh writes over it in place, which keeps the storage
     // of its records' strings instead of allocating them all again.
     TaskbarInput input_;
+    // The displays the last refresh placed the windows of `input_` on.
+    std::vector<DisplayArea> placedOn_;
     // What the last prune kept the order to: the application keys in the registry's order, the
     // window ids each with the number of the last check that met it, and the tracker's changes
     // and the registry's window ids revision then.

@@ -155,6 +155,62 @@ TEST_F(Buttons, TheOrderFollowsEachChangeBetweenRefreshes) {
     EXPECT_EQ(order.ranks().size(), live.size());
 }
 
+// With a bar per display showing its own windows, a window's button follows the window when it
+// moves and when the displays change under it.
+TEST_F(Buttons, AWindowsButtonIsOnTheBarOfItsDisplayAfterEachChange) {
+    launch([](TaskbarSettings& s) {
+        s.displayMode = DisplayMode::allDisplays;
+        s.multiDisplayWindows = MultiDisplayWindows::thatDisplay;
+    });
+    const std::string inbox = windowButton(501, "Inbox");
+    const auto barsShowing = [&](const std::string& id) {
+        std::vector<std::string> shown;
+        for (const auto& [display, bar] : coordinator->bars().byDisplay())
+            if (std::any_of(bar->items().begin(), bar->items().end(), [&](const TaskbarItem& i) { return i.id == id; }))
+                shown.push_back(display);
+        return shown;
+    };
+    // The display the window overlaps most in the simulation.
+    const auto displayOfInbox = [&] {
+        const Rect w = mac.desktop.windowTitled(501, "Inbox")->frame;
+        std::string best;
+        double most = 0;
+        for (const sim::SimDisplay& d : mac.desktop.displays()) {
+            const double width = std::min(w.maxX(), d.frame.maxX()) - std::max(w.minX(), d.frame.minX());
+            const double height = std::min(w.maxY(), d.frame.maxY()) - std::max(w.minY(), d.frame.minY());
+            if (width > 0 && height > 0 && width * height > most) {
+                most = width * height;
+                best = d.uuid.value_or("");
+            }
+        }
+        return best;
+    };
+    const uint64_t serial = mac.desktop.windowTitled(501, "Inbox")->serial;
+    const struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"at launch", [] {}},
+        {"moved to the second display", [&] { mac.desktop.moveWindow(serial, {1600, 100}); }},
+        {"a title changed elsewhere", [&] { mac.desktop.setTitle(mac.desktop.windowTitled(501, "Sent")->serial, "Old"); }},
+        {"moved back", [&] { mac.desktop.moveWindow(serial, {100, 80}); }},
+        {"the second display made primary", [&] { mac.desktop.setPrimaryDisplay(2); }},
+        {"moved onto the other display", [&] { mac.desktop.moveWindow(serial, {-1300, 100}); }},
+        {"moved mostly past the last display", [&] { mac.desktop.moveWindow(serial, {1860, 100}); }},
+        {"a display plugged in under it", [&] {
+             mac.desktop.plugDisplay({.id = 3, .uuid = "U3", .frame = Rect(1920, 0, 1920, 1080)});
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        settle();
+        mac.loop.advance(1.0);
+        const std::string expected = displayOfInbox();
+        ASSERT_FALSE(expected.empty()) << step.what;
+        EXPECT_EQ(barsShowing(inbox), std::vector<std::string>{expected}) << step.what;
+    }
+}
+
 // The user order forgets buttons that went only once the registry has read every process.
 TEST(ButtonOrder, IsPrunedOnlyAfterTheRegistryLoaded) {
     sim::SimMac mac{liveScenario()};
