@@ -9,8 +9,9 @@ double OrderTracker::rank(std::string_view key) {
 
 const OrderTracker::Entry& OrderTracker::entry(std::string_view key) {
     if (const auto it = ranks_.find(key); it != ranks_.end()) return *it;
-    rankAtEnd(key);
-    return *ranks_.find(key);
+    ++changes_;
+    next_ += 1.0;
+    return *ranks_.emplace(std::string(key), next_).first;
 }
 
 double OrderTracker::Run::rank(std::string_view prefix, std::string_view rest) {

@@ -53,6 +53,8 @@ private:
     // original's. Erasing entries drops them too.
     struct LastRun {
         std::vector<const Entry*> entries;
+        // The storage of the run before, which the next run fills: runs allocate nothing.
+        std::vector<const Entry*> spare;
         LastRun() = default;
         LastRun(const LastRun&) {}
         LastRun(LastRun&&) = default;
@@ -78,8 +80,8 @@ private:
 // tracker, and the tracker is not pruned during it.
 class OrderTracker::Run {
 public:
-    explicit Run(OrderTracker& tracker) : tracker_(tracker) { seen_.reserve(tracker.lastRun_.entries.size()); }
-    ~Run() { tracker_.lastRun_.entries = std::move(seen_); }
+    explicit Run(OrderTracker& tracker) : tracker_(tracker), seen_(tracker.lastRun_.spare) { seen_.clear(); }
+    ~Run() { tracker_.lastRun_.entries.swap(seen_); }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
@@ -88,7 +90,8 @@ public:
 
 private:
     OrderTracker& tracker_;
-    std::vector<const Entry*> seen_;
+    // The entries this run met, in its order.
+    std::vector<const Entry*>& seen_;
     // Where in the last run to look first.
     size_t next_ = 0;
     // The key of a lookup, reused.
