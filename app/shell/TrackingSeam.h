@@ -116,7 +116,7 @@ public:
     virtual void refreshThumbnail(const WindowRecord& record) = 0;
     // Forgets the windows not in `ids`.
     virtual void prune(const std::set<std::string>& ids) = 0;
-    // Changes whenever an image was stored.
+    // Changes whenever an image was stored of a window the caches did not hold.
     virtual uint64_t storedImages() const { return 0; }
     // Empties the capture cache and the last images.
     virtual void clearCaches() = 0;

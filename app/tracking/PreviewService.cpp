@@ -125,9 +125,9 @@ void PreviewService::clear() {
 }
 
 void PreviewService::store(const std::string& id, const Image& image) {
-    ++storedImages_;
-    cache[id] = {image, platform_.clock->uptime()};
-    lastImages[id] = image;
+    const bool cached = cache.insert_or_assign(id, CacheEntry{image, platform_.clock->uptime()}).second;
+    const bool kept = lastImages.insert_or_assign(id, image).second;
+    if (cached || kept) ++storedImages_;
 }
 
 void PreviewService::capture(std::vector<WindowRecord> records, std::function<void(Images)> completion) {

@@ -69,7 +69,8 @@ public:
     void refreshThumbnail(const WindowRecord& record, std::function<void()> completion = {});
     // Forgets the windows not in `ids`.
     void prune(const std::set<std::string>& ids);
-    // Counts the images stored: while it stays, the caches gained no window.
+    // Counts the images stored of windows the caches did not hold: while it stays, the caches
+    // gained no window (a new image of a window they hold leaves it).
     uint64_t storedImages() const { return storedImages_; }
     void clear();
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -219,6 +223,43 @@ TEST_F(Previews, PruningKeepsOnlyTheGivenWindows) {
     service.clear();
     EXPECT_TRUE(service.cache.empty());
     EXPECT_TRUE(service.lastImages.empty());
+}
+
+// The count moves exactly when the caches gained a window: a prune to the windows held before
+// it would then leave the caches as they are.
+TEST_F(Previews, TheStoredCountMovesOnlyWhenTheCachesGainAWindow) {
+    const auto held = [&] {
+        std::set<std::string> ids;
+        for (const auto& [id, entry] : service.cache) ids.insert(id);
+        for (const auto& [id, image] : service.lastImages) ids.insert(id);
+        return ids;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"one window captured", [&] { refresh(record(wide)); }},
+        {"the same window again", [&] { refresh(record(wide)); }},
+        {"both in a batch", [&] { thumbnails({record(wide), record(small)}); }},
+        {"both again after the fresh time", [&] {
+             mac.loop.advance(11);
+             thumbnails({record(wide), record(small)});
+         }},
+        {"one pruned", [&] { service.prune({id(small)}); }},
+        {"the pruned one captured again", [&] { refresh(record(wide)); }},
+        {"all cleared", [&] { service.clear(); }},
+        {"captured after the clear", [&] { refresh(record(small)); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto before = held();
+        const uint64_t count = service.storedImages();
+        step.act();
+        const auto after = held();
+        const bool gained = !std::includes(before.begin(), before.end(), after.begin(), after.end());
+        EXPECT_EQ(service.storedImages() != count, gained);
+    }
 }
 
 TEST_F(Previews, PruningDropsEveryEntryMissingFromTheSetWhereverItFallsInOrder) {
