@@ -159,35 +159,37 @@ bool HoverPreviews::sameLiveWindows(const WindowRegistrySeam& windows) {
     return at == kept.size();
 }
 
-void HoverPreviews::precaptureFocusedWindow() {
-    WindowRegistrySeam& windows = services_.windows();
+void HoverPreviews::updateLiveWindowIDs(WindowRegistrySeam& windows) {
     // Most changes only retitle, move, restack or refocus windows and list the same ids as at
     // the last prune, each process's perhaps in another order: the set of ids stays as it is.
     const auto revision = windows.windowIDsRevision();
-    if (!revision || revision != liveIDsRevision_) {
-        if (!sameLiveWindows(windows)) {
-            // The ids in sorted order equal the set's when no window came or went (an id listed
-            // twice makes them differ): only then is the set kept.
-            std::vector<const std::string*>& ids = liveWindowScratch_;
-            ids.clear();
-            size_t count = 0;
-            windows.forEachWindow([&count](const LiveWindow&) { ++count; });
-            liveWindowOrder_.resize(count);
-            windows.forEachWindow([&](const LiveWindow& window) {
-                // Assigned in place, so that the kept strings reuse their buffers.
-                liveWindowOrder_[ids.size()] = window.record.id;
-                ids.push_back(&liveWindowOrder_[ids.size()]);
-            });
-            std::sort(ids.begin(), ids.end(), byText);
-            if (!std::equal(ids.begin(), ids.end(), liveWindowIDs_.begin(), liveWindowIDs_.end(),
-                            [](const std::string* a, const std::string& b) { return *a == b; })) {
-                liveWindowIDs_.clear();
-                for (const std::string* id : ids) liveWindowIDs_.insert(liveWindowIDs_.end(), *id);
-                ++liveIDsVersion_;
-            }
-        }
-        liveIDsRevision_ = revision;
-    }
+    if (revision && revision == liveIDsRevision_) return;
+    liveIDsRevision_ = revision;
+    if (sameLiveWindows(windows)) return;
+    // The ids in sorted order equal the set's when no window came or went (an id listed
+    // twice makes them differ): only then is the set kept.
+    std::vector<const std::string*>& ids = liveWindowScratch_;
+    ids.clear();
+    size_t count = 0;
+    windows.forEachWindow([&count](const LiveWindow&) { ++count; });
+    liveWindowOrder_.resize(count);
+    windows.forEachWindow([&](const LiveWindow& window) {
+        // Assigned in place, so that the kept strings reuse their buffers.
+        liveWindowOrder_[ids.size()] = window.record.id;
+        ids.push_back(&liveWindowOrder_[ids.size()]);
+    });
+    std::sort(ids.begin(), ids.end(), byText);
+    if (std::equal(ids.begin(), ids.end(), liveWindowIDs_.begin(), liveWindowIDs_.end(),
+                   [](const std::string* a, const std::string& b) { return *a == b; }))
+        return;
+    liveWindowIDs_.clear();
+    for (const std::string* id : ids) liveWindowIDs_.insert(liveWindowIDs_.end(), *id);
+    ++liveIDsVersion_;
+}
+
+void HoverPreviews::precaptureFocusedWindow() {
+    WindowRegistrySeam& windows = services_.windows();
+    updateLiveWindowIDs(windows);
     PreviewServiceSeam& previews = services_.previews();
     const std::pair<uint64_t, uint64_t> pruning{liveIDsVersion_, previews.storedImages()};
     if (pruning != prunedAt_) {

@@ -65,6 +65,9 @@ private:
     // Whether the registry lists the ids of the last prune, perhaps in another order within a
     // process; that order is then kept instead.
     bool sameLiveWindows(const WindowRegistrySeam& windows);
+    // Brings `liveWindowIDs_` up to date with the registry, counting in `liveIDsVersion_` each
+    // time the set changes.
+    void updateLiveWindowIDs(WindowRegistrySeam& windows);
 
     platform::Platform platform_;
     DiagnosticsCenter& diagnostics_;
