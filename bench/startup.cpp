@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <optional>
 
 #include <QElapsedTimer>
 #include <QPaintEvent>
@@ -44,18 +45,19 @@ void BM_StartupToFirstBarPainted(benchmark::State& state) {
         const double made = clock.nsecsElapsed() / 1e6;
         FirstPaint watch;
         qApp->installEventFilter(&watch);
-        double launched = 0, painted = 0;
-        {
-            // As `tamsel` does: the screens paint after the bar.
-            std::vector<QWidget*> screens;
-            for (const auto& view : run->screens) screens.push_back(view.get());
-            ScreenPaintGate gate(std::move(screens));
-            run->program.launch();
-            gate.launched();
-            launched = clock.nsecsElapsed() / 1e6;
-            while (!watch.painted && clock.elapsed() < 10000) run->run(0.001);
-            painted = clock.nsecsElapsed() / 1e6;
-        }
+        // As `tamsel` does: the screens paint after the bar.
+        std::vector<QWidget*> screens;
+        for (const auto& view : run->screens) screens.push_back(view.get());
+        std::optional<ScreenPaintGate> gate(std::in_place, std::move(screens));
+        run->program.launch();
+        gate->launched();
+        const double launched = clock.nsecsElapsed() / 1e6;
+        while (!watch.painted && clock.elapsed() < 10000) run->run(0.001);
+        const double painted = clock.nsecsElapsed() / 1e6;
+        // The clock stops at the first bar painted: the screens' own first picture, which
+        // closing the gate paints at once, comes after it.
+        state.PauseTiming();
+        gate.reset();
         qApp->removeEventFilter(&watch);
         state.counters["qt_ms"] = qt;
         state.counters["scenario_ms"] = parsed - qt;
@@ -63,7 +65,6 @@ void BM_StartupToFirstBarPainted(benchmark::State& state) {
         state.counters["launch_ms"] = launched - made;
         state.counters["first_paint_ms"] = painted - launched;
         state.counters["total_ms"] = painted;
-        state.PauseTiming();
         run.reset();
         state.ResumeTiming();
     }
