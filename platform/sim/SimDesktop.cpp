@@ -114,10 +114,10 @@ SimApp* SimDesktop::findApp(int32_t pid) {
 const SimApp* SimDesktop::findApp(int32_t pid) const {
     // No two applications share a pid.
     if (foundApp_ < apps_.size() && apps_[foundApp_].pid == pid) return &apps_[foundApp_];
-    const auto it = appIndex_.find(pid);
-    if (it == appIndex_.end()) return nullptr;
-    foundApp_ = it->second;
-    return &apps_[it->second];
+    const size_t* place = appIndex_.find(pid);
+    if (!place) return nullptr;
+    foundApp_ = *place;
+    return &apps_[*place];
 }
 
 void SimDesktop::reindexApps() {

@@ -560,8 +560,41 @@ private:
     std::vector<InstalledApp> installed_;
     std::optional<std::string> defaultBrowser_;
     std::vector<SimApp> apps_;  // launch order, ended ones kept
-    // Hashed: every accessibility read and every listed window looks its application up.
-    std::unordered_map<int32_t, size_t> appIndex_;  // pid to its place in `apps_`
+    // Pid to place in `apps_`. Every accessibility read, every running-application read and
+    // every listed window looks its application up, so the small pids the desktop hands out
+    // are looked up in a table by the pid itself, without hashing; any other pid is hashed.
+    // Reads and writes as a map from pid to place.
+    class AppPlaces {
+    public:
+        const size_t* find(int32_t pid) const {
+            if (pid >= 0 && pid < tableEnd) {
+                const auto at = static_cast<size_t>(pid);
+                return at < table_.size() && table_[at] != none ? &table_[at] : nullptr;
+            }
+            const auto it = others_.find(pid);
+            return it == others_.end() ? nullptr : &it->second;
+        }
+        bool contains(int32_t pid) const { return find(pid) != nullptr; }
+        // The place of the pid, 0 when it had none.
+        size_t& operator[](int32_t pid) {
+            if (pid < 0 || pid >= tableEnd) return others_[pid];
+            const auto at = static_cast<size_t>(pid);
+            if (at >= table_.size()) table_.resize(at + 1, none);
+            if (table_[at] == none) table_[at] = 0;
+            return table_[at];
+        }
+        void clear() {
+            table_.clear();
+            others_.clear();
+        }
+
+    private:
+        static constexpr int32_t tableEnd = 1 << 16;
+        static constexpr size_t none = std::numeric_limits<size_t>::max();
+        std::vector<size_t> table_;  // by pid; `none` where no application has it
+        std::unordered_map<int32_t, size_t> others_;
+    };
+    AppPlaces appIndex_;
     // The window-list entry of a window as last listed, with what it was made from: a window
     // that did not change since is listed with the same entry, not a new one.
     struct ListedWindow {
@@ -584,7 +617,7 @@ private:
         SimWindow window;
         mutable ListedWindow listed;  // empty until listed
     };
-    std::unordered_map<uint64_t, HeldWindow> windows_;  // by serial; hashed, as `appIndex_`
+    std::unordered_map<uint64_t, HeldWindow> windows_;  // by serial, hashed
     // The application and the window found last: reads come in runs about one window, and about
     // the windows of one application. The application is checked by its pid where it stands;
     // the window is forgotten when it closes.

@@ -533,3 +533,42 @@ TEST(SimDesktop, TheElementAtAPointIsTheDeepestOfTheTitleArea) {
     const auto size = ax.copyAttributeValue(*close.elementValue(), "AXSize").value.axValue()->sizeValue();
     EXPECT_EQ(position->y + size->height / 2, 60 + 14);
 }
+
+// Looking an application up by its pid finds what a search of every application finds, for
+// pids in and out of the common range and after every change of the application list.
+TEST(SimDesktop, LookingAnApplicationUpByPidAgreesWithASearchOfAllApplications) {
+    test::SimFixture fixture(twoWindowScenario);
+    auto& desktop = fixture.mac.desktop;
+    const auto name = [](const std::optional<sim::SimApp>& a) { return a ? a->name.value_or("?") : "<none>"; };
+    const auto searched = [&](int32_t pid) {
+        for (const auto& a : desktop.apps(true))
+            if (a.pid == pid) return std::optional<sim::SimApp>(a);
+        return std::optional<sim::SimApp>();
+    };
+    int32_t launched = 0;
+    int32_t relaunched = 0;
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"the scenario", [] {}},
+        {"small and large pids",
+         [&] {
+             for (const int32_t pid : {301, 65535, 65536, 70000, 2'000'000'000})
+                 fixture.addApp(pid, "App" + std::to_string(pid));
+         }},
+        {"a negative pid", [&] { desktop.addRunning(test::app(-7, "Negative")); }},
+        {"an application replaced under its pid", [&] { fixture.addApp(301, "Replaced"); }},
+        {"a launch", [&] { launched = desktop.launch("com.apple.TextEdit"); }},
+        {"the launch finished", [&] { test::advance(fixture.mac, 1); }},
+        {"a quit", [&] { desktop.quit(65536); }},
+        {"a relaunch", [&] { relaunched = desktop.relaunch(300); }},
+        {"this program set again", [&] { desktop.setProgram(42, "com.example.program", "Program", "/Applications/P.app"); }},
+        {"a reset", [&] { desktop.reset(desktop.displays()); }},
+        {"an application after the reset", [&] { fixture.addApp(65535, "Again"); }},
+    };
+    for (const auto& [step, change] : steps) {
+        change();
+        for (const int32_t pid : {-7, 0, 42, 300, 301, 302, launched, relaunched, 65535, 65536, 70000, 2'000'000'000})
+            EXPECT_EQ(name(desktop.app(pid)), name(searched(pid))) << step << ", pid " << pid;
+    }
+    EXPECT_NE(launched, 0);
+    EXPECT_NE(relaunched, 0);
+}
