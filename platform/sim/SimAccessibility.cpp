@@ -322,15 +322,16 @@ std::vector<SimAccessibility::Wait> SimAccessibility::waits() const {
 
 size_t SimAccessibility::observerCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<size_t>(std::count_if(observers_.begin(), observers_.end(), [](const auto& w) { return !w.expired(); }));
+    return static_cast<size_t>(
+        std::count_if(observers_.begin(), observers_.end(), [](const auto& held) { return !held.observer.expired(); }));
 }
 
 std::multiset<std::string> SimAccessibility::registrations(int32_t pid) const {
     std::vector<std::shared_ptr<Observer>> live;
     {
         std::lock_guard lock(mutex_);
-        for (const auto& w : observers_)
-            if (auto o = w.lock()) live.push_back(std::move(o));
+        for (const auto& held : observers_)
+            if (auto o = held.observer.lock()) live.push_back(std::move(o));
     }
     std::multiset<std::string> result;
     for (const auto& o : live)
@@ -833,8 +834,8 @@ AXResult<std::shared_ptr<platform::AXObserver>> SimAccessibility::createObserver
     auto observer = std::make_shared<Observer>(*this, pid, std::move(callback));
     {
         std::lock_guard lock(mutex_);
-        std::erase_if(observers_, [](const auto& w) { return w.expired(); });
-        observers_.push_back(observer);
+        std::erase_if(observers_, [](const auto& held) { return held.observer.expired(); });
+        observers_.push_back({pid, observer});
     }
     AXResult<R> r;
     r.value = std::move(observer);
@@ -846,8 +847,10 @@ void SimAccessibility::deliver(const SimDesktop::AXTarget& target, const std::st
     {
         std::lock_guard lock(mutex_);
         if (!trusted_) return;
-        for (const auto& w : observers_)
-            if (auto o = w.lock(); o && o->pid() == target.pid) live.push_back(std::move(o));
+        // Only the observers of the target's process are taken hold of.
+        for (const auto& held : observers_)
+            if (held.pid == target.pid)
+                if (auto o = held.observer.lock()) live.push_back(std::move(o));
     }
     if (live.empty()) return;
     const AXUIElement app = appElement(target.pid);

@@ -139,7 +139,12 @@ private:
     bool recording_ = false;
     std::vector<Wait> waits_;
     std::vector<Request> requests_;
-    std::vector<std::weak_ptr<Observer>> observers_;
+    // Each observer with its process: a notification goes to a few of many observers.
+    struct HeldObserver {
+        int32_t pid = 0;
+        std::weak_ptr<Observer> observer;
+    };
+    std::vector<HeldObserver> observers_;
 };
 
 }  // namespace tamsel::sim

@@ -115,3 +115,33 @@ TEST(SimAccessibilityObserver, ApplicationsMayRefuseObserversOrSomeNotifications
     EXPECT_EQ(g.mac.accessibility.createObserver(4711, [](const AXUIElement&, const std::string&) {}).error,
               AXError::illegalArgument);
 }
+
+// With observers of several processes, a notification reaches every live observer of its own
+// process, in the order they were made, and no other.
+TEST(SimAccessibilityObserver, ANotificationReachesOnlyTheObserversOfItsProcess) {
+    test::SimFixture f;
+    auto& ax = f.mac.accessibility;
+    std::vector<std::string> seen;
+    std::vector<std::shared_ptr<platform::AXObserver>> observers;
+    const auto observe = [&](int32_t pid, const std::string& tag) {
+        auto made = ax.createObserver(pid, [&seen, tag](const AXUIElement&, const std::string& name) {
+            seen.push_back(tag + " " + name);
+        });
+        made.value->addRunLoopSource(platform::RunLoopMode::defaultMode);
+        EXPECT_EQ(made.value->addNotification(ax.createApplication(pid), "AXTitleChanged"), AXError::success);
+        observers.push_back(made.value);
+    };
+    for (const int32_t pid : {40, 41, 42})
+        f.addApp(pid, "App" + std::to_string(pid), {test::window("w", Rect(0, 40, 300, 200))});
+    observe(40, "a");
+    observe(41, "b");
+    observe(41, "c");
+    observe(42, "d");
+    observe(41, "e");
+    observers[2].reset();  // "c" is released
+
+    f.mac.desktop.setTitle(f.serial(41, "w"), "renamed");
+    f.deliver();
+    EXPECT_EQ(seen, (std::vector<std::string>{"b AXTitleChanged", "e AXTitleChanged"}));
+    EXPECT_EQ(ax.observerCount(), 4u);
+}
