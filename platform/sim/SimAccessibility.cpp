@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <tuple>
 #include <typeinfo>
 #include <utility>
@@ -118,10 +119,32 @@ static_assert([] {
     return true;
 }(), "two attribute names share a slot");
 
+// Whether two names of the same length are the same, compared a word at a time in place: a
+// call to the library's compare costs more than the compare of a short name.
+bool sameText(const char* a, const char* b, size_t size) {
+    const auto word = [](const char* at, auto of) {
+        std::memcpy(&of, at, sizeof of);
+        return of;
+    };
+    if (size >= 8) {
+        if (word(a, uint64_t{}) != word(b, uint64_t{})) return false;
+        for (size_t at = 8; at + 8 < size; at += 8)
+            if (word(a + at, uint64_t{}) != word(b + at, uint64_t{})) return false;
+        return word(a + size - 8, uint64_t{}) == word(b + size - 8, uint64_t{});
+    }
+    if (size >= 4)
+        return word(a, uint32_t{}) == word(b, uint32_t{}) && word(a + size - 4, uint32_t{}) == word(b + size - 4, uint32_t{});
+    for (size_t i = 0; i < size; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 Attribute attributeNamed(std::string_view name) {
     if (name.size() < 3) return Attribute::other;
     const Attribute attribute = attributeTable[attributeSlot(name)];
-    return attributeNames[static_cast<size_t>(attribute)] == name ? attribute : Attribute::other;
+    const std::string_view known = attributeNames[static_cast<size_t>(attribute)];
+    return known.size() == name.size() && sameText(known.data(), name.data(), name.size()) ? attribute
+                                                                                             : Attribute::other;
 }
 
 uint64_t mix(uint64_t x) { return (x * 2246822519u + 374761393u) & 0xFFFFFFFFu; }
@@ -443,12 +466,11 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
     if (!n) return failed<AXAttributeValue>(isProcessTrusted() ? AXError::illegalArgument : AXError::apiDisabled);
     if (isDockNode(*n)) return dockAttribute(*n, attribute);
     if (!isProcessTrusted()) return failed<AXAttributeValue>(AXError::apiDisabled);
-    const Attribute name = attributeNamed(attribute);
-    // Made only when answered: most reads find a value.
-    const auto noValue = [] { return failed<AXAttributeValue>(AXError::noValue); };
-    const auto unsupported = [] { return failed<AXAttributeValue>(AXError::attributeUnsupported); };
 
     if (n->kind == systemWide) {
+        const Attribute name = attributeNamed(attribute);
+        const auto noValue = [] { return failed<AXAttributeValue>(AXError::noValue); };
+        const auto unsupported = [] { return failed<AXAttributeValue>(AXError::attributeUnsupported); };
         if (name == Attribute::role) return FOUND(AXAttributeValue::text("AXSystemWide"));
         if (name == Attribute::focusedApplication) {
             const int32_t front = desktop_.frontmostPID();

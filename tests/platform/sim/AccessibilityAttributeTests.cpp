@@ -12,8 +12,8 @@ using platform::AXUIElement;
 
 namespace {
 
-// Every attribute any element has, and names that differ from one of them in a letter, in
-// case or in length, or share their length, first letter and last letter ("AXTable", "AXRule").
+// Every attribute any element has, and names that differ from one of them in a letter (at the
+// start, in the middle or at the end), in case or in length, or share their length, first letter and last letter ("AXTable", "AXRule").
 const std::vector<std::string> triedNames = {
     "AXRole", "AXSubrole", "AXTitle", "AXWindows", "AXChildren", "AXFocusedWindow", "AXMainWindow", "AXFrontmost",
     "AXHidden", "AXExtrasMenuBar", "AXParent", "AXWindow", "AXPosition", "AXSize", "AXIdentifier", "AXDescription",
@@ -21,6 +21,8 @@ const std::vector<std::string> triedNames = {
     "AXCloseButton", "AXMinimizeButton", "AXZoomButton", "AXFullScreenButton", "AXFocusedApplication", "AXURL",
     "", "A", "AX", "AXTitl", "AXTitles", "axtitle", "AXSizf", "BXRole", "AXRolf", "AXMainWindoW", "AXZ",
     "AXFocusedUIElement", "AXMenuBar", "AXSelected", "AXWindowz", "AXChildrenInNavigationOrder", "AXTable", "AXRule",
+    "AXFullScreXnButton", "AXFocusedAXplication", "AXFocusedApplicatioN", "XXFocusedApplication", "AXMinimizeButtom",
+    "AXMaiN", "AXPositiom", "AXFocusedWindoX",
 };
 
 AXUIElement elementOf(platform::Accessibility& ax, const AXUIElement& e, const char* attribute, size_t index = 0) {
