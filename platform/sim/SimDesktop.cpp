@@ -180,6 +180,7 @@ uint64_t SimDesktop::elementHash(const SimWindow& window) {
 
 void SimDesktop::changed() {
     ++revision_;
+    forgetWindowChanges();
     for (auto& kept : keptLists_) {
         kept.whole = true;
         kept.changedWindows.clear();
@@ -189,6 +190,7 @@ void SimDesktop::changed() {
 
 void SimDesktop::changedWindow(uint64_t serial) {
     ++revision_;
+    noteWindowChange(serial);
     for (auto& kept : keptLists_) {
         if (kept.whole) continue;
         if (kept.changedWindows.size() == mostChangedWindows) {
@@ -199,6 +201,25 @@ void SimDesktop::changedWindow(uint64_t serial) {
         }
     }
     for (const auto& [token, listener] : changeListeners_) listener();
+}
+
+void SimDesktop::noteWindowChange(uint64_t serial) {
+    if (windowChanges_.size() == mostWindowChanges) forgetWindowChanges();
+    else windowChanges_.emplace_back(revision_, serial);
+}
+
+void SimDesktop::forgetWindowChanges() {
+    windowChanges_.clear();
+    windowChangesSince_ = revision_;
+}
+
+bool SimDesktop::windowsChangedSinceLocked(uint64_t revision, std::vector<uint64_t>& serials) const {
+    if (revision < windowChangesSince_ || revision > revision_) return false;
+    // Noted in the order of their revisions.
+    const auto since = std::partition_point(windowChanges_.begin(), windowChanges_.end(),
+                                            [&](const auto& change) { return change.first <= revision; });
+    for (auto it = since; it != windowChanges_.end(); ++it) serials.push_back(it->second);
+    return true;
 }
 
 SimDesktop::ChangeToken SimDesktop::addChangeListener(std::function<void()> listener) {
@@ -520,10 +541,13 @@ void SimDesktop::startFrontmost(int32_t pid) {
 
 void SimDesktop::setMain(SimApp& app, uint64_t serial) {
     if (app.mainWindow == serial) return;
+    const uint64_t old = app.mainWindow;
     app.mainWindow = serial;
     if (serial) {
         emit(app.pid, serial, "AXMainWindowChanged");
         emit(app.pid, serial, "AXFocusedWindowChanged");
+        // The window that was main changed too: it is no longer the active one.
+        if (old) noteWindowChange(old);
     }
 }
 
@@ -936,6 +960,8 @@ void SimDesktop::setFullScreen(uint64_t serial, bool fullScreen) {
     }
     emit(w->pid, serial, "AXWindowMoved");
     emit(w->pid, serial, "AXWindowResized");
+    // A window full screen takes the display's bars away.
+    forgetWindowChanges();
 }
 
 void SimDesktop::setWindowSpace(uint64_t serial, int space) {

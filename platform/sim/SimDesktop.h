@@ -453,6 +453,13 @@ public:
     using ChangeToken = uint64_t;
     ChangeToken addChangeListener(std::function<void()> listener);
     void removeChangeListener(ChangeToken token);
+    // Bumped by every such change; only while the caller holds `lock()`.
+    uint64_t revisionLocked() const { return revision_; }
+    // The windows that alone changed since `revision` (a title, a frame, which window is main),
+    // appended to `serials` in the order they changed, some maybe more than once; false when
+    // anything else changed since, or more windows than are kept track of. Only while the
+    // caller holds `lock()`.
+    bool windowsChangedSinceLocked(uint64_t revision, std::vector<uint64_t>& serials) const;
 
     // --- Used by the simulated interfaces ---
     using Lock = std::unique_lock<std::recursive_mutex>;
@@ -521,6 +528,10 @@ private:
     // A change of one window's title, frame or main state: the window lists keep their entries
     // in their order and only that window's may change.
     void changedWindow(uint64_t serial);
+    // Notes a window whose look changed alone, at the current revision.
+    void noteWindowChange(uint64_t serial);
+    // What changed reaches beyond the windows noted: no window changed alone since before now.
+    void forgetWindowChanges();
     void reindexApps();
     void makeFront(int32_t pid, bool allWindows);
     void activateNow(int32_t pid, bool allWindows);
@@ -633,6 +644,11 @@ private:
     // Bumped by every change the screens may show (see `changed`): the lists built at one
     // revision stay right until the next.
     uint64_t revision_ = 0;
+    // The windows that changed alone since the revision `windowChangesSince_`, each with the
+    // revision it changed at: a screen reads those windows, not every window.
+    std::vector<std::pair<uint64_t, uint64_t>> windowChanges_;
+    uint64_t windowChangesSince_ = 0;
+    static constexpr size_t mostWindowChanges = 64;
     // The list handed out last for a set of options, and the one before, whose storage the next
     // list takes over once no reader holds it: a long list is not allocated anew per change.
     // While only some windows changed since it was built (`changedWindows`), the next list is

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace tamsel::sim {
 
@@ -136,6 +137,23 @@ struct Edges {
     }
 };
 
+// How a display whose edges are `shows` shows a window: at what frame in the display, and
+// whether it is the active one; none when the display does not show it.
+struct ShownWindow {
+    Rect frame;
+    bool active = false;
+};
+std::optional<ShownWindow> shownOn(const SimDesktop& desktop, const SimWindow& w, const Edges& shows, int32_t front) {
+    if (w.alpha <= 0) return std::nullopt;
+    const Edges frame(w.frame);
+    if (!frame.intersects(shows)) return std::nullopt;
+    const SimApp* app = desktop.appLocked(w.pid);
+    if (!desktop.isOnScreenLocked(w, app)) return std::nullopt;
+    return ShownWindow{Rect(frame.minX - shows.minX, frame.minY - shows.minY, frame.maxX - frame.minX,
+                            frame.maxY - frame.minY),
+                       app && w.pid == front && app->mainWindow == w.serial};
+}
+
 // Walks what a display shows in the order a scene holds it and hands it to `out`: the display,
 // its windows back to front, the menu bar with its status items, the name of the application
 // in front, the Dock with its applications. Everything is read in place under the lock. False,
@@ -160,15 +178,9 @@ bool readScene(const SimDesktop& desktop, platform::DisplayID display, Out& out)
     const Edges shows(d.frame);
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         const SimWindow& w = **it;
-        if (w.alpha <= 0) continue;
-        const Edges frame(w.frame);
-        if (!frame.intersects(shows)) continue;
-        const SimApp* app = desktop.appLocked(w.pid);
-        if (!desktop.isOnScreenLocked(w, app)) continue;
-        out.window(w,
-                   Rect(frame.minX - shows.minX, frame.minY - shows.minY, frame.maxX - frame.minX,
-                        frame.maxY - frame.minY),
-                   app && w.pid == front && app->mainWindow == w.serial);
+        const auto shown = shownOn(desktop, w, shows, front);
+        if (!shown) continue;
+        out.window(w, shown->frame, shown->active);
         fullScreen = fullScreen || w.fullScreen;
     }
 
@@ -353,6 +365,40 @@ struct SceneComparer {
     }
 };
 
+// Reads over `last`, the scene read at the desktop's `revision`, only the windows that alone
+// changed since: when nothing else changed, the other windows and the bars are as they were.
+// False, with `last` and `changes` as they were, when the desktop cannot tell those windows or
+// one of them came onto the display or left it.
+bool readChangedWindows(const SimDesktop& desktop, uint64_t revision, ScreenScene& last, SceneChanges& changes) {
+    std::vector<uint64_t> serials;
+    if (!desktop.windowsChangedSinceLocked(revision, serials)) return false;
+    std::sort(serials.begin(), serials.end());
+    serials.erase(std::unique(serials.begin(), serials.end()), serials.end());
+    const Edges shows(last.frame);
+    const int32_t front = desktop.frontmostPID();
+    std::vector<std::pair<size_t, SceneWindow>> changed;
+    for (const uint64_t serial : serials) {
+        const auto place = std::find_if(last.windows.begin(), last.windows.end(),
+                                        [&](const SceneWindow& w) { return w.serial == serial; });
+        const SimWindow* w = desktop.windowLocked(serial);
+        const auto shown = w ? shownOn(desktop, *w, shows, front) : std::nullopt;
+        if ((place == last.windows.end()) != !shown) return false;
+        if (!shown) continue;
+        const SceneWindow& was = *place;
+        if (was.pid == w->pid && was.title == w->title && was.frame == shown->frame && was.active == shown->active)
+            continue;
+        changed.emplace_back(static_cast<size_t>(place - last.windows.begin()),
+                             SceneWindow{serial, w->pid, w->title, shown->frame, shown->active});
+    }
+    // In the order of the scene, as sceneChanges gives them.
+    std::sort(changed.begin(), changed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [i, w] : changed) {
+        addWindowChange(changes, last.windows[i], w, true);
+        last.windows[i] = std::move(w);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool sceneOf(const SimDesktop& desktop, platform::DisplayID display, ScreenScene& scene) {
@@ -370,6 +416,16 @@ SceneRead readSceneOver(const SimDesktop& desktop, platform::DisplayID display, 
         last.windows[i] = std::move(w);
     }
     return SceneRead::inPlace;
+}
+
+SceneRead readSceneOver(const SimDesktop& desktop, platform::DisplayID display, ScreenScene& last, ScreenScene& next,
+                        SceneChanges& changes, std::optional<uint64_t>& revision) {
+    auto guard = desktop.lock();
+    const std::optional<uint64_t> was = std::exchange(revision, desktop.revisionLocked());
+    if (was && readChangedWindows(desktop, *was, last, changes)) return SceneRead::inPlace;
+    const SceneRead read = readSceneOver(desktop, display, last, next, changes);
+    if (read == SceneRead::gone) revision.reset();
+    return read;
 }
 
 std::optional<ScreenScene> sceneOf(const SimDesktop& desktop, platform::DisplayID display) {

@@ -118,5 +118,10 @@ enum class SceneRead {
 // `next`, reusing what it holds, and `changes` is left as it was.
 SceneRead readSceneOver(const SimDesktop& desktop, platform::DisplayID display, ScreenScene& last, ScreenScene& next,
                         SceneChanges& changes);
+// The same, where `revision` is the desktop's revision `last` was read at, none when not
+// known: when since then only some windows changed alone, as after a title changed, only those
+// windows are read. `revision` becomes that of the scene read, none when the display is gone.
+SceneRead readSceneOver(const SimDesktop& desktop, platform::DisplayID display, ScreenScene& last, ScreenScene& next,
+                        SceneChanges& changes, std::optional<uint64_t>& revision);
 
 }  // namespace tamsel::sim

@@ -83,7 +83,7 @@ void SimScreenView::refresh() {
     // Compared in place: a title or a window's look changes without copying the scene. Anything
     // else reads the next scene over the spare one, whose strings and lists keep their room.
     SceneChanges changes;
-    switch (readSceneOver(desktop_, display_, *scene_, spare_, changes)) {
+    switch (readSceneOver(desktop_, display_, *scene_, spare_, changes, revision_)) {
         case SceneRead::gone:
             scene_.reset();
             hide();

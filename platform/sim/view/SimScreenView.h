@@ -55,6 +55,7 @@ private:
     platform::DisplayID display_;
     std::optional<ScreenScene> scene_;
     ScreenScene spare_;  // the scene before, to read the next one over
+    std::optional<uint64_t> revision_;  // the desktop's when `scene_` was read; none when not known
     TitleCache titles_;
     SimDesktop::ChangeToken listener_ = 0;
     // Set while a refresh waits in Qt's event queue; the desktop may change on any thread.

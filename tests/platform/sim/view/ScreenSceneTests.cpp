@@ -216,14 +216,61 @@ TEST_F(ScreenFixture, AScreenReadAgainstTheLastIsTheSceneReadAfresh) {
          },
          whole},
         {"the other display primary", [&] { mac.desktop.setPrimaryDisplay(2); }, whole},
+        // Windows that change alone, read by themselves where the revision is known. The first
+        // display now stands left of the primary one.
+        {"the application of many windows in front", [&] { mac.desktop.activate(50); }, whole},
+        {"another window main", [&] { mac.desktop.setMainWindow(many[1]); }, inPlace},
+        {"a title twice", [&] {
+             mac.desktop.setTitle(many[2], "Once");
+             mac.desktop.setTitle(many[2], "Twice");
+         }, inPlace},
+        {"a title and a move of two windows", [&] {
+             mac.desktop.setTitle(many[3], "Moved too");
+             mac.desktop.moveWindow(many[4], {-740, 230});
+         }, inPlace},
+        {"a move and back", [&] {
+             mac.desktop.moveWindow(many[5], {-990, 10});
+             mac.desktop.moveWindow(many[5], {-795, 200});
+         }, inPlace},
+        {"zoomed", [&] { mac.desktop.zoom(many[6]); }, inPlace},
+        {"zoomed back", [&] { mac.desktop.zoom(many[6]); }, inPlace},
+        {"a move onto both displays", [&] { mac.desktop.moveWindow(many[7], {-150, 100}); }, std::nullopt},
+        {"a move off every display", [&] { mac.desktop.moveWindow(many[7], {5000, 5000}); }, std::nullopt},
+        {"a title of a window on no display", [&] { mac.desktop.setTitle(many[7], "Nowhere"); }, inPlace},
+        {"full screen", [&] { mac.desktop.setFullScreen(many[8], true); }, whole},
+        {"a title while full screen", [&] { mac.desktop.setTitle(many[8], "Full"); }, inPlace},
+        {"full screen no more", [&] { mac.desktop.setFullScreen(many[8], false); }, whole},
+        {"the application hidden", [&] { mac.desktop.hide(50); }, whole},
+        {"a hidden window renamed", [&] { mac.desktop.setTitle(many[9], "Hidden"); }, inPlace},
+        {"the application shown", [&] { mac.desktop.unhide(50); }, whole},
+        {"more windows renamed than are kept track of",
+         [&] {
+             for (const uint64_t serial : many) mac.desktop.setTitle(serial, "Again " + std::to_string(serial));
+         },
+         whole},
     };
     ScreenScene last[] = {*sceneOf(mac.desktop, 1), *sceneOf(mac.desktop, 2)};
     // The next scenes start out stale, as a screen's spare scene is.
     ScreenScene next[] = {last[1], last[0]};
+    // The same read knowing the revision of the last scene, as a screen reads.
+    ScreenScene known[] = {last[0], last[1]}, knownNext[] = {last[1], last[0]};
+    std::optional<uint64_t> revision[2];
     for (const auto& [what, change, kind] : changes) {
         change();
         for (int d = 0; d < 2; ++d) {
             const ScreenScene before = last[d], fresh = *sceneOf(mac.desktop, d + 1);
+            {
+                const ScreenScene was = known[d];
+                SceneChanges found;
+                if (readSceneOver(mac.desktop, d + 1, known[d], knownNext[d], found, revision[d]) == inPlace) {
+                    EXPECT_EQ(known[d], fresh) << what << " on display " << d + 1 << ", revision known";
+                    EXPECT_EQ(found, sceneChanges(was, fresh)) << what << " on display " << d + 1 << ", revision known";
+                } else {
+                    EXPECT_EQ(knownNext[d], fresh) << what << " on display " << d + 1 << ", revision known";
+                    std::swap(known[d], knownNext[d]);
+                }
+                EXPECT_TRUE(revision[d]) << what;
+            }
             SceneChanges found;
             const SceneRead read = readSceneOver(mac.desktop, d + 1, last[d], next[d], found);
             if (d == 0 && kind) {
@@ -247,6 +294,48 @@ TEST_F(ScreenFixture, AScreenReadAgainstTheLastIsTheSceneReadAfresh) {
     const int unplugged = sceneOf(mac.desktop, 1) ? 1 : 0;
     EXPECT_EQ(readSceneOver(mac.desktop, unplugged + 1, last[unplugged], next[unplugged], found), SceneRead::gone);
     EXPECT_EQ(last[unplugged], kept[unplugged]);
+}
+
+// The desktop tells which windows alone changed since a revision, the window that stopped
+// being main among them, and that it cannot tell once anything else changed.
+TEST_F(ScreenFixture, TheDesktopTellsWhichWindowsAloneChanged) {
+    const auto a2 = mac.desktop.windowTitled(10, "A2")->serial;
+    const auto since = [&](uint64_t revision) -> std::optional<std::vector<uint64_t>> {
+        auto guard = mac.desktop.lock();
+        std::vector<uint64_t> serials;
+        if (!mac.desktop.windowsChangedSinceLocked(revision, serials)) return std::nullopt;
+        return serials;
+    };
+    const auto now = [&] {
+        auto guard = mac.desktop.lock();
+        return mac.desktop.revisionLocked();
+    };
+    using Serials = std::vector<uint64_t>;
+    const uint64_t start = now();
+    EXPECT_EQ(since(start), Serials{});
+    mac.desktop.setTitle(a1, "Renamed");
+    const uint64_t renamed = now();
+    EXPECT_GT(renamed, start);
+    mac.desktop.moveWindow(b2, {1120, 60});
+    EXPECT_EQ(since(start), (Serials{a1, b2}));
+    EXPECT_EQ(since(renamed), Serials{b2});
+    mac.desktop.setMainWindow(b2);
+    EXPECT_EQ(since(renamed), (Serials{b2, b2, b2, b1})) << "the window that was main too";
+    const uint64_t beforeMain = now();
+    mac.desktop.setMinimized(a2, false);
+    mac.desktop.setMainWindow(a1);
+    EXPECT_EQ(since(beforeMain), std::nullopt) << "a window came forward";
+    const uint64_t raised = now();
+    mac.desktop.setMainWindow(a2);
+    EXPECT_EQ(since(raised), (Serials{a2, a2, a1}));
+    EXPECT_EQ(since(now() + 1), std::nullopt) << "a revision not reached";
+    const uint64_t full = now();
+    mac.desktop.setFullScreen(a1, true);
+    EXPECT_EQ(since(full), std::nullopt) << "full screen takes the bars away";
+    const uint64_t many = now();
+    for (int i = 0; i < 100; ++i) mac.desktop.setTitle(a1, "Title " + std::to_string(i));
+    EXPECT_EQ(since(many), std::nullopt) << "too many to keep";
+    EXPECT_EQ(since(now()), Serials{});
 }
 
 // This program's status items stand in the primary display's menu bar with what their buttons
