@@ -129,8 +129,12 @@ void paintTitle(QPainter& p, const SceneWindow& w, const QRectF& titleRect, Titl
                                           static_cast<int>(titleRect.width())));
 }
 
+// How far the title keeps from the window's left edge, right of the lights, and from its right edge.
+constexpr int titleLeft = 76, titleRight = 12;
+
 QRectF titleRectOf(const QRectF& frame) {
-    return QRectF(frame.left(), frame.top(), frame.width(), ScreenScene::titleBarHeight).adjusted(76, 0, -12, 0);
+    return QRectF(frame.left(), frame.top(), frame.width(), ScreenScene::titleBarHeight)
+        .adjusted(titleLeft, 0, -titleRight, 0);
 }
 
 void paintDetails(QPainter& p, const SceneWindow& w, const QRegion* visible, TitleCache* titles, bool withTitle = true) {
@@ -510,6 +514,18 @@ QRegion changedRegion(const SceneChanges& changes, const ScreenScene& before, co
         QRegion drawn = onWholePixels(w.frame)
                             ? QRegion(pixelRect(w.frame).adjusted(0, 0, 0, static_cast<int>(shadowDrop)))
                             : QRegion(pixels(drawnArea(w.frame)));
+        if (w.titleOnly && onWholePixels(w.frame)) {
+            // Letters of a line of plain text draw within a couple of pixels of the title's
+            // rectangle and are clipped to it when they do not fit; the band stays clear of
+            // the lights and the rounded corners.
+            const QRect frame = pixelRect(w.frame);
+            const QRect band(frame.left() + titleLeft - 6, frame.top(), frame.width() - titleLeft - titleRight + 6 + 2,
+                             static_cast<int>(ScreenScene::titleBarHeight));
+            if (!band.isEmpty()) {
+                changed += band;
+                continue;
+            }
+        }
         if (w.lookOnly) {
             // Below its title bar and its line a window's opaque pixels look the same active or not.
             const QRegion cover = coverOf(w.frame);

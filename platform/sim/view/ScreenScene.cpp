@@ -32,7 +32,13 @@ std::vector<bool> keptOrder(const std::vector<std::optional<size_t>>& place) {
 
 // A window that changed: its old frame, and its new one when it moved.
 void addWindowChange(SceneChanges& changes, const SceneWindow& was, const SceneWindow& now, bool keptOrder) {
-    changes.windows.push_back({was.frame, keptOrder && was.frame == now.frame && was.title == now.title});
+    const auto plain = [](const std::string& t) {
+        return std::all_of(t.begin(), t.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+    };
+    const bool inPlace = keptOrder && was.frame == now.frame;
+    changes.windows.push_back({was.frame, inPlace && was.title == now.title,
+                               inPlace && was.pid == now.pid && was.active == now.active && was.title != now.title &&
+                                   plain(was.title) && plain(now.title)});
     if (was.frame != now.frame) changes.windows.push_back({now.frame});
 }
 

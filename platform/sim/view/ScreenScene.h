@@ -77,11 +77,14 @@ Rect drawnArea(const Rect& frame);
 // the menu bar and the Dock where they changed, and the frames of the windows that came, went,
 // changed or moved in the stacking (old and new frames when they moved). A window that stays
 // in place and changed only whether it is active is marked: it draws differently only in its
-// title bar and its shadow.
+// title bar and its shadow. So is one that changed only its title, from and to one of
+// printable ASCII letters: it draws differently only in its title bar, between the lights and
+// the right edge.
 struct SceneChanges {
     struct Window {
         Rect frame;
         bool lookOnly = false;
+        bool titleOnly = false;
         friend bool operator==(const Window&, const Window&) = default;
     };
     bool display = false;

@@ -539,6 +539,13 @@ TEST(ScreenScenePainting, RepaintingTheChangedRegionGivesTheNewPicture) {
         {"the front window moved", [](ScreenScene& s) { s.windows[3].frame = s.windows[3].frame.offsetBy(-40, 25); }},
         {"a window in the middle went", [](ScreenScene& s) { s.windows.erase(s.windows.begin() + 1); }},
         {"a window behind renamed", [](ScreenScene& s) { s.windows[0].title = "renamed"; }},
+        // A title of plain letters repaints only its band of the title bar.
+        {"the front window renamed", [](ScreenScene& s) { s.windows[3].title = "WWWW@@@@MMMM%%%% gjpqy"; }},
+        {"a title elided", [](ScreenScene& s) { s.windows[3].title = std::string(200, 'W'); }},
+        {"a title emptied", [](ScreenScene& s) { s.windows[3].title.clear(); }},
+        {"a title of other scripts", [](ScreenScene& s) { s.windows[3].title = "\u0634\u0645\u0633 \ufdfd\ufdfd"; }},
+        {"a title of lines", [](ScreenScene& s) { s.windows[3].title = "one\ttwo\nthree"; }},
+        {"a window with a fractional frame renamed", [](ScreenScene& s) { s.windows[1].title = "fractional"; }},
         {"the front window over the Dock", [](ScreenScene& s) { s.windows[3].frame = Rect(560, 600, 300, 200); }},
         // Only the name in the menu bar changes: the bar is drawn again as far as either name reaches.
         {"a longer name", [](ScreenScene& s) { s.menuTitle = "Alpha Beta Gamma Delta"; }},
@@ -567,6 +574,9 @@ TEST(ScreenScenePainting, RepaintingTheChangedRegionGivesTheNewPicture) {
             }
         EXPECT_EQ(apart, 0) << c.what;
     }
+    ScreenScene renamed = before;
+    renamed.windows[3].title = "renamed";
+    EXPECT_EQ(changedRegion(before, renamed).boundingRect(), QRect(230, 170, 300 - 80, 28)) << "the title's band";
 }
 
 // A screen keeps the titles it elided: a title that changes, or a window that narrows, is
