@@ -86,6 +86,17 @@ public:
         return true;
     }
 
+    // Publishes `value` as `set` does and leaves in it what this one no longer holds: the value
+    // it replaced, else the caller's own. A caller that fills its values in place thus gets
+    // their storage back instead of freeing it here.
+    bool exchange(T& value) {
+        if (value_ == value) return false;
+        using std::swap;
+        swap(value_, value);
+        changed.emit(value_);
+        return true;
+    }
+
     Signal<const T&> changed;
 
 private:

@@ -28,9 +28,80 @@ const RunningApp& primaryProcess(const AppGroup& group) {
     return active != group.processes.end() ? **active : group.processes.front();
 }
 
-std::optional<std::string> owned(const std::optional<std::string_view>& value) {
-    return value ? std::optional<std::string>(std::in_place, *value) : std::nullopt;
+// Writes over what a reused button held: equal or shorter text takes no new storage.
+void assign(std::optional<std::string>& to, const std::optional<std::string_view>& from) {
+    if (!from)
+        to.reset();
+    else if (to)
+        to->assign(*from);
+    else
+        to.emplace(*from);
 }
+
+void assignID(std::string& id, std::string_view prefix, std::string_view rest) { id.assign(prefix).append(rest); }
+
+// The buttons of a build, written over those a list already holds before any is added.
+class Slots {
+public:
+    explicit Slots(std::vector<TaskbarItem>& list) : list_(list), used_(list.size()) {}
+    // Takes the list's own buttons as storage: a build overwrites every field of each.
+    static Slots reusing(std::vector<TaskbarItem>& list) {
+        Slots slots(list);
+        slots.used_ = 0;
+        return slots;
+    }
+
+    TaskbarItem& next() {
+        if (used_ < list_.size()) return list_[used_++];
+        ++used_;
+        return list_.emplace_back();
+    }
+    // Drops the buttons no build wrote.
+    void finish() { list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(used_), list_.end()); }
+
+private:
+    std::vector<TaskbarItem>& list_;
+    size_t used_;
+};
+
+void fillPlaceholder(TaskbarItem& item, const PinnedApp& pin, const AppGroup* group) {
+    assignID(item.id, "app:", pin.bundleID);
+    item.kind = TaskbarItem::Kind::app;
+    item.appKey = pin.bundleID;
+    item.bundleID = pin.bundleID;
+    if (group && !group->processes.empty()) {
+        const RunningApp& first = group->processes.front();
+        item.processID = first.processID;
+        item.appName = first.name;
+        item.appPath = first.bundlePath ? *first.bundlePath : pin.path;
+    } else {
+        item.processID.reset();
+        item.appName = pin.name;
+        item.appPath = pin.path;
+    }
+    item.title = item.appName;
+    item.windows.clear();
+    item.isPinned = true;
+    item.isRunning = false;
+    item.isActive = false;
+}
+
+void fillQuickLaunch(TaskbarItem& item, const PinnedApp& pin) {
+    assignID(item.id, "ql:", pin.bundleID);
+    item.kind = TaskbarItem::Kind::launcher;
+    item.appKey = pin.bundleID;
+    item.bundleID = pin.bundleID;
+    item.processID.reset();
+    item.appName = pin.name;
+    item.appPath = pin.path;
+    item.title = pin.name;
+    item.windows.clear();
+    item.isPinned = true;
+    item.isRunning = false;
+    item.isActive = false;
+}
+
+void fillItems(const AppGroup& group, bool pinned, bool grouped, Slots& out, const Predecessors& before);
 
 // The windows of a button: its predecessor's list when that holds the same windows, else a
 // list that follows it.
@@ -102,16 +173,20 @@ void walk(const TaskbarInput& input, const Prepared& p, Group group, Placeholder
     for (const AppGroup* g : p.rest) group(*g, false);
 }
 
-std::vector<TaskbarItem> assemble(const TaskbarInput& input, const Prepared& p, bool grouped, const Predecessors& before) {
-    std::vector<TaskbarItem> list;
+void assemble(const TaskbarInput& input, const Prepared& p, bool grouped, const Predecessors& before,
+              std::vector<TaskbarItem>& list) {
+    // The buttons the list holds are storage only. Letting their windows go first leaves the
+    // lists they shared to the new buttons alone, which may then reuse what those followed.
+    for (TaskbarItem& item : list) item.windows.clear();
     size_t most = p.pins.size();
     for (const AppGroup& group : p.all) most += grouped ? 1 : std::max<size_t>(group.windows.size(), 1);
     list.reserve(most);
+    Slots slots = Slots::reusing(list);
     walk(
-        input, p, [&](const AppGroup& group, bool pinned) { makeItems(group, pinned, grouped, list, before); },
-        [&](const PinnedApp& pin, const AppGroup* group) { list.push_back(pinPlaceholder(pin, group)); },
-        [&](const PinnedApp& pin) { list.push_back(quickLaunchItem(pin)); });
-    return list;
+        input, p, [&](const AppGroup& group, bool pinned) { fillItems(group, pinned, grouped, slots, before); },
+        [&](const PinnedApp& pin, const AppGroup* group) { fillPlaceholder(slots.next(), pin, group); },
+        [&](const PinnedApp& pin) { fillQuickLaunch(slots.next(), pin); });
+    slots.finish();
 }
 
 // How many buttons one per window would make, without making them.
@@ -173,19 +248,25 @@ const WindowList* Predecessors::windows(std::string_view id) const {
 
 std::vector<TaskbarItem> items(const TaskbarInput& input, GroupingMode grouping, OrderTracker& order,
                                std::optional<int64_t> capacity, const Predecessors& before) {
-    switch (grouping) {
-        case GroupingMode::groupByApp: return build(input, true, order, before);
-        case GroupingMode::neverGroup: return build(input, false, order, before);
-        case GroupingMode::groupWhenFull: break;
-    }
+    std::vector<TaskbarItem> list;
+    items(input, grouping, order, capacity, before, list);
+    return list;
+}
+
+void items(const TaskbarInput& input, GroupingMode grouping, OrderTracker& order, std::optional<int64_t> capacity,
+           const Predecessors& before, std::vector<TaskbarItem>& into) {
     // One preparation serves both: per window unless that makes more buttons than fit.
     const Prepared prepared = prepare(input, order);
-    const bool grouped = capacity && static_cast<int64_t>(perWindowCount(input, prepared)) > *capacity;
-    return assemble(input, prepared, grouped, before);
+    bool grouped = grouping == GroupingMode::groupByApp;
+    if (grouping == GroupingMode::groupWhenFull)
+        grouped = capacity && static_cast<int64_t>(perWindowCount(input, prepared)) > *capacity;
+    assemble(input, prepared, grouped, before, into);
 }
 
 std::vector<TaskbarItem> build(const TaskbarInput& input, bool grouped, OrderTracker& order, const Predecessors& before) {
-    return assemble(input, prepare(input, order), grouped, before);
+    std::vector<TaskbarItem> list;
+    assemble(input, prepare(input, order), grouped, before, list);
+    return list;
 }
 
 std::unordered_set<std::string> orderKeys(const std::vector<RunningApp>& running,
@@ -300,48 +381,34 @@ bool keepsGroup(const AppGroup& group, const TaskbarInput& input) {
 
 TaskbarItem pinPlaceholder(const PinnedApp& pin, const AppGroup* group) {
     TaskbarItem item;
-    item.id = TaskbarItem::appItemID(pin.bundleID);
-    item.kind = TaskbarItem::Kind::app;
-    item.appKey = pin.bundleID;
-    item.bundleID = pin.bundleID;
-    if (group && !group->processes.empty()) {
-        const RunningApp& first = group->processes.front();
-        item.processID = first.processID;
-        item.appName = first.name;
-        item.appPath = first.bundlePath.value_or(pin.path);
-    } else {
-        item.appName = pin.name;
-        item.appPath = pin.path;
-    }
-    item.title = item.appName;
-    item.isPinned = true;
+    fillPlaceholder(item, pin, group);
     return item;
 }
 
 TaskbarItem quickLaunchItem(const PinnedApp& pin) {
     TaskbarItem item;
-    item.id = TaskbarItem::launcherItemID(pin.bundleID);
-    item.kind = TaskbarItem::Kind::launcher;
-    item.appKey = pin.bundleID;
-    item.bundleID = pin.bundleID;
-    item.appName = pin.name;
-    item.appPath = pin.path;
-    item.title = pin.name;
-    item.isPinned = true;
+    fillQuickLaunch(item, pin);
     return item;
 }
 
 void makeItems(const AppGroup& group, bool pinned, bool grouped, std::vector<TaskbarItem>& out,
                const Predecessors& before) {
+    Slots slots(out);
+    fillItems(group, pinned, grouped, slots, before);
+}
+
+namespace {
+
+void fillItems(const AppGroup& group, bool pinned, bool grouped, Slots& out, const Predecessors& before) {
     if (group.processes.empty()) return;
     const RunningApp& primary = primaryProcess(group);
     // Each button is made where it stays: moving one costs about as much as filling it.
     if (grouped || group.windows.empty()) {
-        TaskbarItem& item = out.emplace_back();
-        item.id = TaskbarItem::appItemID(group.appKey);
+        TaskbarItem& item = out.next();
+        assignID(item.id, "app:", group.appKey);
         item.kind = TaskbarItem::Kind::app;
         item.appKey = group.appKey;
-        item.bundleID = owned(group.bundleID);
+        assign(item.bundleID, group.bundleID);
         item.processID = primary.processID;
         item.appName = primary.name;
         item.appPath = primary.bundlePath;
@@ -359,11 +426,11 @@ void makeItems(const AppGroup& group, bool pinned, bool grouped, std::vector<Tas
         const auto found = std::find_if(group.processes.begin(), group.processes.end(),
                                         [&](const RunningApp* app) { return app->processID == window.processID; });
         const RunningApp& owner = found != group.processes.end() ? **found : primary;
-        TaskbarItem& item = out.emplace_back();
-        item.id = TaskbarItem::windowItemID(window.id);
+        TaskbarItem& item = out.next();
+        assignID(item.id, "win:", window.id);
         item.kind = TaskbarItem::Kind::window;
         item.appKey = group.appKey;
-        item.bundleID = owned(group.bundleID);
+        assign(item.bundleID, group.bundleID);
         item.processID = window.processID;
         item.appName = owner.name;
         item.appPath = owner.bundlePath;
@@ -374,5 +441,7 @@ void makeItems(const AppGroup& group, bool pinned, bool grouped, std::vector<Tas
         item.isActive = owner.isActive && window.isFocused;
     }
 }
+
+}  // namespace
 
 }  // namespace tamsel::TaskbarLayout

@@ -48,6 +48,11 @@ private:
 std::vector<TaskbarItem> items(const TaskbarInput& input, GroupingMode grouping, OrderTracker& order,
                                std::optional<int64_t> capacity, const Predecessors& before = {});
 
+// As above, written over the buttons `into` holds, which are storage only: a refresh that
+// fills the list an earlier one left takes new storage only for text that grew.
+void items(const TaskbarInput& input, GroupingMode grouping, OrderTracker& order, std::optional<int64_t> capacity,
+           const Predecessors& before, std::vector<TaskbarItem>& into);
+
 // The items of a bar with one button per application (`grouped`) or per window.
 std::vector<TaskbarItem> build(const TaskbarInput& input, bool grouped, OrderTracker& order,
                                const Predecessors& before = {});

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell/HitTarget.h"
@@ -71,6 +72,12 @@ public:
     // Publishes the shown buttons, the overflow and the labelled width, each only when it
     // differs from the value already published, so an unchanged refresh redraws nothing.
     virtual void publish(TaskbarFit fit) = 0;
+    // Publishes as `publish` does and leaves in `fit` values the bar no longer holds, whose
+    // storage the caller may fill again.
+    virtual void exchange(TaskbarFit& fit) {
+        publish(std::move(fit));
+        fit = {};
+    }
 };
 
 // What a bar reports to the coordinator. Each bar holds it weakly through the bar views'

@@ -66,15 +66,26 @@ void ButtonRefresh::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, Ta
     const double room =
         length - TaskbarRoom::fixedLength(s, metrics, length, bar.measuredStartWidth(), bar.measuredTrayWidth());
 
-    std::vector<TaskbarItem> items = TaskbarLayout::items(input, s.grouping, order_, metrics.capacity(labels, room),
-                                                          TaskbarLayout::Predecessors{&bar.items(), &bar.overflow()});
+    // The build writes over the buttons a bar let go of at the last publish: most of their text
+    // fits where it was, so a refresh allocates little.
+    std::vector<TaskbarItem> items = std::move(spare_.overflow);
+    if (items.size() < spare_.shown.size()) items.swap(spare_.shown);
+    for (TaskbarItem& item : spare_.shown) items.push_back(std::move(item));
+    spare_.shown.clear();
+    TaskbarLayout::items(input, s.grouping, order_, metrics.capacity(labels, room),
+                         TaskbarLayout::Predecessors{&bar.items(), &bar.overflow()}, items);
     if (const auto& panel = quickLook_.panel()) {
         if (panel->isFront)
             for (TaskbarItem& item : items) item.isActive = false;
         items.push_back(panel->taskbarItem(tr("Preview"), *platform_.workspace));
     }
     const double reserve = vertical ? metrics.barHeight - 4 : std::round(metrics.buttonWidth * 0.8);
-    bar.publish(TaskbarFit::fit(std::move(items), labels, room, 2, reserve, metrics));
+    TaskbarFit fit = TaskbarFit::fit(std::move(items), labels, room, 2, reserve, metrics);
+    bar.exchange(fit);
+    // Kept for their text only: the windows they held would stay alive until the next refresh.
+    for (auto* list : {&fit.shown, &fit.overflow})
+        for (TaskbarItem& item : *list) item.windows.clear();
+    spare_ = std::move(fit);
 }
 
 void ButtonRefresh::refreshButtons() {

@@ -15,6 +15,7 @@
 #include "app/tracking/AppRegistry.h"
 #include "app/tracking/DisplayCoordinator.h"
 #include "core/OrderTracker.h"
+#include "core/TaskbarFit.h"
 #include "core/TaskbarInput.h"
 #include "core/TaskbarSettings.h"
 #include "platform/Platform.h"
@@ -63,6 +64,8 @@ private:
     QuickLookPoll& quickLook_;
     PopupSet& popups_;
     OrderTracker order_;
+    // The buttons the bars let go of at their last publish, whose storage the next build fills.
+    TaskbarFit spare_;
     // The last refresh's input. Each refresh writes over it in place, which keeps the storage
     // of its records' strings instead of allocating them all again.
     TaskbarInput input_;

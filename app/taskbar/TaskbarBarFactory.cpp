@@ -79,10 +79,10 @@ bool TaskbarBar::isOnActiveSpace() const {
     return (controller_->panel().collectionBehavior() & TamselPanel::canJoinAllSpaces) != 0;
 }
 
-void TaskbarBar::publish(TaskbarFit fit) {
+void TaskbarBar::exchange(TaskbarFit& fit) {
     BarModel& model = controller_->model;
-    model.items.set(std::move(fit.shown));
-    model.overflow.set(std::move(fit.overflow));
+    model.items.exchange(fit.shown);
+    model.overflow.exchange(fit.overflow);
     model.labeledWidth.set(fit.labeledWidth);
 }
 

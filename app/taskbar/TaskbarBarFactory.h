@@ -49,7 +49,8 @@ public:
     const std::vector<TaskbarItem>& overflow() const override { return controller_->model.overflow.get(); }
     double labeledWidth() const override { return controller_->model.labeledWidth.get(); }
     std::optional<TaskbarItem> item(const std::string& id) const override { return controller_->model.item(id); }
-    void publish(TaskbarFit fit) override;
+    void publish(TaskbarFit fit) override { exchange(fit); }
+    void exchange(TaskbarFit& fit) override;
 
 private:
     class Delegate;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/Geometry.h"
 #include "core/Signal.h"
 
@@ -49,6 +52,27 @@ TEST(Signal, ConnectEmitAndDisconnect) {
     EXPECT_TRUE(name.set("b"));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(*name, "b");
+}
+
+// An exchange publishes as a set does and hands back what the property no longer holds: the
+// replaced value, or the caller's own when it equals the published one.
+TEST(Signal, ExchangeHandsBackWhatThePropertyLetGo) {
+    Published<std::vector<std::string>> names{{"a"}};
+    std::vector<std::vector<std::string>> seen;
+    auto c = names.changed.connect([&](const std::vector<std::string>& now) { seen.push_back(now); });
+
+    std::vector<std::string> value{"b", "c"};
+    const std::string* storage = value.data();
+    EXPECT_TRUE(names.exchange(value));
+    EXPECT_EQ(value, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(*names, (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(names->data(), storage) << "published without a copy";
+
+    value = {"b", "c"};
+    EXPECT_FALSE(names.exchange(value));
+    EXPECT_EQ(value, (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(names->data(), storage);
+    EXPECT_EQ(seen, (std::vector<std::vector<std::string>>{{"b", "c"}}));
 }
 
 TEST(Signal, ConnectionOutlivingSignalIsHarmless) {

@@ -448,3 +448,85 @@ TEST(TaskbarLayout, ButtonsShareTheWindowsOfTheirPredecessors) {
         }
     }
 }
+
+// A build written over older buttons equals one made from nothing, whatever the list held: the
+// bar's last buttons, more than are needed, or buttons of another kind with every field set.
+// The buttons whose windows did not change still share their predecessors' lists.
+TEST(TaskbarLayout, ABuildOverOldButtonsEqualsAFreshOne) {
+    struct Change {
+        const char* what;
+        void (*apply)(TaskbarInput&);
+    } changes[] = {
+        {"nothing", [](TaskbarInput&) {}},
+        {"a title", [](TaskbarInput& in) { in.windows[1].title = "A much longer title than before"; }},
+        {"a title emptied", [](TaskbarInput& in) { in.windows[0].title = ""; }},
+        {"a move to the other display", [](TaskbarInput& in) { in.windows[0].displayID = "B"; }},
+        {"a resize", [](TaskbarInput& in) { in.windows[2].frame = Rect(0, 0, 300, 200); }},
+        {"a raise", [](TaskbarInput& in) { std::rotate(in.windows.begin(), in.windows.begin() + 2, in.windows.end()); }},
+        {"a minimise", [](TaskbarInput& in) { in.windows[1].minimized = true; }},
+        {"the focus", [](TaskbarInput& in) {
+             in.windows[2].isFocused = false;
+             in.windows[0].isFocused = true;
+             in.running[3].isActive = false;
+             in.running[0].isActive = true;
+         }},
+        {"a window opened", [](TaskbarInput& in) { in.windows.push_back(window("w7", 200, "A", "Desktop")); }},
+        {"a window closed", [](TaskbarInput& in) { in.windows.erase(in.windows.begin() + 3); }},
+        {"an application hidden", [](TaskbarInput& in) { in.running[0].isHidden = true; }},
+        {"an application quit", [](TaskbarInput& in) {
+             in.running.erase(in.running.begin() + 2, in.running.begin() + 4);
+             std::erase_if(in.windows, [](const WindowRecord& w) { return w.processID / 100 == 3; });
+         }},
+        {"a path and a name gone", [](TaskbarInput& in) {
+             in.running[5].bundlePath.reset();
+             in.running[4].name = "a tool renamed at length";
+         }},
+        {"a pin added", [](TaskbarInput& in) { in.pinned.push_back(pin("com.example.editor", "Editor")); }},
+        {"quick launch apart", [](TaskbarInput& in) { in.separateQuickLaunch = true; }},
+        {"the window list lost", [](TaskbarInput& in) { in.windowsAvailable = false; }},
+    };
+    // A button of another kind with every field set and long text in each.
+    TaskbarItem stranger;
+    stranger.id = "ql:com.example.a-stranger-with-a-long-identifier";
+    stranger.kind = TaskbarItem::Kind::launcher;
+    stranger.appKey = stranger.bundleID.emplace("com.example.a-stranger-with-a-long-identifier");
+    stranger.processID = 9;
+    stranger.appName = stranger.title = "A stranger with a long name";
+    stranger.appPath = "/Applications/A stranger with a long name.app";
+    stranger.windows = {window("gone", 9, "A", "Old")};
+    stranger.isPinned = stranger.isRunning = stranger.isActive = true;
+
+    for (const auto& change : changes) {
+        for (const GroupingMode grouping : {GroupingMode::groupByApp, GroupingMode::neverGroup}) {
+            SCOPED_TRACE(std::string(change.what) + ", " + std::string(toString(grouping)));
+            TaskbarInput in = desktop();
+            OrderTracker order;
+            const std::vector<TaskbarItem> before = Layout::items(in, grouping, order, std::nullopt);
+            change.apply(in);
+            const std::vector<TaskbarItem> fresh = Layout::items(in, grouping, order, std::nullopt);
+            std::vector<TaskbarItem> more = before;
+            more.insert(more.end(), before.begin(), before.end());
+            more.insert(more.end(), 3, stranger);
+            struct Storage {
+                const char* what;
+                std::vector<TaskbarItem> items;
+            } storages[] = {
+                {"none", {}},
+                {"the last buttons", before},
+                {"more than needed", more},
+                {"strangers", std::vector<TaskbarItem>(2, stranger)},
+            };
+            for (auto& storage : storages) {
+                Layout::items(in, grouping, order, std::nullopt, Layout::Predecessors{&before}, storage.items);
+                EXPECT_EQ(storage.items, fresh) << storage.what;
+                for (const TaskbarItem& item : storage.items) {
+                    const auto was =
+                        std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.id == item.id; });
+                    if (was != before.end() && !item.windows.empty() && was->windows == item.windows) {
+                        EXPECT_TRUE(was->windows.sharesWith(item.windows)) << storage.what << ", " << item.id;
+                    }
+                }
+            }
+        }
+    }
+}
