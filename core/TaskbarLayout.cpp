@@ -17,7 +17,7 @@ namespace {
 // order. The lists come out of the tracker's order most of the time, so a sorted one is left
 // alone.
 template <class T>
-void sortByRank(std::vector<const T*>& values, const T* base, const std::vector<double>& ranks) {
+void sortByRank(std::span<const T*> values, const T* base, const std::vector<double>& ranks) {
     const auto less = [&](const T* a, const T* b) { return ranks[a - base] < ranks[b - base]; };
     if (!std::is_sorted(values.begin(), values.end(), less)) std::stable_sort(values.begin(), values.end(), less);
 }
@@ -122,7 +122,7 @@ WindowList windowList(std::string_view id, std::span<const WindowRecord* const> 
 // The applications of a bar, ranked and with their windows in user order, its pins, the
 // application standing at each pin's place and the applications after the pins in user order.
 struct Prepared {
-    std::vector<AppGroup> all;
+    Groups all;
     std::vector<const PinnedApp*> pins;
     // Per pin, its running application (the first with its bundle identifier), else null.
     std::vector<const AppGroup*> pinned;
@@ -131,8 +131,8 @@ struct Prepared {
 
 Prepared prepare(const TaskbarInput& input, OrderTracker& order) {
     Prepared p{groups(input), keptPins(input), {}, {}};
-    const Ranks ranks = rankAll(p.all, input.windows, order);
-    for (AppGroup& group : p.all) sortWindows(group, input.windows, ranks);
+    const Ranks ranks = rankAll(p.all.list, input.windows, order);
+    for (AppGroup& group : p.all.list) sortWindows(group, input.windows, ranks);
 
     // Bundle identifiers whose applications already stand at their pin's place; only a real
     // bundle identifier matches a pin, never a "pid:" key.
@@ -140,17 +140,17 @@ Prepared prepare(const TaskbarInput& input, OrderTracker& order) {
     if (!input.separateQuickLaunch) {
         p.pinned.assign(p.pins.size(), nullptr);
         for (size_t i = 0; i < p.pins.size(); ++i) pinIndex.emplace(p.pins[i]->bundleID, i);
-        for (const AppGroup& g : p.all) {
+        for (const AppGroup& g : p.all.list) {
             if (!g.bundleID) continue;
             const auto found = pinIndex.find(*g.bundleID);
             if (found != pinIndex.end() && !p.pinned[found->second]) p.pinned[found->second] = &g;
         }
     }
-    for (const AppGroup& g : p.all) {
+    for (const AppGroup& g : p.all.list) {
         if (g.bundleID && pinIndex.contains(*g.bundleID)) continue;
         if (keepsGroup(g, input)) p.rest.push_back(&g);
     }
-    sortGroups(p.rest, p.all, ranks);
+    sortGroups(p.rest, p.all.list, ranks);
     return p;
 }
 
@@ -179,7 +179,7 @@ void assemble(const TaskbarInput& input, const Prepared& p, bool grouped, const 
     // lists they shared to the new buttons alone, which may then reuse what those followed.
     for (TaskbarItem& item : list) item.windows.clear();
     size_t most = p.pins.size();
-    for (const AppGroup& group : p.all) most += grouped ? 1 : std::max<size_t>(group.windows.size(), 1);
+    for (const AppGroup& group : p.all.list) most += grouped ? 1 : std::max<size_t>(group.windows.size(), 1);
     list.reserve(most);
     Slots slots = Slots::reusing(list);
     walk(
@@ -284,7 +284,7 @@ bool passesDisplayFilter(const WindowRecord& window, const TaskbarInput& input) 
     return *window.displayID == *input.displayID;
 }
 
-std::vector<AppGroup> groups(const TaskbarInput& input) {
+Groups groups(const TaskbarInput& input) {
     // The windows by process: indices into the input sorted by process id, in input order
     // within each process.
     std::vector<std::pair<int32_t, uint32_t>> byProcess;
@@ -295,9 +295,21 @@ std::vector<AppGroup> groups(const TaskbarInput& input) {
         if (!std::is_sorted(byProcess.begin(), byProcess.end())) std::sort(byProcess.begin(), byProcess.end());
     }
 
-    std::vector<AppGroup> result;
-    // Never grows past this, so the keys below may view the groups' own.
-    result.reserve(input.running.size());
+    Groups result;
+    std::vector<AppGroup>& list = result.list;
+    // Never grows past this, so the processes' keys may view the groups' own.
+    list.reserve(input.running.size());
+    // Per running process: its group, else `none` when excluded, and its windows in `byProcess`.
+    constexpr uint32_t none = UINT32_MAX;
+    struct Member {
+        uint32_t group;
+        uint32_t first, last;
+    };
+    std::vector<Member> members;
+    members.reserve(input.running.size());
+    // Per group, how many windows pass the display filter.
+    std::vector<uint32_t> counts;
+    counts.reserve(input.running.size());
     // Its nodes come out of one block, freed at once: a node per application each refresh
     // would cost more than the lookups.
     std::pmr::monotonic_buffer_resource nodes(input.running.size() * 48 + 256);
@@ -305,33 +317,61 @@ std::vector<AppGroup> groups(const TaskbarInput& input) {
     byKey.reserve(input.running.size());
     std::string pidKey;
     for (const RunningApp& app : input.running) {
-        if (app.bundleID && input.excludedBundleIDs.contains(*app.bundleID)) continue;
+        if (app.bundleID && input.excludedBundleIDs.contains(*app.bundleID)) {
+            members.push_back({none, 0, 0});
+            continue;
+        }
         decltype(byKey)::iterator slot;
         bool fresh = false;
         if (app.bundleID) {
             // The input's bundle identifier outlives the index: one lookup finds or adds it.
-            std::tie(slot, fresh) = byKey.try_emplace(*app.bundleID, result.size());
+            std::tie(slot, fresh) = byKey.try_emplace(*app.bundleID, list.size());
         } else {
             pidKey = app.appKey();
             slot = byKey.find(pidKey);
             fresh = slot == byKey.end();
         }
         if (fresh) {
-            AppGroup& group = result.emplace_back();
-            group.appKey = app.bundleID ? *app.bundleID : pidKey;
+            AppGroup& group = list.emplace_back();
+            counts.push_back(0);
             group.bundleID = app.bundleID;
-            if (!app.bundleID) slot = byKey.emplace(group.appKey, result.size() - 1).first;
+            if (app.bundleID) {
+                group.appKey = *app.bundleID;
+            } else {
+                group.appKey = result.processKeys.emplace_back(pidKey);
+                slot = byKey.emplace(group.appKey, list.size() - 1).first;
+            }
         }
-        AppGroup& group = result[slot->second];
+        const auto index = static_cast<uint32_t>(slot->second);
+        AppGroup& group = list[index];
         group.processes.push_back(app);
         const auto first = std::lower_bound(byProcess.begin(), byProcess.end(), std::make_pair(app.processID, 0u));
         const auto last = std::upper_bound(first, byProcess.end(), std::make_pair(app.processID, UINT32_MAX));
-        // Room for every window of the process at once instead of growing window by window.
-        group.windows.reserve(group.windows.size() + static_cast<size_t>(last - first));
-        for (auto it = first; it != last; ++it) {
-            group.hasAnyWindow = true;
-            const WindowRecord& window = input.windows[it->second];
-            if (passesDisplayFilter(window, input)) group.windows.push_back(&window);
+        if (first != last) group.hasAnyWindow = true;
+        for (auto it = first; it != last; ++it)
+            if (passesDisplayFilter(input.windows[it->second], input)) ++counts[index];
+        members.push_back({index, static_cast<uint32_t>(first - byProcess.begin()),
+                           static_cast<uint32_t>(last - byProcess.begin())});
+    }
+
+    // Every group's windows in one list, each group's where the counts place it, in running
+    // order of the processes and input order within each.
+    size_t total = 0;
+    for (const uint32_t count : counts) total += count;
+    result.windows.resize(total);
+    std::vector<size_t> filled(list.size());
+    size_t start = 0;
+    for (size_t g = 0; g < list.size(); ++g) {
+        list[g].windows = std::span(result.windows).subspan(start, counts[g]);
+        start += counts[g];
+    }
+    for (const Member& member : members) {
+        if (member.group == none) continue;
+        AppGroup& group = list[member.group];
+        size_t& at = filled[member.group];
+        for (uint32_t i = member.first; i < member.last; ++i) {
+            const WindowRecord& window = input.windows[byProcess[i].second];
+            if (passesDisplayFilter(window, input)) group.windows[at++] = &window;
         }
     }
     return result;
@@ -353,7 +393,7 @@ void sortWindows(AppGroup& group, const std::vector<WindowRecord>& windows, cons
 }
 
 void sortGroups(std::vector<const AppGroup*>& groups, const std::vector<AppGroup>& all, const Ranks& ranks) {
-    sortByRank(groups, all.data(), ranks.apps);
+    sortByRank(std::span(groups), all.data(), ranks.apps);
 }
 
 std::vector<const PinnedApp*> keptPins(const TaskbarInput& input) {

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -88,15 +90,16 @@ private:
     std::shared_ptr<const std::vector<RunningApp>> owned_;
 };
 
-// One application during a build: every process with one key.
+// One application during a build: every process with one key. It views what others hold,
+// since a build groups every running application on every refresh.
 struct AppGroup {
-    std::string appKey;
-    // Views the input, as the processes do.
+    // The input's bundle identifier, else a process key the groups hold.
+    std::string_view appKey;
     std::optional<std::string_view> bundleID;
     // In running order; never empty.
     ProcessList processes;
     // The windows that pass the bar's display filter, pointing into the input.
-    std::vector<const WindowRecord*> windows;
+    std::span<const WindowRecord*> windows;
     // Some process has a window on any display.
     bool hasAnyWindow = false;
 };
@@ -105,9 +108,22 @@ struct AppGroup {
 // without a display only on the main bar.
 bool passesDisplayFilter(const WindowRecord& window, const TaskbarInput& input);
 
+// The applications of a build with the storage their groups view; moved, never copied.
+struct Groups {
+    Groups() = default;
+    Groups(Groups&&) = default;
+    Groups& operator=(Groups&&) = default;
+
+    std::vector<AppGroup> list;
+    // The windows of every group, one group after the other.
+    std::vector<const WindowRecord*> windows;
+    // The keys of processes without a bundle identifier.
+    std::list<std::string> processKeys;
+};
+
 // The running applications that are not excluded, merged by key in first-seen order, with
 // their windows when the window list is available.
-std::vector<AppGroup> groups(const TaskbarInput& input);
+Groups groups(const TaskbarInput& input);
 
 // The rank of every group and every window of the input, by index, looked up once per build.
 struct Ranks {

@@ -255,7 +255,8 @@ TEST(TaskbarLayout, DisplayFilter) {
 
 TEST(TaskbarLayout, KeepRule) {
     const WindowRecord barWindow = window("w", 1, "A", "t");
-    Layout::AppGroup withBarWindow{"a", "a", {app(1, "a", "A")}, {&barWindow}, true};
+    const WindowRecord* barWindows[] = {&barWindow};
+    Layout::AppGroup withBarWindow{"a", "a", {app(1, "a", "A")}, barWindows, true};
     Layout::AppGroup windowsElsewhere{"a", "a", {app(1, "a", "A")}, {}, true};
     Layout::AppGroup windowless{"a", "a", {app(1, "a", "A")}, {}, false};
     Layout::AppGroup finder{"com.apple.finder", "com.apple.finder", {app(1, "com.apple.finder", "Finder")}, {}, false};
