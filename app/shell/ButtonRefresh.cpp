@@ -105,14 +105,25 @@ void ButtonRefresh::refreshButtons() {
             // records carry none, and copying one over would free it only to make it again.
             std::optional<std::string> displayID;
             std::optional<Rect> frameBefore;
+            // A slot that holds this revision of the record already is not copied again.
+            bool held = false;
             if (count == input.windows.size()) {
                 input.windows.push_back(window.record);
+                heldRevisions_.push_back(window.revision);
+            } else if (window.revision != 0 && heldRevisions_[count] == window.revision) {
+                held = true;
             } else {
                 displayID = std::move(input.windows[count].displayID);
                 frameBefore = input.windows[count].frame;
                 input.windows[count] = window.record;
+                heldRevisions_[count] = window.revision;
             }
             WindowRecord& record = input.windows[count++];
+            if (held) {
+                // Its display stays while the displays do; a slot without a frame holds none.
+                if (sameAreas || !record.frame) return;
+                displayID = std::move(record.displayID);
+            }
             const auto setDisplay = [&](const std::string& id) {
                 if (displayID) {
                     displayID->assign(id);
@@ -145,6 +156,7 @@ void ButtonRefresh::refreshButtons() {
         placedOn_ = std::move(areas);
     }
     input.windows.erase(input.windows.begin() + static_cast<std::ptrdiff_t>(count), input.windows.end());
+    heldRevisions_.resize(count);
     input.pinned = services_.store.pinned();
     input.running = services_.apps.apps();
     input.excludedBundleIDs = {settings.excludedBundleIDs.begin(), settings.excludedBundleIDs.end()};

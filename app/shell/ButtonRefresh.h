@@ -51,6 +51,8 @@ public:
 
     // The user's order of the buttons.
     OrderTracker& order() { return order_; }
+    // What the last refresh laid the buttons out from.
+    const TaskbarInput& input() const { return input_; }
 
 private:
     // `input` holds what every bar shares; the bar's own fields are set here.
@@ -69,6 +71,8 @@ private:
     // The last refresh's input. Each refresh writes over it in place, which keeps the storage
     // of its records' strings instead of allocating them all again.
     TaskbarInput input_;
+    // The registry's revision of each record in `input_.windows` when it was copied.
+    std::vector<uint64_t> heldRevisions_;
     // The displays the last refresh placed the windows of `input_` on.
     std::vector<DisplayArea> placedOn_;
     // What the last prune kept the order to: the application keys in the registry's order, the

@@ -58,7 +58,7 @@ public:
     virtual void track(const std::vector<int32_t>& pids) = 0;
     // Reads the processes again within 0.12 s.
     virtual void scheduleRefresh(const std::vector<int32_t>& pids) = 0;
-    // The windows of each process, in the order of the last read.
+    // The windows of each process, in the order of the last read; see `LiveWindow::revision`.
     virtual const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const = 0;
     // How many reads of each process timed out in a row.
     virtual const std::map<int32_t, int>& timeouts() const = 0;

@@ -404,6 +404,7 @@ void WindowRegistry::apply(Results& results, std::vector<OnscreenWindow>& onscre
                     stale.displayID.reset();
                     stale.isActionable = snapshot.actionable;
                     std::swap(stale.documentPath, snapshot.documentPath);
+                    stored[i].revision = ++lastRecordRevision_;
                     changed = true;
                 }
                 stored[i].element = std::move(snapshot.element);
@@ -426,8 +427,12 @@ void WindowRegistry::apply(Results& results, std::vector<OnscreenWindow>& onscre
             if (const auto it = previous.find(window.record.id); it != previous.end()) {
                 window.onCurrentSpace = it->second->onCurrentSpace;
                 window.zOrder = it->second->zOrder;
+                // A window that only moved in the list keeps its revision.
+                window.revision =
+                    it->second->record == window.record ? it->second->revision : ++lastRecordRevision_;
             } else {
                 idsCame = true;
+                window.revision = ++lastRecordRevision_;
             }
             fresh.push_back(std::move(window));
         }
@@ -634,6 +639,7 @@ void WindowRegistry::updateFrame(const std::string& id, const Rect& frame) {
         for (auto& window : windows) {
             if (window.record.id == id) {
                 window.record.frame = frame;
+                window.revision = ++lastRecordRevision_;
                 // Its place on the screen is found again at the next read, with every other.
                 placesKnown_ = false;
                 return;

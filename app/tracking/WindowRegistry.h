@@ -249,6 +249,8 @@ private:
         uint64_t idsRevision = 0;
     };
     uint64_t lastIDsRevision_ = 0;
+    // The last revision given a window's record; never given again, also across stop and start.
+    uint64_t lastRecordRevision_ = 0;
     uint64_t windowIDsRevision_ = 0;
     std::map<int32_t, ReadState> readStates_;
     // The on-screen list and hidden applications of the last update of places; the list counts

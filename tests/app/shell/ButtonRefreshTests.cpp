@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ScreenGeometry.h"
 #include "tests/app/shell/LiveShellFixture.h"
 
 namespace tamsel::test {
@@ -208,6 +209,56 @@ TEST_F(Buttons, AWindowsButtonIsOnTheBarOfItsDisplayAfterEachChange) {
         const std::string expected = displayOfInbox();
         ASSERT_FALSE(expected.empty()) << step.what;
         EXPECT_EQ(barsShowing(inbox), std::vector<std::string>{expected}) << step.what;
+    }
+}
+
+// A refresh copies only the records that changed since it last copied them: after each change
+// its windows are what a copy of every record of the registry, each placed on its display, holds.
+TEST_F(Buttons, TheWindowsOfARefreshAreAFreshCopyAfterEachChange) {
+    launch([](TaskbarSettings& s) {
+        s.displayMode = DisplayMode::allDisplays;
+        s.multiDisplayWindows = MultiDisplayWindows::thatDisplay;
+    });
+    mac.desktop.setSpaceCount(2);
+    const auto serial = [&](int32_t pid, const std::string& title) { return mac.desktop.windowTitled(pid, title)->serial; };
+    const auto freshCopy = [&] {
+        const bool currentSpaceOnly = coordinator->store().settings().currentSpaceOnly;
+        const std::vector<DisplayArea> areas = coordinator->services().displays().areas();
+        std::vector<WindowRecord> records;
+        coordinator->services().windows().forEachWindow([&](const LiveWindow& window) {
+            if (currentSpaceOnly && !window.onCurrentSpace) return;
+            WindowRecord record = window.record;
+            if (record.frame)
+                if (const auto area = ScreenGeometry::display(*record.frame, areas)) record.displayID = area->id;
+            records.push_back(std::move(record));
+        });
+        return records;
+    };
+    const struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"title", [&] { mac.desktop.setTitle(serial(501, "Sent"), "Sent items"); }},
+        {"move to the other display", [&] { mac.desktop.moveWindow(serial(501, "Inbox"), {1600, 100}); }},
+        {"resize", [&] { mac.desktop.resizeWindow(serial(502, "Shopping"), {400, 300}); }},
+        {"raise", [&] { mac.desktop.raise(serial(501, "Sent items")); }},
+        {"minimize", [&] { mac.desktop.setMinimized(serial(501, "Inbox"), true); }},
+        {"open", [&] { mac.desktop.openWindow(501, test::window("Draft", {50, 60, 500, 400})); }},
+        {"other Space", [&] { mac.desktop.setWindowSpace(serial(501, "Sent items"), 2); }},
+        {"every Space", [&] { change([](TaskbarSettings& s) { s.currentSpaceOnly = false; }); }},
+        {"close", [&] { mac.desktop.closeWindow(serial(501, "Draft")); }},
+        {"displays swapped", [&] { mac.desktop.setPrimaryDisplay(2); }},
+        {"display plugged in", [&] { mac.desktop.plugDisplay({.id = 3, .uuid = "U3", .frame = Rect(3360, 0, 1920, 1080)}); }},
+        {"hide", [&] { mac.desktop.hide(502); }},
+        {"quit", [&] { mac.desktop.quit(502); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        settle();
+        mac.loop.advance(1.0);
+        EXPECT_EQ(coordinator->buttons().input().windows, freshCopy());
     }
 }
 

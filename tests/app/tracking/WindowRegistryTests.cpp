@@ -497,6 +497,7 @@ TEST_F(WindowRegistryOnSim, UpdateFrameSetsAKnownWindowsFrameQuietly) {
     EXPECT_EQ(registry->allWindows().at(0).record, before.at(0).record);
     registry->updateFrame(id(501, "A1"), {1, 2, 300, 300});
     EXPECT_EQ(live(501, "A1").record.frame, (Rect{1, 2, 300, 300}));
+    EXPECT_NE(live(501, "A1").revision, before.at(0).revision);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(registry->window("501:0"), std::nullopt);
     EXPECT_EQ(registry->windowID(502, mac.accessibility.windowElement(serial(501, "A1"))), std::nullopt);
@@ -577,8 +578,9 @@ TEST_F(WindowRegistryOnSim, AReadAfterEachChangeHoldsWhatAFirstReadHolds) {
 // Later reads write over the strings and lists of earlier ones, take over only the fields that
 // differ and match the windows to the on-screen list through an index kept between updates:
 // after each change the registry holds what a registry reading the desktop for the first time
-// holds, and its ids revision moves exactly when an id came or went. One application has
-// enough windows to be matched through the index also when the screen stayed.
+// holds, and its ids revision moves exactly when an id came or went. A window keeps the revision
+// of its record exactly while the record stays; a new record has a revision not seen before. One
+// application has enough windows to be matched through the index also when the screen stayed.
 TEST_F(WindowRegistryOnSim, ReusedReadsHoldWhatAFirstReadHoldsAndTellWhenIdsComeOrGo) {
     addApp(501, {simWindow("A1", {0, 30, 400, 300}), simWindow("A2", {50, 60, 400, 300})});
     addApp(502, {simWindow("B1", {600, 30, 400, 300})});
@@ -621,10 +623,18 @@ TEST_F(WindowRegistryOnSim, ReusedReadsHoldWhatAFirstReadHoldsAndTellWhenIdsCome
              registry->track(tracked);
          }},
     };
+    uint64_t lastRevision = 0;
     for (const auto& [name, step] : steps) {
         SCOPED_TRACE(name);
         const auto idsBefore = idsNow();
         const uint64_t revisionBefore = registry->windowIDsRevision();
+        std::map<std::string, const LiveWindow*> windowsBefore;
+        const auto listsBefore = registry->windowsByPID();
+        for (const auto& [pid, windows] : listsBefore)
+            for (const auto& window : windows) {
+                windowsBefore.emplace(window.record.id, &window);
+                lastRevision = std::max(lastRevision, window.revision);
+            }
         step();
         registry->scheduleRefresh(std::set<int32_t>(tracked.begin(), tracked.end()));
         settle();
@@ -642,6 +652,13 @@ TEST_F(WindowRegistryOnSim, ReusedReadsHoldWhatAFirstReadHoldsAndTellWhenIdsCome
                 EXPECT_TRUE(kept[i].element == windows[i].element);
                 EXPECT_EQ(kept[i].onCurrentSpace, windows[i].onCurrentSpace);
                 EXPECT_EQ(kept[i].zOrder, windows[i].zOrder);
+                const auto old = windowsBefore.find(kept[i].record.id);
+                if (old == windowsBefore.end()) {
+                    EXPECT_GT(kept[i].revision, lastRevision);
+                } else {
+                    EXPECT_EQ(kept[i].revision == old->second->revision, kept[i].record == old->second->record);
+                    EXPECT_TRUE(kept[i].revision == old->second->revision || kept[i].revision > lastRevision);
+                }
             }
         }
         EXPECT_EQ(registry->windowIDsRevision() != revisionBefore, idsNow() != idsBefore);
