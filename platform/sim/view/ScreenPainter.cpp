@@ -36,6 +36,21 @@ constexpr int cornerRadius = 10;
 // The farthest a window's shadow falls below it.
 constexpr double shadowDrop = std::max(ScreenScene::activeShadowDrop, ScreenScene::inactiveShadowDrop);
 
+// The pixels of `outer` less its corners, where a rounded corner of `corner` pixels leaves
+// whole the pixels `step` in on both sides: the union of a tall band, a wide one and the
+// rectangle `step` in, made straight as its five bands of rows (no region is united).
+QRegion roundedCore(const QRect& outer, int corner, int step) {
+    const int l = outer.left(), t = outer.top(), r = outer.right(), b = outer.bottom();
+    const QRect bands[] = {QRect(QPoint(l + corner, t), QPoint(r - corner, t + step - 1)),
+                           QRect(QPoint(l + step, t + step), QPoint(r - step, t + corner - 1)),
+                           QRect(QPoint(l, t + corner), QPoint(r, b - corner)),
+                           QRect(QPoint(l + step, b - corner + 1), QPoint(r - step, b - step)),
+                           QRect(QPoint(l + corner, b - step + 1), QPoint(r - corner, b))};
+    QRegion core;
+    core.setRects(bands, 5);
+    return core;
+}
+
 QRegion opaqueCore(const Rect& frame) {
     const int left = static_cast<int>(std::ceil(frame.minX())) + 1;
     const int top = static_cast<int>(std::ceil(frame.minY())) + 1;
@@ -45,9 +60,7 @@ QRegion opaqueCore(const Rect& frame) {
     if (right - left <= 2 * corner || bottom - top <= 2 * corner) return {};
     // A rounded corner of radius 10 covers every pixel from 4 points in on both sides.
     constexpr int step = 4;
-    return QRegion(QRect(QPoint(left + corner, top), QPoint(right - corner - 1, bottom - 1))) +
-           QRegion(QRect(QPoint(left, top + corner), QPoint(right - 1, bottom - corner - 1))) +
-           QRegion(QRect(QPoint(left + step, top + step), QPoint(right - step - 1, bottom - step - 1)));
+    return roundedCore(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), corner, step);
 }
 
 // A window on whole pixels, wide and tall enough for full corners and a whole title bar: its
@@ -74,6 +87,7 @@ QRegion cornerSquares(const QRect& r) {
 // Every pixel a window on whole pixels covers opaque: the frame less what the rounding cuts.
 QRegion wholeCore(const QRect& frame) {
     constexpr int c = cornerRadius, step = 4;
+    if (frame.width() > 2 * c && frame.height() > 2 * c) return roundedCore(frame, c, step);
     // The frame less its corner squares is a wide band and a tall one.
     return QRegion(frame.adjusted(c, 0, -c, 0)) + QRegion(frame.adjusted(0, c, 0, -c)) +
            QRegion(frame.adjusted(step, step, -step, -step));
