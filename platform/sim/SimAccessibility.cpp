@@ -554,9 +554,17 @@ AXResult<AXAttributeValue> SimAccessibility::attributeLocked(const Node& element
                 const auto windows = desktop_.windowsLocked(n->pid);
                 AXAttributeValue::Array list;
                 list.reserve(windows.size());
-                for (const SimWindow* each : windows)
-                    list.push_back(AXAttributeValue::element(
-                        makeElement(window, each->pid, each->serial, SimDesktop::elementHash(*each))));
+                // Each made in the list's storage, not moved there: a long list is read on every
+                // change of the application.
+                struct InPlace {
+                    const SimAccessibility& self;
+                    const SimWindow& each;
+                    operator AXAttributeValue() const {
+                        return AXAttributeValue::element(
+                            self.makeElement(window, each.pid, each.serial, SimDesktop::elementHash(each)));
+                    }
+                };
+                for (const SimWindow* each : windows) list.emplace_back(InPlace{*this, *each});
                 return FOUND(AXAttributeValue::array(std::move(list)));
             }
             case Attribute::focusedWindow:
