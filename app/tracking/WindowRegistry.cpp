@@ -38,9 +38,12 @@ bool sameRecords(const std::vector<LiveWindow>& a, const std::vector<LiveWindow>
     return true;
 }
 
-// What is read of each standard window, in this order.
-enum class WindowAttribute : size_t { position, size, title, minimized, document };
-constexpr std::string_view windowAttributes[] = {"AXPosition", "AXSize", "AXTitle", "AXMinimized", "AXDocument"};
+// What is read of each standard window, in this order, and last its subrole when that is read
+// with the rest.
+enum class WindowAttribute : size_t { position, size, title, minimized, document, subrole };
+constexpr std::string_view windowAttributes[] = {"AXPosition", "AXSize",     "AXTitle",
+                                                 "AXMinimized", "AXDocument", "AXSubrole"};
+constexpr std::string_view standardSubrole = "AXStandardWindow";
 
 }  // namespace
 
@@ -71,21 +74,38 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
         if (const auto* element = focused.value.elementValue()) focusedWindow = *element;
     }
 
-    // Every field of a reused snapshot is written; its strings keep their buffers.
+    // Every field of a reused snapshot is written; its strings keep their buffers. A reused
+    // snapshot is the window the last read listed at the same place, until it is written.
     std::vector<Snapshot>& snapshots = reuse;
     size_t count = 0;
     for (auto& element : elements) {
         ax.setMessagingTimeout(element, messagingTimeout);
-        const auto subrole = ax.copyAttributeValue(element, "AXSubrole");
-        const auto* subroleText = subrole.ok() ? subrole.value.textValue() : nullptr;
-        if (!subroleText || *subroleText != "AXStandardWindow") continue;
+        const uint64_t hash = element.hash();
+        // A window the last read listed here, with every attribute answered in time, is most
+        // likely standard still: its subrole comes with the rest, in one request less. Any
+        // other window is asked its subrole first, so that one which is not standard costs no
+        // wait for an attribute that does not answer.
+        const bool listedHere =
+            count < snapshots.size() && snapshots[count].answered && snapshots[count].elementHash == hash;
+        platform::AXResult<platform::AXAttributeValue> subrole;
+        if (!listedHere) {
+            subrole = ax.copyAttributeValue(element, "AXSubrole");
+            const auto* subroleText = subrole.ok() ? subrole.value.textValue() : nullptr;
+            if (!subroleText || *subroleText != standardSubrole) continue;
+        }
 
         // The rest in one request: a window whose element cannot be read has none of them.
-        const auto read = ax.copyMultipleAttributeValues(element, windowAttributes);
+        const std::span<const std::string_view> asked(windowAttributes, std::size(windowAttributes) - !listedHere);
+        const auto read = ax.copyMultipleAttributeValues(element, asked);
         const auto value = [&read](WindowAttribute attribute) -> const platform::AXAttributeValue* {
             const auto i = static_cast<size_t>(attribute);
             return read.ok() && i < read.value.size() && read.value[i].ok() ? &read.value[i].value : nullptr;
         };
+        if (listedHere) {
+            const auto* subroleValue = value(WindowAttribute::subrole);
+            const auto* subroleText = subroleValue ? subroleValue->textValue() : nullptr;
+            if (!subroleText || *subroleText != standardSubrole) continue;
+        }
         const auto geometry = [&value](WindowAttribute attribute, platform::AXValueType type) {
             const auto* entry = value(attribute);
             const auto* wrapped = entry ? entry->axValue() : nullptr;
@@ -101,6 +121,10 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
         }
         if (count == snapshots.size()) snapshots.emplace_back();
         Snapshot& snapshot = snapshots[count++];
+        snapshot.answered = read.ok() && std::none_of(read.value.begin(), read.value.end(), [](const auto& entry) {
+                                return entry.error == AXError::cannotComplete;
+                            });
+        snapshot.elementHash = hash;
         snapshot.frame = frame;
         const auto* title = value(WindowAttribute::title);
         if (const auto* text = title ? title->textValue() : nullptr) snapshot.title = *text;

@@ -67,6 +67,10 @@ public:
         bool focused = false;
         bool actionable = false;
         std::optional<std::string> documentPath;
+        // The element's hash, and whether every attribute read of it answered in time: what a
+        // later read that reuses this snapshot goes by.
+        uint64_t elementHash = 0;
+        bool answered = false;
     };
 
     // What reading one application gave: its windows (possibly none) or the error code of the

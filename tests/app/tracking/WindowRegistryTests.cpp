@@ -326,6 +326,47 @@ TEST_F(WindowRegistryOnSim, DialogsAndWindowsUnder30PointsAreLeftOut) {
     EXPECT_EQ(titles, (std::vector<std::optional<std::string>>{"Doc", "Square"}));
 }
 
+// A window read whole last time has its subrole read with its other attributes; any other window
+// is asked its subrole first. Either way a window waits for an attribute that does not answer
+// only while it is standard, and each read waits once for it.
+TEST_F(WindowRegistryOnSim, AWindowWaitsForASlowAttributeOnlyWhileItIsStandard) {
+    addApp(501, {simWindow("Doc", {0, 30, 400, 300}), simWindow("Other", {500, 30, 400, 300})});
+    registry->start({501});
+    settle();
+    const uint64_t doc = serial(501, "Doc");
+    const auto update = [&](std::function<void(sim::SimWindow&)> edit) {
+        return [this, doc, edit] { mac.desktop.updateWindow(doc, edit); };
+    };
+    const struct Step {
+        const char* what;
+        std::function<void()> change;
+        double waited;
+        bool listed;
+    } steps[] = {
+        {"nothing", [] {}, 0, true},
+        {"size unreadable", update([](auto& w) { w.sizeReadable = false; }), 0.4, true},
+        {"a dialog with its size unreadable", update([](auto& w) { w.subrole = "AXDialog"; }), 0, false},
+        {"standard again", update([](auto& w) { w.subrole = "AXStandardWindow"; }), 0.4, true},
+        {"size readable", update([](auto& w) { w.sizeReadable = true; }), 0, true},
+        {"a dialog", update([](auto& w) { w.subrole = "AXDialog"; }), 0, false},
+        {"a dialog with its size unreadable again", update([](auto& w) { w.sizeReadable = false; }), 0, false},
+        {"standard with its size readable", update([](auto& w) {
+             w.subrole = "AXStandardWindow";
+             w.sizeReadable = true;
+         }), 0, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        registry->scheduleRefresh(std::vector<int32_t>{501});
+        const double before = mac.loop.uptime();
+        settle();
+        EXPECT_NEAR(mac.loop.uptime() - before, WindowRegistry::coalescingDelay + step.waited, 1e-9);
+        EXPECT_EQ(registry->window(id(501, "Doc")).has_value(), step.listed);
+        EXPECT_TRUE(registry->window(id(501, "Other")).has_value());
+    }
+}
+
 TEST_F(WindowRegistryOnSim, AWindowReadBeforeItsProcessHadAnObserverIsWatchedOnceItHasOne) {
     sim::AppBehaviour noObserver;
     noObserver.observerFails = true;
@@ -606,6 +647,8 @@ TEST_F(WindowRegistryOnSim, ReusedReadsHoldWhatAFirstReadHoldsAndTellWhenIdsCome
         {"not movable", [&] { mac.desktop.updateWindow(serial(501, "A1"), [](auto& w) { w.movable = false; }); }},
         {"size unreadable", [&] { mac.desktop.updateWindow(serial(503, "C7"), [](auto& w) { w.sizeReadable = false; }); }},
         {"size readable", [&] { mac.desktop.updateWindow(serial(503, "C7"), [](auto& w) { w.sizeReadable = true; }); }},
+        {"dialog", [&] { mac.desktop.updateWindow(serial(503, "C8"), [](auto& w) { w.subrole = "AXDialog"; }); }},
+        {"standard again", [&] { mac.desktop.updateWindow(serial(503, "C8"), [](auto& w) { w.subrole = "AXStandardWindow"; }); }},
         {"move", [&] { mac.desktop.moveWindow(serial(503, "C3"), {700, 500}); }},
         {"move onto another", [&] { mac.desktop.moveWindow(serial(503, "C4"), {32, 51}); }},
         {"resize", [&] { mac.desktop.resizeWindow(serial(501, "A1"), {250, 180}); }},
