@@ -1,11 +1,19 @@
 #include "platform/WindowListReader.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 namespace tamsel::platform {
+
+namespace {
+bool byAddress(const std::pair<const PropertyValue::Dictionary*, size_t>& a,
+               const std::pair<const PropertyValue::Dictionary*, size_t>& b) {
+    const std::less<const PropertyValue::Dictionary*> before;
+    return before(a.first, b.first) || (a.first == b.first && a.second < b.second);
+}
+}  // namespace
 
 const std::vector<WindowListEntry>* WindowListReader::read(const WindowServer& windowServer) {
     return read(windowServer.copySharedWindowInfo(WindowListOption::onScreenOnly | WindowListOption::excludeDesktopElements,
@@ -28,7 +36,6 @@ const std::vector<WindowListEntry>* WindowListReader::read(std::shared_ptr<const
         entries.reserve(list->size());
         // The new list mostly keeps the old one's entries in their order: each is looked for at
         // the old place in step first, and the old list is indexed only when that fails.
-        std::unordered_map<const PropertyValue::Dictionary*, size_t> index;
         bool indexed = false;
         size_t next = 0;
         const auto old = [&](size_t i) { return i < slots_.size() ? slots_[i].dictionary : nullptr; };
@@ -47,11 +54,16 @@ const std::vector<WindowListEntry>* WindowListReader::read(std::shared_ptr<const
                     ++next;  // a new entry in place of the old one in step
                 } else if (!following || following != old(next)) {
                     if (!indexed) {
-                        index.reserve(slots_.size());
-                        for (size_t i = 0; i < slots_.size(); ++i) index.emplace(slots_[i].dictionary, i);
+                        // Sorted by address, an entry listed twice at its first place first.
+                        index_.clear();
+                        index_.reserve(slots_.size());
+                        for (size_t i = 0; i < slots_.size(); ++i) index_.emplace_back(slots_[i].dictionary, i);
+                        std::sort(index_.begin(), index_.end(), byAddress);
                         indexed = true;
                     }
-                    if (const auto it = index.find(dictionary); it != index.end()) known = it->second;
+                    const auto it =
+                        std::lower_bound(index_.begin(), index_.end(), std::pair(dictionary, size_t{0}), byAddress);
+                    if (it != index_.end() && it->first == dictionary) known = it->second;
                 }
             }
             Slot slot{dictionary, refused};

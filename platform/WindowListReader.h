@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/PropertyValue.h"
@@ -46,6 +47,8 @@ private:
     // for each change.
     std::vector<Slot> spareSlots_;
     std::vector<WindowListEntry> spareEntries_;
+    // The last list's entries by address, made when a new order is read; kept for its storage.
+    std::vector<std::pair<const PropertyValue::Dictionary*, size_t>> index_;
     uint64_t changes_ = 0;
 };
 

@@ -54,6 +54,8 @@ TEST(WindowListReader, EveryListReadsAsAFreshReadOfIt) {
                  if (l[i] == malformed) l[i] = window(90 + static_cast<int>(i));
          }},
         {"one entry listed twice", [](PropertyValue::Array& l) { l.push_back(l[2]); }},
+        {"reversed with an entry listed twice", [](PropertyValue::Array& l) { std::reverse(l.begin(), l.end()); }},
+        {"reversed back", [](PropertyValue::Array& l) { std::reverse(l.begin(), l.end()); }},
         {"the twice listed entry replaced once", [](PropertyValue::Array& l) { l.back() = window(95); }},
         {"the last entry new", [](PropertyValue::Array& l) { l.back() = window(60); }},
         {"every entry new", [](PropertyValue::Array& l) {
