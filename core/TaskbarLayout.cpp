@@ -64,31 +64,10 @@ private:
     size_t used_;
 };
 
-void fillPlaceholder(TaskbarItem& item, const PinnedApp& pin, const AppGroup* group) {
-    assignID(item.id, "app:", pin.bundleID);
-    item.kind = TaskbarItem::Kind::app;
-    item.appKey = pin.bundleID;
-    item.bundleID = pin.bundleID;
-    if (group && !group->processes.empty()) {
-        const RunningApp& first = group->processes.front();
-        item.processID = first.processID;
-        item.appName = first.name;
-        item.appPath = first.bundlePath ? *first.bundlePath : pin.path;
-    } else {
-        item.processID.reset();
-        item.appName = pin.name;
-        item.appPath = pin.path;
-    }
-    item.title = item.appName;
-    item.windows.clear();
-    item.isPinned = true;
-    item.isRunning = false;
-    item.isActive = false;
-}
-
-void fillQuickLaunch(TaskbarItem& item, const PinnedApp& pin) {
-    assignID(item.id, "ql:", pin.bundleID);
-    item.kind = TaskbarItem::Kind::launcher;
+// A pinned button of no running process, as the pin names it.
+void fillFromPin(TaskbarItem& item, std::string_view prefix, TaskbarItem::Kind kind, const PinnedApp& pin) {
+    assignID(item.id, prefix, pin.bundleID);
+    item.kind = kind;
     item.appKey = pin.bundleID;
     item.bundleID = pin.bundleID;
     item.processID.reset();
@@ -99,6 +78,21 @@ void fillQuickLaunch(TaskbarItem& item, const PinnedApp& pin) {
     item.isPinned = true;
     item.isRunning = false;
     item.isActive = false;
+}
+
+void fillPlaceholder(TaskbarItem& item, const PinnedApp& pin, const AppGroup* group) {
+    fillFromPin(item, "app:", TaskbarItem::Kind::app, pin);
+    if (group && !group->processes.empty()) {
+        const RunningApp& first = group->processes.front();
+        item.processID = first.processID;
+        item.appName = first.name;
+        item.appPath = first.bundlePath ? *first.bundlePath : pin.path;
+        item.title = item.appName;
+    }
+}
+
+void fillQuickLaunch(TaskbarItem& item, const PinnedApp& pin) {
+    fillFromPin(item, "ql:", TaskbarItem::Kind::launcher, pin);
 }
 
 void fillItems(const AppGroup& group, bool pinned, bool grouped, Slots& out, const Predecessors& before);
