@@ -293,8 +293,7 @@ Groups groups(const TaskbarInput& input) {
     std::vector<AppGroup>& list = result.list;
     // Never grows past this, so the processes' keys may view the groups' own.
     list.reserve(input.running.size());
-    // Per running process: its group, else `none` when excluded, and its windows in `byProcess`.
-    constexpr uint32_t none = UINT32_MAX;
+    // Per running process not excluded: its group and its windows in `byProcess`.
     struct Member {
         uint32_t group;
         uint32_t first, last;
@@ -311,10 +310,7 @@ Groups groups(const TaskbarInput& input) {
     byKey.reserve(input.running.size());
     std::string pidKey;
     for (const RunningApp& app : input.running) {
-        if (app.bundleID && input.excludedBundleIDs.contains(*app.bundleID)) {
-            members.push_back({none, 0, 0});
-            continue;
-        }
+        if (app.bundleID && input.excludedBundleIDs.contains(*app.bundleID)) continue;
         decltype(byKey)::iterator slot;
         bool fresh = false;
         if (app.bundleID) {
@@ -360,7 +356,6 @@ Groups groups(const TaskbarInput& input) {
         start += counts[g];
     }
     for (const Member& member : members) {
-        if (member.group == none) continue;
         AppGroup& group = list[member.group];
         size_t& at = filled[member.group];
         for (uint32_t i = member.first; i < member.last; ++i) {
