@@ -80,8 +80,15 @@ QRect pixelRect(const Rect& r) {
 // The squares at the corners of a rectangle on whole pixels where the rounding cuts pixels.
 QRegion cornerSquares(const QRect& r) {
     constexpr int c = cornerRadius;
-    return QRegion(r.left(), r.top(), c, c) + QRegion(r.right() - c + 1, r.top(), c, c) +
-           QRegion(r.left(), r.bottom() - c + 1, c, c) + QRegion(r.right() - c + 1, r.bottom() - c + 1, c, c);
+    if (r.width() <= 2 * c || r.height() <= 2 * c)
+        return QRegion(r.left(), r.top(), c, c) + QRegion(r.right() - c + 1, r.top(), c, c) +
+               QRegion(r.left(), r.bottom() - c + 1, c, c) + QRegion(r.right() - c + 1, r.bottom() - c + 1, c, c);
+    // Squares apart from each other make two bands of two, set straight rather than united.
+    const QRect squares[] = {QRect(r.left(), r.top(), c, c), QRect(r.right() - c + 1, r.top(), c, c),
+                             QRect(r.left(), r.bottom() - c + 1, c, c), QRect(r.right() - c + 1, r.bottom() - c + 1, c, c)};
+    QRegion region;
+    region.setRects(squares, 4);
+    return region;
 }
 
 // Every pixel a window on whole pixels covers opaque: the frame less what the rounding cuts.
