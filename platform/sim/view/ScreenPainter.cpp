@@ -22,12 +22,17 @@ QRectF toQt(const Rect& r) { return QRectF(r.minX(), r.minY(), r.width(), r.heig
 
 QColor tileColor(const std::string& key) { return QColor::fromHsv(AppTile::hue(key), AppTile::saturation, AppTile::value); }
 
-void paintDesktop(QPainter& p, const QRectF& bounds) {
+// The desktop's gradient over the display's `bounds`, filled where `area` reaches, which the
+// painter clips to. Each rectangle of the area is filled on its own: the rows of one are the
+// spans the clip leaves of the whole, which start where they do in the whole (the gradient
+// depends on where its spans start), and the rows the area misses cost nothing.
+void paintDesktop(QPainter& p, const QRectF& bounds, const QRegion& area) {
     QLinearGradient sky(bounds.topLeft(), bounds.bottomRight());
     sky.setColorAt(0, QColor(42, 74, 140));
     sky.setColorAt(0.55, QColor(112, 86, 170));
     sky.setColorAt(1, QColor(226, 130, 110));
-    p.fillRect(bounds, sky);
+    const QBrush brush(sky);
+    for (const QRect& r : area) p.fillRect(QRectF(r), brush);
 }
 
 // The part of a window that paints every pixel opaque: its frame less the rounded corners
@@ -478,7 +483,7 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegi
     }
     if (!desktop.isEmpty()) {
         painter.setClipRegion(desktop);
-        paintDesktop(painter, bounds);
+        paintDesktop(painter, bounds, desktop);
     }
     for (size_t i = 0; i < scene.windows.size(); ++i) {
         if (visible[i].isEmpty()) continue;

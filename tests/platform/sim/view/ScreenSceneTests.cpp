@@ -11,6 +11,7 @@
 #include "tests/platform/host/QtTestApp.h"
 
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -577,6 +578,42 @@ TEST(ScreenScenePainting, RepaintingTheChangedRegionGivesTheNewPicture) {
     ScreenScene renamed = before;
     renamed.windows[3].title = "renamed";
     EXPECT_EQ(changedRegion(before, renamed).boundingRect(), QRect(230, 170, 300 - 80, 28)) << "the title's band";
+}
+
+// The desktop repainted in any area is the gradient filled whole and clipped to that area,
+// pixel for pixel: spans of its gradient start where the area's do.
+TEST(ScreenScenePainting, TheDesktopRepaintedAnywhereIsTheGradientClippedThere) {
+    qtTestApp();
+    ScreenScene scene;
+    scene.display = 1;
+    scene.frame = Rect(0, 0, 1000, 800);
+    const QRegion areas[] = {
+        QRegion(0, 0, 1000, 800),
+        QRegion(37, 41, 300, 9),
+        QRegion(10, 10, 100, 100) + QRegion(400, 50, 80, 30),  // two rectangles sharing rows
+        QRegion(100, 100, 600, 400) - QRegion(200, 200, 300, 100),  // a frame around a hole
+        QRegion(900, 700, 300, 300),  // reaching past the display
+    };
+    for (const QRegion& area : areas) {
+        QImage repainted(1000, 800, QImage::Format_ARGB32_Premultiplied), expected = repainted;
+        repainted.fill(Qt::black);
+        expected.fill(Qt::black);
+        {
+            QPainter painter(&repainted);
+            paintScene(painter, scene, area);
+        }
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setClipRegion(area & QRect(0, 0, 1000, 800));
+            QLinearGradient sky(QPointF(0, 0), QPointF(1000, 800));
+            sky.setColorAt(0, QColor(42, 74, 140));
+            sky.setColorAt(0.55, QColor(112, 86, 170));
+            sky.setColorAt(1, QColor(226, 130, 110));
+            painter.fillRect(QRectF(0, 0, 1000, 800), sky);
+        }
+        EXPECT_EQ(repainted, expected) << area.boundingRect().x() << "," << area.boundingRect().y();
+    }
 }
 
 // A screen keeps the titles it elided: a title that changes, or a window that narrows, is
