@@ -42,6 +42,7 @@ void BM_RaiseRepaint(benchmark::State& state) {
     ScreenScene scene = crowdedScene();
     QImage screen = renderScene(scene);
     TitleCache titles;
+    WindowBodies bodies;
     for (auto _ : state) {
         ScreenScene next = scene;
         next.windows.back().active = false;
@@ -49,7 +50,7 @@ void BM_RaiseRepaint(benchmark::State& state) {
         next.windows.back().active = true;
         {
             QPainter painter(&screen);
-            paintScene(painter, next, changedRegion(scene, next), &titles);
+            paintScene(painter, next, changedRegion(scene, next), &titles, &bodies);
         }
         scene = std::move(next);
     }
@@ -104,11 +105,12 @@ void BM_FocusRepaint(benchmark::State& state) {
     for (size_t i = 0; i < scene.windows.size(); ++i) scene = focusNext(scene);
     QImage screen = renderScene(scene);
     TitleCache titles;
+    WindowBodies bodies;
     for (auto _ : state) {
         ScreenScene after = focusNext(scene);
         {
             QPainter painter(&screen);
-            paintScene(painter, after, changedRegion(scene, after), &titles);
+            paintScene(painter, after, changedRegion(scene, after), &titles, &bodies);
         }
         scene = std::move(after);
     }

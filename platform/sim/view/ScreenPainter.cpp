@@ -105,6 +105,11 @@ QRegion wholeCore(const QRect& frame) {
            QRegion(frame.adjusted(step, step, -step, -step));
 }
 
+// A window on whole pixels wide and tall enough that nothing it draws but its title reaches
+// its corner squares or leaves its frame: the lights and the lines of content keep clear of
+// the corners, the line under the bar clear of the bottom ones.
+bool keepsBody(const QRect& frame) { return frame.width() >= 80 && frame.height() >= 40; }
+
 // What a window leaves to show behind it for the windows further back.
 QRegion coverOf(const Rect& frame) { return onWholePixels(frame) ? wholeCore(pixelRect(frame)) : opaqueCore(frame); }
 
@@ -244,7 +249,8 @@ void fillCorners(QPainter& p, const QPainterPath& shape, const QRect& r, const Q
 // window that shows a strip between others does not rasterize its whole outline, and the
 // shadow, which is translucent, is never filled in bands tall enough for Qt to hand them to its
 // thread pool.
-void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible, TitleCache* titles) {
+void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible, TitleCache* titles,
+                      WindowBodies* bodies = nullptr, bool withTitle = true) {
     const QRect frame = pixelRect(w.frame);
     const QRectF frameF = toQt(w.frame);
     QPainterPath shape;
@@ -273,8 +279,22 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
     const QRegion shown = visible & frame;
     const QRegion shownCorners = shown & corners;
     const QColor barColour = w.active ? QColor(232, 232, 232) : QColor(244, 244, 244);
-    for (const QRect& r : shown - corners - bar) p.fillRect(r, QColor(250, 250, 250));
-    for (const QRect& r : (shown & bar) - corners) p.fillRect(r, barColour);
+    // A kept body is opaque between the corner squares and holds all a window draws there but
+    // its title: copied there, it stands for the fills and the details over them.
+    const bool copies = bodies && keepsBody(frame) && p.deviceTransform().type() == QTransform::TxNone;
+    const QImage* body = copies ? &bodies->body(w, frame.size()) : nullptr;
+    if (body) {
+        // Clipped to a rectangle, an opaque image is copied row by row on this thread; clipped
+        // to a region, it would be blended span by span, a tall one in Qt's thread pool.
+        for (const QRect& r : shown - corners) {
+            p.setClipRect(r);
+            p.drawImage(r.topLeft(), *body, r.translated(-frame.topLeft()));
+        }
+        p.setClipRegion(visible);
+    } else {
+        for (const QRect& r : shown - corners - bar) p.fillRect(r, QColor(250, 250, 250));
+        for (const QRect& r : (shown & bar) - corners) p.fillRect(r, barColour);
+    }
     if (!shownCorners.isEmpty()) {
         p.setClipRegion(shownCorners);
         p.setBrush(QColor(250, 250, 250));
@@ -285,7 +305,12 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
         }
     }
     p.setClipRegion(visible);
-    paintDetails(p, w, &visible, titles);
+    if (!body) {
+        paintDetails(p, w, &visible, titles, withTitle);
+        return;
+    }
+    const QRectF titleRect = titleRectOf(toQt(w.frame));
+    if (withTitle && visible.intersects(titleRect.toAlignedRect())) paintTitle(p, w, titleRect, titles);
 }
 
 // The pixels a one-point outline of `rect`, rounded by at most `radius`, can touch: a band a
@@ -446,6 +471,33 @@ const TitleCache::Title& TitleCache::find(const QPainter& painter, const std::st
     return *titles_.emplace(key_, std::move(made)).first->second;
 }
 
+WindowBodies::WindowBodies() = default;
+WindowBodies::~WindowBodies() = default;
+
+const QImage& WindowBodies::body(const SceneWindow& window, QSize size) {
+    const auto kept = std::find_if(bodies_.begin(), bodies_.end(),
+                                   [&](const Body& b) { return b.size == size && b.active == window.active; });
+    if (kept != bodies_.end()) {
+        std::rotate(kept, kept + 1, bodies_.end());
+        return bodies_.back().image;
+    }
+    if (bodies_.size() >= capacity) bodies_.erase(bodies_.begin());
+    // Opaque where it is copied, and without alpha: Qt copies its rows as they are onto a
+    // screen with or without alpha.
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        SceneWindow alone;
+        alone.frame = Rect(0, 0, size.width(), size.height());
+        alone.active = window.active;
+        paintWholeWindow(painter, alone, QRegion(0, 0, size.width(), size.height()), nullptr, nullptr, false);
+    }
+    bodies_.push_back({size, window.active, std::move(image)});
+    return bodies_.back().image;
+}
+
 void TitleCache::draw(QPainter& painter, const QRectF& rect, const std::string& title) {
     const Title& t = find(painter, title, static_cast<int>(rect.width()));
     if (t.layout) {
@@ -459,7 +511,8 @@ void TitleCache::draw(QPainter& painter, const QRectF& rect, const std::string& 
     painter.drawText(rect, Qt::AlignCenter, t.text);
 }
 
-void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegion> area, TitleCache* titles) {
+void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegion> area, TitleCache* titles,
+                WindowBodies* bodies) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(0, 0, scene.frame.width(), scene.frame.height());
@@ -489,7 +542,7 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegi
         if (visible[i].isEmpty()) continue;
         const SceneWindow& w = scene.windows[i];
         if (onWholePixels(w.frame)) {
-            paintWholeWindow(painter, w, visible[i], titles);
+            paintWholeWindow(painter, w, visible[i], titles, bodies);
             continue;
         }
         const QRegion shadow = visible[i] - opaqueCore(w.frame);

@@ -43,11 +43,38 @@ private:
     std::string key_;
 };
 
+// What a screen has drawn of the bodies of windows on whole pixels: all but the title, which
+// looks the same for every window of one size and look. Windows share one picture, which a
+// repaint copies where the window is opaque instead of filling it and drawing its lights and
+// lines again. Bounded: it keeps the few looks drawn last.
+class WindowBodies {
+public:
+    WindowBodies();
+    ~WindowBodies();
+
+    // The picture of the body of a window of `size` with `window`'s look, at the origin; its
+    // pixels between its corner squares are opaque.
+    const QImage& body(const SceneWindow& window, QSize size);
+    // How many pictures are kept.
+    size_t size() const { return bodies_.size(); }
+
+    static constexpr size_t capacity = 4;
+
+private:
+    struct Body {
+        QSize size;
+        bool active = false;
+        QImage image;
+    };
+    std::vector<Body> bodies_;  // the one used last at the back
+};
+
 // Draws a display's scene with its top-left corner at the painter's origin: the desktop, the
 // windows from back to front, the Dock and the menu bar; with `area`, only what reaches it.
-// With `titles`, titles are elided once for every repaint that draws them.
+// With `titles`, titles are elided once for every repaint that draws them; with `bodies`, the
+// bodies of windows are drawn once for every repaint that draws a window of the same look.
 void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegion> area = std::nullopt,
-                TitleCache* titles = nullptr);
+                TitleCache* titles = nullptr, WindowBodies* bodies = nullptr);
 
 // The pixels of the display that `changedArea` covers: what a screen showing `before` paints
 // again to show `after`.

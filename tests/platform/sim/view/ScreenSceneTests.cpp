@@ -616,6 +616,64 @@ TEST(ScreenScenePainting, TheDesktopRepaintedAnywhereIsTheGradientClippedThere) 
     }
 }
 
+// Windows of one size and look share a kept body, copied where each is opaque: the screen
+// shows what a full paint shows, whole and after every change repainted over what it showed.
+TEST(ScreenScenePainting, KeptBodiesDrawWhatAFullPaintDraws) {
+    qtTestApp();
+    ScreenScene scene = sceneWith({shown(1, Rect(100, 100, 300, 200), "one"), shown(2, Rect(140, 130, 300, 200), "two"),
+                                   shown(3, Rect(130.5, 160.25, 300, 200), "fractional"),
+                                   shown(4, Rect(380, 150, 60, 30), "narrow"), shown(5, Rect(-40, 300, 300, 200), "off the edge"),
+                                   shown(6, Rect(200, 180, 300, 200), "front", true)});
+    TitleCache titles;
+    WindowBodies bodies;
+    const auto paintWhole = [&](const ScreenScene& s) {
+        QImage image(1000, 800, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        paintScene(painter, s, std::nullopt, &titles, &bodies);
+        return image;
+    };
+    QImage image = paintWhole(scene);
+    EXPECT_EQ(image, renderScene(scene));
+    struct Case {
+        const char* what;
+        std::function<void(ScreenScene&)> change;
+    } cases[] = {
+        {"the back window raised and active",
+         [](ScreenScene& s) {
+             s.windows.back().active = false;
+             std::rotate(s.windows.begin(), s.windows.begin() + 1, s.windows.end());
+             s.windows.back().active = true;
+         }},
+        {"the front window moved by a pixel", [](ScreenScene& s) { s.windows.back().frame = s.windows.back().frame.offsetBy(1, 1); }},
+        {"a window behind moved over the edge", [](ScreenScene& s) { s.windows[1].frame = Rect(820, 640, 300, 200); }},
+        {"the front window resized", [](ScreenScene& s) { s.windows.back().frame.size = Size(420, 260); }},
+        {"the front window renamed", [](ScreenScene& s) { s.windows.back().title = "renamed"; }},
+        {"the front window turned inactive", [](ScreenScene& s) { s.windows.back().active = false; }},
+        {"a window behind turned active", [](ScreenScene& s) { s.windows[2].active = true; }},
+        {"the narrow window widened", [](ScreenScene& s) { s.windows[3].frame = Rect(380, 150, 80, 40); }},
+        {"a low window", [](ScreenScene& s) { s.windows.push_back(shown(7, Rect(300, 420, 200, 39), "low")); }},
+        {"a window went", [](ScreenScene& s) { s.windows.erase(s.windows.begin() + 1); }},
+        {"a window came in front", [](ScreenScene& s) { s.windows.push_back(shown(8, Rect(150, 120, 300, 200), "new", true)); }},
+        {"windows of many sizes", [](ScreenScene& s) {
+             for (int i = 0; i < 6; ++i) s.windows.push_back(shown(20 + i, Rect(500 + 20 * i, 300, 200 + i, 150), "size"));
+         }},
+    };
+    for (const auto& c : cases) {
+        ScreenScene after = scene;
+        c.change(after);
+        {
+            QPainter painter(&image);
+            paintScene(painter, after, changedRegion(scene, after), &titles, &bodies);
+        }
+        scene = std::move(after);
+        // The desktop's gradient may round a unit apart where it was filled in other spans.
+        EXPECT_EQ(pixelsApart(image, renderScene(scene)), 0) << c.what;
+        EXPECT_EQ(paintWhole(scene), renderScene(scene)) << c.what;
+        EXPECT_LE(bodies.size(), WindowBodies::capacity) << c.what;
+    }
+}
+
 // A screen keeps the titles it elided: a title that changes, or a window that narrows, is
 // elided afresh, and one that comes back is drawn as before.
 TEST(ScreenScenePainting, KeptTitlesFollowTheirWindows) {
