@@ -253,14 +253,22 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
                       WindowBodies* bodies = nullptr, bool withTitle = true) {
     const QRect frame = pixelRect(w.frame);
     const QRectF frameF = toQt(w.frame);
-    QPainterPath shape;
-    shape.addRoundedRect(frameF, 10, 10);
+    // The rounded outline, made only for a repaint that reaches a corner.
+    std::optional<QPainterPath> outline;
+    const auto shape = [&]() -> const QPainterPath& {
+        if (!outline) {
+            outline.emplace();
+            outline->addRoundedRect(frameF, 10, 10);
+        }
+        return *outline;
+    };
     p.setPen(Qt::NoPen);
 
     // The shadow shows only outside the window's opaque pixels: below it and at its corners.
     const int drop = static_cast<int>(w.active ? ScreenScene::activeShadowDrop : ScreenScene::inactiveShadowDrop);
     const QRect shadowRect = frame.translated(0, drop);
-    const QRegion shadow = (visible - wholeCore(frame)) & shadowRect;
+    const QRegion core = wholeCore(frame);
+    const QRegion shadow = (visible - core) & shadowRect;
     const QRegion shadowCorners = shadow & cornerSquares(shadowRect);
     const QColor shade(0, 0, 0, w.active ? 70 : 40);
     p.setClipRegion(visible);
@@ -268,7 +276,7 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
     if (!shadowCorners.isEmpty()) {
         p.setClipRegion(shadowCorners);
         p.setBrush(shade);
-        fillCorners(p, shape.translated(0, drop), shadowRect, shadowCorners);
+        fillCorners(p, shape().translated(0, drop), shadowRect, shadowCorners);
         p.setClipRegion(visible);
     }
 
@@ -277,16 +285,18 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
     const QRect bar(frame.left(), frame.top(), frame.width(), static_cast<int>(ScreenScene::titleBarHeight));
     const QRegion corners = cornerSquares(frame);
     const QRegion shown = visible & frame;
-    const QRegion shownCorners = shown & corners;
+    QRegion shownCorners = shown & corners;
     const QColor barColour = w.active ? QColor(232, 232, 232) : QColor(244, 244, 244);
-    // A kept body is opaque between the corner squares and holds all a window draws there but
-    // its title: copied there, it stands for the fills and the details over them.
+    // A kept body holds all a window draws but its title, opaque wherever the window is: copied
+    // there, it stands for the fills and the details over them, and leaves to the corners only
+    // the pixels their rounding blends with what lies behind.
     const bool copies = bodies && keepsBody(frame) && p.deviceTransform().type() == QTransform::TxNone;
     const QImage* body = copies ? &bodies->body(w, frame.size()) : nullptr;
     if (body) {
+        shownCorners -= core;
         // Clipped to a rectangle, an opaque image is copied row by row on this thread; clipped
         // to a region, it would be blended span by span, a tall one in Qt's thread pool.
-        for (const QRect& r : shown - corners) {
+        for (const QRect& r : shown - shownCorners) {
             p.setClipRect(r);
             p.drawImage(r.topLeft(), *body, r.translated(-frame.topLeft()));
         }
@@ -298,7 +308,7 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
     if (!shownCorners.isEmpty()) {
         p.setClipRegion(shownCorners);
         p.setBrush(QColor(250, 250, 250));
-        fillCorners(p, shape, frame, shownCorners);
+        fillCorners(p, shape(), frame, shownCorners);
         if (shownCorners.intersects(bar)) {
             p.setBrush(barColour);
             fillCorners(p, titleBarShape(frameF, bar.bottom() + 1), frame, shownCorners & bar);
