@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -569,6 +570,27 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegi
     painter.restore();
 }
 
+namespace {
+
+// The wider of two names as one line of the menu bar's bold font of `pixelSize` lays them out;
+// none when either may draw as more than one line or with tabs drawText expands.
+std::optional<double> lineWidth(const std::string& one, const std::string& other, int pixelSize) {
+    const QString names[] = {QString::fromStdString(one), QString::fromStdString(other)};
+    for (const QString& name : names)
+        if (std::any_of(name.begin(), name.end(), [](QChar c) {
+                return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                       c == QChar::ParagraphSeparator;
+            }))
+            return std::nullopt;
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    const QFontMetricsF metrics(font);
+    return std::max(metrics.horizontalAdvance(names[0]), metrics.horizontalAdvance(names[1]));
+}
+
+}  // namespace
+
 QRegion changedRegion(const ScreenScene& before, const ScreenScene& after) {
     return changedRegion(sceneChanges(before, after), before, after);
 }
@@ -590,10 +612,14 @@ QRegion changedRegion(const SceneChanges& changes, const ScreenScene& before, co
             return std::all_of(t.begin(), t.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
         };
         Rect reach = bar;
+        const double size = menuFontSize(toQt(bar));
         if (plain(before.menuTitle) && plain(after.menuTitle)) {
-            const double size = menuFontSize(toQt(bar));
             const size_t letters = std::max(before.menuTitle.size(), after.menuTitle.size());
             reach.size.width = std::min(bar.width(), menuTitleInset + (static_cast<double>(letters) * 1.5 + 2) * size);
+        } else if (const auto widest = lineWidth(before.menuTitle, after.menuTitle, static_cast<int>(size))) {
+            // Other names of one line are measured as the bar draws them; letters stay within
+            // a couple of the font's sizes past their advance.
+            reach.size.width = std::min(bar.width(), menuTitleInset + *widest + 2 * size);
         }
         changed += pixels(reach);
     }

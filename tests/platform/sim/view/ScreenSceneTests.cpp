@@ -555,6 +555,9 @@ TEST(ScreenScenePainting, RepaintingTheChangedRegionGivesTheNewPicture) {
         {"no name", [](ScreenScene& s) { s.menuTitle.clear(); }},
         {"a name of other scripts", [](ScreenScene& s) { s.menuTitle = "\u0634\u0645\u0633 \ufdfd\ufdfd \u6f22\u5b57"; }},
         {"a name of lines", [](ScreenScene& s) { s.menuTitle = "one\ttwo\nthree"; }},
+        {"a Korean name", [](ScreenScene& s) { s.menuTitle = "\uce74\uce74\uc624\ud1a1 \ub124\uc774\ubc84 7"; }},
+        {"a name of marks and emoji", [](ScreenScene& s) { s.menuTitle = "Cafe\u0301 \U0001F680\u200d\u2728 \u0e01\u0e33"; }},
+        {"a name wider than the bar", [](ScreenScene& s) { s.menuTitle = std::string(400, 'W') + "\ud55c"; }},
     };
     for (const auto& c : cases) {
         ScreenScene after = before;
@@ -578,6 +581,10 @@ TEST(ScreenScenePainting, RepaintingTheChangedRegionGivesTheNewPicture) {
     ScreenScene renamed = before;
     renamed.windows[3].title = "renamed";
     EXPECT_EQ(changedRegion(before, renamed).boundingRect(), QRect(230, 170, 300 - 80, 28)) << "the title's band";
+    // A name of other letters is measured: it repaints the bar only as far as the names reach.
+    ScreenScene korean = before;
+    korean.menuTitle = "\uce74\uce74\uc624\ud1a1 \ub124\uc774\ubc84 7";
+    EXPECT_LT(changedRegion(before, korean).boundingRect().width(), 400) << "the names' reach";
 }
 
 // The desktop repainted in any area is the gradient filled whole and clipped to that area,
