@@ -124,12 +124,15 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
         snapshot.answered = read.ok() && std::none_of(read.value.begin(), read.value.end(), [](const auto& entry) {
                                 return entry.error == AXError::cannotComplete;
                             });
+        // The key of the window the snapshot held stays when it is this window's.
+        if (snapshot.id.empty() || snapshot.pid != pid || snapshot.elementHash != hash)
+            assignWindowKey(snapshot.id, pid, element);
+        snapshot.pid = pid;
         snapshot.elementHash = hash;
         snapshot.frame = frame;
         const auto* title = value(WindowAttribute::title);
         if (const auto* text = title ? title->textValue() : nullptr) snapshot.title = *text;
         else snapshot.title.reset();
-        assignWindowKey(snapshot.id, pid, element);
         const auto* minimized = value(WindowAttribute::minimized);
         snapshot.minimized = minimized && minimized->boolValue().value_or(false);
         snapshot.focused = focusedWindow && *focusedWindow == element;
@@ -394,7 +397,8 @@ void WindowRegistry::apply(Results& results, std::vector<OnscreenWindow>& onscre
         auto& stored = windowsByPID_[pid];
         auto& snapshots = std::get<std::vector<Snapshot>>(result.value);
         const auto record = [pid](Snapshot& snapshot) {
-            return WindowRecord{.id = std::move(snapshot.id),
+            // The snapshot is left without an id, which a later read into it writes again.
+            return WindowRecord{.id = std::exchange(snapshot.id, {}),
                                 .processID = pid,
                                 .title = std::move(snapshot.title),
                                 .frame = snapshot.frame,
@@ -405,9 +409,9 @@ void WindowRegistry::apply(Results& results, std::vector<OnscreenWindow>& onscre
                                 .documentPath = std::move(snapshot.documentPath)};
         };
         auto& kept = readStates_[pid];
-        const bool inStep = kept.distinctIDs && snapshots.size() == stored.size() &&
-                            std::equal(snapshots.begin(), snapshots.end(), stored.begin(),
-                                       [](const Snapshot& s, const LiveWindow& w) { return s.id == w.record.id; });
+        const bool inStep = kept.distinctIDs && snapshots.size() == kept.elementHashes.size() &&
+                            std::equal(snapshots.begin(), snapshots.end(), kept.elementHashes.begin(),
+                                       [](const Snapshot& s, uint64_t hash) { return s.elementHash == hash; });
         if (inStep) {
             // The same windows in the same order, each id once: every window keeps its place on
             // the current space and in the stacking order, and no id comes or goes. Only the
@@ -477,9 +481,11 @@ void WindowRegistry::apply(Results& results, std::vector<OnscreenWindow>& onscre
         if (!sameRecords(fresh, stored)) changed = true;
         stored = std::move(fresh);
         unsettled.processes.insert(pid);
-        kept = {.distinctIDs = freshIDs.size() == stored.size(),
-                .watched = observers_.contains(pid),
-                .idsRevision = ++lastIDsRevision_};
+        kept.distinctIDs = freshIDs.size() == stored.size();
+        kept.watched = observers_.contains(pid);
+        kept.idsRevision = ++lastIDsRevision_;
+        kept.elementHashes.clear();
+        for (const auto& snapshot : snapshots) kept.elementHashes.push_back(snapshot.elementHash);
     }
 
     if (results.size() >= trackedPIDs_.size()) hasLoaded_ = true;

@@ -71,6 +71,9 @@ public:
         // later read that reuses this snapshot goes by.
         uint64_t elementHash = 0;
         bool answered = false;
+        // The process read. While `id` is not empty it is the key of this process and hash, so
+        // a later read of the same window at the same place leaves it as it is.
+        int32_t pid = 0;
     };
 
     // What reading one application gave: its windows (possibly none) or the error code of the
@@ -100,7 +103,7 @@ public:
     // The standard windows of one application, in its window-list order.
     static ReadResult readWindows(platform::Accessibility& ax, int32_t pid);
     // The same into the snapshots of an earlier read, whose strings are written over in place
-    // rather than allocated anew.
+    // rather than allocated anew; a snapshot's id stays when it names the window read into it.
     static ReadResult readWindows(platform::Accessibility& ax, int32_t pid, std::vector<Snapshot> reuse);
     // The layer-0 windows of the on-screen list, front first.
     static std::vector<OnscreenWindow> onscreenWindows(const platform::WindowServer& windowServer);
@@ -246,11 +249,14 @@ private:
     std::unordered_set<std::string> watchedWindows_;
     // What the last applied read of each process in `windowsByPID_` left: whether its windows
     // have an id each of their own, and whether all of them are in `watchedWindows_`. A read
-    // that lists the same ids in the same order then needs neither to be looked up.
+    // that lists the same ids in the same order then needs neither to be looked up. An id is
+    // the process and the element's hash, so the hashes of the windows, in their order, tell
+    // the same ids without comparing a text.
     struct ReadState {
         bool distinctIDs = false;
         bool watched = false;
         uint64_t idsRevision = 0;
+        std::vector<uint64_t> elementHashes;
     };
     uint64_t lastIDsRevision_ = 0;
     // The last revision given a window's record; never given again, also across stop and start.

@@ -301,3 +301,48 @@ TEST(WindowReading, NoListOrOneThatIsNotAllDictionariesGivesNoEntries) {
     server.list = platform::PropertyValue::Array{entry(0, 40, bounds({10, 40, 800, 600})), platform::PropertyValue(3)};
     EXPECT_TRUE(WindowRegistry::onscreenWindows(server).empty());
 }
+
+// A read into the snapshots of an earlier one gives what a read into nothing gives, whatever
+// the earlier read held at each place: the same window, another one, another process's window
+// of the same hash, a snapshot whose id was taken, or nothing.
+TEST(WindowReading, AReadIntoEarlierSnapshotsEqualsAFreshRead) {
+    const auto same = [](const WindowRegistry::Snapshot& a, const WindowRegistry::Snapshot& b) {
+        return a.id == b.id && a.title == b.title && a.frame == b.frame && a.minimized == b.minimized &&
+               a.focused == b.focused && a.actionable == b.actionable && a.documentPath == b.documentPath &&
+               a.element == b.element && a.elementHash == b.elementHash && a.answered == b.answered && a.pid == b.pid;
+    };
+    ScriptedAccessibility ax;
+    for (const uint64_t id : {1, 2, 3, 4}) addWindow(ax, id, {0, 0, 400, 300}, "W" + std::to_string(id));
+    ax.set(3, "AXSubrole", AXAttributeValue::text("AXDialog"));
+    const struct {
+        const char* name;
+        int32_t earlierPID;
+        std::vector<uint64_t> earlier;
+        std::vector<uint64_t> now;
+        bool takeIDs;
+    } cases[] = {
+        {"same windows", 40, {1, 2, 4}, {1, 2, 4}, false},
+        {"same windows, ids taken", 40, {1, 2, 4}, {1, 2, 4}, true},
+        {"new order", 40, {1, 2, 4}, {4, 1, 2}, false},
+        {"one closed", 40, {1, 2, 4}, {2, 4}, false},
+        {"one opened", 40, {1, 2}, {1, 2, 4}, false},
+        {"a dialog in between", 40, {1, 2, 4}, {1, 3, 2, 4}, false},
+        {"another process", 41, {1, 2, 4}, {1, 2, 4}, false},
+        {"nothing before", 40, {}, {1, 2}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        listWindows(ax, c.earlierPID, c.earlier);
+        auto earlier = snapshotsOf(WindowRegistry::readWindows(ax, c.earlierPID));
+        if (c.takeIDs)
+            for (auto& snapshot : earlier) snapshot.id.clear();
+        listWindows(ax, 40, c.now);
+        const auto reused = snapshotsOf(WindowRegistry::readWindows(ax, 40, std::move(earlier)));
+        const auto fresh = snapshotsOf(WindowRegistry::readWindows(ax, 40));
+        ASSERT_EQ(reused.size(), fresh.size());
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_TRUE(same(reused[i], fresh[i])) << i;
+            EXPECT_EQ(fresh[i].id, windowKey(40, fresh[i].element));
+        }
+    }
+}
