@@ -122,9 +122,13 @@ void SimScreenCapture::shareableContent(bool excludingDesktopWindows, bool onScr
         content.emplace();
         for (const auto& d : desktop_.displays())
             content->displays.push_back({d.id, d.frame, static_cast<int>(d.frame.width()), static_cast<int>(d.frame.height())});
-        // Read in place under the desktop's lock: the list copies only what it lists.
+        // Read in place under the desktop's lock: the list copies only what it lists, into room
+        // made for all of it at once.
         auto guard = desktop_.lock();
-        for (const SimWindow* w : desktop_.windowsLocked(0)) {
+        const auto windows = desktop_.windowsLocked(0);
+        const auto items = desktop_.statusItemWindows();
+        content->windows.reserve(windows.size() + items.size());
+        for (const SimWindow* w : windows) {
             const bool onScreen = desktop_.isOnScreen(*w);
             if (onScreenWindowsOnly && !onScreen) continue;
             const SimApp* app = desktop_.appLocked(w->pid);
@@ -141,7 +145,7 @@ void SimScreenCapture::shareableContent(bool excludingDesktopWindows, bool onScr
             }
             content->windows.push_back(std::move(s));
         }
-        for (const auto& item : desktop_.statusItemWindows()) {
+        for (const auto& item : items) {
             const SimApp* app = desktop_.appLocked(item.pid);
             platform::ShareableWindow s;
             s.windowID = item.number;
