@@ -17,63 +17,16 @@ std::optional<Rect> AXValue::rectValue() const {
     return value_;
 }
 
-AXAttributeValue AXAttributeValue::text(std::string s) {
-    AXAttributeValue v;
-    v.kind_ = Kind::text;
-    v.text_ = std::move(s);
-    return v;
-}
-
-AXAttributeValue AXAttributeValue::boolean(bool b) {
-    AXAttributeValue v;
-    v.kind_ = Kind::boolean;
-    v.number_ = b ? 1 : 0;
-    return v;
-}
-
-AXAttributeValue AXAttributeValue::number(double n) {
-    AXAttributeValue v;
-    v.kind_ = Kind::number;
-    v.number_ = n;
-    return v;
-}
-
-AXAttributeValue AXAttributeValue::url(std::string s) {
-    AXAttributeValue v;
-    v.kind_ = Kind::url;
-    v.text_ = std::move(s);
-    return v;
-}
-
-AXAttributeValue AXAttributeValue::value(AXValue value) {
-    AXAttributeValue v;
-    v.kind_ = Kind::value;
-    v.value_ = value;
-    return v;
-}
-
-AXAttributeValue AXAttributeValue::element(AXUIElement e) {
-    AXAttributeValue v;
-    v.kind_ = Kind::element;
-    v.element_ = std::move(e);
-    return v;
-}
-
-AXAttributeValue AXAttributeValue::array(Array a) {
-    AXAttributeValue v;
-    v.kind_ = Kind::array;
-    v.array_ = std::move(a);
-    return v;
-}
-
 std::optional<bool> AXAttributeValue::boolValue() const {
-    if (kind_ != Kind::boolean && kind_ != Kind::number) return std::nullopt;
-    return number_ != 0;
+    const auto* number = std::get_if<double>(&data_);
+    if (!number) return std::nullopt;
+    return *number != 0;
 }
 
 std::optional<double> AXAttributeValue::numberValue() const {
-    if (kind_ != Kind::boolean && kind_ != Kind::number) return std::nullopt;
-    return number_;
+    const auto* number = std::get_if<double>(&data_);
+    if (!number) return std::nullopt;
+    return *number;
 }
 
 AXResult<Accessibility::AXAttributeValues> Accessibility::copyMultipleAttributeValues(

@@ -8,6 +8,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/Geometry.h"
@@ -105,42 +108,63 @@ class AXAttributeValue {
 public:
     enum class Kind { none, text, boolean, number, url, value, element, array };
     using Array = std::vector<AXAttributeValue>;
+    // A text held by the one who made it rather than copied into each value, for a text that
+    // is read often and changes seldom; copying the value copies no characters.
+    using SharedText = std::shared_ptr<const std::string>;
 
     AXAttributeValue() = default;
-    static AXAttributeValue text(std::string s);
-    static AXAttributeValue boolean(bool b);
-    static AXAttributeValue number(double n);
-    static AXAttributeValue url(std::string s);
-    static AXAttributeValue value(AXValue v);
-    static AXAttributeValue element(AXUIElement e);
-    static AXAttributeValue array(Array a);
+    static AXAttributeValue text(std::string s) { return AXAttributeValue(Kind::text, std::move(s)); }
+    // The same text, shared; a null one is empty.
+    static AXAttributeValue text(SharedText s) { return shared(Kind::text, std::move(s)); }
+    static AXAttributeValue boolean(bool b) { return AXAttributeValue(Kind::boolean, b ? 1.0 : 0.0); }
+    static AXAttributeValue number(double n) { return AXAttributeValue(Kind::number, n); }
+    static AXAttributeValue url(std::string s) { return AXAttributeValue(Kind::url, std::move(s)); }
+    static AXAttributeValue value(AXValue v) { return AXAttributeValue(Kind::value, v); }
+    static AXAttributeValue element(AXUIElement e) { return AXAttributeValue(Kind::element, std::move(e)); }
+    static AXAttributeValue array(Array a) { return AXAttributeValue(Kind::array, std::move(a)); }
 
     Kind kind() const { return kind_; }
     bool isNone() const { return kind_ == Kind::none; }
 
     // Typed reads; each gives none (or null) for a value of another kind.
-    const std::string* textValue() const { return kind_ == Kind::text ? &text_ : nullptr; }
+    const std::string* textValue() const { return kind_ == Kind::text ? characters() : nullptr; }
     // A Boolean, or a number read as one (non-zero is true), as the system's bridging does.
     std::optional<bool> boolValue() const;
     // A number, or a Boolean read as 0 or 1.
     std::optional<double> numberValue() const;
-    const std::string* urlValue() const { return kind_ == Kind::url ? &text_ : nullptr; }
-    const AXValue* axValue() const { return kind_ == Kind::value ? &*value_ : nullptr; }
-    const AXUIElement* elementValue() const { return kind_ == Kind::element ? &element_ : nullptr; }
-    const Array* arrayValue() const { return kind_ == Kind::array ? &array_ : nullptr; }
+    const std::string* urlValue() const { return kind_ == Kind::url ? characters() : nullptr; }
+    const AXValue* axValue() const { return std::get_if<AXValue>(&data_); }
+    const AXUIElement* elementValue() const { return std::get_if<AXUIElement>(&data_); }
+    const Array* arrayValue() const { return std::get_if<Array>(&data_); }
     // The same for a reader that takes the value apart (moves elements out of a long list).
-    AXUIElement* elementValue() { return kind_ == Kind::element ? &element_ : nullptr; }
-    Array* arrayValue() { return kind_ == Kind::array ? &array_ : nullptr; }
+    AXUIElement* elementValue() { return std::get_if<AXUIElement>(&data_); }
+    Array* arrayValue() { return std::get_if<Array>(&data_); }
 
-    friend bool operator==(const AXAttributeValue&, const AXAttributeValue&) = default;
+    // Texts are equal by their characters, however they are held.
+    friend bool operator==(const AXAttributeValue& a, const AXAttributeValue& b) {
+        if (a.kind_ != b.kind_) return false;
+        if (a.kind_ == Kind::text || a.kind_ == Kind::url) return *a.characters() == *b.characters();
+        return a.data_ == b.data_;
+    }
 
 private:
+    // Only what the kind holds is kept: a value is made for every attribute read, and a long
+    // list holds one per element.
+    using Data = std::variant<std::monostate, std::string, SharedText, double, AXValue, AXUIElement, Array>;
+
+    template <class T>
+    AXAttributeValue(Kind kind, T&& data) : kind_(kind), data_(std::in_place_type<std::decay_t<T>>, std::forward<T>(data)) {}
+    static AXAttributeValue shared(Kind kind, SharedText s) {
+        if (!s) return AXAttributeValue(kind, std::string());
+        return AXAttributeValue(kind, std::move(s));
+    }
+    const std::string* characters() const {
+        if (const auto* owned = std::get_if<std::string>(&data_)) return owned;
+        return std::get<SharedText>(data_).get();
+    }
+
     Kind kind_ = Kind::none;
-    std::string text_;
-    double number_ = 0;
-    std::optional<AXValue> value_;
-    AXUIElement element_;
-    Array array_;
+    Data data_;
 };
 
 // The error code of a call with the value it produced (meaningful only on success).
