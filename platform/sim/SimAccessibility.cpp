@@ -162,6 +162,17 @@ AXResult<AXAttributeValue> found(AXAttributeValue v) { return {AXError::success,
 // when the program reads several attributes of every window.
 #define FOUND(made) AXResult<AXAttributeValue>{AXError::success, made}
 
+// A window's subrole as a text value. The subroles of most windows are held once, not copied
+// for each read: they are too long to fit a string's own buffer.
+AXAttributeValue subroleText(const std::string& subrole) {
+    static const std::string standard = "AXStandardWindow", floating = "AXFloatingWindow";
+    for (const std::string* known : {&standard, &floating})
+        if (subrole == *known)
+            // Refers to the constant without owning it: the constant outlives every value.
+            return AXAttributeValue::text(AXAttributeValue::SharedText(AXAttributeValue::SharedText(), known));
+    return AXAttributeValue::text(subrole);
+}
+
 AXResult<bool> settable(bool v) {
     AXResult<bool> r;
     r.value = v;
@@ -639,7 +650,7 @@ AXResult<AXAttributeValue> SimAccessibility::attributeLocked(const Node& element
     };
     switch (name) {
         case Attribute::role: return FOUND(AXAttributeValue::text("AXWindow"));
-        case Attribute::subrole: return FOUND(AXAttributeValue::text(w->subrole));
+        case Attribute::subrole: return FOUND(subroleText(w->subrole));
         case Attribute::title: return FOUND(AXAttributeValue::text(w->title));
         case Attribute::position: return FOUND(AXAttributeValue::value(AXValue::point(w->frame.origin)));
         case Attribute::size:
