@@ -182,6 +182,7 @@ AXResult<bool> settable(bool v) {
 
 // The platform object behind an element of the simulated Mac.
 struct SimAccessibility::Node final : AXUIElement::Ref {
+    Node() = default;
     Node(int kind, int32_t pid, uint64_t serial, uint64_t hash) : kind(kind), pid(pid), serial(serial), hashValue(hash) {}
     uint64_t hash() const override { return hashValue; }
     bool equals(const Ref& other) const override {
@@ -192,10 +193,10 @@ struct SimAccessibility::Node final : AXUIElement::Ref {
     // costs less than a cast that walks the hierarchy on every call.
     static const Node* of(const Ref* ref) { return ref && typeid(*ref) == typeid(Node) ? static_cast<const Node*>(ref) : nullptr; }
 
-    int kind;
-    int32_t pid;
-    uint64_t serial;  // the window's (buttons too)
-    uint64_t hashValue;
+    int kind = 0;
+    int32_t pid = 0;
+    uint64_t serial = 0;  // the window's (buttons too)
+    uint64_t hashValue = 0;
     mutable std::atomic<double> timeout{0};  // 0: the default
 };
 
@@ -563,19 +564,21 @@ AXResult<AXAttributeValue> SimAccessibility::attributeLocked(const Node& element
             case Attribute::windows:
             case Attribute::children: {
                 const auto windows = desktop_.windowsLocked(n->pid);
+                // The elements of one list share one allocation, as a long list is read on every
+                // change of the application; each is still a node of its own, with its own
+                // messaging time-out.
+                const std::shared_ptr<Node[]> nodes(new Node[windows.size()]);
                 AXAttributeValue::Array list;
                 list.reserve(windows.size());
-                // Each made in the list's storage, not moved there: a long list is read on every
-                // change of the application.
-                struct InPlace {
-                    const SimAccessibility& self;
-                    const SimWindow& each;
-                    operator AXAttributeValue() const {
-                        return AXAttributeValue::element(
-                            self.makeElement(window, each.pid, each.serial, SimDesktop::elementHash(each)));
-                    }
-                };
-                for (const SimWindow* each : windows) list.emplace_back(InPlace{*this, *each});
+                for (size_t i = 0; i < windows.size(); ++i) {
+                    const SimWindow& each = *windows[i];
+                    Node& node = nodes[i];
+                    node.kind = window;
+                    node.pid = each.pid;
+                    node.serial = each.serial;
+                    node.hashValue = SimDesktop::elementHash(each);
+                    list.push_back(AXAttributeValue::element(AXUIElement(std::shared_ptr<const Node>(nodes, &node))));
+                }
                 return FOUND(AXAttributeValue::array(std::move(list)));
             }
             case Attribute::focusedWindow:
