@@ -139,7 +139,8 @@ bool sameText(const char* a, const char* b, size_t size) {
     return true;
 }
 
-Attribute attributeNamed(std::string_view name) {
+// Inlined into each reader of attributes: it runs for every attribute of every window read.
+[[gnu::always_inline]] inline Attribute attributeNamed(std::string_view name) {
     if (name.size() < 3) return Attribute::other;
     const Attribute attribute = attributeTable[attributeSlot(name)];
     const std::string_view known = attributeNames[static_cast<size_t>(attribute)];
@@ -407,7 +408,8 @@ AXError SimAccessibility::timeOut(const Node& n) {
     double timeout;
     {
         std::lock_guard lock(mutex_);
-        timeout = n.timeout.load() > 0 ? n.timeout.load() : defaultTimeout_;
+        const double own = n.timeout.load(std::memory_order_relaxed);
+        timeout = own > 0 ? own : defaultTimeout_;
         if (recording_) waits_.push_back({n.pid, timeout});
         waiter = waiter_;
     }
@@ -466,7 +468,8 @@ AXError SimAccessibility::setMessagingTimeout(const AXUIElement& element, double
         std::lock_guard lock(mutex_);
         defaultTimeout_ = seconds > 0 ? seconds : 6.0;
     } else {
-        n->timeout.store(seconds);
+        // Nothing else is published with it: the time-out alone need be whole.
+        n->timeout.store(seconds, std::memory_order_relaxed);
     }
     return AXError::success;
 }
