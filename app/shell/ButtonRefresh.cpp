@@ -158,7 +158,11 @@ void ButtonRefresh::refreshButtons() {
     input.windows.erase(input.windows.begin() + static_cast<std::ptrdiff_t>(count), input.windows.end());
     heldRevisions_.resize(count);
     input.pinned = services_.store.pinned();
-    input.running = services_.apps.apps();
+    // The running applications are copied only when they changed since the last copy.
+    if (heldApps_ != services_.apps.appsRevision()) {
+        input.running = services_.apps.apps();
+        heldApps_ = services_.apps.appsRevision();
+    }
     input.excludedBundleIDs = {settings.excludedBundleIDs.begin(), settings.excludedBundleIDs.end()};
     input.separateQuickLaunch = settings.separateQuickLaunch;
     input.hideWindowlessApps = settings.hideWindowlessApps;

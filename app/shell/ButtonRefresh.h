@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -73,6 +75,8 @@ private:
     TaskbarInput input_;
     // The registry's revision of each record in `input_.windows` when it was copied.
     std::vector<uint64_t> heldRevisions_;
+    // The application registry's revision of `input_.running`.
+    std::optional<uint64_t> heldApps_;
     // The displays the last refresh placed the windows of `input_` on.
     std::vector<DisplayArea> placedOn_;
     // What the last prune kept the order to: the application keys in the registry's order, the

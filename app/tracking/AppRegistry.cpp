@@ -91,6 +91,7 @@ void AppRegistry::refresh() {
     }
     if (apps == apps_) return;
     apps_.swap(apps);
+    ++appsRevision_;
     if (onChange) onChange();
 }
 

@@ -42,6 +42,9 @@ public:
     static std::optional<RunningApp> record(int32_t pid, const std::map<int32_t, Handle>& instances);
 
     const std::vector<RunningApp>& apps() const { return apps_; }
+    // Changes whenever `apps` was replaced: a reader holding a copy of this revision holds
+    // what `apps` holds.
+    uint64_t appsRevision() const { return appsRevision_; }
     // One handle per process of `apps`.
     const std::map<int32_t, Handle>& instances() const { return instances_; }
     // The handle of a listed process, or null.
@@ -57,6 +60,7 @@ private:
 
     platform::Platform platform_;
     std::vector<RunningApp> apps_;
+    uint64_t appsRevision_ = 0;
     std::map<int32_t, Handle> instances_;
     std::vector<int32_t> order_;
     // The handles `instances` and `order` were built from, in the workspace's order.

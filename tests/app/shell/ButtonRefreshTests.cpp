@@ -212,8 +212,9 @@ TEST_F(Buttons, AWindowsButtonIsOnTheBarOfItsDisplayAfterEachChange) {
     }
 }
 
-// A refresh copies only the records that changed since it last copied them: after each change
-// its windows are what a copy of every record of the registry, each placed on its display, holds.
+// A refresh copies only the records and applications that changed since it last copied them:
+// after each change its windows are what a copy of every record of the registry, each placed on
+// its display, holds, and its applications are the running ones.
 TEST_F(Buttons, TheWindowsOfARefreshAreAFreshCopyAfterEachChange) {
     launch([](TaskbarSettings& s) {
         s.displayMode = DisplayMode::allDisplays;
@@ -243,6 +244,7 @@ TEST_F(Buttons, TheWindowsOfARefreshAreAFreshCopyAfterEachChange) {
         {"move to the other display", [&] { mac.desktop.moveWindow(serial(501, "Inbox"), {1600, 100}); }},
         {"resize", [&] { mac.desktop.resizeWindow(serial(502, "Shopping"), {400, 300}); }},
         {"raise", [&] { mac.desktop.raise(serial(501, "Sent items")); }},
+        {"activate", [&] { mac.desktop.activate(502); }},
         {"minimize", [&] { mac.desktop.setMinimized(serial(501, "Inbox"), true); }},
         {"open", [&] { mac.desktop.openWindow(501, test::window("Draft", {50, 60, 500, 400})); }},
         {"other Space", [&] { mac.desktop.setWindowSpace(serial(501, "Sent items"), 2); }},
@@ -259,6 +261,7 @@ TEST_F(Buttons, TheWindowsOfARefreshAreAFreshCopyAfterEachChange) {
         settle();
         mac.loop.advance(1.0);
         EXPECT_EQ(coordinator->buttons().input().windows, freshCopy());
+        EXPECT_EQ(coordinator->buttons().input().running, coordinator->services().apps().apps());
     }
 }
 

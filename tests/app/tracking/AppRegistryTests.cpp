@@ -191,12 +191,16 @@ TEST_F(RunningApps, EveryRefreshListsWhatAFreshRegistryWouldList) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const auto appsBefore = registry.apps();
+        const uint64_t revisionBefore = registry.appsRevision();
         c.change(mac.desktop);
         settle();
         registry.refresh();
         AppRegistry fresh(mac.platform());
         fresh.start();
         EXPECT_EQ(registry.apps(), fresh.apps());
+        // The revision moves exactly when the list does.
+        EXPECT_EQ(registry.appsRevision() != revisionBefore, registry.apps() != appsBefore);
         EXPECT_EQ(registry.order(), fresh.order());
         std::vector<int32_t> listed, freshListed;
         for (const auto& [pid, handle] : registry.instances()) listed.push_back(handle->processIdentifier());
