@@ -34,8 +34,11 @@ void TrackingEvents::appDidActivate(const AppRegistry::Handle& app) {
 }
 
 bool TrackingEvents::isAppHidden(int32_t pid) const {
-    const auto instance = services_.apps().instance(pid);
-    return instance && instance->isHidden();
+    // Asked of every tracked process at each registry flush: the handle is looked at where it
+    // is kept, not copied.
+    const auto& instances = services_.apps().instances();
+    const auto it = instances.find(pid);
+    return it != instances.end() && it->second && it->second->isHidden();
 }
 
 std::optional<int32_t> TrackingEvents::frontmostPID() const { return tamsel::frontmostPID(*platform_.workspace); }
