@@ -69,9 +69,15 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
     if (error != AXError::success) return ReadResult::failed(error);
 
     std::optional<platform::AXUIElement> focusedWindow;
+    // Equal elements have equal hashes: a window of another hash is not the focused one, and is
+    // not compared with it.
+    uint64_t focusedHash = 0;
     const auto focused = ax.copyAttributeValue(app, "AXFocusedWindow");
     if (focused.ok()) {
-        if (const auto* element = focused.value.elementValue()) focusedWindow = *element;
+        if (const auto* element = focused.value.elementValue()) {
+            focusedWindow = *element;
+            focusedHash = element->hash();
+        }
     }
 
     // Every field of a reused snapshot is written; its strings keep their buffers. A reused
@@ -135,7 +141,7 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
         else snapshot.title.reset();
         const auto* minimized = value(WindowAttribute::minimized);
         snapshot.minimized = minimized && minimized->boolValue().value_or(false);
-        snapshot.focused = focusedWindow && *focusedWindow == element;
+        snapshot.focused = focusedWindow && focusedHash == hash && *focusedWindow == element;
         const auto settable = ax.isAttributeSettable(element, "AXPosition");
         snapshot.actionable = settable.ok() && settable.value;
         const auto* document = value(WindowAttribute::document);
