@@ -58,16 +58,30 @@ public:
     // Whether both hold the very same list, not only equal windows.
     bool sharesWith(const WindowList& other) const { return list_ == other.list_; }
 
+    // The lists below keep the revision of each window when given one, parallel to the windows
+    // (see `TaskbarInput::windowRevisions`; empty where unknown): two windows of the same nonzero
+    // revision and display hold equal records, which then need not be compared or copied.
+
+    // A list of copies of these windows.
+    static WindowList of(std::span<const WindowRecord* const> windows, std::span<const uint64_t> revisions = {});
+    // Whether this list holds windows equal to these, in this order.
+    bool holds(std::span<const WindowRecord* const> windows, std::span<const uint64_t> revisions = {}) const;
+
     // A list of these windows to follow this one. It takes over the storage of the list this
     // one followed once no copy holds that any more, and keeps this one for the next: a long
-    // list that changes in one window then neither allocates nor frees for every window.
-    WindowList followedBy(std::span<const WindowRecord* const> windows) const;
+    // list that changes in one window then neither allocates nor frees for every window, and
+    // copies only the windows that changed since.
+    WindowList followedBy(std::span<const WindowRecord* const> windows,
+                          std::span<const uint64_t> revisions = {}) const;
 
     friend bool operator==(const WindowList& a, const WindowList& b) { return a.sharesWith(b) || a.get() == b.get(); }
 
 private:
     struct Block {
         std::vector<WindowRecord> windows;
+        // Per window, its revision (0 where unknown); empty when none was given or the windows
+        // were edited since.
+        std::vector<uint64_t> revisions;
         // The list this one followed, held only for its storage; never read.
         std::shared_ptr<Block> before;
     };

@@ -95,22 +95,47 @@ void fillQuickLaunch(TaskbarItem& item, const PinnedApp& pin) {
     fillFromPin(item, "ql:", TaskbarItem::Kind::launcher, pin);
 }
 
-void fillItems(const AppGroup& group, bool pinned, bool grouped, Slots& out, const Predecessors& before);
+// The revisions the input gives its windows, looked up by where the windows stand in it.
+class Revisions {
+public:
+    Revisions() = default;
+    explicit Revisions(const TaskbarInput& input) {
+        if (input.windowRevisions.size() != input.windows.size()) return;
+        base_ = input.windows.data();
+        all_ = input.windowRevisions;
+    }
+
+    // Those of `windows`, which point into the input; empty when it gives none. Valid until
+    // the next call.
+    std::span<const uint64_t> of(std::span<const WindowRecord* const> windows) {
+        if (all_.empty()) return {};
+        picked_.clear();
+        for (const WindowRecord* window : windows) picked_.push_back(all_[static_cast<size_t>(window - base_)]);
+        return picked_;
+    }
+
+private:
+    const WindowRecord* base_ = nullptr;
+    std::span<const uint64_t> all_;
+    std::vector<uint64_t> picked_;
+};
+
+// What a build makes its buttons' window lists from, beside the windows themselves.
+struct ListSources {
+    const Predecessors& before;
+    Revisions revisions;
+};
+
+void fillItems(const AppGroup& group, bool pinned, bool grouped, Slots& out, ListSources& sources);
 
 // The windows of a button: its predecessor's list when that holds the same windows, else a
 // list that follows it.
-WindowList windowList(std::string_view id, std::span<const WindowRecord* const> windows, const Predecessors& before) {
-    const WindowList* was = before.windows(id);
-    if (!was) {
-        std::vector<WindowRecord> copied;
-        copied.reserve(windows.size());
-        for (const WindowRecord* window : windows) copied.push_back(*window);
-        return copied;
-    }
-    if (std::equal(was->begin(), was->end(), windows.begin(), windows.end(),
-                   [](const WindowRecord& a, const WindowRecord* b) { return a == *b; }))
-        return *was;
-    return was->followedBy(windows);
+WindowList windowList(std::string_view id, std::span<const WindowRecord* const> windows, ListSources& sources) {
+    const std::span<const uint64_t> revisions = sources.revisions.of(windows);
+    const WindowList* was = sources.before.windows(id);
+    if (!was) return WindowList::of(windows, revisions);
+    if (was->holds(windows, revisions)) return *was;
+    return was->followedBy(windows, revisions);
 }
 
 // The applications of a bar, ranked and with their windows in user order, its pins, the
@@ -176,8 +201,9 @@ void assemble(const TaskbarInput& input, const Prepared& p, bool grouped, const 
     for (const AppGroup& group : p.all.list) most += grouped ? 1 : std::max<size_t>(group.windows.size(), 1);
     list.reserve(most);
     Slots slots = Slots::reusing(list);
+    ListSources sources{before, Revisions(input)};
     walk(
-        input, p, [&](const AppGroup& group, bool pinned) { fillItems(group, pinned, grouped, slots, before); },
+        input, p, [&](const AppGroup& group, bool pinned) { fillItems(group, pinned, grouped, slots, sources); },
         [&](const PinnedApp& pin, const AppGroup* group) { fillPlaceholder(slots.next(), pin, group); },
         [&](const PinnedApp& pin) { fillQuickLaunch(slots.next(), pin); });
     slots.finish();
@@ -423,12 +449,13 @@ TaskbarItem quickLaunchItem(const PinnedApp& pin) {
 void makeItems(const AppGroup& group, bool pinned, bool grouped, std::vector<TaskbarItem>& out,
                const Predecessors& before) {
     Slots slots(out);
-    fillItems(group, pinned, grouped, slots, before);
+    ListSources sources{before, {}};
+    fillItems(group, pinned, grouped, slots, sources);
 }
 
 namespace {
 
-void fillItems(const AppGroup& group, bool pinned, bool grouped, Slots& out, const Predecessors& before) {
+void fillItems(const AppGroup& group, bool pinned, bool grouped, Slots& out, ListSources& sources) {
     if (group.processes.empty()) return;
     const RunningApp& primary = primaryProcess(group);
     // Each button is made where it stays: moving one costs about as much as filling it.
@@ -442,7 +469,7 @@ void fillItems(const AppGroup& group, bool pinned, bool grouped, Slots& out, con
         item.appName = primary.name;
         item.appPath = primary.bundlePath;
         item.title = primary.name;
-        item.windows = windowList(item.id, group.windows, before);
+        item.windows = windowList(item.id, group.windows, sources);
         item.isPinned = pinned;
         item.isRunning = true;
         item.isActive = std::any_of(group.processes.begin(), group.processes.end(),
@@ -464,7 +491,7 @@ void fillItems(const AppGroup& group, bool pinned, bool grouped, Slots& out, con
         item.appName = owner.name;
         item.appPath = owner.bundlePath;
         item.title = window.title && !window.title->empty() ? *window.title : owner.name;
-        item.windows = windowList(item.id, {&record, 1}, before);
+        item.windows = windowList(item.id, {&record, 1}, sources);
         item.isPinned = pinned;
         item.isRunning = true;
         item.isActive = owner.isActive && window.isFocused;

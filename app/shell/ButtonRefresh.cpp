@@ -57,6 +57,8 @@ void ButtonRefresh::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, Ta
     if (bar.draggingID()) return;
     input.displayID = perDisplay ? std::optional<std::string>(bar.display().area.id) : std::nullopt;
     input.isMainBar = bar.isMainBar();
+    // The build compares the records of equal revisions by their display alone.
+    input.windowRevisions = heldRevisions_;
 
     const TaskbarMetrics metrics(s.theme, s.size);
     const bool vertical = isVertical(s.edge);

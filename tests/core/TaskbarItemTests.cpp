@@ -108,3 +108,47 @@ TEST(TaskbarItem, FollowingListsNeverChangeOneStillHeld) {
     EXPECT_EQ(left.get(), generation(2, "L"));
     EXPECT_EQ(next.get(), generation(2, "N"));
 }
+
+// Revisions spare comparing and copying only windows known equal: the same nonzero revision
+// on the same display. Any other window is compared and copied whole.
+TEST(TaskbarItem, ListsTrustOnlyEqualRevisionsOnTheSameDisplay) {
+    const auto on = [](WindowRecord w, const char* display, const char* title) {
+        w.displayID = display;
+        w.title = title;
+        return w;
+    };
+    const WindowRecord base = window("w1", "One");
+    struct Case {
+        const char* what;
+        uint64_t heldRevision, givenRevision;
+        WindowRecord held, given;
+        bool holds;
+    } cases[] = {
+        {"same revision and display", 7, 7, on(base, "A", "One"), on(base, "A", "One"), true},
+        {"same revision, other display", 7, 7, on(base, "A", "One"), on(base, "B", "One"), false},
+        {"other revision, equal record", 7, 8, on(base, "A", "One"), on(base, "A", "One"), true},
+        {"other revision, other title", 7, 8, on(base, "A", "One"), on(base, "A", "Two"), false},
+        {"unknown revisions", 0, 0, on(base, "A", "One"), on(base, "A", "Two"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<const WindowRecord*> held{&c.held}, given{&c.given};
+        const std::vector<uint64_t> heldRevisions{c.heldRevision}, givenRevisions{c.givenRevision};
+        const WindowList list = WindowList::of(held, heldRevisions);
+        EXPECT_EQ(list.holds(given, givenRevisions), c.holds);
+        // Revisions that do not match the windows in number count as none.
+        EXPECT_EQ(list.holds(given, std::vector<uint64_t>{c.givenRevision, 1}), c.held == c.given);
+
+        // A list followed twice lends its storage to the third, which holds the given windows
+        // whatever the first one held there.
+        std::optional<WindowList> first = WindowList::of(held, heldRevisions);
+        const WindowRecord* storage = &first->front();
+        const WindowRecord other = on(base, "C", "Three");
+        const WindowList second = first->followedBy(std::vector<const WindowRecord*>{&other}, std::vector<uint64_t>{9});
+        first.reset();
+        const WindowList third = second.followedBy(given, givenRevisions);
+        EXPECT_EQ(&third.front(), storage);
+        EXPECT_EQ(third.get(), std::vector<WindowRecord>{c.given});
+        EXPECT_EQ(second.get(), std::vector<WindowRecord>{other});
+    }
+}

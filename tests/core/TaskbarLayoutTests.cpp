@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -528,6 +529,87 @@ TEST(TaskbarLayout, ABuildOverOldButtonsEqualsAFreshOne) {
                     }
                 }
             }
+        }
+    }
+}
+
+namespace {
+
+// Numbers the windows' records as the window registry does: a record gets a new revision
+// whenever it changes, its display aside, which the registry does not know.
+class Revisions {
+public:
+    void number(TaskbarInput& in) {
+        in.windowRevisions.clear();
+        for (const WindowRecord& window : in.windows) {
+            WindowRecord bare = window;
+            bare.displayID.reset();
+            auto& [record, revision] = known_[window.id];
+            if (revision == 0 || !(record == bare)) {
+                record = bare;
+                revision = ++last_;
+            }
+            in.windowRevisions.push_back(revision);
+        }
+    }
+
+private:
+    std::map<std::string, std::pair<WindowRecord, uint64_t>> known_;
+    uint64_t last_ = 0;
+};
+
+}  // namespace
+
+// Refresh after refresh, as a bar makes them: each build over the bar's buttons, in the storage
+// of the ones before, with the registry's revisions, equals a fresh build without either.
+TEST(TaskbarLayout, SuccessiveBuildsWithRevisionsEqualFreshOnes) {
+    struct Step {
+        const char* what;
+        void (*apply)(TaskbarInput&);
+        // Takes away what the registry would not know, after it numbered the records.
+        void (*forget)(TaskbarInput&) = nullptr;
+    } steps[] = {
+        {"nothing", [](TaskbarInput&) {}},
+        {"a title", [](TaskbarInput& in) { in.windows[1].title = "Page 9"; }},
+        {"another title", [](TaskbarInput& in) { in.windows[0].title = "Draft.txt"; }},
+        {"the first title back", [](TaskbarInput& in) { in.windows[1].title = "Page 1"; }},
+        {"a move to the other display", [](TaskbarInput& in) { in.windows[0].displayID = "B"; }},
+        {"nothing after a move", [](TaskbarInput&) {}},
+        {"the move back", [](TaskbarInput& in) { in.windows[0].displayID = "A"; }},
+        {"a raise", [](TaskbarInput& in) { std::rotate(in.windows.begin(), in.windows.begin() + 2, in.windows.end()); }},
+        {"a resize", [](TaskbarInput& in) { in.windows[2].frame = Rect(0, 0, 300, 200); }},
+        {"revisions unknown", [](TaskbarInput& in) { in.windows[3].title = "Unnumbered"; },
+         [](TaskbarInput& in) { in.windowRevisions.clear(); }},
+        {"a revision unknown", [](TaskbarInput& in) { in.windows[4].minimized = true; },
+         [](TaskbarInput& in) { in.windowRevisions[4] = 0; }},
+        {"a window closed", [](TaskbarInput& in) { in.windows.erase(in.windows.begin() + 1); }},
+        {"a window opened", [](TaskbarInput& in) { in.windows.insert(in.windows.begin(), window("w7", 100, "A", "New")); }},
+        {"the display filter", [](TaskbarInput& in) { in.displayID = "B"; }},
+    };
+    for (const GroupingMode grouping : {GroupingMode::groupByApp, GroupingMode::neverGroup}) {
+        SCOPED_TRACE(toString(grouping));
+        // A bar of every display, on which a move between displays changes a button's window.
+        TaskbarInput in = desktop();
+        in.displayID.reset();
+        in.windows.push_back(window("w8", 500, "A", "Drafts"));
+        in.windows.push_back(window("w9", 400, "A", "Log"));
+        Revisions registry;
+        OrderTracker order;
+        registry.number(in);
+        std::vector<TaskbarItem> shown = Layout::items(in, grouping, order, std::nullopt);
+        std::vector<TaskbarItem> spare;
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.apply(in);
+            registry.number(in);
+            if (step.forget) step.forget(in);
+            Layout::items(in, grouping, order, std::nullopt, Layout::Predecessors{&shown}, spare);
+            TaskbarInput plain = in;
+            plain.windowRevisions.clear();
+            EXPECT_EQ(spare, Layout::items(plain, grouping, order, std::nullopt));
+            // The bar keeps the new buttons and lets go of the windows of the old ones.
+            std::swap(shown, spare);
+            for (TaskbarItem& item : spare) item.windows.clear();
         }
     }
 }
