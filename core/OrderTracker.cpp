@@ -15,25 +15,29 @@ const OrderTracker::Entry& OrderTracker::entry(std::string_view key) {
 }
 
 double OrderTracker::Run::rank(std::string_view prefix, std::string_view rest) {
-    const std::vector<const Entry*>& last = tracker_.lastRun_.entries;
-    const auto is = [&](const Entry& entry) {
-        const std::string& key = entry.first;
-        return key.size() == prefix.size() + rest.size() && key.starts_with(prefix) &&
-               std::string_view(key).substr(prefix.size()) == rest;
-    };
+    const LastRun& last = tracker_.lastRun_;
+    const size_t size = prefix.size() + rest.size();
     // A few steps on from the last key found: past keys that went.
     constexpr size_t lookahead = 4;
-    for (size_t i = next_; i < last.size() && i < next_ + lookahead; ++i)
-        if (is(*last[i])) {
+    for (size_t i = next_; i < last.ends.size() && i < next_ + lookahead; ++i) {
+        const size_t begin = i == 0 ? 0 : last.ends[i - 1];
+        if (last.ends[i] - begin != size) continue;
+        const std::string_view key = std::string_view(last.keys).substr(begin, size);
+        if (key.substr(0, prefix.size()) == prefix && key.substr(prefix.size()) == rest) {
             next_ = i + 1;
-            seen_.push_back(last[i]);
-            return last[i]->second;
+            return met(prefix, rest, last.ranks[i]);
         }
+    }
     key_.assign(prefix);
     key_.append(rest);
-    const Entry& found = tracker_.entry(key_);
-    seen_.push_back(&found);
-    return found.second;
+    return met(prefix, rest, tracker_.entry(key_).second);
+}
+
+double OrderTracker::Run::met(std::string_view prefix, std::string_view rest, double rank) {
+    seen_.keys.append(prefix).append(rest);
+    seen_.ends.push_back(seen_.keys.size());
+    seen_.ranks.push_back(rank);
+    return rank;
 }
 
 double OrderTracker::rankAtEnd(std::string_view key) {
@@ -44,6 +48,7 @@ double OrderTracker::rankAtEnd(std::string_view key) {
 }
 
 void OrderTracker::move(std::string_view key, std::optional<std::string_view> target) {
+    lastRun_.clear();
     const auto found = target ? ranks_.find(*target) : ranks_.end();
     if (found == ranks_.end()) {
         rankAtEnd(key);
@@ -60,11 +65,11 @@ void OrderTracker::move(std::string_view key, std::optional<std::string_view> ta
 
 void OrderTracker::prune(const std::unordered_set<std::string>& keep) {
     if (std::erase_if(ranks_, [&](const auto& entry) { return !keep.contains(entry.first); }) > 0)
-        lastRun_.entries.clear();
+        lastRun_.clear();
 }
 
 void OrderTracker::keepOnly(const std::function<bool(std::string_view key)>& keeps) {
-    if (std::erase_if(ranks_, [&](const auto& entry) { return !keeps(entry.first); }) > 0) lastRun_.entries.clear();
+    if (std::erase_if(ranks_, [&](const auto& entry) { return !keeps(entry.first); }) > 0) lastRun_.clear();
 }
 
 }  // namespace tamsel

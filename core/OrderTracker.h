@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace tamsel {
@@ -49,20 +50,21 @@ public:
 private:
     using Entry = Ranks::value_type;
 
-    // The entries a run met, in its order. A copy starts without: its entries are the
-    // original's. Erasing entries drops them too.
+    // The keys a run met, in its order, with their ranks then: the next run finds a key there
+    // without looking into the table, whose entries lie all over memory. Anything that changes
+    // or erases a rank drops them.
     struct LastRun {
-        std::vector<const Entry*> entries;
-        // The storage of the run before, which the next run fills: runs allocate nothing.
-        std::vector<const Entry*> spare;
-        LastRun() = default;
-        LastRun(const LastRun&) {}
-        LastRun(LastRun&&) = default;
-        LastRun& operator=(const LastRun&) {
-            entries.clear();
-            return *this;
+        // Every key, one after the other.
+        std::string keys;
+        // Where each key ends in `keys`.
+        std::vector<size_t> ends;
+        std::vector<double> ranks;
+
+        void clear() {
+            keys.clear();
+            ends.clear();
+            ranks.clear();
         }
-        LastRun& operator=(LastRun&&) = default;
     };
 
     double rankAtEnd(std::string_view key);
@@ -70,6 +72,8 @@ private:
 
     Ranks ranks_;
     LastRun lastRun_;
+    // The storage of the run before, which the next run fills: runs allocate nothing.
+    LastRun spare_;
     double next_ = 0;
     uint64_t changes_ = 0;
 };
@@ -80,8 +84,8 @@ private:
 // tracker, and the tracker is not pruned during it.
 class OrderTracker::Run {
 public:
-    explicit Run(OrderTracker& tracker) : tracker_(tracker), seen_(tracker.lastRun_.spare) { seen_.clear(); }
-    ~Run() { tracker_.lastRun_.entries.swap(seen_); }
+    explicit Run(OrderTracker& tracker) : tracker_(tracker), seen_(tracker.spare_) { seen_.clear(); }
+    ~Run() { std::swap(tracker_.lastRun_, seen_); }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
@@ -89,9 +93,11 @@ public:
     double rank(std::string_view prefix, std::string_view rest);
 
 private:
+    double met(std::string_view prefix, std::string_view rest, double rank);
+
     OrderTracker& tracker_;
-    // The entries this run met, in its order.
-    std::vector<const Entry*>& seen_;
+    // The keys this run met, in its order.
+    LastRun& seen_;
     // Where in the last run to look first.
     size_t next_ = 0;
     // The key of a lookup, reused.

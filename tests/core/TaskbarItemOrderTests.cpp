@@ -127,6 +127,7 @@ TEST(OrderTracker, RunsRankAsSingleLookups) {
         {"some gone", [](OrderTracker& t) { t.prune({"win:a", "app:x", "win:f"}); }, {"win:a", "app:x", "win:f"}},
         {"gone ones back", {}, six},
         {"one moved", [](OrderTracker& t) { t.move("win:f", "win:a"); }, six},
+        {"one moved to the end", [](OrderTracker& t) { t.move("win:a", "win:gone"); }, six},
         {"all gone", [](OrderTracker& t) { t.keepOnly([](std::string_view) { return false; }); }, {"win:p", "app:q"}},
         {"empty run", {}, {}},
         {"after an empty run", {}, {"app:q", "win:p"}},
