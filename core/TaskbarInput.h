@@ -20,9 +20,8 @@ struct TaskbarInput {
     std::vector<RunningApp> running;
     // The known windows of every display; their `displayID` is assigned by the caller.
     std::vector<WindowRecord> windows;
-    // Per window when given, the window registry's revision of its record as copied, the
-    // display apart: two windows of the same nonzero revision and display hold equal records.
-    // Empty, or 0 for a window, where unknown.
+    // Per window when given, a revision of its record: two windows of the same nonzero
+    // revision hold equal records. Empty, or 0 for a window, where unknown.
     std::vector<uint64_t> windowRevisions;
     // Without a meaningful window list, windows are ignored for grouping and display filtering.
     bool windowsAvailable = false;

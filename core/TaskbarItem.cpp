@@ -37,11 +37,8 @@ std::vector<WindowRecord>& WindowList::edit() {
 
 namespace {
 
-// Whether `held`, of revision `was`, is known equal to `window`, of revision `is`, from their
-// revisions: the display is the one field given apart from them.
-bool sameRevision(const WindowRecord& held, uint64_t was, const WindowRecord& window, uint64_t is) {
-    return is != 0 && was == is && held.displayID == window.displayID;
-}
+// Whether a window of revision `was` is known equal to one of revision `is`.
+bool sameRevision(uint64_t was, uint64_t is) { return is != 0 && was == is; }
 
 }  // namespace
 
@@ -61,7 +58,7 @@ bool WindowList::holds(std::span<const WindowRecord* const> windows, std::span<c
     if (held.size() != windows.size()) return false;
     const bool revised = revisions.size() == windows.size() && list_ && list_->revisions.size() == held.size();
     for (size_t i = 0; i < held.size(); ++i) {
-        if (revised && sameRevision(held[i], list_->revisions[i], *windows[i], revisions[i])) continue;
+        if (revised && sameRevision(list_->revisions[i], revisions[i])) continue;
         if (!(held[i] == *windows[i])) return false;
     }
     return true;
@@ -81,7 +78,7 @@ WindowList WindowList::followedBy(std::span<const WindowRecord* const> windows,
     const size_t revised = revisions.empty() ? 0 : std::min(out.size(), block->revisions.size());
     out.reserve(windows.size());
     for (size_t i = 0; i < windows.size(); ++i) {
-        if (i < revised && sameRevision(out[i], block->revisions[i], *windows[i], revisions[i])) continue;
+        if (i < revised && sameRevision(block->revisions[i], revisions[i])) continue;
         if (i < out.size())
             out[i] = *windows[i];
         else

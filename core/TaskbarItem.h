@@ -60,7 +60,7 @@ public:
 
     // The lists below keep the revision of each window when given one, parallel to the windows
     // (see `TaskbarInput::windowRevisions`; empty where unknown): two windows of the same nonzero
-    // revision and display hold equal records, which then need not be compared or copied.
+    // revision hold equal records, which then need not be compared or copied.
 
     // A list of copies of these windows.
     static WindowList of(std::span<const WindowRecord* const> windows, std::span<const uint64_t> revisions = {});

@@ -57,8 +57,21 @@ void ButtonRefresh::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, Ta
     if (bar.draggingID()) return;
     input.displayID = perDisplay ? std::optional<std::string>(bar.display().area.id) : std::nullopt;
     input.isMainBar = bar.isMainBar();
-    // The build compares the records of equal revisions by their display alone.
-    input.windowRevisions = heldRevisions_;
+    // A record is the registry's of its revision placed on the display that follows from its
+    // frame and the displays: numbered by both, records of one number are equal. A number past
+    // the bits either has is unknown.
+    if (numberedOn_.areas != placedOn_) {
+        numberedOn_.areas = placedOn_;
+        ++numberedOn_.changes;
+    }
+    constexpr int revisionBits = 40;
+    const uint64_t displays = numberedOn_.changes;
+    input.windowRevisions.resize(heldRevisions_.size());
+    for (size_t i = 0; i < heldRevisions_.size(); ++i) {
+        const uint64_t revision = heldRevisions_[i];
+        const bool fits = revision >> revisionBits == 0 && displays >> (64 - revisionBits) == 0;
+        input.windowRevisions[i] = revision != 0 && fits ? revision | displays << revisionBits : 0;
+    }
 
     const TaskbarMetrics metrics(s.theme, s.size);
     const bool vertical = isVertical(s.edge);

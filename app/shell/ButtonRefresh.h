@@ -79,6 +79,12 @@ private:
     std::optional<uint64_t> heldApps_;
     // The displays the last refresh placed the windows of `input_` on.
     std::vector<DisplayArea> placedOn_;
+    // The displays the bars' builds last numbered the windows' records against, and how many
+    // times they changed before.
+    struct NumberedOn {
+        std::vector<DisplayArea> areas;
+        uint64_t changes = 0;
+    } numberedOn_;
     // What the last prune kept the order to: the application keys in the registry's order, the
     // window ids each with the number of the last check that met it, and the tracker's changes
     // and the registry's window ids revision then.

@@ -109,9 +109,9 @@ TEST(TaskbarItem, FollowingListsNeverChangeOneStillHeld) {
     EXPECT_EQ(next.get(), generation(2, "N"));
 }
 
-// Revisions spare comparing and copying only windows known equal: the same nonzero revision
-// on the same display. Any other window is compared and copied whole.
-TEST(TaskbarItem, ListsTrustOnlyEqualRevisionsOnTheSameDisplay) {
+// Revisions spare comparing and copying only windows known equal: the same nonzero revision.
+// Any other window is compared and copied whole.
+TEST(TaskbarItem, ListsTrustOnlyEqualRevisions) {
     const auto on = [](WindowRecord w, const char* display, const char* title) {
         w.displayID = display;
         w.title = title;
@@ -125,7 +125,7 @@ TEST(TaskbarItem, ListsTrustOnlyEqualRevisionsOnTheSameDisplay) {
         bool holds;
     } cases[] = {
         {"same revision and display", 7, 7, on(base, "A", "One"), on(base, "A", "One"), true},
-        {"same revision, other display", 7, 7, on(base, "A", "One"), on(base, "B", "One"), false},
+        {"other revision, other display", 7, 8, on(base, "A", "One"), on(base, "B", "One"), false},
         {"other revision, equal record", 7, 8, on(base, "A", "One"), on(base, "A", "One"), true},
         {"other revision, other title", 7, 8, on(base, "A", "One"), on(base, "A", "Two"), false},
         {"unknown revisions", 0, 0, on(base, "A", "One"), on(base, "A", "Two"), false},

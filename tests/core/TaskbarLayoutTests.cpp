@@ -535,18 +535,16 @@ TEST(TaskbarLayout, ABuildOverOldButtonsEqualsAFreshOne) {
 
 namespace {
 
-// Numbers the windows' records as the window registry does: a record gets a new revision
-// whenever it changes, its display aside, which the registry does not know.
+// Numbers the windows' records as the bar does: a record gets a new revision whenever it
+// changes.
 class Revisions {
 public:
     void number(TaskbarInput& in) {
         in.windowRevisions.clear();
         for (const WindowRecord& window : in.windows) {
-            WindowRecord bare = window;
-            bare.displayID.reset();
             auto& [record, revision] = known_[window.id];
-            if (revision == 0 || !(record == bare)) {
-                record = bare;
+            if (revision == 0 || !(record == window)) {
+                record = window;
                 revision = ++last_;
             }
             in.windowRevisions.push_back(revision);

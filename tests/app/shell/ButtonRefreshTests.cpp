@@ -260,8 +260,15 @@ TEST_F(Buttons, TheWindowsOfARefreshAreAFreshCopyAfterEachChange) {
         step.change();
         settle();
         mac.loop.advance(1.0);
-        EXPECT_EQ(coordinator->buttons().input().windows, freshCopy());
+        const std::vector<WindowRecord> fresh = freshCopy();
+        EXPECT_EQ(coordinator->buttons().input().windows, fresh);
         EXPECT_EQ(coordinator->buttons().input().running, coordinator->services().apps().apps());
+        // The buttons' windows are those records too, however few of them the build copied.
+        for (const auto& [display, bar] : coordinator->bars().byDisplay())
+            for (const auto* list : {&bar->items(), &bar->overflow()})
+                for (const TaskbarItem& item : *list)
+                    for (const WindowRecord& window : item.windows)
+                        EXPECT_NE(std::find(fresh.begin(), fresh.end(), window), fresh.end()) << item.id;
     }
 }
 
