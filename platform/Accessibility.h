@@ -160,7 +160,10 @@ private:
     }
     const std::string* characters() const {
         if (const auto* owned = std::get_if<std::string>(&data_)) return owned;
-        return std::get<SharedText>(data_).get();
+        // A value whose shared text was moved out reads as empty, as a moved-from string does.
+        static const std::string empty;
+        const auto& shared = std::get<SharedText>(data_);
+        return shared ? shared.get() : &empty;
     }
 
     Kind kind_ = Kind::none;

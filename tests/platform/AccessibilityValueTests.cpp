@@ -76,3 +76,14 @@ TEST(AXAttributeValue, ASharedTextReadsAsItsTextAndSurvivesItsMaker) {
     EXPECT_EQ(copy.boolValue(), std::nullopt);
     EXPECT_EQ(copy.axValue(), nullptr);
 }
+
+TEST(AXAttributeValue, AValueLeftByAMoveReadsAsEmptyText) {
+    for (auto made : {AXAttributeValue::text(shared("Shared title of some length")),
+                      AXAttributeValue::text(std::string("Owned title of some length"))}) {
+        AXAttributeValue taken = std::move(made);
+        ASSERT_NE(made.textValue(), nullptr);
+        EXPECT_EQ(*made.textValue(), "");
+        EXPECT_TRUE(made == AXAttributeValue::text(""));
+        EXPECT_FALSE(made == taken);
+    }
+}
