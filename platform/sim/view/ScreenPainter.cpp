@@ -244,6 +244,23 @@ void fillCorners(QPainter& p, const QPainterPath& shape, const QRect& r, const Q
     }
 }
 
+// The same with the kept pieces of `bodies` in `colour`, of a window's outline or, with `bar`,
+// of its title bar's: each is the piece filled alone on a clear square, which a copy blends
+// over what lies behind as the fill does. False, with nothing drawn, when no piece is kept.
+bool blendCorners(QPainter& p, WindowBodies& bodies, bool bar, const QColor& colour, const QRect& r,
+                  const QRegion& clip) {
+    constexpr int c = cornerRadius;
+    const std::pair<QPoint, Qt::Corner> corners[] = {{QPoint(r.left(), r.top()), Qt::TopLeftCorner},
+                                                     {QPoint(r.right() - c + 1, r.top()), Qt::TopRightCorner},
+                                                     {QPoint(r.left(), r.bottom() - c + 1), Qt::BottomLeftCorner},
+                                                     {QPoint(r.right() - c + 1, r.bottom() - c + 1), Qt::BottomRightCorner}};
+    for (const auto& [at, corner] : corners)
+        if (clip.intersects(QRect(at, QSize(c, c))) && !bodies.corner(bar, colour, corner)) return false;
+    for (const auto& [at, corner] : corners)
+        if (clip.intersects(QRect(at, QSize(c, c)))) p.drawImage(at, *bodies.corner(bar, colour, corner));
+    return true;
+}
+
 // A window on whole pixels with its shadow, where `visible` says, in the same pixels as
 // paintShadow and paintWindow give. Whole pixels of the shadow, the body and the title bar are
 // filled as plain rectangles and only the corner squares go through the rounded outlines: a
@@ -265,6 +282,8 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
     };
     p.setPen(Qt::NoPen);
 
+    const bool bodyKept = bodies && keepsBody(frame) && p.deviceTransform().type() == QTransform::TxNone;
+
     // The shadow shows only outside the window's opaque pixels: below it and at its corners.
     const int drop = static_cast<int>(w.active ? ScreenScene::activeShadowDrop : ScreenScene::inactiveShadowDrop);
     const QRect shadowRect = frame.translated(0, drop);
@@ -277,7 +296,8 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
     if (!shadowCorners.isEmpty()) {
         p.setClipRegion(shadowCorners);
         p.setBrush(shade);
-        fillCorners(p, shape().translated(0, drop), shadowRect, shadowCorners);
+        if (!bodyKept || !blendCorners(p, *bodies, false, shade, shadowRect, shadowCorners))
+            fillCorners(p, shape().translated(0, drop), shadowRect, shadowCorners);
         p.setClipRegion(visible);
     }
 
@@ -291,8 +311,7 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
     // A kept body holds all a window draws but its title, opaque wherever the window is: copied
     // there, it stands for the fills and the details over them, and leaves to the corners only
     // the pixels their rounding blends with what lies behind.
-    const bool copies = bodies && keepsBody(frame) && p.deviceTransform().type() == QTransform::TxNone;
-    const QImage* body = copies ? &bodies->body(w, frame.size()) : nullptr;
+    const QImage* body = bodyKept ? &bodies->body(w, frame.size()) : nullptr;
     if (body) {
         shownCorners -= core;
         // Clipped to a rectangle, an opaque image is copied row by row on this thread; clipped
@@ -309,10 +328,13 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
     if (!shownCorners.isEmpty()) {
         p.setClipRegion(shownCorners);
         p.setBrush(QColor(250, 250, 250));
-        fillCorners(p, shape(), frame, shownCorners);
+        if (!body || !blendCorners(p, *bodies, false, QColor(250, 250, 250), frame, shownCorners))
+            fillCorners(p, shape(), frame, shownCorners);
         if (shownCorners.intersects(bar)) {
             p.setBrush(barColour);
-            fillCorners(p, titleBarShape(frameF, bar.bottom() + 1), frame, shownCorners & bar);
+            const QRegion barCorners = shownCorners & bar;
+            if (!body || !blendCorners(p, *bodies, true, barColour, frame, barCorners))
+                fillCorners(p, titleBarShape(frameF, bar.bottom() + 1), frame, barCorners);
         }
     }
     p.setClipRegion(visible);
@@ -507,6 +529,36 @@ const QImage& WindowBodies::body(const SceneWindow& window, QSize size) {
     }
     bodies_.push_back({size, window.active, std::move(image)});
     return bodies_.back().image;
+}
+
+const QImage* WindowBodies::corner(bool bar, const QColor& colour, Qt::Corner corner) {
+    const Piece key{bar, colour.rgba(), corner};
+    const auto kept = std::find_if(pieces_.begin(), pieces_.end(), [&](const auto& p) { return p.first == key; });
+    if (kept != pieces_.end()) return kept->second ? &*kept->second : nullptr;
+    // The corner of a frame whose square lies at the origin: a corner square of any window on
+    // whole pixels and wide and tall enough for a body crosses the same piece of outline.
+    constexpr int c = cornerRadius, side = 80;
+    const bool left = corner == Qt::TopLeftCorner || corner == Qt::BottomLeftCorner;
+    const bool top = corner == Qt::TopLeftCorner || corner == Qt::TopRightCorner;
+    const QRectF frame(left ? 0 : c - side, top ? 0 : c - side, side, side);
+    QPainterPath shape;
+    if (bar) {
+        shape = titleBarShape(frame, frame.top() + ScreenScene::titleBarHeight);
+    } else {
+        shape.addRoundedRect(frame, 10, 10);
+    }
+    std::optional<QImage> made;
+    if (const auto piece = cornerPiece(shape, QRect(0, 0, c, c), corner)) {
+        made.emplace(c, c, QImage::Format_ARGB32_Premultiplied);
+        made->fill(Qt::transparent);
+        QPainter painter(&*made);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawPath(*piece);
+    }
+    pieces_.emplace_back(key, std::move(made));
+    return pieces_.back().second ? &*pieces_.back().second : nullptr;
 }
 
 void TitleCache::draw(QPainter& painter, const QRectF& rect, const std::string& title) {

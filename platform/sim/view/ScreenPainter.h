@@ -57,10 +57,22 @@ public:
     const QImage& body(const SceneWindow& window, QSize size);
     // How many pictures are kept.
     size_t size() const { return bodies_.size(); }
+    // The piece of a window's outline, or with `bar` of its title bar's, that crosses its
+    // `corner` square, filled in `colour` alone on a clear square of its size; none when the
+    // outline does not cross the square in one piece. Kept for every colour a window draws
+    // its corners in: a handful.
+    const QImage* corner(bool bar, const QColor& colour, Qt::Corner corner);
 
     static constexpr size_t capacity = 4;
 
 private:
+    struct Piece {
+        bool bar = false;
+        QRgb colour = 0;
+        Qt::Corner corner = Qt::TopLeftCorner;
+        friend bool operator==(const Piece&, const Piece&) = default;
+    };
+    std::vector<std::pair<Piece, std::optional<QImage>>> pieces_;
     struct Body {
         QSize size;
         bool active = false;

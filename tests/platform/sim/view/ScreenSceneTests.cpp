@@ -633,15 +633,18 @@ TEST(ScreenScenePainting, KeptBodiesDrawWhatAFullPaintDraws) {
                                    shown(6, Rect(200, 180, 300, 200), "front", true)});
     TitleCache titles;
     WindowBodies bodies;
-    const auto paintWhole = [&](const ScreenScene& s) {
-        QImage image(1000, 800, QImage::Format_ARGB32_Premultiplied);
+    const auto paintWhole = [&](const ScreenScene& s, QImage::Format format = QImage::Format_ARGB32_Premultiplied,
+                                bool kept = true) {
+        QImage image(1000, 800, format);
         image.fill(Qt::black);
         QPainter painter(&image);
-        paintScene(painter, s, std::nullopt, &titles, &bodies);
+        paintScene(painter, s, std::nullopt, kept ? &titles : nullptr, kept ? &bodies : nullptr);
         return image;
     };
     QImage image = paintWhole(scene);
     EXPECT_EQ(image, renderScene(scene));
+    // A screen without alpha, as a window's backing store may be.
+    EXPECT_EQ(paintWhole(scene, QImage::Format_RGB32), paintWhole(scene, QImage::Format_RGB32, false));
     struct Case {
         const char* what;
         std::function<void(ScreenScene&)> change;
