@@ -298,7 +298,8 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
         p.setBrush(shade);
         if (!bodyKept || !blendCorners(p, *bodies, false, shade, shadowRect, shadowCorners))
             fillCorners(p, shape().translated(0, drop), shadowRect, shadowCorners);
-        p.setClipRegion(visible);
+        // A kept look sets the clip it copies through itself.
+        if (!bodyKept) p.setClipRegion(visible);
     }
 
     // The body, and the title bar over its top; the body under the bar's whole pixels is
@@ -320,7 +321,6 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
             p.setClipRect(r);
             p.drawImage(r.topLeft(), *body, r.translated(-frame.topLeft()));
         }
-        p.setClipRegion(visible);
     } else {
         for (const QRect& r : shown - corners - bar) p.fillRect(r, QColor(250, 250, 250));
         for (const QRect& r : (shown & bar) - corners) p.fillRect(r, barColour);
@@ -337,13 +337,16 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
                 fillCorners(p, titleBarShape(frameF, bar.bottom() + 1), frame, barCorners);
         }
     }
-    p.setClipRegion(visible);
     if (!body) {
+        p.setClipRegion(visible);
         paintDetails(p, w, &visible, titles, withTitle);
         return;
     }
     const QRectF titleRect = titleRectOf(toQt(w.frame));
-    if (withTitle && visible.intersects(titleRect.toAlignedRect())) paintTitle(p, w, titleRect, titles);
+    if (withTitle && visible.intersects(titleRect.toAlignedRect())) {
+        p.setClipRegion(visible);
+        paintTitle(p, w, titleRect, titles);
+    }
 }
 
 // The pixels a one-point outline of `rect`, rounded by at most `radius`, can touch: a band a
