@@ -312,14 +312,21 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
     // A kept body holds all a window draws but its title, opaque wherever the window is: copied
     // there, it stands for the fills and the details over them, and leaves to the corners only
     // the pixels their rounding blends with what lies behind.
-    const QImage* body = bodyKept ? &bodies->body(w, frame.size()) : nullptr;
+    const WindowBodies::Body* body = bodyKept ? &bodies->body(w, frame.size()) : nullptr;
     if (body) {
         shownCorners -= core;
-        // Clipped to a rectangle, an opaque image is copied row by row on this thread; clipped
-        // to a region, it would be blended span by span, a tall one in Qt's thread pool.
-        for (const QRect& r : shown - shownCorners) {
+        // Where the body is plain it is filled, elsewhere copied. Clipped to a rectangle, an
+        // opaque image is copied row by row on this thread; clipped to a region, it would be
+        // blended span by span, a tall one in Qt's thread pool.
+        const QRegion copied = shown - shownCorners;
+        const QRegion detail = body->detail.translated(frame.topLeft());
+        for (const QRect& r : copied - detail) {
             p.setClipRect(r);
-            p.drawImage(r.topLeft(), *body, r.translated(-frame.topLeft()));
+            p.fillRect(r, QColor(250, 250, 250));
+        }
+        for (const QRect& r : copied & detail) {
+            p.setClipRect(r);
+            p.drawImage(r.topLeft(), body->image, r.translated(-frame.topLeft()));
         }
     } else {
         for (const QRect& r : shown - corners - bar) p.fillRect(r, QColor(250, 250, 250));
@@ -510,12 +517,12 @@ const TitleCache::Title& TitleCache::find(const QPainter& painter, const std::st
 WindowBodies::WindowBodies() = default;
 WindowBodies::~WindowBodies() = default;
 
-const QImage& WindowBodies::body(const SceneWindow& window, QSize size) {
+const WindowBodies::Body& WindowBodies::body(const SceneWindow& window, QSize size) {
     const auto kept = std::find_if(bodies_.begin(), bodies_.end(),
                                    [&](const Body& b) { return b.size == size && b.active == window.active; });
     if (kept != bodies_.end()) {
         std::rotate(kept, kept + 1, bodies_.end());
-        return bodies_.back().image;
+        return bodies_.back();
     }
     if (bodies_.size() >= capacity) bodies_.erase(bodies_.begin());
     // Opaque where it is copied, and without alpha: Qt copies its rows as they are onto a
@@ -530,8 +537,25 @@ const QImage& WindowBodies::body(const SceneWindow& window, QSize size) {
         alone.active = window.active;
         paintWholeWindow(painter, alone, QRegion(0, 0, size.width(), size.height()), nullptr, nullptr, false);
     }
-    bodies_.push_back({size, window.active, std::move(image)});
-    return bodies_.back().image;
+    // Each row's run from the first pixel to the last that is not the plain body, in bands of
+    // rows alike.
+    const QRgb plain = QColor(250, 250, 250).rgba();
+    std::vector<QRect> runs;
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0, last = size.width() - 1;
+        while (first <= last && row[first] == plain) ++first;
+        while (last >= first && row[last] == plain) --last;
+        if (first > last) continue;
+        if (!runs.empty() && runs.back().bottom() == y - 1 && runs.back().left() == first && runs.back().right() == last)
+            runs.back().setBottom(y);
+        else
+            runs.push_back(QRect(QPoint(first, y), QPoint(last, y)));
+    }
+    QRegion detail;
+    detail.setRects(runs.data(), static_cast<int>(runs.size()));
+    bodies_.push_back({size, window.active, std::move(image), std::move(detail)});
+    return bodies_.back();
 }
 
 const QImage* WindowBodies::corner(bool bar, const QColor& colour, Qt::Corner corner) {

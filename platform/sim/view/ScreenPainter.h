@@ -52,9 +52,16 @@ public:
     WindowBodies();
     ~WindowBodies();
 
-    // The picture of the body of a window of `size` with `window`'s look, at the origin; its
-    // pixels between its corner squares are opaque.
-    const QImage& body(const SceneWindow& window, QSize size);
+    // The body of a window of `size` with `window`'s look, at the origin: its picture, whose
+    // pixels between its corner squares are opaque, and where it shows more than the plain
+    // colour of a window's body.
+    struct Body {
+        QSize size;
+        bool active = false;
+        QImage image;
+        QRegion detail;
+    };
+    const Body& body(const SceneWindow& window, QSize size);
     // How many pictures are kept.
     size_t size() const { return bodies_.size(); }
     // The piece of a window's outline, or with `bar` of its title bar's, that crosses its
@@ -73,11 +80,6 @@ private:
         friend bool operator==(const Piece&, const Piece&) = default;
     };
     std::vector<std::pair<Piece, std::optional<QImage>>> pieces_;
-    struct Body {
-        QSize size;
-        bool active = false;
-        QImage image;
-    };
     std::vector<Body> bodies_;  // the one used last at the back
 };
 
