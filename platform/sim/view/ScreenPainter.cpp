@@ -315,16 +315,20 @@ void paintWholeWindow(QPainter& p, const SceneWindow& w, const QRegion& visible,
     const WindowBodies::Body* body = bodyKept ? &bodies->body(w, frame.size()) : nullptr;
     if (body) {
         shownCorners -= core;
-        // Where the body is plain it is filled, elsewhere copied. Clipped to a rectangle, an
-        // opaque image is copied row by row on this thread; clipped to a region, it would be
-        // blended span by span, a tall one in Qt's thread pool.
-        const QRegion copied = shown - shownCorners;
-        const QRegion detail = body->detail.translated(frame.topLeft());
-        for (const QRect& r : copied - detail) {
+        // Large plain stretches of the body are filled, the rest copied: a fill moves half the
+        // memory a copy does, but a few small rectangles cost less as one. Clipped to a
+        // rectangle, an opaque image is copied row by row on this thread; clipped to a region,
+        // it would be blended span by span, a tall one in Qt's thread pool.
+        QRegion copied = shown - shownCorners;
+        QRegion filled;
+        for (const QRect& r : copied - body->detail.translated(frame.topLeft()))
+            if (r.width() * r.height() >= 16384) filled += r;
+        copied -= filled;
+        for (const QRect& r : filled) {
             p.setClipRect(r);
             p.fillRect(r, QColor(250, 250, 250));
         }
-        for (const QRect& r : copied & detail) {
+        for (const QRect& r : copied) {
             p.setClipRect(r);
             p.drawImage(r.topLeft(), body->image, r.translated(-frame.topLeft()));
         }

@@ -630,6 +630,7 @@ TEST(ScreenScenePainting, KeptBodiesDrawWhatAFullPaintDraws) {
     ScreenScene scene = sceneWith({shown(1, Rect(100, 100, 300, 200), "one"), shown(2, Rect(140, 130, 300, 200), "two"),
                                    shown(3, Rect(130.5, 160.25, 300, 200), "fractional"),
                                    shown(4, Rect(380, 150, 60, 30), "narrow"), shown(5, Rect(-40, 300, 300, 200), "off the edge"),
+                                   shown(9, Rect(520, 60, 460, 420), "large, with plain stretches"),
                                    shown(6, Rect(200, 180, 300, 200), "front", true)});
     TitleCache titles;
     WindowBodies bodies;
