@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Geometry.h"
+#include "platform/ImageMemory.h"
 #include "platform/WindowServer.h"
 
 namespace tamsel::platform {
@@ -54,7 +55,7 @@ struct CaptureConfiguration {
 struct CapturedImage {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    Pixels pixels;
 
     uint32_t pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
     friend bool operator==(const CapturedImage&, const CapturedImage&) = default;

@@ -2,8 +2,13 @@
 
 #include <malloc.h>
 
+#include "platform/ImageMemory.h"
+
 namespace tamsel::host {
 
-void MallocTrimAllocator::relievePressure() { malloc_trim(0); }
+void MallocTrimAllocator::relievePressure() {
+    platform::ImageMemory::shared().releaseKept();
+    malloc_trim(0);
+}
 
 }  // namespace tamsel::host

@@ -4,7 +4,8 @@
 
 namespace tamsel::host {
 
-// glibc's allocator: malloc_trim(0) gives free memory at the top of every arena back.
+// glibc's allocator: malloc_trim(0) gives free memory at the top of every arena back, after the
+// buffers the image store keeps for reuse.
 class MallocTrimAllocator final : public platform::Allocator {
 public:
     void relievePressure() override;

@@ -911,7 +911,7 @@ const CaptureCache::Picture& CaptureCache::picture(const Look& look, const std::
     return pictures_.back();
 }
 
-void CaptureCache::Picture::appendTo(std::vector<uint32_t>& pixels) const {
+void CaptureCache::Picture::appendTo(platform::Pixels& pixels) const {
     const auto width = static_cast<size_t>(look.width);
     pixels.reserve(pixels.size() + width * rowIndex.size());
     for (const uint32_t index : rowIndex) {

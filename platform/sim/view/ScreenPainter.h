@@ -136,7 +136,7 @@ public:
         std::vector<uint32_t> rows;      // the distinct rows, one after the other
         std::vector<uint32_t> rowIndex;  // which of them each row of the picture is
         // The picture's pixels, appended to `pixels`.
-        void appendTo(std::vector<uint32_t>& pixels) const;
+        void appendTo(platform::Pixels& pixels) const;
     };
     // The picture of `look`, painted by `paint` into clear pixels when none is kept.
     const Picture& picture(const Look& look, const std::function<void(QImage&)>& paint);

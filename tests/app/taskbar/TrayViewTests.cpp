@@ -21,7 +21,7 @@ TaskbarMetrics metricsOf(TaskbarTheme theme, TaskbarSize size = TaskbarSize::med
 
 std::shared_ptr<const platform::CapturedImage> bitmap(int width, int height, uint32_t argb = 0xFFFF0000) {
     return std::make_shared<platform::CapturedImage>(platform::CapturedImage{
-        width, height, std::vector<uint32_t>(static_cast<size_t>(std::max(0, width * height)), argb)});
+        width, height, platform::Pixels(static_cast<size_t>(std::max(0, width * height)), argb)});
 }
 
 // 2026-03-14 15:07 in Seoul (06:07 UTC).

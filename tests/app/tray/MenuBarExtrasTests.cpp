@@ -208,7 +208,7 @@ TEST_F(Reader, CapturesTheItemsPicturesWhenScreenRecordingIsAllowed) {
 }
 
 platform::CapturedImage picture(std::vector<uint32_t> pixels, int width) {
-    return {width, static_cast<int>(pixels.size()) / width, std::move(pixels)};
+    return {width, static_cast<int>(pixels.size()) / width, platform::Pixels(pixels.begin(), pixels.end())};
 }
 
 TEST(MenuBarExtraTemplate, BlackAndGreyOnClearIsATemplateColoursOrNothingAreNot) {

@@ -26,7 +26,7 @@ WindowSwitcherLayout laidOut(const WindowSwitcherModel& m) {
 }
 
 PreviewService::Image picture() {
-    return {std::make_shared<platform::CapturedImage>(platform::CapturedImage{4, 2, std::vector<uint32_t>(8)}), {400, 200}};
+    return {std::make_shared<platform::CapturedImage>(platform::CapturedImage{4, 2, platform::Pixels(8)}), {400, 200}};
 }
 
 // The image items drawn inside a cell's preview area.

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace tamsel::platform {
+
+// Memory for the pixels of captured images. A window's thumbnail is captured again and again at
+// the same size and kept for minutes. Taken from the ordinary heap, each new capture lands in
+// whatever space small objects have left of the holes older ones made, and the heap keeps
+// growing by a picture now and then. Large buffers get whole pages of their own instead, and the
+// few last freed are kept for the next capture of the same size, so a refresh neither fragments
+// the heap nor touches fresh pages.
+class ImageMemory {
+public:
+    // Below this a buffer comes from the ordinary heap.
+    static constexpr size_t largeBytes = 256 * 1024;
+    // Freed large buffers kept for reuse.
+    static constexpr size_t keptBuffers = 4;
+
+    ImageMemory() { kept_.reserve(keptBuffers); }
+    ~ImageMemory();
+    ImageMemory(const ImageMemory&) = delete;
+    ImageMemory& operator=(const ImageMemory&) = delete;
+
+    // The process's store: every captured image's pixels live in it.
+    static ImageMemory& shared();
+
+    void* allocate(size_t bytes);
+    void release(void* buffer, size_t bytes) noexcept;
+    // Hands every kept buffer back to the system (memory pressure).
+    void releaseKept() noexcept;
+    size_t keptBytes() const;
+
+private:
+    struct Kept {
+        void* buffer;
+        size_t bytes;  // whole pages
+    };
+    mutable std::mutex mutex_;
+    std::vector<Kept> kept_;  // the last freed at the back
+};
+
+// Allocates from the shared store; every instance is interchangeable.
+template <typename T>
+struct ImageAllocator {
+    using value_type = T;
+    ImageAllocator() noexcept = default;
+    template <typename U>
+    ImageAllocator(const ImageAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(ImageMemory::shared().allocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { ImageMemory::shared().release(p, n * sizeof(T)); }
+    template <typename U>
+    friend bool operator==(const ImageAllocator&, const ImageAllocator<U>&) noexcept {
+        return true;
+    }
+};
+
+using Pixels = std::vector<uint32_t, ImageAllocator<uint32_t>>;
+
+}  // namespace tamsel::platform
