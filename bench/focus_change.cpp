@@ -20,8 +20,15 @@ constexpr int windowsPerApplication = 5;
 // forward in turn. Resident memory growth after the warm-up, when every window has been in
 // front once and has its thumbnail, is the "rss_growth" counter; the growth over all but the
 // first 100 measured changes is "rss_growth_after_100". Resident memory also holds the
-// allocator's free space, which reaches its high-water mark at some point of the first few
-// hundred changes; "heap_growth" is the growth of the bytes actually allocated.
+// allocator's free space, whose touched pages creep up as small blocks move about the heap.
+// The shipped program hands those back every 120 s (this off-screen assembly leaves that to
+// the simulation), so "rss_growth_after_100" is measured after handing them back at both ends,
+// and "rss_growth" without. "heap_growth" is the growth of the bytes actually allocated.
+int64_t trimmedResidentBytes() {
+    malloc_trim(0);
+    return bench::residentBytes();
+}
+
 void BM_FocusChange(benchmark::State& state) {
     bench::offscreenQt();
     bench::ProgramRun run(bench::crowdedScenario(applications, windowsPerApplication));
@@ -60,14 +67,19 @@ void BM_FocusChange(benchmark::State& state) {
     int changes = 0;
     for (auto _ : state) {
         change();
-        if (++changes == 100) after100 = bench::residentBytes();
+        if (++changes == 100) {
+            state.PauseTiming();
+            after100 = trimmedResidentBytes();
+            state.ResumeTiming();
+        }
     }
     const int64_t end = bench::residentBytes();
+    const int64_t trimmedEnd = trimmedResidentBytes();
     const auto bytes = [](int64_t growth) {
         return benchmark::Counter(static_cast<double>(growth), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
     };
     state.counters["rss_growth"] = bytes(end - before);
-    state.counters["rss_growth_after_100"] = bytes(end - after100);
+    state.counters["rss_growth_after_100"] = bytes(trimmedEnd - after100);
     state.counters["heap_growth"] = bytes(static_cast<int64_t>(mallinfo2().uordblks) - static_cast<int64_t>(heapBefore));
 }
 BENCHMARK(BM_FocusChange)->Iterations(2000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
