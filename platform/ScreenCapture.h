@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,11 +53,40 @@ struct CaptureConfiguration {
     friend bool operator==(const CaptureConfiguration&, const CaptureConfiguration&) = default;
 };
 
+// A captured bitmap's pixels, shared by its copies and never changed once made, so a capture
+// handed out again costs no copy.
+class CapturedPixels {
+public:
+    CapturedPixels() = default;
+    CapturedPixels(Pixels pixels) : pixels_(std::make_shared<const Pixels>(std::move(pixels))) {}
+
+    size_t size() const { return pixels_ ? pixels_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const uint32_t* data() const { return pixels_ ? pixels_->data() : nullptr; }
+    uint32_t operator[](size_t i) const { return (*pixels_)[i]; }
+    const uint32_t* begin() const { return data(); }
+    const uint32_t* end() const { return data() + size(); }
+    // The buffer itself, for a holder that hands the same pixels out again.
+    const std::shared_ptr<const Pixels>& buffer() const { return pixels_; }
+    static CapturedPixels sharing(std::shared_ptr<const Pixels> buffer) {
+        CapturedPixels pixels;
+        pixels.pixels_ = std::move(buffer);
+        return pixels;
+    }
+
+    friend bool operator==(const CapturedPixels& a, const CapturedPixels& b) {
+        return a.pixels_ == b.pixels_ || std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    std::shared_ptr<const Pixels> pixels_;
+};
+
 // A captured bitmap: `width` × `height` pixels, rows top to bottom, 0xAARRGGBB.
 struct CapturedImage {
     int width = 0;
     int height = 0;
-    Pixels pixels;
+    CapturedPixels pixels;
 
     uint32_t pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
     friend bool operator==(const CapturedImage&, const CapturedImage&) = default;

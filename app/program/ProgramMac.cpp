@@ -12,7 +12,7 @@
 
 #include "platform/KeyCodes.h"
 #include "platform/host/SystemClock.h"
-#include "platform/sim/view/ScreenPainter.h"
+#include "platform/sim/view/CaptureReuse.h"
 #include "platform/sim/view/SimScreenView.h"
 
 namespace tamsel {
@@ -70,14 +70,14 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
     // from any thread.
     struct KeptCaptures {
         std::mutex mutex;
-        sim::CaptureCache cache;
+        sim::CaptureReuse captures;
     };
     mac_->screenCapture.setWindowPainter(
         [desktop = &mac_->desktop, kept = std::make_shared<KeptCaptures>()](const sim::SimWindow& window, int width,
                                                                             int height) {
             std::lock_guard lock(kept->mutex);
             return std::optional<platform::CapturedImage>(
-                sim::capturedWindow(*desktop, window, width, height, &kept->cache));
+                kept->captures.capture(*desktop, window, width, height));
         });
     if (presentation_ == Presentation::onScreen) {
         // A click on the status item opens its menu as the program's other menus open.

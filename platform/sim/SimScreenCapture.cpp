@@ -13,14 +13,15 @@ platform::CapturedImage statusItemPicture(bool colourful, int width, int height)
     platform::CapturedImage img;
     img.width = std::max(0, width);
     img.height = std::max(0, height);
-    img.pixels.assign(static_cast<size_t>(img.width) * static_cast<size_t>(img.height), 0);
+    platform::Pixels pixels(static_cast<size_t>(img.width) * static_cast<size_t>(img.height), 0);
     const int inset = std::min(img.width, img.height) / 4;
     for (int y = inset; y < img.height - inset; ++y)
         for (int x = inset; x < img.width - inset; ++x) {
             const bool rim = x == inset || y == inset || x == img.width - inset - 1 || y == img.height - inset - 1;
             const uint32_t colour = colourful ? (rim ? 0xFF3050D0u : 0xFFC86464u) : (rim ? 0xFF808080u : 0xFF000000u);
-            img.pixels[static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)] = colour;
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)] = colour;
         }
+    img.pixels = std::move(pixels);
     return img;
 }
 }  // namespace
@@ -99,12 +100,13 @@ platform::CapturedImage SimScreenCapture::image(uint32_t number, int width, int 
     const uint32_t colour = (number * 2654435761u) & 0x00FFFFFFu;
     const uint32_t fill = 0xFF000000u | colour;
     const uint32_t border = 0xFF000000u | ((colour >> 1) & 0x007F7F7Fu);
-    img.pixels.resize(static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
+    platform::Pixels pixels(static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             const bool edge = x == 0 || y == 0 || x == img.width - 1 || y == img.height - 1;
-            img.pixels[static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)] = edge ? border : fill;
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)] = edge ? border : fill;
         }
+    img.pixels = std::move(pixels);
     return img;
 }
 

@@ -930,14 +930,15 @@ platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindo
     // The painter draws straight into the capture's own pixels, clear to begin with or the kept
     // picture of the window's look; only the pixels left partly transparent need converting
     // afterwards.
+    platform::Pixels pixels;
     if (cache) {
         const CaptureCache::Look look{shown.frame.width(), shown.frame.height(), width, height, shown.active};
         cache->picture(look, [&](QImage& canvas) { paintAlone(canvas, shown, true, nullptr, false); })
-            .appendTo(image.pixels);
+            .appendTo(pixels);
     } else {
-        image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     }
-    QImage canvas(reinterpret_cast<uchar*>(image.pixels.data()), width, height, width * 4,
+    QImage canvas(reinterpret_cast<uchar*>(pixels.data()), width, height, width * 4,
                   QImage::Format_ARGB32_Premultiplied);
     if (cache) paintTitleAlone(canvas, shown, &cache->titles());
     else paintAlone(canvas, shown, true);
@@ -948,7 +949,7 @@ platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindo
         const int band = std::max(1, 16384 / width);
         for (int y = from; y < to; y += band) {
             const int rows = std::min(band, to - y);
-            uint32_t* first = image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+            uint32_t* first = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
             const QImage straight = QImage(reinterpret_cast<const uchar*>(first), width, rows, width * 4,
                                            QImage::Format_ARGB32_Premultiplied)
                                         .convertToFormat(QImage::Format_ARGB32);
@@ -964,6 +965,7 @@ platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindo
     } else {
         convert(0, height);
     }
+    image.pixels = std::move(pixels);
     return image;
 }
 

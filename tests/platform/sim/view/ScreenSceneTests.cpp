@@ -838,10 +838,12 @@ TEST_F(ScreenFixture, ACaptureIsTheWindowAsRenderedAlone) {
             renderWindow(sceneWindow(mac.desktop, window), QSize(width, height)).convertToFormat(QImage::Format_ARGB32);
         image.width = painted.width();
         image.height = painted.height();
+        platform::Pixels pixels;
         for (int y = 0; y < image.height; ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(painted.constScanLine(y));
-            image.pixels.insert(image.pixels.end(), row, row + image.width);
+            pixels.insert(pixels.end(), row, row + image.width);
         }
+        image.pixels = std::move(pixels);
         return image;
     };
     // A minimized window is drawn alone at whatever frame it has.
