@@ -706,12 +706,33 @@ QRegion changedRegion(const SceneChanges& changes, const ScreenScene& before, co
         }
         changed += pixels(reach);
     }
+    // A window on whole pixels draws nothing beside its frame and nothing above it; its
+    // shadow falls below it.
+    const auto drawnRect = [&](const Rect& frame) {
+        return onWholePixels(frame) ? pixelRect(frame).adjusted(0, 0, 0, static_cast<int>(shadowDrop))
+                                    : pixels(drawnArea(frame));
+    };
+    // Below its title bar and its line a window's opaque pixels look the same active or not.
+    const auto lookBand = [](const Rect& frame, QRegion drawn) {
+        const QRegion cover = coverOf(frame);
+        const int below = static_cast<int>(std::floor(frame.minY() + ScreenScene::titleBarHeight + 0.5)) + 1;
+        const QRect bounds = cover.boundingRect();
+        return drawn - (cover & QRect(bounds.left(), below, bounds.width(), bounds.height()));
+    };
     for (const auto& w : changes.windows) {
-        // A window on whole pixels draws nothing beside its frame and nothing above it; its
-        // shadow falls below it.
-        QRegion drawn = onWholePixels(w.frame)
-                            ? QRegion(pixelRect(w.frame).adjusted(0, 0, 0, static_cast<int>(shadowDrop)))
-                            : QRegion(pixels(drawnArea(w.frame)));
+        QRegion drawn = drawnRect(w.frame);
+        if (w.restacked) {
+            // Where it crosses none of the windows it passed, the same windows draw in the same
+            // order as before.
+            QRegion apart = drawn;
+            for (const Rect& passed : w.passed) {
+                apart -= drawnRect(passed);
+                if (apart.isEmpty()) break;
+            }
+            changed += apart.isEmpty() ? drawn : drawn - apart;
+            if (w.lookChanged) changed += lookBand(w.frame, drawn);
+            continue;
+        }
         if (w.titleOnly && onWholePixels(w.frame)) {
             // Letters of a line of plain text draw within a couple of pixels of the title's
             // rectangle and are clipped to it when they do not fit; the band stays clear of
@@ -724,14 +745,7 @@ QRegion changedRegion(const SceneChanges& changes, const ScreenScene& before, co
                 continue;
             }
         }
-        if (w.lookOnly) {
-            // Below its title bar and its line a window's opaque pixels look the same active or not.
-            const QRegion cover = coverOf(w.frame);
-            const int below = static_cast<int>(std::floor(w.frame.minY() + ScreenScene::titleBarHeight + 0.5)) + 1;
-            const QRect bounds = cover.boundingRect();
-            drawn -= cover & QRect(bounds.left(), below, bounds.width(), bounds.height());
-        }
-        changed += drawn;
+        changed += w.lookOnly ? lookBand(w.frame, std::move(drawn)) : drawn;
     }
     return changed;
 }

@@ -30,6 +30,9 @@ std::vector<bool> keptOrder(const std::vector<std::optional<size_t>>& place) {
     return kept;
 }
 
+// Beyond this many windows raised or lowered in place at once, the others repaint whole.
+constexpr size_t mostRestacked = 16;
+
 // A window that changed: its old frame, and its new one when it moved.
 void addWindowChange(SceneChanges& changes, const SceneWindow& was, const SceneWindow& now, bool keptOrder) {
     const auto plain = [](const std::string& t) {
@@ -91,6 +94,10 @@ SceneChanges sceneChanges(const ScreenScene& before, const ScreenScene& after) {
     for (size_t i = 0; i < before.windows.size(); ++i)
         if (!stays[i]) changes.windows.push_back({before.windows[i].frame});
     const auto kept = keptOrder(place);
+    // A window raised or lowered in place draws differently only where it crosses the windows
+    // it passed, found by going over all the others: a restacking that moves many windows at
+    // once, as a whole Space does, repaints them whole instead.
+    size_t restacked = 0;
     for (size_t i = 0; i < after.windows.size(); ++i) {
         const SceneWindow& w = after.windows[i];
         if (!place[i]) {
@@ -99,7 +106,23 @@ SceneChanges sceneChanges(const ScreenScene& before, const ScreenScene& after) {
         }
         const SceneWindow& was = before.windows[*place[i]];
         if (kept[i] && was == w) continue;
-        addChanged(was, w, kept[i]);
+        if (kept[i] || was.frame != w.frame || was.title != w.title || was.pid != w.pid || restacked == mostRestacked) {
+            addChanged(was, w, kept[i]);
+            continue;
+        }
+        ++restacked;
+        SceneChanges::Window change{w.frame};
+        change.restacked = true;
+        change.lookChanged = was.active != w.active;
+        const Rect reach = drawnArea(w.frame);
+        for (size_t j = 0; j < after.windows.size(); ++j) {
+            if (!place[j] || j == i || (*place[j] < *place[i]) == (j < i)) continue;
+            const Rect& now = after.windows[j].frame;
+            const Rect& then = before.windows[*place[j]].frame;
+            if (drawnArea(then).intersects(reach)) change.passed.push_back(then);
+            if (now != then && drawnArea(now).intersects(reach)) change.passed.push_back(now);
+        }
+        changes.windows.push_back(std::move(change));
     }
     return changes;
 }

@@ -79,12 +79,18 @@ Rect drawnArea(const Rect& frame);
 // in place and changed only whether it is active is marked: it draws differently only in its
 // title bar and its shadow. So is one that changed only its title, from and to one of
 // printable ASCII letters: it draws differently only in its title bar, between the lights and
-// the right edge.
+// the right edge. One that only moved in the stacking, staying in place with its title, is
+// marked with the frames of the windows it passed that may draw where it does: it draws
+// differently only where it crosses them, and, when it also changed whether it is active,
+// where its look does.
 struct SceneChanges {
     struct Window {
         Rect frame;
         bool lookOnly = false;
         bool titleOnly = false;
+        bool restacked = false;
+        bool lookChanged = false;  // with `restacked`
+        std::vector<Rect> passed = {};  // with `restacked`
         friend bool operator==(const Window&, const Window&) = default;
     };
     bool display = false;

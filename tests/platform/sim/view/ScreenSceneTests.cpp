@@ -685,6 +685,93 @@ TEST(ScreenScenePainting, KeptBodiesDrawWhatAFullPaintDraws) {
     }
 }
 
+// A window raised or lowered in place repaints only where it crosses the windows it passed,
+// and its bar and shadow where it turned active or inactive: the picture is the new one,
+// whether windows are drawn afresh or from kept bodies.
+TEST(ScreenScenePainting, ARestackedWindowRepaintsWhereItCrossesTheWindowsItPassed) {
+    qtTestApp();
+    // Overlapping windows of one application, one on fractional points, one off the left edge,
+    // one over the Dock and past the bottom, a small one; the front one active.
+    const ScreenScene before = sceneWith({shown(1, Rect(100, 100, 300, 200), "one"), shown(2, Rect(330.5, 140.25, 300, 200), "two"),
+                                          shown(3, Rect(-60, 250, 300, 200), "off the edge"),
+                                          shown(4, Rect(500, 620, 320, 240), "past the bottom"),
+                                          shown(5, Rect(260, 230, 60, 30), "small"),
+                                          shown(6, Rect(200, 180, 300, 200), "front", true)});
+    // Brings a window to the front; with `activate`, it becomes the active one.
+    const auto raise = [](ScreenScene& s, size_t index, bool activate) {
+        if (activate)
+            for (auto& w : s.windows) w.active = false;
+        std::rotate(s.windows.begin() + static_cast<long>(index), s.windows.begin() + static_cast<long>(index) + 1,
+                    s.windows.end());
+        if (activate) s.windows.back().active = true;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(ScreenScene&)> change;
+    } cases[] = {
+        {"the back window raised and active", [&](ScreenScene& s) { raise(s, 0, true); }},
+        {"a window raised, staying inactive", [&](ScreenScene& s) { raise(s, 0, false); }},
+        {"a fractional window raised and active", [&](ScreenScene& s) { raise(s, 1, true); }},
+        {"the window off the edge raised and active", [&](ScreenScene& s) { raise(s, 2, true); }},
+        {"the window past the bottom raised and active", [&](ScreenScene& s) { raise(s, 3, true); }},
+        {"the small window raised and active", [&](ScreenScene& s) { raise(s, 4, true); }},
+        {"a window activated without a raise",
+         [](ScreenScene& s) {
+             s.windows.back().active = false;
+             s.windows[1].active = true;
+         }},
+        {"the front window raised again, turning inactive", [](ScreenScene& s) { s.windows.back().active = false; }},
+        {"the front window lowered to the back",
+         [](ScreenScene& s) { std::rotate(s.windows.begin(), s.windows.end() - 1, s.windows.end()); }},
+        {"a window lowered by one", [](ScreenScene& s) { std::swap(s.windows[3], s.windows[4]); }},
+        {"two windows raised",
+         [&](ScreenScene& s) {
+             raise(s, 0, false);
+             raise(s, 1, true);
+         }},
+        {"a window raised as another moves", [&](ScreenScene& s) {
+             raise(s, 0, true);
+             s.windows[1].frame = s.windows[1].frame.offsetBy(30, 40);
+         }},
+        {"a window raised and renamed", [&](ScreenScene& s) {
+             raise(s, 0, true);
+             s.windows.back().title = "renamed";
+         }},
+        {"a window raised as another comes", [&](ScreenScene& s) {
+             raise(s, 1, true);
+             s.windows.insert(s.windows.begin() + 2, shown(7, Rect(300, 200, 300, 200), "new"));
+         }},
+        {"a window raised as another goes", [&](ScreenScene& s) {
+             raise(s, 0, true);
+             s.windows.erase(s.windows.begin() + 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        ScreenScene after = before;
+        c.change(after);
+        const QRegion region = changedRegion(before, after);
+        for (const bool kept : {false, true}) {
+            TitleCache titles;
+            WindowBodies bodies;
+            QImage image = renderScene(before);
+            {
+                QPainter painter(&image);
+                paintScene(painter, after, region, kept ? &titles : nullptr, kept ? &bodies : nullptr);
+            }
+            EXPECT_EQ(pixelsApart(image, renderScene(after)), 0) << c.what << (kept ? ", kept" : "");
+        }
+    }
+    // The part of the back window that no window covered stays as it was, and so does the
+    // body of one that only turns active.
+    ScreenScene raised = before;
+    raise(raised, 0, true);
+    const QRegion region = changedRegion(before, raised);
+    EXPECT_FALSE(region.contains(QPoint(150, 200))) << "uncovered";
+    EXPECT_TRUE(region.contains(QPoint(250, 250))) << "covered";
+    EXPECT_TRUE(region.contains(QPoint(150, 110))) << "its bar";
+    EXPECT_FALSE(region.contains(QPoint(450, 300))) << "the body of the window turning inactive";
+}
+
 // A screen keeps the titles it elided: a title that changes, or a window that narrows, is
 // elided afresh, and one that comes back is drawn as before.
 TEST(ScreenScenePainting, KeptTitlesFollowTheirWindows) {
