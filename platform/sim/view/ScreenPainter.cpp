@@ -729,7 +729,7 @@ QRegion changedRegion(const SceneChanges& changes, const ScreenScene& before, co
                 apart -= drawnRect(passed);
                 if (apart.isEmpty()) break;
             }
-            changed += apart.isEmpty() ? drawn : drawn - apart;
+            changed += apart.isEmpty() || w.passedMore ? drawn : drawn - apart;
             if (w.lookChanged) changed += lookBand(w.frame, drawn);
             continue;
         }

@@ -30,6 +30,37 @@ std::vector<bool> keptOrder(const std::vector<std::optional<size_t>>& place) {
     return kept;
 }
 
+// A rectangle's edges worked out once, as Rect works them out: every window of a crowded
+// desktop is tested against its display.
+struct Edges {
+    double minX, maxX, minY, maxY;
+    explicit Edges(const Rect& r)
+        : minX(std::min(r.origin.x, r.origin.x + r.size.width)),
+          maxX(std::max(r.origin.x, r.origin.x + r.size.width)),
+          minY(std::min(r.origin.y, r.origin.y + r.size.height)),
+          maxY(std::max(r.origin.y, r.origin.y + r.size.height)) {}
+    // How much of the plane both take in; zero when they do not meet.
+    double overlap(const Edges& other) const {
+        return std::max(0.0, std::min(maxX, other.maxX) - std::max(minX, other.minX)) *
+               std::max(0.0, std::min(maxY, other.maxY) - std::max(minY, other.minY));
+    }
+    // As Rect::intersects.
+    bool intersects(const Edges& other) const {
+        return std::min(maxX, other.maxX) > std::max(minX, other.minX) &&
+               std::min(maxY, other.maxY) > std::max(minY, other.minY);
+    }
+};
+
+// The edges of drawnArea(frame).
+Edges drawnEdges(const Rect& frame) {
+    Edges e(frame);
+    e.minX -= 1;
+    e.maxX += 1;
+    e.minY -= 1;
+    e.maxY += 1 + std::max(ScreenScene::activeShadowDrop, ScreenScene::inactiveShadowDrop);
+    return e;
+}
+
 // Beyond this many windows raised or lowered in place at once, the others repaint whole.
 constexpr size_t mostRestacked = 16;
 
@@ -98,6 +129,7 @@ SceneChanges sceneChanges(const ScreenScene& before, const ScreenScene& after) {
     // it passed, found by going over all the others: a restacking that moves many windows at
     // once, as a whole Space does, repaints them whole instead.
     size_t restacked = 0;
+    std::vector<std::pair<double, Rect>> passed;  // how much each crosses the window, and where it is
     for (size_t i = 0; i < after.windows.size(); ++i) {
         const SceneWindow& w = after.windows[i];
         if (!place[i]) {
@@ -114,14 +146,23 @@ SceneChanges sceneChanges(const ScreenScene& before, const ScreenScene& after) {
         SceneChanges::Window change{w.frame};
         change.restacked = true;
         change.lookChanged = was.active != w.active;
-        const Rect reach = drawnArea(w.frame);
+        const Edges reach = drawnEdges(w.frame);
+        passed.clear();
+        const auto pass = [&](const Rect& frame) {
+            if (const double area = drawnEdges(frame).overlap(reach); area > 0) passed.emplace_back(area, frame);
+        };
         for (size_t j = 0; j < after.windows.size(); ++j) {
             if (!place[j] || j == i || (*place[j] < *place[i]) == (j < i)) continue;
             const Rect& now = after.windows[j].frame;
             const Rect& then = before.windows[*place[j]].frame;
-            if (drawnArea(then).intersects(reach)) change.passed.push_back(then);
-            if (now != then && drawnArea(now).intersects(reach)) change.passed.push_back(now);
+            pass(then);
+            if (now != then) pass(now);
         }
+        const size_t most = std::min(passed.size(), SceneChanges::Window::mostPassed);
+        const auto larger = [](const auto& a, const auto& b) { return a.first > b.first; };
+        std::partial_sort(passed.begin(), passed.begin() + static_cast<long>(most), passed.end(), larger);
+        for (size_t k = 0; k < most; ++k) change.passed.push_back(passed[k].second);
+        change.passedMore = passed.size() > most;
         changes.windows.push_back(std::move(change));
     }
     return changes;
@@ -149,22 +190,6 @@ bool ScreenScene::inTitleBar(const SceneWindow& window, Point point) {
 }
 
 namespace {
-
-// A rectangle's edges worked out once, as Rect works them out: every window of a crowded
-// desktop is tested against its display.
-struct Edges {
-    double minX, maxX, minY, maxY;
-    explicit Edges(const Rect& r)
-        : minX(std::min(r.origin.x, r.origin.x + r.size.width)),
-          maxX(std::max(r.origin.x, r.origin.x + r.size.width)),
-          minY(std::min(r.origin.y, r.origin.y + r.size.height)),
-          maxY(std::max(r.origin.y, r.origin.y + r.size.height)) {}
-    // As Rect::intersects.
-    bool intersects(const Edges& other) const {
-        return std::min(maxX, other.maxX) > std::max(minX, other.minX) &&
-               std::min(maxY, other.maxY) > std::max(minY, other.minY);
-    }
-};
 
 // How a display whose edges are `shows` shows a window: at what frame in the display, and
 // whether it is the active one; none when the display does not show it.

@@ -80,17 +80,20 @@ Rect drawnArea(const Rect& frame);
 // title bar and its shadow. So is one that changed only its title, from and to one of
 // printable ASCII letters: it draws differently only in its title bar, between the lights and
 // the right edge. One that only moved in the stacking, staying in place with its title, is
-// marked with the frames of the windows it passed that may draw where it does: it draws
-// differently only where it crosses them, and, when it also changed whether it is active,
-// where its look does.
+// marked with the frames of the windows it passed that may draw where it does, those that
+// cross most of it first: it draws differently only where it crosses them, and, when it also
+// changed whether it is active, where its look does. Of many such windows only the few that
+// cross most of it are kept; when they leave some of it apart, it may draw differently anywhere.
 struct SceneChanges {
     struct Window {
+        static constexpr size_t mostPassed = 16;
         Rect frame;
         bool lookOnly = false;
         bool titleOnly = false;
         bool restacked = false;
         bool lookChanged = false;  // with `restacked`
         std::vector<Rect> passed = {};  // with `restacked`
+        bool passedMore = false;  // more windows passed it than `passed` holds
         friend bool operator==(const Window&, const Window&) = default;
     };
     bool display = false;

@@ -761,6 +761,20 @@ TEST(ScreenScenePainting, ARestackedWindowRepaintsWhereItCrossesTheWindowsItPass
             EXPECT_EQ(pixelsApart(image, renderScene(after)), 0) << c.what << (kept ? ", kept" : "");
         }
     }
+    // A crowd: the back window passes more windows than are kept of them, and those that
+    // cross most of it leave a corner that one of the others crosses.
+    std::vector<SceneWindow> crowd{shown(100, Rect(300, 300, 300, 200), "back"), shown(101, Rect(0, 0, 305, 305), "corner")};
+    for (int i = 0; i < 17; ++i)
+        crowd.push_back(shown(static_cast<uint64_t>(i + 1), Rect(310 + i, 310 + i, 300, 200), "crowd", i == 16));
+    const ScreenScene crowded = sceneWith(crowd);
+    ScreenScene uncrowded = crowded;
+    raise(uncrowded, 0, false);
+    QImage image = renderScene(crowded);
+    {
+        QPainter painter(&image);
+        paintScene(painter, uncrowded, changedRegion(crowded, uncrowded));
+    }
+    EXPECT_EQ(pixelsApart(image, renderScene(uncrowded)), 0) << "a crowd";
     // The part of the back window that no window covered stays as it was, and so does the
     // body of one that only turns active.
     ScreenScene raised = before;
