@@ -618,8 +618,23 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegi
     std::vector<QRegion> visible(scene.windows.size());
     // The desktop shows where no window is sure to cover it. Its gradient is filled in spans
     // that begin where this region does, so it keeps to the conservative cover of every window
-    // while the windows behind use the exact cover of those on whole pixels.
-    QRegion open = clip, desktop = clip;
+    // while the windows behind use the exact cover of those on whole pixels. The walk ends
+    // once no window is left to draw in what is still open of the clip where windows reach: a
+    // clip that takes in the menu bar, which windows seldom reach, would otherwise go through
+    // every window of the stack.
+    QRect stack;
+    if (!scene.windows.empty()) {
+        double left = scene.windows.front().frame.minX(), top = scene.windows.front().frame.minY();
+        double right = scene.windows.front().frame.maxX(), bottom = scene.windows.front().frame.maxY();
+        for (const SceneWindow& w : scene.windows) {
+            left = std::min(left, w.frame.minX());
+            top = std::min(top, w.frame.minY());
+            right = std::max(right, w.frame.maxX());
+            bottom = std::max(bottom, w.frame.maxY());
+        }
+        stack = reach(Rect(left, top, right - left, bottom - top));
+    }
+    QRegion open = clip, desktop = clip & stack;
     for (size_t i = scene.windows.size(); i-- > 0 && !desktop.isEmpty();) {
         const SceneWindow& w = scene.windows[i];
         const QRect drawn = reach(w.frame);
@@ -628,6 +643,7 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegi
         open -= coverOf(w.frame);
         desktop -= opaqueCore(w.frame);
     }
+    desktop += clip - stack;
     if (!desktop.isEmpty()) {
         painter.setClipRegion(desktop);
         paintDesktop(painter, bounds, desktop);
