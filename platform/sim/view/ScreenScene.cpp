@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 namespace tamsel::sim {
@@ -112,16 +111,22 @@ SceneChanges sceneChanges(const ScreenScene& before, const ScreenScene& after) {
         return changes;
     }
     // Each window's old place is looked up once; the stacking's comparisons read them here.
-    std::unordered_map<uint64_t, size_t> oldPlace;
+    // The old places sorted by serial take one allocation where a hash map takes one a window;
+    // of windows sharing a serial the first is found.
+    std::vector<std::pair<uint64_t, size_t>> oldPlace;
     oldPlace.reserve(before.windows.size());
-    for (size_t i = 0; i < before.windows.size(); ++i) oldPlace.emplace(before.windows[i].serial, i);
+    for (size_t i = 0; i < before.windows.size(); ++i) oldPlace.emplace_back(before.windows[i].serial, i);
+    std::sort(oldPlace.begin(), oldPlace.end());
     std::vector<std::optional<size_t>> place(after.windows.size());
     std::vector<bool> stays(before.windows.size(), false);
-    for (size_t i = 0; i < after.windows.size(); ++i)
-        if (const auto old = oldPlace.find(after.windows[i].serial); old != oldPlace.end()) {
+    for (size_t i = 0; i < after.windows.size(); ++i) {
+        const uint64_t serial = after.windows[i].serial;
+        const auto old = std::lower_bound(oldPlace.begin(), oldPlace.end(), std::pair<uint64_t, size_t>(serial, 0));
+        if (old != oldPlace.end() && old->first == serial) {
             place[i] = old->second;
             stays[old->second] = true;
         }
+    }
     for (size_t i = 0; i < before.windows.size(); ++i)
         if (!stays[i]) changes.windows.push_back({before.windows[i].frame});
     const auto kept = keptOrder(place);
