@@ -57,6 +57,33 @@ void BM_RaiseRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_RaiseRepaint)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+// A few windows cascaded down the display, as a desktop of a handful of documents is: the
+// window at the back comes to the front and becomes the active one, over and over. Each raise
+// repaints where the windows it passes covered it.
+void BM_RaiseCascaded(benchmark::State& state) {
+    bench::offscreenQt();
+    ScreenScene scene = crowdedScene();
+    scene.windows.clear();
+    for (int i = 0; i < 6; ++i)
+        scene.windows.push_back({static_cast<uint64_t>(i + 1), 5000 + i, "Window " + std::to_string(i),
+                                 Rect(80 + 90 * i, 60 + 50 * i, 640, 420), i == 5});
+    QImage screen = renderScene(scene);
+    TitleCache titles;
+    WindowBodies bodies;
+    for (auto _ : state) {
+        ScreenScene next = scene;
+        next.windows.back().active = false;
+        std::rotate(next.windows.begin(), next.windows.begin() + 1, next.windows.end());
+        next.windows.back().active = true;
+        {
+            QPainter painter(&screen);
+            paintScene(painter, next, changedRegion(scene, next), &titles, &bodies);
+        }
+        scene = std::move(next);
+    }
+}
+BENCHMARK(BM_RaiseCascaded)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
 // The display of the focus-change benchmark: its crowd of windows, the menu bar naming the
 // application in front and a Dock of every application.
 ScreenScene programScene() {
