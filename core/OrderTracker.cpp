@@ -14,16 +14,40 @@ const OrderTracker::Entry& OrderTracker::entry(std::string_view key) {
     return *ranks_.emplace(std::string(key), next_).first;
 }
 
+OrderTracker::Run::~Run() {
+    // A run that asked the last run's keys and no more leaves its record as it is.
+    if (following_ && same_ == tracker_.lastRun_.ends.size()) return;
+    if (following_) diverge();
+    std::swap(tracker_.lastRun_, seen_);
+}
+
+bool OrderTracker::Run::lastHas(size_t index, std::string_view prefix, std::string_view rest) const {
+    const LastRun& last = tracker_.lastRun_;
+    const size_t begin = index == 0 ? 0 : last.ends[index - 1];
+    if (last.ends[index] - begin != prefix.size() + rest.size()) return false;
+    const std::string_view key = std::string_view(last.keys).substr(begin, last.ends[index] - begin);
+    return key.substr(0, prefix.size()) == prefix && key.substr(prefix.size()) == rest;
+}
+
+void OrderTracker::Run::diverge() {
+    const LastRun& last = tracker_.lastRun_;
+    following_ = false;
+    seen_.keys.assign(last.keys, 0, same_ == 0 ? 0 : last.ends[same_ - 1]);
+    seen_.ends.assign(last.ends.begin(), last.ends.begin() + static_cast<std::ptrdiff_t>(same_));
+    seen_.ranks.assign(last.ranks.begin(), last.ranks.begin() + static_cast<std::ptrdiff_t>(same_));
+    next_ = same_;
+}
+
 double OrderTracker::Run::rank(std::string_view prefix, std::string_view rest) {
     const LastRun& last = tracker_.lastRun_;
-    const size_t size = prefix.size() + rest.size();
+    if (following_) {
+        if (same_ < last.ends.size() && lastHas(same_, prefix, rest)) return last.ranks[same_++];
+        diverge();
+    }
     // A few steps on from the last key found: past keys that went.
     constexpr size_t lookahead = 4;
     for (size_t i = next_; i < last.ends.size() && i < next_ + lookahead; ++i) {
-        const size_t begin = i == 0 ? 0 : last.ends[i - 1];
-        if (last.ends[i] - begin != size) continue;
-        const std::string_view key = std::string_view(last.keys).substr(begin, size);
-        if (key.substr(0, prefix.size()) == prefix && key.substr(prefix.size()) == rest) {
+        if (lastHas(i, prefix, rest)) {
             next_ = i + 1;
             return met(prefix, rest, last.ranks[i]);
         }

@@ -85,7 +85,7 @@ private:
 class OrderTracker::Run {
 public:
     explicit Run(OrderTracker& tracker) : tracker_(tracker), seen_(tracker.spare_) { seen_.clear(); }
-    ~Run() { std::swap(tracker_.lastRun_, seen_); }
+    ~Run();
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
@@ -94,10 +94,18 @@ public:
 
 private:
     double met(std::string_view prefix, std::string_view rest, double rank);
+    // Whether the last run's key at `index` is `prefix` + `rest`.
+    bool lastHas(size_t index, std::string_view prefix, std::string_view rest) const;
+    // Records the keys this run shares with the start of the last one, from where it left it.
+    void diverge();
 
     OrderTracker& tracker_;
-    // The keys this run met, in its order.
+    // The keys this run met, in its order, once it left the last run's order.
     LastRun& seen_;
+    // While it asks the last run's keys in their order, a run records nothing: the last run's
+    // record stands for it. `same_` keys of it so far.
+    bool following_ = true;
+    size_t same_ = 0;
     // Where in the last run to look first.
     size_t next_ = 0;
     // The key of a lookup, reused.

@@ -15,11 +15,23 @@ namespace {
 
 // Sorts pointers into `base` by ascending rank of what they point at; equal ranks keep their
 // order. The lists come out of the tracker's order most of the time, so a sorted one is left
-// alone.
+// alone. Most lists are an application's few windows, which an insertion sort orders in place
+// where a stable sort would allocate its buffer for each.
 template <class T>
 void sortByRank(std::span<const T*> values, const T* base, const std::vector<double>& ranks) {
     const auto less = [&](const T* a, const T* b) { return ranks[a - base] < ranks[b - base]; };
-    if (!std::is_sorted(values.begin(), values.end(), less)) std::stable_sort(values.begin(), values.end(), less);
+    if (std::is_sorted(values.begin(), values.end(), less)) return;
+    constexpr size_t few = 16;
+    if (values.size() > few) {
+        std::stable_sort(values.begin(), values.end(), less);
+        return;
+    }
+    for (size_t i = 1; i < values.size(); ++i) {
+        const T* value = values[i];
+        size_t at = i;
+        for (; at > 0 && less(value, values[at - 1]); --at) values[at] = values[at - 1];
+        values[at] = value;
+    }
 }
 
 const RunningApp& primaryProcess(const AppGroup& group) {

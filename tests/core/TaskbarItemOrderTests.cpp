@@ -121,6 +121,10 @@ TEST(OrderTracker, RunsRankAsSingleLookups) {
     } steps[] = {
         {"first run", {}, six},
         {"same again", {}, six},
+        {"the first ones only", {}, {"win:a", "win:b", "app:x"}},
+        {"those and one new at the end", {}, {"win:a", "win:b", "app:x", "win:n"}},
+        {"those again", {}, {"win:a", "win:b", "app:x", "win:n"}},
+        {"one left out at the start", {}, {"win:b", "app:x", "win:n"}},
         {"one raised to the front", {}, {"win:f", "win:a", "win:b", "app:x", "win:x", "app:pid:1"}},
         {"same rest, other prefix next", {}, {"win:x", "app:x", "win:a", "app:pid:1", "win:b", "win:f"}},
         {"one added in the middle", {}, {"win:a", "win:b", "win:n", "app:x", "win:x", "app:pid:1", "win:f"}},
