@@ -88,12 +88,17 @@ void OrderTracker::move(std::string_view key, std::optional<std::string_view> ta
 }
 
 void OrderTracker::prune(const std::unordered_set<std::string>& keep) {
-    if (std::erase_if(ranks_, [&](const auto& entry) { return !keep.contains(entry.first); }) > 0)
+    if (std::erase_if(ranks_, [&](const auto& entry) { return !keep.contains(entry.first); }) > 0) {
         lastRun_.clear();
+        ++forgotten_;
+    }
 }
 
 void OrderTracker::keepOnly(const std::function<bool(std::string_view key)>& keeps) {
-    if (std::erase_if(ranks_, [&](const auto& entry) { return !keeps(entry.first); }) > 0) lastRun_.clear();
+    if (std::erase_if(ranks_, [&](const auto& entry) { return !keeps(entry.first); }) > 0) {
+        lastRun_.clear();
+        ++forgotten_;
+    }
 }
 
 }  // namespace tamsel

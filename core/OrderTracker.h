@@ -46,6 +46,9 @@ public:
     // How many ranks were handed out or moved so far; pruning does not count. While it stays
     // the same, the tracker holds no key it did not hold before.
     uint64_t changes() const { return changes_; }
+    // Grows with every rank handed out, moved or forgotten: while it stays the same, the
+    // tracker holds the very keys and ranks it held before.
+    uint64_t revision() const { return changes_ + forgotten_; }
 
 private:
     using Entry = Ranks::value_type;
@@ -76,6 +79,8 @@ private:
     LastRun spare_;
     double next_ = 0;
     uint64_t changes_ = 0;
+    // How many prunes forgot some key.
+    uint64_t forgotten_ = 0;
 };
 
 // Ranks keys asked in about the same order run after run, as every refresh of the bars asks

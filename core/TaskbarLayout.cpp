@@ -150,16 +150,6 @@ WindowList windowList(std::string_view id, std::span<const WindowRecord* const> 
     return was->followedBy(windows, revisions);
 }
 
-// The applications of a bar, ranked and with their windows in user order, its pins, the
-// application standing at each pin's place and the applications after the pins in user order.
-struct Prepared {
-    Groups all;
-    std::vector<const PinnedApp*> pins;
-    // Per pin, its running application (the first with its bundle identifier), else null.
-    std::vector<const AppGroup*> pinned;
-    std::vector<const AppGroup*> rest;
-};
-
 Prepared prepare(const TaskbarInput& input, OrderTracker& order) {
     Prepared p{groups(input), keptPins(input), {}, {}};
     const Ranks ranks = rankAll(p.all.list, input.windows, order);
@@ -230,6 +220,15 @@ size_t perWindowCount(const TaskbarInput& input, const Prepared& p) {
     return count;
 }
 
+void assemble(const TaskbarInput& input, const Prepared& p, GroupingMode grouping, std::optional<int64_t> capacity,
+              const Predecessors& before, std::vector<TaskbarItem>& list) {
+    // One preparation serves both: per window unless that makes more buttons than fit.
+    bool grouped = grouping == GroupingMode::groupByApp;
+    if (grouping == GroupingMode::groupWhenFull)
+        grouped = capacity && static_cast<int64_t>(perWindowCount(input, p)) > *capacity;
+    assemble(input, p, grouped, before, list);
+}
+
 }  // namespace
 
 ProcessList::ProcessList(std::initializer_list<RunningApp> apps)
@@ -287,12 +286,131 @@ std::vector<TaskbarItem> items(const TaskbarInput& input, GroupingMode grouping,
 
 void items(const TaskbarInput& input, GroupingMode grouping, OrderTracker& order, std::optional<int64_t> capacity,
            const Predecessors& before, std::vector<TaskbarItem>& into) {
-    // One preparation serves both: per window unless that makes more buttons than fit.
-    const Prepared prepared = prepare(input, order);
-    bool grouped = grouping == GroupingMode::groupByApp;
-    if (grouping == GroupingMode::groupWhenFull)
-        grouped = capacity && static_cast<int64_t>(perWindowCount(input, prepared)) > *capacity;
-    assemble(input, prepared, grouped, before, into);
+    assemble(input, prepare(input, order), grouping, capacity, before, into);
+}
+
+void items(const TaskbarInput& input, GroupingMode grouping, OrderTracker& order, std::optional<int64_t> capacity,
+           const Predecessors& before, std::vector<TaskbarItem>& into, Kept& kept) {
+    assemble(input, kept.prepare(input, order), grouping, capacity, before, into);
+}
+
+struct Kept::State {
+    Prepared prepared;
+    // Where the input's lists stood: the preparation points into them.
+    const WindowRecord* windows = nullptr;
+    const RunningApp* running = nullptr;
+    const PinnedApp* pinned = nullptr;
+    // Per window, what the preparation read of it, and its revision (0 where unknown).
+    struct Window {
+        std::string id;
+        int32_t processID = 0;
+        bool passes = false;
+        uint64_t revision = 0;
+    };
+    std::vector<Window> windowKeys;
+    // Per running process, what grouping read of it.
+    struct Process {
+        std::optional<std::string> bundleID;
+        int32_t processID = 0;
+    };
+    std::vector<Process> processes;
+    std::vector<std::string> pinIDs;
+    bool windowsAvailable = false;
+    std::optional<std::string> displayID;
+    bool isMainBar = false;
+    std::unordered_set<std::string> excludedBundleIDs;
+    bool separateQuickLaunch = false;
+    bool hideWindowlessApps = false;
+    const OrderTracker* order = nullptr;
+    uint64_t orderRevision = 0;
+
+    // Whether the preparation holds for `input`; notes the windows' new revisions on the way.
+    bool holds(const TaskbarInput& input, const OrderTracker& tracker) {
+        if (order != &tracker || orderRevision != tracker.revision()) return false;
+        if (windows != input.windows.data() || windowKeys.size() != input.windows.size() ||
+            running != input.running.data() || processes.size() != input.running.size() ||
+            pinned != input.pinned.data() || pinIDs.size() != input.pinned.size())
+            return false;
+        if (windowsAvailable != input.windowsAvailable || displayID != input.displayID ||
+            isMainBar != input.isMainBar || separateQuickLaunch != input.separateQuickLaunch ||
+            hideWindowlessApps != input.hideWindowlessApps || excludedBundleIDs != input.excludedBundleIDs)
+            return false;
+        for (size_t i = 0; i < pinIDs.size(); ++i)
+            if (pinIDs[i] != input.pinned[i].bundleID) return false;
+        for (size_t i = 0; i < processes.size(); ++i)
+            if (processes[i].processID != input.running[i].processID ||
+                processes[i].bundleID != input.running[i].bundleID)
+                return false;
+        // A window of the revision it had holds the record it had.
+        const bool revised = input.windowRevisions.size() == input.windows.size();
+        for (size_t i = 0; i < windowKeys.size(); ++i) {
+            Window& kept = windowKeys[i];
+            const uint64_t revision = revised ? input.windowRevisions[i] : 0;
+            if (revision != 0 && revision == kept.revision) continue;
+            const WindowRecord& window = input.windows[i];
+            if (window.processID != kept.processID || window.id != kept.id ||
+                passesDisplayFilter(window, input) != kept.passes)
+                return false;
+            kept.revision = revision;
+        }
+        return true;
+    }
+
+    // Notes what a new preparation read of `input`.
+    void keep(const TaskbarInput& input, const OrderTracker& tracker) {
+        windows = input.windows.data();
+        running = input.running.data();
+        pinned = input.pinned.data();
+        const bool revised = input.windowRevisions.size() == input.windows.size();
+        windowKeys.resize(input.windows.size());
+        for (size_t i = 0; i < windowKeys.size(); ++i) {
+            const WindowRecord& window = input.windows[i];
+            Window& kept = windowKeys[i];
+            kept.id.assign(window.id);
+            kept.processID = window.processID;
+            kept.passes = passesDisplayFilter(window, input);
+            kept.revision = revised ? input.windowRevisions[i] : 0;
+        }
+        processes.resize(input.running.size());
+        for (size_t i = 0; i < processes.size(); ++i) {
+            processes[i].bundleID = input.running[i].bundleID;
+            processes[i].processID = input.running[i].processID;
+        }
+        pinIDs.resize(input.pinned.size());
+        for (size_t i = 0; i < pinIDs.size(); ++i) pinIDs[i].assign(input.pinned[i].bundleID);
+        windowsAvailable = input.windowsAvailable;
+        displayID = input.displayID;
+        isMainBar = input.isMainBar;
+        excludedBundleIDs = input.excludedBundleIDs;
+        separateQuickLaunch = input.separateQuickLaunch;
+        hideWindowlessApps = input.hideWindowlessApps;
+        order = &tracker;
+        orderRevision = tracker.revision();
+    }
+};
+
+Kept::Kept() = default;
+Kept::~Kept() = default;
+Kept::Kept(Kept&&) noexcept = default;
+Kept& Kept::operator=(Kept&&) noexcept = default;
+
+const Prepared& Kept::prepare(const TaskbarInput& input, OrderTracker& order) {
+    if (!state_) state_ = std::make_unique<State>();
+    State& state = *state_;
+    if (state.holds(input, order)) {
+        // The bundle identifiers are equal but may have moved with a copy of the applications:
+        // the groups view them again where they are now. A process key stays with the groups.
+        for (AppGroup& group : state.prepared.all.list) {
+            const RunningApp& first = group.processes.front();
+            if (!first.bundleID) continue;
+            group.bundleID = *first.bundleID;
+            group.appKey = *first.bundleID;
+        }
+        return state.prepared;
+    }
+    state.prepared = TaskbarLayout::prepare(input, order);
+    state.keep(input, order);
+    return state.prepared;
 }
 
 std::vector<TaskbarItem> build(const TaskbarInput& input, bool grouped, OrderTracker& order, const Predecessors& before) {

@@ -45,6 +45,30 @@ private:
     mutable std::optional<std::unordered_map<std::string_view, const WindowList*>> byID_;
 };
 
+struct Prepared;
+
+// What a bar's builds keep from one to the next: its applications, each with its windows in
+// user order, and the places of its pins. While the input's lists stand where they stood, its
+// applications' keys and processes, its windows' ids, processes and displays, its pins and
+// options are as they were and the tracker's ranks did not change, a build takes them from
+// here instead of grouping and ranking every application and window again: a new title, frame
+// or focus changes none of them. One per bar.
+class Kept {
+public:
+    Kept();
+    ~Kept();
+    Kept(Kept&&) noexcept;
+    Kept& operator=(Kept&&) noexcept;
+
+    // The preparation of a build of `input`: the kept one where it holds, else a new one, kept
+    // from then on. Valid until the next call.
+    const Prepared& prepare(const TaskbarInput& input, OrderTracker& order);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 // The items of a bar. `groupWhenFull` gives one button per window unless that makes more
 // buttons than `capacity`, then one per application.
 std::vector<TaskbarItem> items(const TaskbarInput& input, GroupingMode grouping, OrderTracker& order,
@@ -54,6 +78,9 @@ std::vector<TaskbarItem> items(const TaskbarInput& input, GroupingMode grouping,
 // fills the list an earlier one left takes new storage only for text that grew.
 void items(const TaskbarInput& input, GroupingMode grouping, OrderTracker& order, std::optional<int64_t> capacity,
            const Predecessors& before, std::vector<TaskbarItem>& into);
+// As above, reusing what the bar's last build kept where it still holds.
+void items(const TaskbarInput& input, GroupingMode grouping, OrderTracker& order, std::optional<int64_t> capacity,
+           const Predecessors& before, std::vector<TaskbarItem>& into, Kept& kept);
 
 // The items of a bar with one button per application (`grouped`) or per window.
 std::vector<TaskbarItem> build(const TaskbarInput& input, bool grouped, OrderTracker& order,
@@ -124,6 +151,17 @@ struct Groups {
 // The running applications that are not excluded, merged by key in first-seen order, with
 // their windows when the window list is available.
 Groups groups(const TaskbarInput& input);
+
+// The applications of a bar, ranked and with their windows in user order, its pins, the
+// application standing at each pin's place and the applications after the pins in user order.
+// It points into the input it was made from.
+struct Prepared {
+    Groups all;
+    std::vector<const PinnedApp*> pins;
+    // Per pin, its running application (the first with its bundle identifier), else null.
+    std::vector<const AppGroup*> pinned;
+    std::vector<const AppGroup*> rest;
+};
 
 // The rank of every group and every window of the input, by index, looked up once per build.
 struct Ranks {

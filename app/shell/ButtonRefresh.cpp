@@ -52,7 +52,8 @@ void ButtonRefresh::cancel() {
     if (rebuildDebounce_.work) rebuildDebounce_.work->cancel();
 }
 
-void ButtonRefresh::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, TaskbarInput& input, bool perDisplay) {
+void ButtonRefresh::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, TaskbarInput& input, bool perDisplay,
+                               TaskbarLayout::Kept& kept) {
     // A dragged bar keeps its buttons until the drag's end refreshes again.
     if (bar.draggingID()) return;
     input.displayID = perDisplay ? std::optional<std::string>(bar.display().area.id) : std::nullopt;
@@ -88,7 +89,7 @@ void ButtonRefresh::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, Ta
     for (TaskbarItem& item : spare_.shown) items.push_back(std::move(item));
     spare_.shown.clear();
     TaskbarLayout::items(input, s.grouping, order_, metrics.capacity(labels, room),
-                         TaskbarLayout::Predecessors{&bar.items(), &bar.overflow()}, items);
+                         TaskbarLayout::Predecessors{&bar.items(), &bar.overflow()}, items, kept);
     if (const auto& panel = quickLook_.panel()) {
         if (panel->isFront)
             for (TaskbarItem& item : items) item.isActive = false;
@@ -184,7 +185,9 @@ void ButtonRefresh::refreshButtons() {
 
     const auto& bars = bars_.byDisplay();
     const bool perDisplay = settings.multiDisplayWindows == MultiDisplayWindows::thatDisplay && bars.size() > 1;
-    for (const auto& [id, bar] : bars) refreshBar(*bar, settings, input, perDisplay);
+    for (const auto& [id, bar] : bars) refreshBar(*bar, settings, input, perDisplay, kept_[id]);
+    // What a bar kept goes with it.
+    std::erase_if(kept_, [&](const auto& entry) { return !bars.contains(entry.first); });
 
     // The user order forgets buttons that no longer exist, once the registry has read everyone.
     if (input.windowsAvailable && windows.hasLoaded()) pruneOrder();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "core/OrderTracker.h"
 #include "core/TaskbarFit.h"
 #include "core/TaskbarInput.h"
+#include "core/TaskbarLayout.h"
 #include "core/TaskbarSettings.h"
 #include "platform/Platform.h"
 
@@ -58,7 +60,8 @@ public:
 
 private:
     // `input` holds what every bar shares; the bar's own fields are set here.
-    void refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& settings, TaskbarInput& input, bool perDisplay);
+    void refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& settings, TaskbarInput& input, bool perDisplay,
+                    TaskbarLayout::Kept& kept);
     // Forgets the order of applications and windows that are gone.
     void pruneOrder();
 
@@ -70,6 +73,8 @@ private:
     OrderTracker order_;
     // The buttons the bars let go of at their last publish, whose storage the next build fills.
     TaskbarFit spare_;
+    // What each bar's last build kept for the next, by the bar's display.
+    std::map<std::string, TaskbarLayout::Kept, std::less<>> kept_;
     // The last refresh's input. Each refresh writes over it in place, which keeps the storage
     // of its records' strings instead of allocating them all again.
     TaskbarInput input_;

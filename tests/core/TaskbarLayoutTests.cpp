@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/TaskbarLayout.h"
@@ -608,6 +609,107 @@ TEST(TaskbarLayout, SuccessiveBuildsWithRevisionsEqualFreshOnes) {
             // The bar keeps the new buttons and lets go of the windows of the old ones.
             std::swap(shown, spare);
             for (TaskbarItem& item : spare) item.windows.clear();
+        }
+    }
+}
+
+// Bar after bar, refresh after refresh, builds that keep what they prepared for the next equal
+// fresh ones over every change of one input, which changes in place as the bars' input does:
+// those that leave the grouping and the order as they were, and those that change them without
+// changing how many applications, windows or pins there are.
+TEST(TaskbarLayout, KeptBuildsEqualFreshOnes) {
+    using Change = void (*)(TaskbarInput&, OrderTracker&);
+    struct Step {
+        const char* what;
+        Change apply;
+        // The registry numbers the records unless the step takes that away.
+        bool numbered = true;
+    } steps[] = {
+        {"nothing", [](TaskbarInput&, OrderTracker&) {}},
+        {"a title", [](TaskbarInput& in, OrderTracker&) { in.windows[1].title = "Page 9"; }},
+        {"a title without revisions", [](TaskbarInput& in, OrderTracker&) { in.windows[2].title = "Page 8"; }, false},
+        {"a resize and a minimise", [](TaskbarInput& in, OrderTracker&) {
+             in.windows[2].frame = Rect(0, 0, 300, 200);
+             in.windows[4].minimized = true;
+         }},
+        {"the focus", [](TaskbarInput& in, OrderTracker&) {
+             in.windows[2].isFocused = false;
+             in.windows[0].isFocused = true;
+             in.running[3].isActive = false;
+             in.running[0].isActive = true;
+         }},
+        {"names and paths", [](TaskbarInput& in, OrderTracker&) {
+             in.running[5].bundlePath.reset();
+             in.running[4].name = "a tool renamed at length";
+             in.pinned[3].name = "Notes renamed";
+         }},
+        {"the bundle identifiers moved in memory", [](TaskbarInput& in, OrderTracker&) {
+             for (RunningApp& app : in.running) {
+                 if (!app.bundleID) continue;
+                 std::string moved = *app.bundleID;
+                 app.bundleID->swap(moved);
+                 // What a view of the old text would read now.
+                 std::fill(moved.begin(), moved.end(), 'x');
+             }
+         }},
+        {"a raise", [](TaskbarInput& in, OrderTracker&) {
+             std::rotate(in.windows.begin(), in.windows.begin() + 2, in.windows.end());
+         }},
+        {"a move to the other display", [](TaskbarInput& in, OrderTracker&) { in.windows[0].displayID = "B"; }},
+        {"a move back without revisions", [](TaskbarInput& in, OrderTracker&) { in.windows[0].displayID = "A"; },
+         false},
+        {"a window of another process", [](TaskbarInput& in, OrderTracker&) { in.windows[1].processID = 500; }},
+        {"a window's id", [](TaskbarInput& in, OrderTracker&) { in.windows[3].id = "w3b"; }},
+        {"a process's bundle identifier", [](TaskbarInput& in, OrderTracker&) {
+             in.running[4].bundleID = "com.example.tool";
+         }},
+        {"a process of another id", [](TaskbarInput& in, OrderTracker&) { in.running[2].processID = 302; }},
+        {"a pin replaced", [](TaskbarInput& in, OrderTracker&) { in.pinned[3] = pin("com.example.editor", "Editor"); }},
+        {"an exclusion", [](TaskbarInput& in, OrderTracker&) { in.excludedBundleIDs = {"com.example.mail"}; }},
+        {"quick launch apart", [](TaskbarInput& in, OrderTracker&) { in.separateQuickLaunch = true; }},
+        {"windowless applications hidden", [](TaskbarInput& in, OrderTracker&) { in.hideWindowlessApps = true; }},
+        {"the window list lost", [](TaskbarInput& in, OrderTracker&) { in.windowsAvailable = false; }},
+        {"the window list back", [](TaskbarInput& in, OrderTracker&) { in.windowsAvailable = true; }},
+        {"a drag", [](TaskbarInput&, OrderTracker& order) { order.move("app:com.example.editor", "app:pid:400"); }},
+        {"a window's rank forgotten", [](TaskbarInput& in, OrderTracker& order) {
+             order.keepOnly([&](std::string_view key) { return key != "win:" + in.windows[0].id; });
+         }},
+        {"a window opened", [](TaskbarInput& in, OrderTracker&) { in.windows.push_back(window("w7", 200, "A", "Desk")); }},
+        {"a window closed", [](TaskbarInput& in, OrderTracker&) { in.windows.erase(in.windows.begin() + 2); }},
+        {"an application quit", [](TaskbarInput& in, OrderTracker&) {
+             in.running.erase(in.running.begin() + 5);
+             std::erase_if(in.windows, [](const WindowRecord& w) { return w.processID == 500; });
+         }},
+        {"nothing at the end", [](TaskbarInput&, OrderTracker&) {}},
+    };
+    for (const GroupingMode grouping : {GroupingMode::groupByApp, GroupingMode::neverGroup}) {
+        SCOPED_TRACE(toString(grouping));
+        TaskbarInput in = desktop();
+        Revisions registry;
+        OrderTracker order;
+        // Two bars share the input and the tracker, each with its display and what it keeps.
+        struct Bar {
+            const char* display;
+            bool main;
+            Layout::Kept kept;
+            std::vector<TaskbarItem> shown;
+        } bars[] = {{"A", true, {}, {}}, {"B", false, {}, {}}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.apply(in, order);
+            registry.number(in);
+            if (!step.numbered) in.windowRevisions.clear();
+            for (Bar& bar : bars) {
+                SCOPED_TRACE(bar.display);
+                in.displayID = bar.display;
+                in.isMainBar = bar.main;
+                std::vector<TaskbarItem> built;
+                Layout::items(in, grouping, order, std::nullopt, Layout::Predecessors{&bar.shown}, built, bar.kept);
+                TaskbarInput plain = in;
+                plain.windowRevisions.clear();
+                EXPECT_EQ(built, Layout::items(plain, grouping, order, std::nullopt));
+                bar.shown = std::move(built);
+            }
         }
     }
 }

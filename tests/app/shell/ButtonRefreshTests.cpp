@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,20 @@ TEST_F(Buttons, TheWindowsOfARefreshAreAFreshCopyAfterEachChange) {
                 for (const TaskbarItem& item : *list)
                     for (const WindowRecord& window : item.windows)
                         EXPECT_NE(std::find(fresh.begin(), fresh.end(), window), fresh.end()) << item.id;
+        // The buttons are those of builds that group and rank everything anew, as builds do
+        // once the order changed.
+        std::map<std::string, std::vector<TaskbarItem>> shown;
+        for (const auto& [display, bar] : coordinator->bars().byDisplay()) {
+            shown[display] = bar->items();
+            shown[display].insert(shown[display].end(), bar->overflow().begin(), bar->overflow().end());
+        }
+        coordinator->buttons().order().rank("win:ranked-after-every-build");
+        coordinator->buttons().refreshButtons();
+        for (const auto& [display, bar] : coordinator->bars().byDisplay()) {
+            std::vector<TaskbarItem> anew = bar->items();
+            anew.insert(anew.end(), bar->overflow().begin(), bar->overflow().end());
+            EXPECT_EQ(anew, shown[display]) << display;
+        }
     }
 }
 
