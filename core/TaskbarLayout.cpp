@@ -150,9 +150,10 @@ WindowList windowList(std::string_view id, std::span<const WindowRecord* const> 
     return was->followedBy(windows, revisions);
 }
 
-Prepared prepare(const TaskbarInput& input, OrderTracker& order) {
+// `ranks` comes out with the ranks the preparation sorted by.
+Prepared prepare(const TaskbarInput& input, OrderTracker& order, Ranks& ranks) {
     Prepared p{groups(input), keptPins(input), {}, {}};
-    const Ranks ranks = rankAll(p.all.list, input.windows, order);
+    ranks = rankAll(p.all.list, input.windows, order);
     for (AppGroup& group : p.all.list) sortWindows(group, input.windows, ranks);
 
     // Bundle identifiers whose applications already stand at their pin's place; only a real
@@ -173,6 +174,11 @@ Prepared prepare(const TaskbarInput& input, OrderTracker& order) {
     }
     sortGroups(p.rest, p.all.list, ranks);
     return p;
+}
+
+Prepared prepare(const TaskbarInput& input, OrderTracker& order) {
+    Ranks ranks;
+    return prepare(input, order, ranks);
 }
 
 // Walks the places of the bar in order: `group(group, pinned)` for an application that gets
@@ -323,8 +329,15 @@ struct Kept::State {
     bool hideWindowlessApps = false;
     const OrderTracker* order = nullptr;
     uint64_t orderRevision = 0;
+    // The ranks the preparation sorted by.
+    Ranks ranks;
+    // The windows found elsewhere in the input than where they were kept, by where they are.
+    std::vector<size_t> moved;
+    // Per window kept, one past where it stands now when it moved, else 0.
+    std::vector<size_t> movedTo;
 
-    // Whether the preparation holds for `input`; notes the windows' new revisions on the way.
+    // Whether the preparation holds for `input`; follows the windows that changed places and
+    // notes the windows' new revisions on the way.
     bool holds(const TaskbarInput& input, const OrderTracker& tracker) {
         if (order != &tracker || orderRevision != tracker.revision()) return false;
         if (windows != input.windows.data() || windowKeys.size() != input.windows.size() ||
@@ -341,18 +354,75 @@ struct Kept::State {
             if (processes[i].processID != input.running[i].processID ||
                 processes[i].bundleID != input.running[i].bundleID)
                 return false;
-        // A window of the revision it had holds the record it had.
+        // A window of the revision it had holds the record it had. A raise puts a window of a
+        // process before the others of the same process: each place holds a window of the
+        // process it held.
         const bool revised = input.windowRevisions.size() == input.windows.size();
+        moved.clear();
         for (size_t i = 0; i < windowKeys.size(); ++i) {
             Window& kept = windowKeys[i];
             const uint64_t revision = revised ? input.windowRevisions[i] : 0;
             if (revision != 0 && revision == kept.revision) continue;
             const WindowRecord& window = input.windows[i];
-            if (window.processID != kept.processID || window.id != kept.id ||
-                passesDisplayFilter(window, input) != kept.passes)
-                return false;
+            if (window.processID != kept.processID) return false;
+            if (window.id != kept.id) {
+                moved.push_back(i);
+                continue;
+            }
+            if (passesDisplayFilter(window, input) != kept.passes) return false;
             kept.revision = revision;
         }
+        return moved.empty() || follow(input);
+    }
+
+    // Whether the windows at the places in `moved` are those kept there, in another order;
+    // then the preparation points at each where it is now.
+    bool follow(const TaskbarInput& input) {
+        // By id, the index in `moved` of each window kept at those places; ids repeat rarely,
+        // and then the windows are not told apart.
+        std::unordered_map<std::string_view, size_t> keptAt;
+        keptAt.reserve(moved.size());
+        for (size_t k = 0; k < moved.size(); ++k)
+            if (!keptAt.emplace(windowKeys[moved[k]].id, k).second) return false;
+        // Per place in `moved`, the index in `moved` of the window kept that stands there now.
+        std::vector<size_t> from(moved.size());
+        for (size_t k = 0; k < moved.size(); ++k) {
+            const WindowRecord& window = input.windows[moved[k]];
+            const auto found = keptAt.find(window.id);
+            if (found == keptAt.end()) return false;
+            const Window& kept = windowKeys[moved[found->second]];
+            if (kept.processID != window.processID || kept.passes != passesDisplayFilter(window, input))
+                return false;
+            from[k] = found->second;
+            keptAt.erase(found);
+        }
+        // Each window takes its record and its rank along.
+        std::vector<Window> taken;
+        std::vector<double> takenRanks;
+        taken.reserve(moved.size());
+        takenRanks.reserve(moved.size());
+        for (const size_t i : moved) {
+            taken.push_back(std::move(windowKeys[i]));
+            takenRanks.push_back(ranks.windows[i]);
+        }
+        const bool revised = input.windowRevisions.size() == input.windows.size();
+        movedTo.assign(windowKeys.size(), 0);
+        for (size_t k = 0; k < moved.size(); ++k) {
+            const size_t i = moved[k];
+            windowKeys[i] = std::move(taken[from[k]]);
+            windowKeys[i].revision = revised ? input.windowRevisions[i] : 0;
+            ranks.windows[i] = takenRanks[from[k]];
+            movedTo[moved[from[k]]] = i + 1;
+        }
+        for (const WindowRecord*& window : prepared.all.windows)
+            if (const size_t to = movedTo[static_cast<size_t>(window - windows)]) window = windows + (to - 1);
+        // The windows of each application stay in the order of their ranks: unless two of them
+        // rank alike, which the input's order then breaks.
+        for (const AppGroup& group : prepared.all.list)
+            for (size_t i = 1; i < group.windows.size(); ++i)
+                if (!(ranks.windows[static_cast<size_t>(group.windows[i - 1] - windows)] <
+                      ranks.windows[static_cast<size_t>(group.windows[i] - windows)]))
+                    return false;
         return true;
     }
 
@@ -408,7 +478,7 @@ const Prepared& Kept::prepare(const TaskbarInput& input, OrderTracker& order) {
         }
         return state.prepared;
     }
-    state.prepared = TaskbarLayout::prepare(input, order);
+    state.prepared = TaskbarLayout::prepare(input, order, state.ranks);
     state.keep(input, order);
     return state.prepared;
 }

@@ -638,6 +638,15 @@ TEST(TaskbarLayout, KeptBuildsEqualFreshOnes) {
              in.running[3].isActive = false;
              in.running[0].isActive = true;
          }},
+        {"a raise within a process", [](TaskbarInput& in, OrderTracker&) { std::swap(in.windows[0], in.windows[5]); }},
+        {"the raise undone with a title, without revisions", [](TaskbarInput& in, OrderTracker&) {
+             std::swap(in.windows[0], in.windows[5]);
+             in.windows[5].title = "Retitled.txt";
+         }, false},
+        {"the raise again with another title", [](TaskbarInput& in, OrderTracker&) {
+             std::swap(in.windows[0], in.windows[5]);
+             in.windows[5].title = "Other.txt";
+         }},
         {"names and paths", [](TaskbarInput& in, OrderTracker&) {
              in.running[5].bundlePath.reset();
              in.running[4].name = "a tool renamed at length";
