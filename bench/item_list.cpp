@@ -96,6 +96,32 @@ void BM_itemsAfterFocusChange(benchmark::State& state) {
 }
 BENCHMARK(BM_itemsAfterFocusChange)->Unit(benchmark::kMicrosecond);
 
+// A bar's refresh after one window changed its title, the build reusing what the bar's last
+// build kept, as the bars' refreshes do: the grouping and the order stand, only the buttons
+// are made again.
+void BM_itemsKeptAfterTitleChange(benchmark::State& state) {
+    TaskbarInput in = desktop();
+    OrderTracker order;
+    TaskbarLayout::Kept kept;
+    std::vector<TaskbarItem> shown;
+    std::vector<TaskbarItem> spare;
+    TaskbarLayout::items(in, GroupingMode::groupByApp, order, std::nullopt, {}, shown, kept);
+    size_t renamed = 0;
+    uint64_t revision = 0;
+    in.windowRevisions.assign(in.windows.size(), 0);
+    for (uint64_t& r : in.windowRevisions) r = ++revision;
+    for (auto _ : state) {
+        renamed = (renamed + 1) % in.windows.size();
+        in.windows[renamed].title = "Renamed " + std::to_string(revision);
+        in.windowRevisions[renamed] = ++revision;
+        TaskbarLayout::items(in, GroupingMode::groupByApp, order, std::nullopt, TaskbarLayout::Predecessors{&shown},
+                             spare, kept);
+        std::swap(shown, spare);
+        benchmark::DoNotOptimize(shown);
+    }
+}
+BENCHMARK(BM_itemsKeptAfterTitleChange)->Unit(benchmark::kMicrosecond);
+
 // The first build, which ranks every application and window into an empty tracker.
 void BM_itemsFirstBuild(benchmark::State& state) {
     const TaskbarInput in = desktop();
