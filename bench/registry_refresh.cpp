@@ -91,4 +91,43 @@ void BM_fullRefreshAllMoved(benchmark::State& state) {
 }
 BENCHMARK(BM_fullRefreshAllMoved)->Unit(benchmark::kMillisecond);
 
+// One application with 10,000 windows, one of which changes its title: the read of every window
+// of the application that the change asks for, and its result applied.
+void BM_titleChangeOneApplicationOf10000(benchmark::State& state) {
+    sim::SimMac mac;
+    DiagnosticsCenter diagnostics{mac.platform()};
+    AccessibilityPermission permission{mac.platform(), diagnostics};
+    WindowRegistry registry{mac.platform(), permission};
+    sim::SimApp app;
+    app.pid = 5000;
+    app.bundleID = "com.example.crowded";
+    app.name = "Crowded";
+    std::vector<sim::SimWindow> windows;
+    for (int w = 0; w < 10000; ++w) {
+        sim::SimWindow window;
+        window.title = "Crowded — document " + std::to_string(w);
+        window.frame = Rect(40 + w * 11 % 800, 60 + w * 17 % 500, 640, 420);
+        windows.push_back(window);
+    }
+    mac.desktop.addRunning(app, windows);
+    const uint64_t serial = mac.desktop.windows(app.pid)[5000].serial;
+    const auto pass = [&] {
+        mac.loop.advance(WindowRegistry::coalescingDelay);
+        mac.queues.runAll();
+        mac.loop.runUntilIdle();
+    };
+    registry.start({app.pid});
+    pass();
+    int changes = 0;
+    registry.onChange = [&] { ++changes; };
+    int round = 0;
+    for (auto _ : state) {
+        mac.desktop.setTitle(serial, "Renamed " + std::to_string(++round));
+        mac.loop.runUntilIdle();  // the notification asks for the refresh
+        pass();
+    }
+    state.counters["changes"] = changes;
+}
+BENCHMARK(BM_titleChangeOneApplicationOf10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
