@@ -64,9 +64,15 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
     const auto app = ax.createApplication(pid);
     ax.setMessagingTimeout(app, messagingTimeout);
 
-    auto [elements, error] = axElements(ax, app, "AXWindows");
+    // The elements are taken out of the list where it holds them, not gathered into one of
+    // their own first: an application may have thousands of windows.
+    auto windowList = ax.copyAttributeValue(app, "AXWindows");
+    const AXError error = windowList.error;
     if (error == AXError::noValue || error == AXError::attributeUnsupported) return ReadResult::windows({});
     if (error != AXError::success) return ReadResult::failed(error);
+    // Any other value than a list lists no windows; members other than elements are skipped.
+    const std::span<platform::AXAttributeValue> members =
+        windowList.value.arrayValue() ? std::span(*windowList.value.arrayValue()) : std::span<platform::AXAttributeValue>();
 
     std::optional<platform::AXUIElement> focusedWindow;
     // Equal elements have equal hashes: a window of another hash is not the focused one, and is
@@ -84,7 +90,10 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
     // snapshot is the window the last read listed at the same place, until it is written.
     std::vector<Snapshot>& snapshots = reuse;
     size_t count = 0;
-    for (auto& element : elements) {
+    for (auto& member : members) {
+        platform::AXUIElement* const listed = member.elementValue();
+        if (!listed) continue;
+        platform::AXUIElement& element = *listed;
         ax.setMessagingTimeout(element, messagingTimeout);
         const uint64_t hash = element.hash();
         // A window the last read listed here, with every attribute answered in time, is most
