@@ -80,15 +80,21 @@ const char* buttonSubrole(int kind) {
     }
 }
 
+}  // namespace
+
 // The attributes of applications, windows and their parts. The program reads several of them
 // per window for every change of an application, so a name is told apart from the others by
 // one look-up in a table, not by comparing it with each name in turn.
-enum class Attribute : uint8_t {
+enum class SimAttribute : uint8_t {
     other,
     role, subrole, title, windows, children, focusedWindow, mainWindow, frontmost, hidden, extrasMenuBar, parent,
     window, position, size, identifier, description, help, enabled, value, minimized, fullScreen, main, focused,
     document, closeButton, minimizeButton, zoomButton, fullScreenButton, focusedApplication,
 };
+
+namespace {
+
+using Attribute = SimAttribute;
 
 // In the order of `Attribute`.
 constexpr std::string_view attributeNames[] = {
@@ -163,15 +169,24 @@ AXResult<AXAttributeValue> found(AXAttributeValue v) { return {AXError::success,
 // when the program reads several attributes of every window.
 #define FOUND(made) AXResult<AXAttributeValue>{AXError::success, made}
 
-// A window's subrole as a text value. The subroles of most windows are held once, not copied
-// for each read: they are too long to fit a string's own buffer.
-AXAttributeValue subroleText(const std::string& subrole) {
+// A window's subrole as a shared text. The subroles of most windows are held once for all
+// windows, without a count of their owners: they are too long to fit a string's own buffer.
+AXAttributeValue::SharedText subroleText(const std::string& subrole) {
     static const std::string standard = "AXStandardWindow", floating = "AXFloatingWindow";
     for (const std::string* known : {&standard, &floating})
         if (subrole == *known)
             // Refers to the constant without owning it: the constant outlives every value.
-            return AXAttributeValue::text(AXAttributeValue::SharedText(AXAttributeValue::SharedText(), known));
-    return AXAttributeValue::text(subrole);
+            return AXAttributeValue::SharedText(AXAttributeValue::SharedText(), known);
+    return std::make_shared<const std::string>(subrole);
+}
+
+// A text of a window as its readers share it, made by the first: a read of thousands of windows
+// then neither copies their texts nor reaches for the characters.
+template <class Make>
+AXAttributeValue sharedText(AXAttributeValue::SharedText* kept, Make make) {
+    if (!kept) return AXAttributeValue::text(make());
+    if (!*kept) *kept = make();
+    return AXAttributeValue::text(*kept);
 }
 
 AXResult<bool> settable(bool v) {
@@ -533,7 +548,11 @@ AXResult<platform::Accessibility::AXAttributeValues> SimAccessibility::copyMulti
             const SimWindow* w;
             std::string_view attribute;
             bool& slow;
-            operator AXResult<AXAttributeValue>() const { return self.attributeLocked(n, app, w, attribute, slow); }
+            operator AXResult<AXAttributeValue>() const {
+                // A window's attributes, read in batches for every window, skip the other kinds.
+                if (n.kind == window) return self.windowAttributeLocked(app, *w, attributeNamed(attribute), slow);
+                return self.attributeLocked(n, app, w, attribute, slow);
+            }
         };
         result.value.emplace_back(InPlace{*this, *n, *app, w, attributes[i], slow});
         if (slow) {
@@ -649,6 +668,21 @@ AXResult<AXAttributeValue> SimAccessibility::attributeLocked(const Node& element
         }
     }
 
+    return windowAttributeLocked(*app, *w, name, slow);
+}
+
+// One attribute of a window that `reachLocked` let through, under the desktop's lock: the
+// attributes the program reads of every window, with no other kind of element to tell apart.
+AXResult<AXAttributeValue> SimAccessibility::windowAttributeLocked(const SimApp& app, const SimWindow& window,
+                                                                   Attribute name, bool& slow) const {
+    const SimWindow* w = &window;
+    // The texts the window's readers share; looked up only for a text.
+    const auto shared = [&](std::shared_ptr<const std::string> SimDesktop::SharedWindowTexts::*text) {
+        SimDesktop::SharedWindowTexts* texts = desktop_.sharedTextsLocked(window);
+        return texts ? &(texts->*text) : nullptr;
+    };
+    const auto noValue = [] { return failed<AXAttributeValue>(AXError::noValue); };
+    const auto unsupported = [] { return failed<AXAttributeValue>(AXError::attributeUnsupported); };
     // Only a standard window has all the title-bar buttons; asked only where it matters.
     const auto standard = [&] { return w->subrole == "AXStandardWindow"; };
     const auto button = [&](int kind, bool present) {
@@ -656,8 +690,11 @@ AXResult<AXAttributeValue> SimAccessibility::attributeLocked(const Node& element
     };
     switch (name) {
         case Attribute::role: return FOUND(AXAttributeValue::text("AXWindow"));
-        case Attribute::subrole: return FOUND(subroleText(w->subrole));
-        case Attribute::title: return FOUND(AXAttributeValue::text(w->title));
+        case Attribute::subrole:
+            return FOUND(sharedText(shared(&SimDesktop::SharedWindowTexts::subrole), [&] { return subroleText(w->subrole); }));
+        case Attribute::title:
+            return FOUND(sharedText(shared(&SimDesktop::SharedWindowTexts::title),
+                                    [&] { return std::make_shared<const std::string>(w->title); }));
         case Attribute::position: return FOUND(AXAttributeValue::value(AXValue::point(w->frame.origin)));
         case Attribute::size:
             if (!w->sizeReadable) {
@@ -667,10 +704,13 @@ AXResult<AXAttributeValue> SimAccessibility::attributeLocked(const Node& element
             return FOUND(AXAttributeValue::value(AXValue::size(w->frame.size)));
         case Attribute::minimized: return FOUND(AXAttributeValue::boolean(w->minimized));
         case Attribute::fullScreen: return FOUND(AXAttributeValue::boolean(w->fullScreen));
-        case Attribute::main: return FOUND(AXAttributeValue::boolean(app->mainWindow == w->serial));
+        case Attribute::main: return FOUND(AXAttributeValue::boolean(app.mainWindow == w->serial));
         case Attribute::focused:
-            return FOUND(AXAttributeValue::boolean(app->mainWindow == w->serial && desktop_.frontmostPID() == w->pid));
-        case Attribute::document: return w->document ? FOUND(AXAttributeValue::text(*w->document)) : noValue();
+            return FOUND(AXAttributeValue::boolean(app.mainWindow == w->serial && desktop_.frontmostPID() == w->pid));
+        case Attribute::document:
+            if (!w->document) return noValue();
+            return FOUND(sharedText(shared(&SimDesktop::SharedWindowTexts::document),
+                                    [&] { return std::make_shared<const std::string>(*w->document); }));
         case Attribute::closeButton: return button(closeButton, w->hasCloseButton);
         case Attribute::minimizeButton: return button(minimizeButton, standard());
         case Attribute::zoomButton: return button(zoomButton, standard());

@@ -14,6 +14,9 @@
 
 namespace tamsel::sim {
 
+// The attribute names the simulated accessibility tells apart, each told from a name once per read.
+enum class SimAttribute : uint8_t;
+
 // The accessibility interface of the simulated Mac, over the desktop's applications and windows.
 //
 // Elements: the application ("AXApplication": AXTitle, AXWindows, AXFocusedWindow,
@@ -118,6 +121,9 @@ private:
     platform::AXResult<platform::AXAttributeValue> attributeLocked(const Node& node, const SimApp& app,
                                                                    const SimWindow* window,
                                                                    std::string_view attribute, bool& slow);
+    // The same for a window, its attribute told apart already.
+    platform::AXResult<platform::AXAttributeValue> windowAttributeLocked(const SimApp& app, const SimWindow& window,
+                                                                         SimAttribute attribute, bool& slow) const;
     void note(const Node& node, std::string_view name, std::optional<platform::AXAttributeValue> value);
     platform::AXUIElement makeElement(int kind, int32_t pid, uint64_t serial, uint64_t hash) const;
     platform::AXUIElement appElement(int32_t pid) const;

@@ -940,9 +940,11 @@ void SimDesktop::setMinimized(uint64_t serial, bool minimized) {
 
 void SimDesktop::setTitle(uint64_t serial, std::string title) {
     auto guard = lock();
-    auto* w = findWindow(serial);
-    if (!w || w->title == title) return;
+    HeldWindow* held = heldWindow(serial);
+    if (!held || held->window.title == title) return;
+    SimWindow* w = &held->window;
     w->title = std::move(title);
+    held->shared.title.reset();
     emit(w->pid, serial, "AXTitleChanged");
 }
 
@@ -1011,11 +1013,13 @@ void SimDesktop::zoom(uint64_t serial) {
 void SimDesktop::updateWindow(uint64_t serial, const std::function<void(SimWindow&)>& change) {
     auto guard = lock();
     changed();
-    auto* w = findWindow(serial);
-    if (!w) return;
+    HeldWindow* held = heldWindow(serial);
+    if (!held) return;
+    SimWindow* w = &held->window;
     const auto keep = std::make_tuple(w->serial, w->number, w->pid);
     change(*w);
     std::tie(w->serial, w->number, w->pid) = keep;
+    held->shared = {};
 }
 
 std::optional<SimWindow> SimDesktop::window(uint64_t serial) const {
@@ -1029,6 +1033,11 @@ std::vector<SimWindow> SimDesktop::windows(int32_t pid) const {
     std::vector<SimWindow> result;
     for (const SimWindow* w : windowsLocked(pid)) result.push_back(*w);
     return result;
+}
+
+SimDesktop::SharedWindowTexts* SimDesktop::sharedTextsLocked(const SimWindow& window) const {
+    const HeldWindow* held = heldWindow(window.serial);
+    return held && &held->window == &window ? &held->shared : nullptr;
 }
 
 std::vector<const SimWindow*> SimDesktop::windowsLocked(int32_t pid) const {

@@ -478,6 +478,14 @@ public:
     // The windows of an application (every window with 0), front to back; only while the
     // caller holds `lock()`.
     std::vector<const SimWindow*> windowsLocked(int32_t pid) const;
+    // Texts of a window that its readers share rather than copy for each read: each made by its
+    // first reader and dropped when the window changes it.
+    struct SharedWindowTexts {
+        std::shared_ptr<const std::string> title, subrole, document;
+    };
+    // Those of an open window, the very one the desktop holds (none for a copy); only while the
+    // caller holds `lock()`.
+    SharedWindowTexts* sharedTextsLocked(const SimWindow& window) const;
     // Requests of the program, honouring the application's knobs.
     bool requestActivation(int32_t pid, bool allWindows, bool reopen);
     bool requestHide(int32_t pid);
@@ -627,6 +635,7 @@ private:
     struct HeldWindow {
         SimWindow window;
         mutable ListedWindow listed;  // empty until listed
+        mutable SharedWindowTexts shared;
     };
     std::unordered_map<uint64_t, HeldWindow> windows_;  // by serial, hashed
     // The application and the window found last: reads come in runs about one window, and about

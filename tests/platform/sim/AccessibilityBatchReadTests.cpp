@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -141,5 +142,48 @@ TEST(SimAccessibility, ABatchReadOfAnElementThatCannotBeReadFailsWholeAndWaitsOn
         const auto denied = ax.copyMultipleAttributeValues(element, mixedNames);
         EXPECT_EQ(denied.error, AXError::apiDisabled);
         EXPECT_TRUE(denied.value.empty());
+    }
+}
+
+// A window's texts are held for its readers between reads: after each change, single and batch
+// reads of every window give what the desktop holds now.
+TEST(SimAccessibility, TextsReadAgainFollowEachChangeOfTheWindow) {
+    BatchDesk desk;
+    auto& ax = desk.mac.accessibility;
+    auto& desktop = desk.mac.desktop;
+    constexpr std::string_view texts[] = {"AXTitle", "AXSubrole", "AXDocument"};
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"nothing", [] {}},
+        {"title", [&] { desktop.setTitle(desk.plain, "Draft 2, now with a longer title"); }},
+        {"same title again", [&] { desktop.setTitle(desk.plain, "Draft 2, now with a longer title"); }},
+        {"title through an update", [&] { desktop.updateWindow(desk.plain, [](auto& w) { w.title = "D"; }); }},
+        {"document", [&] { desktop.updateWindow(desk.documented, [](auto& w) { w.document = "file:///tmp/Other.txt"; }); }},
+        {"no document", [&] { desktop.updateWindow(desk.documented, [](auto& w) { w.document.reset(); }); }},
+        {"dialog", [&] { desktop.updateWindow(desk.panel, [](auto& w) { w.subrole = "AXDialog"; }); }},
+        {"standard", [&] { desktop.updateWindow(desk.panel, [](auto& w) { w.subrole = "AXStandardWindow"; }); }},
+        {"new window", [&] { desktop.openWindow(500, test::window("Draft", Rect(20, 40, 300, 200))); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        for (const auto& w : desktop.windows(500)) {
+            SCOPED_TRACE(w.title);
+            const AXUIElement element = ax.windowElement(w.serial);
+            const auto batch = ax.copyMultipleAttributeValues(element, texts);
+            ASSERT_TRUE(batch.ok());
+            const std::optional<std::string> expected[] = {w.title, w.subrole, w.document};
+            for (size_t i = 0; i < std::size(texts); ++i) {
+                const auto single = ax.copyAttributeValue(element, texts[i]);
+                for (const auto* read : {&batch.value[i], &single}) {
+                    if (!expected[i]) {
+                        EXPECT_EQ(read->error, AXError::noValue) << texts[i];
+                        continue;
+                    }
+                    ASSERT_TRUE(read->ok()) << texts[i];
+                    ASSERT_NE(read->value.textValue(), nullptr) << texts[i];
+                    EXPECT_EQ(*read->value.textValue(), *expected[i]) << texts[i];
+                }
+            }
+        }
     }
 }
