@@ -133,6 +133,11 @@ public:
     // A number, or a Boolean read as 0 or 1.
     std::optional<double> numberValue() const;
     const std::string* urlValue() const { return kind_ == Kind::url ? characters() : nullptr; }
+    // The shared text of a text value that holds one (null for its own characters or another
+    // kind): two values sharing one text hold the same characters, which a reader holding on
+    // to the text can tell without comparing them.
+    const SharedText* sharedTextValue() const { return kind_ == Kind::text ? std::get_if<SharedText>(&data_) : nullptr; }
+    SharedText* sharedTextValue() { return kind_ == Kind::text ? std::get_if<SharedText>(&data_) : nullptr; }
     const AXValue* axValue() const { return std::get_if<AXValue>(&data_); }
     const AXUIElement* elementValue() const { return std::get_if<AXUIElement>(&data_); }
     const Array* arrayValue() const { return std::get_if<Array>(&data_); }

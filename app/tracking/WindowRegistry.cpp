@@ -111,8 +111,8 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
 
         // The rest in one request: a window whose element cannot be read has none of them.
         const std::span<const std::string_view> asked(windowAttributes, std::size(windowAttributes) - !listedHere);
-        const auto read = ax.copyMultipleAttributeValues(element, asked);
-        const auto value = [&read](WindowAttribute attribute) -> const platform::AXAttributeValue* {
+        auto read = ax.copyMultipleAttributeValues(element, asked);
+        const auto value = [&read](WindowAttribute attribute) -> platform::AXAttributeValue* {
             const auto i = static_cast<size_t>(attribute);
             return read.ok() && i < read.value.size() && read.value[i].ok() ? &read.value[i].value : nullptr;
         };
@@ -145,18 +145,35 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
         snapshot.pid = pid;
         snapshot.elementHash = hash;
         snapshot.frame = frame;
-        const auto* title = value(WindowAttribute::title);
-        if (const auto* text = title ? title->textValue() : nullptr) snapshot.title = *text;
-        else snapshot.title.reset();
+        // A text shared with the last read into this snapshot is what the field was made of.
+        const auto sameText = [](platform::AXAttributeValue::SharedText* shared,
+                                 const platform::AXAttributeValue::SharedText& kept) {
+            return shared && *shared && *shared == kept;
+        };
+        auto* title = value(WindowAttribute::title);
+        if (const auto* text = title ? title->textValue() : nullptr) {
+            auto* shared = title->sharedTextValue();
+            if (!sameText(shared, snapshot.titleText)) {
+                snapshot.title = *text;
+                snapshot.titleText = shared ? std::move(*shared) : nullptr;
+            }
+        } else {
+            snapshot.title.reset();
+            snapshot.titleText.reset();
+        }
         const auto* minimized = value(WindowAttribute::minimized);
         snapshot.minimized = minimized && minimized->boolValue().value_or(false);
         snapshot.focused = focusedWindow && focusedHash == hash && *focusedWindow == element;
         const auto settable = ax.isAttributeSettable(element, "AXPosition");
         snapshot.actionable = settable.ok() && settable.value;
-        const auto* document = value(WindowAttribute::document);
+        auto* document = value(WindowAttribute::document);
         const auto* documentText = document ? document->textValue() : nullptr;
-        snapshot.documentPath =
-            JumpList::documentPath(documentText ? std::optional<std::string>(*documentText) : std::nullopt);
+        auto* sharedDocument = documentText ? document->sharedTextValue() : nullptr;
+        if (!sameText(sharedDocument, snapshot.documentText)) {
+            snapshot.documentPath =
+                JumpList::documentPath(documentText ? std::optional<std::string>(*documentText) : std::nullopt);
+            snapshot.documentText = sharedDocument ? std::move(*sharedDocument) : nullptr;
+        }
         snapshot.element = std::move(element);
     }
     snapshots.resize(count);
@@ -412,7 +429,9 @@ void WindowRegistry::apply(Results& results, std::vector<OnscreenWindow>& onscre
         auto& stored = windowsByPID_[pid];
         auto& snapshots = std::get<std::vector<Snapshot>>(result.value);
         const auto record = [pid](Snapshot& snapshot) {
-            // The snapshot is left without an id, which a later read into it writes again.
+            // The snapshot is left without an id, which a later read into it writes again, and
+            // without the document path, which it no longer holds.
+            snapshot.documentText.reset();
             return WindowRecord{.id = std::exchange(snapshot.id, {}),
                                 .processID = pid,
                                 .title = std::move(snapshot.title),
@@ -434,21 +453,29 @@ void WindowRegistry::apply(Results& results, std::vector<OnscreenWindow>& onscre
             for (size_t i = 0; i < snapshots.size(); ++i) {
                 Snapshot& snapshot = snapshots[i];
                 WindowRecord& stale = stored[i].record;
+                auto& staleTitleText = kept.titleTexts[i];
+                // Made of the very same shared text, the titles are the same.
+                const bool sameTitle = snapshot.titleText && snapshot.titleText == staleTitleText;
                 const bool placed = snapshot.frame == stale.frame && snapshot.minimized == stale.minimized;
-                if (!placed || snapshot.title != stale.title || snapshot.focused != stale.isFocused ||
+                if (!placed || (!sameTitle && snapshot.title != stale.title) || snapshot.focused != stale.isFocused ||
                     snapshot.actionable != stale.isActionable || snapshot.documentPath != stale.documentPath ||
                     stale.processID != pid || stale.displayID) {
                     if (!placed) unsettled.windows.emplace_back(pid, i);
                     stale.processID = pid;
                     std::swap(stale.title, snapshot.title);
+                    std::swap(staleTitleText, snapshot.titleText);
                     stale.frame = snapshot.frame;
                     stale.minimized = snapshot.minimized;
                     stale.isFocused = snapshot.focused;
                     stale.displayID.reset();
                     stale.isActionable = snapshot.actionable;
                     std::swap(stale.documentPath, snapshot.documentPath);
+                    snapshot.documentText.reset();
                     stored[i].revision = ++lastRecordRevision_;
                     changed = true;
+                } else if (!sameTitle) {
+                    // The same title from another text: the stored one is known by it from now on.
+                    staleTitleText = snapshot.titleText;
                 }
                 stored[i].element = std::move(snapshot.element);
             }
@@ -500,7 +527,12 @@ void WindowRegistry::apply(Results& results, std::vector<OnscreenWindow>& onscre
         kept.watched = observers_.contains(pid);
         kept.idsRevision = ++lastIDsRevision_;
         kept.elementHashes.clear();
-        for (const auto& snapshot : snapshots) kept.elementHashes.push_back(snapshot.elementHash);
+        kept.titleTexts.clear();
+        for (auto& snapshot : snapshots) {
+            kept.elementHashes.push_back(snapshot.elementHash);
+            // The title moved into the stored record, and with it what it was made of.
+            kept.titleTexts.push_back(std::move(snapshot.titleText));
+        }
     }
 
     if (results.size() >= trackedPIDs_.size()) hasLoaded_ = true;

@@ -74,6 +74,10 @@ public:
         // The process read. While `id` is not empty it is the key of this process and hash, so
         // a later read of the same window at the same place leaves it as it is.
         int32_t pid = 0;
+        // The shared texts `title` and `documentPath` were made of, when the accessibility
+        // shared them (else null): a later read that gets the very same text leaves the field.
+        platform::AXAttributeValue::SharedText titleText;
+        platform::AXAttributeValue::SharedText documentText;
     };
 
     // What reading one application gave: its windows (possibly none) or the error code of the
@@ -257,6 +261,9 @@ private:
         bool watched = false;
         uint64_t idsRevision = 0;
         std::vector<uint64_t> elementHashes;
+        // The shared text each window's stored title was made of (null: not known), so a read
+        // that gets the very same text needs no compare of the titles.
+        std::vector<platform::AXAttributeValue::SharedText> titleTexts;
     };
     uint64_t lastIDsRevision_ = 0;
     // The last revision given a window's record; never given again, also across stop and start.

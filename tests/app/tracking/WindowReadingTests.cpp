@@ -3,7 +3,9 @@
 // (mistyped attributes, mixed lists, a focused window that is a text).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 #include "app/tracking/AXHelpers.h"
 #include "app/tracking/WindowRegistry.h"
@@ -304,7 +306,8 @@ TEST(WindowReading, NoListOrOneThatIsNotAllDictionariesGivesNoEntries) {
 
 // A read into the snapshots of an earlier one gives what a read into nothing gives, whatever
 // the earlier read held at each place: the same window, another one, another process's window
-// of the same hash, a snapshot whose id was taken, or nothing.
+// of the same hash, a snapshot whose id was taken, or nothing; and whatever became of texts
+// the accessibility shares between reads.
 TEST(WindowReading, AReadIntoEarlierSnapshotsEqualsAFreshRead) {
     const auto same = [](const WindowRegistry::Snapshot& a, const WindowRegistry::Snapshot& b) {
         return a.id == b.id && a.title == b.title && a.frame == b.frame && a.minimized == b.minimized &&
@@ -312,14 +315,22 @@ TEST(WindowReading, AReadIntoEarlierSnapshotsEqualsAFreshRead) {
                a.element == b.element && a.elementHash == b.elementHash && a.answered == b.answered && a.pid == b.pid;
     };
     ScriptedAccessibility ax;
+    const auto shared = [](std::string text) { return AXAttributeValue::text(std::make_shared<const std::string>(text)); };
     for (const uint64_t id : {1, 2, 3, 4}) addWindow(ax, id, {0, 0, 400, 300}, "W" + std::to_string(id));
     ax.set(3, "AXSubrole", AXAttributeValue::text("AXDialog"));
+    // Windows 1 and 2 hand out their texts shared, as the simulated Mac does.
+    for (const uint64_t id : {1, 2}) {
+        ax.set(id, "AXTitle", shared("W" + std::to_string(id)));
+        ax.set(id, "AXDocument", shared("file:///tmp/W" + std::to_string(id) + "%20a.txt"));
+    }
+    using Change = std::function<void()>;
     const struct {
         const char* name;
         int32_t earlierPID;
         std::vector<uint64_t> earlier;
         std::vector<uint64_t> now;
         bool takeIDs;
+        Change change = [] {};
     } cases[] = {
         {"same windows", 40, {1, 2, 4}, {1, 2, 4}, false},
         {"same windows, ids taken", 40, {1, 2, 4}, {1, 2, 4}, true},
@@ -329,6 +340,24 @@ TEST(WindowReading, AReadIntoEarlierSnapshotsEqualsAFreshRead) {
         {"a dialog in between", 40, {1, 2, 4}, {1, 3, 2, 4}, false},
         {"another process", 41, {1, 2, 4}, {1, 2, 4}, false},
         {"nothing before", 40, {}, {1, 2}, false},
+        {"shared title renamed", 40, {1, 2, 4}, {1, 2, 4}, false, [&] { ax.set(1, "AXTitle", shared("W1 renamed")); }},
+        {"shared titles swapped", 40, {1, 2}, {2, 1}, false, [&] {
+             // Each window now hands out the very text the other one did.
+             const auto first = ax.attributes.at({1, "AXTitle"});
+             ax.attributes[{1, "AXTitle"}] = ax.attributes.at({2, "AXTitle"});
+             ax.attributes[{2, "AXTitle"}] = first;
+         }},
+        {"shared title now owned", 40, {1, 2}, {1, 2}, false, [&] { ax.set(2, "AXTitle", AXAttributeValue::text("W2")); }},
+        {"shared title gone", 40, {1, 2}, {1, 2}, false, [&] { ax.fail(1, "AXTitle", AXError::noValue); }},
+        {"shared document changed", 40, {1, 2}, {1, 2}, false,
+         [&] { ax.set(2, "AXDocument", shared("file:///tmp/Other.txt")); }},
+        {"shared document gone", 40, {1, 2}, {1, 2}, false, [&] { ax.fail(1, "AXDocument", AXError::noValue); }},
+        {"shared texts back", 40, {1, 2}, {1, 2}, false, [&] {
+             for (const uint64_t id : {1, 2}) {
+                 ax.set(id, "AXTitle", shared("W" + std::to_string(id)));
+                 ax.set(id, "AXDocument", shared("file:///tmp/W" + std::to_string(id) + "%20a.txt"));
+             }
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,6 +365,7 @@ TEST(WindowReading, AReadIntoEarlierSnapshotsEqualsAFreshRead) {
         auto earlier = snapshotsOf(WindowRegistry::readWindows(ax, c.earlierPID));
         if (c.takeIDs)
             for (auto& snapshot : earlier) snapshot.id.clear();
+        c.change();
         listWindows(ax, 40, c.now);
         const auto reused = snapshotsOf(WindowRegistry::readWindows(ax, 40, std::move(earlier)));
         const auto fresh = snapshotsOf(WindowRegistry::readWindows(ax, 40));

@@ -642,6 +642,7 @@ TEST_F(WindowRegistryOnSim, ReusedReadsHoldWhatAFirstReadHoldsAndTellWhenIdsCome
         {"nothing", [] {}},
         {"title", [&] { mac.desktop.setTitle(serial(501, "A2"), "A2 renamed, and now longer than before"); }},
         {"shorter title", [&] { mac.desktop.setTitle(serial(501, "A2 renamed, and now longer than before"), "A"); }},
+        {"title through an update", [&] { mac.desktop.updateWindow(serial(501, "A"), [](auto& w) { w.title = "A again"; }); }},
         {"document", [&] { mac.desktop.updateWindow(serial(502, "B1"), [](auto& w) { w.document = "file:///tmp/B1.txt"; }); }},
         {"no document", [&] { mac.desktop.updateWindow(serial(502, "B1"), [](auto& w) { w.document.reset(); }); }},
         {"not movable", [&] { mac.desktop.updateWindow(serial(501, "A1"), [](auto& w) { w.movable = false; }); }},
