@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "platform/ProcessInfo.h"
 #include "platform/RunLoop.h"
@@ -26,6 +27,28 @@ std::string shownName(std::optional<std::string> localized, const std::optional<
     if (localized) return std::move(*localized);
     if (bundlePath) return bundleFileName(*bundlePath);
     return "?";
+}
+
+// Sets `field` to `value` unless it holds it already; true when it changed.
+template <typename T>
+bool update(T& field, T&& value) {
+    if (field == value) return false;
+    field = std::move(value);
+    return true;
+}
+
+// Reads the process into `r`, field by field; true when any field changed. A field that reads
+// the same keeps its storage, so an unchanged record is compared, not made again.
+bool read(RunningApp& r, const platform::RunningApplication& app) {
+    bool changed = update(r.processID, app.processIdentifier());
+    changed |= update(r.bundleID, app.bundleIdentifier());
+    auto path = app.bundlePath();
+    auto name = shownName(app.localizedName(), path);
+    changed |= update(r.bundlePath, std::move(path));
+    changed |= update(r.name, std::move(name));
+    changed |= update(r.isActive, app.isActive());
+    changed |= update(r.isHidden, app.isHidden());
+    return changed;
 }
 
 }  // namespace
@@ -84,13 +107,24 @@ void AppRegistry::refresh() {
         kept_.swap(kept);
     }
 
-    std::vector<RunningApp>& apps = appsScratch_;
-    apps.clear();
+    // Most refreshes follow an activation, which flips two records: the list is brought up to
+    // date in place rather than made again and compared.
+    bool changed = false;
+    size_t count = 0;
     for (const auto pid : order_) {
-        if (auto r = record(pid, instances_)) apps.push_back(std::move(*r));
+        const auto it = instances_.find(pid);
+        if (it == instances_.end() || !it->second) continue;
+        if (count == apps_.size()) {
+            apps_.emplace_back();
+            changed = true;
+        }
+        changed |= read(apps_[count++], *it->second);
     }
-    if (apps == apps_) return;
-    apps_.swap(apps);
+    if (count < apps_.size()) {
+        apps_.resize(count);
+        changed = true;
+    }
+    if (!changed) return;
     ++appsRevision_;
     if (onChange) onChange();
 }
@@ -128,14 +162,8 @@ void AppRegistry::reorder(const std::vector<Handle>& kept) {
 std::optional<RunningApp> AppRegistry::record(int32_t pid, const std::map<int32_t, Handle>& instances) {
     const auto it = instances.find(pid);
     if (it == instances.end() || !it->second) return std::nullopt;
-    const auto& app = *it->second;
     RunningApp r;
-    r.processID = app.processIdentifier();
-    r.bundleID = app.bundleIdentifier();
-    r.bundlePath = app.bundlePath();
-    r.name = shownName(app.localizedName(), r.bundlePath);
-    r.isActive = app.isActive();
-    r.isHidden = app.isHidden();
+    read(r, *it->second);
     return r;
 }
 

@@ -67,7 +67,6 @@ private:
     std::vector<Handle> kept_;
     // Reused by every refresh, so that an unchanged list allocates no new buffers.
     std::vector<Handle> keptScratch_;
-    std::vector<RunningApp> appsScratch_;
     std::vector<platform::ObserverToken> observers_;
     int32_t ownPID_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

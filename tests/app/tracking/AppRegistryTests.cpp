@@ -188,6 +188,30 @@ TEST_F(RunningApps, EveryRefreshListsWhatAFreshRegistryWouldList) {
          }},
         {"quit", [](sim::SimDesktop& d) { d.quit(502); }},
         {"launched again", [](sim::SimDesktop& d) { d.addRunning(app(504, "Photos", 1736143000)); }},
+        {"only its shown name changed in the background",
+         [](sim::SimDesktop& d) {
+             auto renamed = app(503, "Maps", 1736142000);
+             renamed.name = "Atlas";
+             d.addRunning(renamed);
+         }},
+        {"hidden and activated together",
+         [](sim::SimDesktop& d) {
+             d.hide(503);
+             d.activate(504);
+         }},
+        {"name gone, the bundle's file name shown",
+         [](sim::SimDesktop& d) {
+             auto unnamed = app(504, "Photos", 1736143000);
+             unnamed.name.reset();
+             unnamed.bundlePath = "/Applications/Photo Booth.app";
+             d.addRunning(unnamed);
+         }},
+        {"two more launched", [](sim::SimDesktop& d) {
+             d.addRunning(app(505, "Books", 1736144000));
+             d.addRunning(app(506, "Music", 1736145000));
+         }},
+        {"one in the middle quit", [](sim::SimDesktop& d) { d.quit(505); }},
+        {"the first quit", [](sim::SimDesktop& d) { d.quit(503); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
