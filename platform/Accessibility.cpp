@@ -46,4 +46,12 @@ AXResult<Accessibility::AXAttributeValues> Accessibility::copyMultipleAttributeV
     return result;
 }
 
+AXError Accessibility::copyMultipleAttributeValuesInto(const AXUIElement& element,
+                                                       std::span<const std::string_view> attributes,
+                                                       AXAttributeValues& values) {
+    auto read = copyMultipleAttributeValues(element, attributes);
+    values = std::move(read.value);
+    return read.error;
+}
+
 }  // namespace tamsel::platform

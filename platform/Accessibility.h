@@ -237,6 +237,12 @@ public:
     using AXAttributeValues = std::vector<AXResult<AXAttributeValue>>;
     virtual AXResult<AXAttributeValues> copyMultipleAttributeValues(const AXUIElement& element,
                                                                     std::span<const std::string_view> attributes);
+    // The same into `values`, whose storage is kept from one call to the next (empty when the
+    // whole call fails), with the error of the whole call: a reader of thousands of elements
+    // needs no new list for each. The default asks the call above.
+    virtual AXError copyMultipleAttributeValuesInto(const AXUIElement& element,
+                                                    std::span<const std::string_view> attributes,
+                                                    AXAttributeValues& values);
     // AXUIElementIsAttributeSettable.
     virtual AXResult<bool> isAttributeSettable(const AXUIElement& element, std::string_view attribute) = 0;
     // AXUIElementSetAttributeValue.

@@ -90,6 +90,8 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
     // snapshot is the window the last read listed at the same place, until it is written.
     std::vector<Snapshot>& snapshots = reuse;
     size_t count = 0;
+    // The attributes of each window in turn, in one list.
+    platform::Accessibility::AXAttributeValues read;
     for (auto& member : members) {
         platform::AXUIElement* const listed = member.elementValue();
         if (!listed) continue;
@@ -111,10 +113,10 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
 
         // The rest in one request: a window whose element cannot be read has none of them.
         const std::span<const std::string_view> asked(windowAttributes, std::size(windowAttributes) - !listedHere);
-        auto read = ax.copyMultipleAttributeValues(element, asked);
-        const auto value = [&read](WindowAttribute attribute) -> platform::AXAttributeValue* {
+        const AXError readError = ax.copyMultipleAttributeValuesInto(element, asked, read);
+        const auto value = [&](WindowAttribute attribute) -> platform::AXAttributeValue* {
             const auto i = static_cast<size_t>(attribute);
-            return read.ok() && i < read.value.size() && read.value[i].ok() ? &read.value[i].value : nullptr;
+            return readError == AXError::success && i < read.size() && read[i].ok() ? &read[i].value : nullptr;
         };
         if (listedHere) {
             const auto* subroleValue = value(WindowAttribute::subrole);
@@ -136,7 +138,7 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
         }
         if (count == snapshots.size()) snapshots.emplace_back();
         Snapshot& snapshot = snapshots[count++];
-        snapshot.answered = read.ok() && std::none_of(read.value.begin(), read.value.end(), [](const auto& entry) {
+        snapshot.answered = readError == AXError::success && std::none_of(read.begin(), read.end(), [](const auto& entry) {
                                 return entry.error == AXError::cannotComplete;
                             });
         // The key of the window the snapshot held stays when it is this window's.

@@ -526,18 +526,28 @@ AXResult<AXAttributeValue> SimAccessibility::copyAttributeValue(const AXUIElemen
 
 AXResult<platform::Accessibility::AXAttributeValues> SimAccessibility::copyMultipleAttributeValues(
     const AXUIElement& element, std::span<const std::string_view> attributes) {
+    AXResult<AXAttributeValues> result;
+    result.error = copyMultipleAttributeValuesInto(element, attributes, result.value);
+    return result;
+}
+
+AXError SimAccessibility::copyMultipleAttributeValuesInto(const AXUIElement& element,
+                                                          std::span<const std::string_view> attributes,
+                                                          AXAttributeValues& values) {
+    values.clear();
     const Node* n = node(element);
-    if (!n || n->kind == systemWide || isDockNode(*n))
-        return platform::Accessibility::copyMultipleAttributeValues(element, attributes);
-    if (!isProcessTrusted()) return failed<AXAttributeValues>(AXError::apiDisabled);
+    if (!n || n->kind == systemWide || isDockNode(*n)) {
+        auto read = platform::Accessibility::copyMultipleAttributeValues(element, attributes);
+        values = std::move(read.value);
+        return read.error;
+    }
+    if (!isProcessTrusted()) return AXError::apiDisabled;
     // One look-up of the application and the window under one lock for all the attributes.
     auto guard = desktop_.lock();
     const SimApp* app = nullptr;
     const SimWindow* w = nullptr;
-    if (const auto error = reachLocked(*n, guard, app, w); error != AXError::success)
-        return failed<AXAttributeValues>(error);
-    AXResult<AXAttributeValues> result;
-    result.value.reserve(attributes.size());
+    if (const auto error = reachLocked(*n, guard, app, w); error != AXError::success) return error;
+    values.reserve(attributes.size());
     for (size_t i = 0; i < attributes.size(); ++i) {
         bool slow = false;
         // Read straight into the list's storage, not moved there: a value is large.
@@ -554,16 +564,16 @@ AXResult<platform::Accessibility::AXAttributeValues> SimAccessibility::copyMulti
                 return self.attributeLocked(n, app, w, attribute, slow);
             }
         };
-        result.value.emplace_back(InPlace{*this, *n, *app, w, attributes[i], slow});
+        values.emplace_back(InPlace{*this, *n, *app, w, attributes[i], slow});
         if (slow) {
             // The application may change while the caller waits: the rest is read afresh.
             guard.unlock();
-            result.value.back().error = timeOut(*n);
-            for (++i; i < attributes.size(); ++i) result.value.push_back(copyAttributeValue(element, attributes[i]));
+            values.back().error = timeOut(*n);
+            for (++i; i < attributes.size(); ++i) values.push_back(copyAttributeValue(element, attributes[i]));
             break;
         }
     }
-    return result;
+    return AXError::success;
 }
 
 // One attribute of an element that `reachLocked` let through, under the desktop's lock. Sets

@@ -70,6 +70,9 @@ public:
                                                                       std::string_view attribute) override;
     platform::AXResult<AXAttributeValues> copyMultipleAttributeValues(
         const platform::AXUIElement& element, std::span<const std::string_view> attributes) override;
+    platform::AXError copyMultipleAttributeValuesInto(const platform::AXUIElement& element,
+                                                      std::span<const std::string_view> attributes,
+                                                      AXAttributeValues& values) override;
     platform::AXResult<bool> isAttributeSettable(const platform::AXUIElement& element,
                                                  std::string_view attribute) override;
     platform::AXError setAttributeValue(const platform::AXUIElement& element, std::string_view attribute,

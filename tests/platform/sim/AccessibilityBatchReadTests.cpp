@@ -103,6 +103,8 @@ TEST(SimAccessibility, ABatchReadGivesWhatEachSingleReadGives) {
         {"no such application", [&] { return ax.createApplication(999); }, [] {}, AXError::invalidUIElement},
         {"null element", [] { return AXUIElement(); }, [] {}, AXError::illegalArgument},
     };
+    // Kept from case to case, as a reader of many elements keeps it.
+    platform::AXResult<platform::Accessibility::AXAttributeValues> kept, keptByDefault;
     for (const auto& c : cases) {
         // Made before the change, as a reader holding the element would.
         const AXUIElement element = c.element();
@@ -113,6 +115,12 @@ TEST(SimAccessibility, ABatchReadGivesWhatEachSingleReadGives) {
         // The interface's own loop, which fakes inherit, agrees as well.
         const auto looped = ax.platform::Accessibility::copyMultipleAttributeValues(element, mixedNames);
         expectSameAsSingleReads(ax, element, looped, mixedNames, c.what + " (loop)");
+        // So do reads into a list that holds the last case's values.
+        kept.error = ax.copyMultipleAttributeValuesInto(element, mixedNames, kept.value);
+        expectSameAsSingleReads(ax, element, kept, mixedNames, c.what + " (into)");
+        keptByDefault.error =
+            ax.platform::Accessibility::copyMultipleAttributeValuesInto(element, mixedNames, keptByDefault.value);
+        expectSameAsSingleReads(ax, element, keptByDefault, mixedNames, c.what + " (into, by default)");
     }
 }
 
