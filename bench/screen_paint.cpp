@@ -35,11 +35,9 @@ ScreenScene crowdedScene() {
     return scene;
 }
 
-// The window at the back comes to the front and becomes the active one; the screen repaints
-// what changed over its picture, as a screen view does.
-void BM_RaiseRepaint(benchmark::State& state) {
-    bench::offscreenQt();
-    ScreenScene scene = crowdedScene();
+// The window at the back comes to the front and becomes the active one, over and over; the
+// screen repaints what changed over its picture, as a screen view does.
+void raiseTheBackWindowOverAndOver(benchmark::State& state, ScreenScene scene) {
     QImage screen = renderScene(scene);
     TitleCache titles;
     WindowBodies bodies;
@@ -55,6 +53,12 @@ void BM_RaiseRepaint(benchmark::State& state) {
         scene = std::move(next);
     }
 }
+
+// The window at the back of a crowd comes to the front.
+void BM_RaiseRepaint(benchmark::State& state) {
+    bench::offscreenQt();
+    raiseTheBackWindowOverAndOver(state, crowdedScene());
+}
 BENCHMARK(BM_RaiseRepaint)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // A few windows cascaded down the display, as a desktop of a handful of documents is: the
@@ -67,20 +71,7 @@ void BM_RaiseCascaded(benchmark::State& state) {
     for (int i = 0; i < 6; ++i)
         scene.windows.push_back({static_cast<uint64_t>(i + 1), 5000 + i, "Window " + std::to_string(i),
                                  Rect(80 + 90 * i, 60 + 50 * i, 640, 420), i == 5});
-    QImage screen = renderScene(scene);
-    TitleCache titles;
-    WindowBodies bodies;
-    for (auto _ : state) {
-        ScreenScene next = scene;
-        next.windows.back().active = false;
-        std::rotate(next.windows.begin(), next.windows.begin() + 1, next.windows.end());
-        next.windows.back().active = true;
-        {
-            QPainter painter(&screen);
-            paintScene(painter, next, changedRegion(scene, next), &titles, &bodies);
-        }
-        scene = std::move(next);
-    }
+    raiseTheBackWindowOverAndOver(state, std::move(scene));
 }
 BENCHMARK(BM_RaiseCascaded)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
