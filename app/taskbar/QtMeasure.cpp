@@ -8,6 +8,12 @@
 
 namespace tamsel {
 
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
 QFont QtMeasure::systemFont(const FontSpec& spec) {
     QFont font = QGuiApplication::font();
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.size))));
@@ -22,6 +28,13 @@ QFont QtMeasure::systemFont(const FontSpec& spec) {
 }
 
 Size QtMeasure::text(std::string_view text, const FontSpec& font) const {
+    // With digits of one width, every digit measures as a zero does: a ticking clock keeps
+    // one size per shape of its text instead of adding a cache entry every minute.
+    if (font.monospacedDigits && std::any_of(text.begin(), text.end(), isDigit)) {
+        digitShape_.assign(text);
+        std::replace_if(digitShape_.begin(), digitShape_.end(), isDigit, '0');
+        text = digitShape_;
+    }
     if (const QFont application = QGuiApplication::font(); textCount_ >= textCacheLimit || application != measuredIn_) {
         texts_.clear();
         textCount_ = 0;

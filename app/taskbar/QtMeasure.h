@@ -25,7 +25,8 @@ public:
     Size symbol(std::string_view name, const FontSpec& font) const override;
 
     // The system face at a size in points (one point is one pixel at scale 1). Its digits are
-    // of one width already, so `monospacedDigits` needs nothing further.
+    // of one width already, so `monospacedDigits` needs nothing further when drawing; measuring
+    // takes every digit as wide as a zero.
     static QFont systemFont(const FontSpec& font);
 
     // How many text sizes are kept before the cache starts over.
@@ -44,6 +45,7 @@ private:
     mutable std::vector<std::pair<FontSpec, TextSizes>> texts_;
     mutable size_t textCount_ = 0;
     mutable QFont measuredIn_;
+    mutable std::string digitShape_;
 };
 
 }  // namespace tamsel

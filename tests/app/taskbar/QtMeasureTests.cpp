@@ -40,5 +40,22 @@ TEST(QtMeasure, RemembersEachTextPerFontAndForgetsWhenTheApplicationFontChanges)
     EXPECT_GT(wider.width, measure.text("Mail", fonts[0]).width);
 }
 
+// A clock's text changes every minute: with digits of one width, each of its shapes is
+// measured once, as zeros, and the system face's digits make that the text's own size.
+TEST(QtMeasure, MeasuresDigitsOfOneWidthAsZeros) {
+    qtTestApp();
+    const QtMeasure measure;
+    const FontSpec tabular{12, FontSpec::Weight::regular, false, true};
+    const struct {
+        std::string text, shape;
+    } cases[] = {{"12:34", "00:00"}, {"9:58 PM", "0:00 PM"}, {"12/16/2026", "00/00/0000"}, {"오후 3:07", "오후 0:00"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(measure.text(c.text, tabular), fresh(c.shape, tabular)) << c.text;
+        EXPECT_EQ(measure.text(c.text, tabular).width, fresh(c.text, tabular).width) << c.text;
+    }
+    const FontSpec proportional{12};
+    EXPECT_EQ(measure.text("12:34", proportional), fresh("12:34", proportional));
+}
+
 }  // namespace
 }  // namespace tamsel
