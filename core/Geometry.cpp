@@ -5,15 +5,6 @@
 
 namespace tamsel {
 
-double Rect::minX() const { return std::min(origin.x, origin.x + size.width); }
-double Rect::maxX() const { return std::max(origin.x, origin.x + size.width); }
-double Rect::midX() const { return (minX() + maxX()) / 2; }
-double Rect::minY() const { return std::min(origin.y, origin.y + size.height); }
-double Rect::maxY() const { return std::max(origin.y, origin.y + size.height); }
-double Rect::midY() const { return (minY() + maxY()) / 2; }
-double Rect::width() const { return maxX() - minX(); }
-double Rect::height() const { return maxY() - minY(); }
-
 Rect Rect::standardized() const { return {minX(), minY(), width(), height()}; }
 
 bool Rect::isEmpty() const { return !(width() > 0) || !(height() > 0); }

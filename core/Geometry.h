@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 
 namespace tamsel {
@@ -26,14 +27,15 @@ struct Rect {
     Rect(Point o, Size s) : origin(o), size(s) {}
     Rect(double x, double y, double w, double h) : origin{x, y}, size{w, h} {}
 
-    double minX() const;
-    double maxX() const;
-    double midX() const;
-    double minY() const;
-    double maxY() const;
-    double midY() const;
-    double width() const;   // never negative
-    double height() const;  // never negative
+    // Inline: layout and painting ask for the edges millions of times.
+    double minX() const { return std::min(origin.x, origin.x + size.width); }
+    double maxX() const { return std::max(origin.x, origin.x + size.width); }
+    double midX() const { return (minX() + maxX()) / 2; }
+    double minY() const { return std::min(origin.y, origin.y + size.height); }
+    double maxY() const { return std::max(origin.y, origin.y + size.height); }
+    double midY() const { return (minY() + maxY()) / 2; }
+    double width() const { return maxX() - minX(); }    // never negative
+    double height() const { return maxY() - minY(); }  // never negative
 
     // The same rectangle with non-negative width and height.
     Rect standardized() const;
