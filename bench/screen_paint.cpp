@@ -41,6 +41,7 @@ void raiseTheBackWindowOverAndOver(benchmark::State& state, ScreenScene scene) {
     QImage screen = renderScene(scene);
     TitleCache titles;
     WindowBodies bodies;
+    MenuBarBackdrop backdrop;
     for (auto _ : state) {
         ScreenScene next = scene;
         next.windows.back().active = false;
@@ -48,7 +49,7 @@ void raiseTheBackWindowOverAndOver(benchmark::State& state, ScreenScene scene) {
         next.windows.back().active = true;
         {
             QPainter painter(&screen);
-            paintScene(painter, next, changedRegion(scene, next), &titles, &bodies);
+            paintScene(painter, next, changedRegion(scene, next), &titles, &bodies, &backdrop);
         }
         scene = std::move(next);
     }
@@ -124,11 +125,12 @@ void BM_FocusRepaint(benchmark::State& state) {
     QImage screen = renderScene(scene);
     TitleCache titles;
     WindowBodies bodies;
+    MenuBarBackdrop backdrop;
     for (auto _ : state) {
         ScreenScene after = focusNext(scene);
         {
             QPainter painter(&screen);
-            paintScene(painter, after, changedRegion(scene, after), &titles, &bodies);
+            paintScene(painter, after, changedRegion(scene, after), &titles, &bodies, &backdrop);
         }
         scene = std::move(after);
     }

@@ -27,12 +27,16 @@ QColor tileColor(const std::string& key) { return QColor::fromHsv(AppTile::hue(k
 // painter clips to. Each rectangle of the area is filled on its own: the rows of one are the
 // spans the clip leaves of the whole, which start where they do in the whole (the gradient
 // depends on where its spans start), and the rows the area misses cost nothing.
-void paintDesktop(QPainter& p, const QRectF& bounds, const QRegion& area) {
+QBrush desktopBrush(const QRectF& bounds) {
     QLinearGradient sky(bounds.topLeft(), bounds.bottomRight());
     sky.setColorAt(0, QColor(42, 74, 140));
     sky.setColorAt(0.55, QColor(112, 86, 170));
     sky.setColorAt(1, QColor(226, 130, 110));
-    const QBrush brush(sky);
+    return QBrush(sky);
+}
+
+void paintDesktop(QPainter& p, const QRectF& bounds, const QRegion& area) {
+    const QBrush brush = desktopBrush(bounds);
     for (const QRect& r : area) p.fillRect(QRectF(r), brush);
 }
 
@@ -448,16 +452,44 @@ int menuFontSize(const QRectF& bar) { return static_cast<int>(std::clamp(bar.hei
 // Where the name of the application in front starts in the menu bar.
 constexpr double menuTitleInset = 40;
 
-void paintMenuBar(QPainter& p, const ScreenScene& s) {
-    const QRectF bar = toQt(*s.menuBar);
+// The menu bar's translucent fill and its Apple menu, which stands in as a filled circle.
+QPointF appleMenuCentre(const QRectF& bar) { return QPointF(bar.left() + 20, bar.center().y()); }
+
+void paintMenuBarBackdrop(QPainter& p, const QRectF& bar) {
     p.fillRect(bar, QColor(246, 246, 246, 200));
+    p.setPen(QColor(30, 30, 30));
+    p.setBrush(QColor(30, 30, 30));
+    p.drawEllipse(appleMenuCentre(bar), 6, 6);
+}
+
+// Where paintMenuBarBackdrop draws: the bar, and the circle with its outline.
+QRect menuBarBackdropReach(const QRectF& bar) {
+    const QPointF centre = appleMenuCentre(bar);
+    return bar.toAlignedRect().united(QRectF(centre.x() - 8, centre.y() - 8, 16, 16).toAlignedRect());
+}
+
+// The menu bar over what `clip` holds of the screen, which the painter clips to; with
+// `picture`, the backdrop is copied from it where `kept` says, which `clip` holds.
+void paintMenuBar(QPainter& p, const ScreenScene& s, const QRegion& clip, const QRegion& kept, const QImage* picture) {
+    const QRectF bar = toQt(*s.menuBar);
+    if (picture) {
+        // Clipped to a rectangle, the picture is copied row by row.
+        for (const QRect& r : kept) {
+            p.setClipRect(r);
+            p.drawImage(r.topLeft(), *picture, r);
+        }
+        if (const QRegion rest = clip - kept; rest.intersects(menuBarBackdropReach(bar))) {
+            p.setClipRegion(rest);
+            paintMenuBarBackdrop(p, bar);
+        }
+        p.setClipRegion(clip);
+        p.setPen(QColor(30, 30, 30));
+        p.setBrush(QColor(30, 30, 30));
+    } else {
+        paintMenuBarBackdrop(p, bar);
+    }
     QFont font = p.font();
     font.setPixelSize(menuFontSize(bar));
-    p.setFont(font);
-    p.setPen(QColor(30, 30, 30));
-    // The Apple menu stands in as a filled circle.
-    p.setBrush(QColor(30, 30, 30));
-    p.drawEllipse(QPointF(bar.left() + 20, bar.center().y()), 6, 6);
     font.setBold(true);
     p.setFont(font);
     p.drawText(bar.adjusted(menuTitleInset, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(s.menuTitle));
@@ -605,8 +637,28 @@ void TitleCache::draw(QPainter& painter, const QRectF& rect, const std::string& 
     painter.drawText(rect, Qt::AlignCenter, t.text);
 }
 
+MenuBarBackdrop::MenuBarBackdrop() = default;
+MenuBarBackdrop::~MenuBarBackdrop() = default;
+
+const QImage& MenuBarBackdrop::picture(const QRectF& bounds, const QRectF& bar) {
+    if (!picture_.isNull() && bounds == bounds_ && bar == bar_) return picture_;
+    bounds_ = bounds;
+    bar_ = bar;
+    // Opaque, and without alpha: Qt copies its rows as they are. The gradient is filled in
+    // spans from the left end of each row, as a screen fills it where its repaint takes in
+    // whole rows of the bar from the left.
+    picture_ = QImage(static_cast<int>(std::floor(bar.right())), static_cast<int>(std::floor(bar.bottom())),
+                      QImage::Format_RGB32);
+    picture_.fill(Qt::black);
+    QPainter painter(&picture_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRectF(picture_.rect()), desktopBrush(bounds));
+    paintMenuBarBackdrop(painter, bar);
+    return picture_;
+}
+
 void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegion> area, TitleCache* titles,
-                WindowBodies* bodies) {
+                WindowBodies* bodies, MenuBarBackdrop* backdrop) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(0, 0, scene.frame.width(), scene.frame.height());
@@ -644,6 +696,27 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegi
         desktop -= opaqueCore(w.frame);
     }
     desktop += clip - stack;
+    // Where the repaint takes in rows of the menu bar from their left end and nothing but the
+    // desktop lies under the bar, the bar's backdrop is copied. The desktop elsewhere keeps the
+    // spans it is filled in: the bar takes in whole rows of the display.
+    QRegion kept;
+    const QImage* picture = nullptr;
+    if (backdrop && scene.menuBar && painter.deviceTransform().type() == QTransform::TxNone &&
+        painter.combinedTransform().type() == QTransform::TxNone) {
+        const QRectF bar = toQt(*scene.menuBar);
+        const QRect whole(0, 0, static_cast<int>(std::floor(bar.right())), static_cast<int>(std::floor(bar.bottom())));
+        if (bar.topLeft() == QPointF(0, 0) && !whole.isEmpty() && whole.width() == bounds.toAlignedRect().width() &&
+            !stack.intersects(whole) && !(scene.dock && reach(*scene.dock).intersects(whole))) {
+            std::vector<QRect> rows;
+            for (const QRect& r : clip & whole)
+                if (r.left() == 0) rows.push_back(r);
+            if (!rows.empty()) {
+                kept.setRects(rows.data(), static_cast<int>(rows.size()));
+                desktop -= kept;
+                picture = &backdrop->picture(bounds, bar);
+            }
+        }
+    }
     if (!desktop.isEmpty()) {
         painter.setClipRegion(desktop);
         paintDesktop(painter, bounds, desktop);
@@ -665,7 +738,7 @@ void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegi
     }
     painter.setClipRegion(clip);
     if (scene.dock && clip.intersects(reach(*scene.dock))) paintDock(painter, scene, clip);
-    if (scene.menuBar && clip.intersects(reach(*scene.menuBar))) paintMenuBar(painter, scene);
+    if (scene.menuBar && clip.intersects(reach(*scene.menuBar))) paintMenuBar(painter, scene, clip, kept, picture);
     painter.restore();
 }
 

@@ -83,12 +83,33 @@ private:
     std::vector<Body> bodies_;  // the one used last at the back
 };
 
+// The menu bar of one display over the desktop, as it shows where no window and no Dock
+// reaches it, without the name of the application in front and the status items: a repaint
+// for a new name copies it instead of filling the desktop's gradient, the bar's translucent
+// fill and its Apple menu again. One picture of the bar's rows, made again only when the
+// display or its bar changes size.
+class MenuBarBackdrop {
+public:
+    MenuBarBackdrop();
+    ~MenuBarBackdrop();
+
+    // The picture of the whole pixels of `bar`, a menu bar at the top-left corner of a display
+    // of `bounds`, at the display's origin.
+    const QImage& picture(const QRectF& bounds, const QRectF& bar);
+
+private:
+    QRectF bounds_, bar_;
+    QImage picture_;
+};
+
 // Draws a display's scene with its top-left corner at the painter's origin: the desktop, the
 // windows from back to front, the Dock and the menu bar; with `area`, only what reaches it.
 // With `titles`, titles are elided once for every repaint that draws them; with `bodies`, the
-// bodies of windows are drawn once for every repaint that draws a window of the same look.
+// bodies of windows are drawn once for every repaint that draws a window of the same look;
+// with `backdrop`, the menu bar's backdrop is drawn once for every repaint that draws the bar
+// where nothing else reaches it.
 void paintScene(QPainter& painter, const ScreenScene& scene, std::optional<QRegion> area = std::nullopt,
-                TitleCache* titles = nullptr, WindowBodies* bodies = nullptr);
+                TitleCache* titles = nullptr, WindowBodies* bodies = nullptr, MenuBarBackdrop* backdrop = nullptr);
 
 // The pixels of the display that `changedArea` covers: what a screen showing `before` paints
 // again to show `after`.

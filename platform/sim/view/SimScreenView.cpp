@@ -107,7 +107,7 @@ void SimScreenView::refresh() {
 void SimScreenView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // The region, not its bounding box: changes far apart repaint only where they are.
-    if (scene_) paintScene(painter, *scene_, event->region(), &titles_, &bodies_);
+    if (scene_) paintScene(painter, *scene_, event->region(), &titles_, &bodies_, &backdrop_);
 }
 
 void SimScreenView::mouse(QMouseEvent* event, EventType type) {

@@ -58,6 +58,7 @@ private:
     std::optional<uint64_t> revision_;  // the desktop's when `scene_` was read; none when not known
     TitleCache titles_;
     WindowBodies bodies_;
+    MenuBarBackdrop backdrop_;
     SimDesktop::ChangeToken listener_ = 0;
     // Set while a refresh waits in Qt's event queue; the desktop may change on any thread.
     std::shared_ptr<std::atomic<bool>> refreshQueued_ = std::make_shared<std::atomic<bool>>(false);

@@ -685,6 +685,86 @@ TEST(ScreenScenePainting, KeptBodiesDrawWhatAFullPaintDraws) {
     }
 }
 
+// A screen that keeps what it drew paints, change after change, the very pixels a screen that
+// keeps nothing paints over the same regions: on screens with and without alpha, as windows
+// come forward, the application in front changes its name in the menu bar, and windows, the
+// Dock and the bar move where the kept pictures would not show them.
+TEST(ScreenScenePainting, KeptPicturesPaintWhatTheScreenPaintsWithoutThem) {
+    qtTestApp();
+    ScreenScene start = sceneWith({shown(1, Rect(100, 100, 300, 200), "one"), shown(2, Rect(140, 130, 300, 200), "two"),
+                                   shown(3, Rect(130.5, 160.25, 300, 200), "fractional"),
+                                   shown(4, Rect(520, 60, 460, 420), "large"), shown(5, Rect(200, 180, 300, 200), "front", true)});
+    start.statusItems = {{Rect(900, 0, 80, 24), true, "Tray", 13}};
+    const auto raise = [](ScreenScene& s, size_t index, const char* name) {
+        for (auto& w : s.windows) w.active = false;
+        std::rotate(s.windows.begin() + static_cast<long>(index), s.windows.begin() + static_cast<long>(index) + 1,
+                    s.windows.end());
+        s.windows.back().active = true;
+        s.menuTitle = name;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(ScreenScene&)> change;
+    } cases[] = {
+        {"the back window in front, another name", [&](ScreenScene& s) { raise(s, 0, "Beta"); }},
+        {"the next one in front, a longer name", [&](ScreenScene& s) { raise(s, 0, "Gamma Delta Epsilon"); }},
+        {"a name of other letters", [&](ScreenScene& s) { raise(s, 1, "\uce74\uce74\uc624\ud1a1 \u0634\u0645\u0633"); }},
+        {"no name", [](ScreenScene& s) { s.menuTitle.clear(); }},
+        {"a window under the bar", [](ScreenScene& s) { s.windows[2].frame = Rect(300, 10, 300, 200); }},
+        {"a name over the window under the bar", [&](ScreenScene& s) { raise(s, 0, "Zeta"); }},
+        {"the window away from the bar", [](ScreenScene& s) { s.windows[1].frame = Rect(300, 200, 300, 200); }},
+        {"a window renamed", [](ScreenScene& s) { s.windows[1].title = "renamed"; }},
+        {"the Dock at the left", [](ScreenScene& s) { s.dock = Rect(0, 0, 70, 800); }},
+        {"a name beside the Dock", [&](ScreenScene& s) { raise(s, 0, "Eta"); }},
+        {"the Dock back at the bottom", [](ScreenScene& s) { s.dock = Rect(0, 730, 1000, 70); }},
+        {"a status item renamed", [](ScreenScene& s) { s.statusItems[0].title = "Tray 2"; }},
+        {"a taller bar", [](ScreenScene& s) { s.menuBar = Rect(0, 0, 1000, 30.5); }},
+        {"a name in the taller bar", [&](ScreenScene& s) { raise(s, 0, "Theta"); }},
+        {"a narrower display", [](ScreenScene& s) {
+             s.frame = Rect(0, 0, 900, 700);
+             s.menuBar = Rect(0, 0, 900, 24);
+             s.dock = Rect(0, 630, 900, 70);
+         }},
+        {"a name on the narrower display", [&](ScreenScene& s) { raise(s, 0, "Iota"); }},
+        {"no menu bar", [](ScreenScene& s) { s.menuBar.reset(); }},
+        {"the bar back", [](ScreenScene& s) { s.menuBar = Rect(0, 0, 900, 24); }},
+    };
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        ScreenScene scene = start;
+        TitleCache titles;
+        WindowBodies bodies;
+        MenuBarBackdrop backdrop;
+        const auto paint = [&](QImage& image, const ScreenScene& s, std::optional<QRegion> region, bool kept) {
+            QPainter painter(&image);
+            paintScene(painter, s, std::move(region), kept ? &titles : nullptr, kept ? &bodies : nullptr,
+                       kept ? &backdrop : nullptr);
+        };
+        const auto screen = [&](const ScreenScene& s) {
+            QImage image(static_cast<int>(s.frame.width()), static_cast<int>(s.frame.height()), format);
+            image.fill(Qt::black);
+            return image;
+        };
+        QImage keeping = screen(scene), plain = screen(scene);
+        paint(keeping, scene, std::nullopt, true);
+        paint(plain, scene, std::nullopt, false);
+        ASSERT_EQ(keeping, plain) << "whole";
+        for (const auto& c : cases) {
+            ScreenScene after = scene;
+            c.change(after);
+            const QRegion region = changedRegion(scene, after);
+            if (after.frame != scene.frame) {
+                keeping = screen(after);
+                plain = screen(after);
+            }
+            paint(keeping, after, region, true);
+            paint(plain, after, region, false);
+            scene = std::move(after);
+            EXPECT_EQ(keeping, plain) << c.what << ", format " << format;
+            EXPECT_EQ(pixelsApart(plain, renderScene(scene)), 0) << c.what << ", format " << format;
+        }
+    }
+}
+
 // A window raised or lowered in place repaints only where it crosses the windows it passed,
 // and its bar and shadow where it turned active or inactive: the picture is the new one,
 // whether windows are drawn afresh or from kept bodies.
