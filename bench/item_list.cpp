@@ -48,10 +48,10 @@ TaskbarInput desktop() {
         in.pinned.push_back({"com.example.app" + std::to_string(a), "/Applications/App" + std::to_string(a) + ".app",
                              "App " + std::to_string(a)});
     }
-    in.windowsAvailable = true;
-    in.displayID = "display-1";
-    in.isMainBar = true;
-    in.excludedBundleIDs = {"com.example.app49"};
+    in.options.windowsAvailable = true;
+    in.options.displayID = "display-1";
+    in.options.isMainBar = true;
+    in.options.excludedBundleIDs = {"com.example.app49"};
     return in;
 }
 

@@ -23,14 +23,21 @@ struct TaskbarInput {
     // Per window when given, a revision of its record: two windows of the same nonzero
     // revision hold equal records. Empty, or 0 for a window, where unknown.
     std::vector<uint64_t> windowRevisions;
-    // Without a meaningful window list, windows are ignored for grouping and display filtering.
-    bool windowsAvailable = false;
-    // The bar's display; absent shows the windows of every display.
-    std::optional<std::string> displayID;
-    bool isMainBar = false;
-    std::unordered_set<std::string> excludedBundleIDs;
-    bool separateQuickLaunch = false;
-    bool hideWindowlessApps = false;
+    // How the bar makes its buttons of the lists above.
+    struct Options {
+        // Without a meaningful window list, windows are ignored for grouping and display
+        // filtering.
+        bool windowsAvailable = false;
+        // The bar's display; absent shows the windows of every display.
+        std::optional<std::string> displayID;
+        bool isMainBar = false;
+        std::unordered_set<std::string> excludedBundleIDs;
+        bool separateQuickLaunch = false;
+        bool hideWindowlessApps = false;
+
+        bool operator==(const Options&) const = default;
+    };
+    Options options;
 };
 
 }  // namespace tamsel

@@ -159,7 +159,7 @@ Prepared prepare(const TaskbarInput& input, OrderTracker& order, Ranks& ranks) {
     // Bundle identifiers whose applications already stand at their pin's place; only a real
     // bundle identifier matches a pin, never a "pid:" key.
     std::unordered_map<std::string_view, size_t> pinIndex;
-    if (!input.separateQuickLaunch) {
+    if (!input.options.separateQuickLaunch) {
         p.pinned.assign(p.pins.size(), nullptr);
         for (size_t i = 0; i < p.pins.size(); ++i) pinIndex.emplace(p.pins[i]->bundleID, i);
         for (const AppGroup& g : p.all.list) {
@@ -186,7 +186,7 @@ Prepared prepare(const TaskbarInput& input, OrderTracker& order) {
 // `quickLaunch(pin)` for a separate quick-launch button.
 template <class Group, class Placeholder, class QuickLaunch>
 void walk(const TaskbarInput& input, const Prepared& p, Group group, Placeholder placeholder, QuickLaunch quickLaunch) {
-    if (!input.separateQuickLaunch) {
+    if (!input.options.separateQuickLaunch) {
         for (size_t i = 0; i < p.pins.size(); ++i) {
             const AppGroup* g = p.pinned[i];
             if (g && keepsGroup(*g, input))
@@ -194,7 +194,7 @@ void walk(const TaskbarInput& input, const Prepared& p, Group group, Placeholder
             else
                 placeholder(*p.pins[i], g);
         }
-    } else if (input.isMainBar) {
+    } else if (input.options.isMainBar) {
         for (const PinnedApp* pin : p.pins) quickLaunch(*pin);
     }
     for (const AppGroup* g : p.rest) group(*g, false);
@@ -321,12 +321,7 @@ struct Kept::State {
     };
     std::vector<Process> processes;
     std::vector<std::string> pinIDs;
-    bool windowsAvailable = false;
-    std::optional<std::string> displayID;
-    bool isMainBar = false;
-    std::unordered_set<std::string> excludedBundleIDs;
-    bool separateQuickLaunch = false;
-    bool hideWindowlessApps = false;
+    TaskbarInput::Options options;
     const OrderTracker* order = nullptr;
     uint64_t orderRevision = 0;
     // The ranks the preparation sorted by.
@@ -344,10 +339,7 @@ struct Kept::State {
             running != input.running.data() || processes.size() != input.running.size() ||
             pinned != input.pinned.data() || pinIDs.size() != input.pinned.size())
             return false;
-        if (windowsAvailable != input.windowsAvailable || displayID != input.displayID ||
-            isMainBar != input.isMainBar || separateQuickLaunch != input.separateQuickLaunch ||
-            hideWindowlessApps != input.hideWindowlessApps || excludedBundleIDs != input.excludedBundleIDs)
-            return false;
+        if (options != input.options) return false;
         for (size_t i = 0; i < pinIDs.size(); ++i)
             if (pinIDs[i] != input.pinned[i].bundleID) return false;
         for (size_t i = 0; i < processes.size(); ++i)
@@ -448,12 +440,7 @@ struct Kept::State {
         }
         pinIDs.resize(input.pinned.size());
         for (size_t i = 0; i < pinIDs.size(); ++i) pinIDs[i].assign(input.pinned[i].bundleID);
-        windowsAvailable = input.windowsAvailable;
-        displayID = input.displayID;
-        isMainBar = input.isMainBar;
-        excludedBundleIDs = input.excludedBundleIDs;
-        separateQuickLaunch = input.separateQuickLaunch;
-        hideWindowlessApps = input.hideWindowlessApps;
+        options = input.options;
         order = &tracker;
         orderRevision = tracker.revision();
     }
@@ -499,16 +486,16 @@ std::unordered_set<std::string> orderKeys(const std::vector<RunningApp>& running
 }
 
 bool passesDisplayFilter(const WindowRecord& window, const TaskbarInput& input) {
-    if (!input.displayID) return true;
-    if (!window.displayID) return input.isMainBar;
-    return *window.displayID == *input.displayID;
+    if (!input.options.displayID) return true;
+    if (!window.displayID) return input.options.isMainBar;
+    return *window.displayID == *input.options.displayID;
 }
 
 Groups groups(const TaskbarInput& input) {
     // The windows by process: indices into the input sorted by process id, in input order
     // within each process.
     std::vector<std::pair<int32_t, uint32_t>> byProcess;
-    if (input.windowsAvailable) {
+    if (input.options.windowsAvailable) {
         byProcess.reserve(input.windows.size());
         for (size_t i = 0; i < input.windows.size(); ++i)
             byProcess.emplace_back(input.windows[i].processID, static_cast<uint32_t>(i));
@@ -536,7 +523,7 @@ Groups groups(const TaskbarInput& input) {
     byKey.reserve(input.running.size());
     std::string pidKey;
     for (const RunningApp& app : input.running) {
-        if (app.bundleID && input.excludedBundleIDs.contains(*app.bundleID)) continue;
+        if (app.bundleID && input.options.excludedBundleIDs.contains(*app.bundleID)) continue;
         decltype(byKey)::iterator slot;
         bool fresh = false;
         if (app.bundleID) {
@@ -615,7 +602,7 @@ std::vector<const PinnedApp*> keptPins(const TaskbarInput& input) {
     std::vector<const PinnedApp*> kept;
     std::unordered_set<std::string_view> seen;
     for (const PinnedApp& pin : input.pinned) {
-        if (input.excludedBundleIDs.contains(pin.bundleID)) continue;
+        if (input.options.excludedBundleIDs.contains(pin.bundleID)) continue;
         // A stored list may repeat a pin; a second button with the same id would break the
         // bar's identity of buttons.
         if (!seen.insert(pin.bundleID).second) continue;
@@ -626,12 +613,12 @@ std::vector<const PinnedApp*> keptPins(const TaskbarInput& input) {
 
 bool keepsGroup(const AppGroup& group, const TaskbarInput& input) {
     if (!group.windows.empty()) return true;
-    if (input.windowsAvailable && !group.hasAnyWindow) {
-        if (input.hideWindowlessApps) return false;
+    if (input.options.windowsAvailable && !group.hasAnyWindow) {
+        if (input.options.hideWindowlessApps) return false;
         if (group.bundleID && windowlessHiddenBundleIDs().contains(std::string(*group.bundleID))) return false;
     }
-    if (!input.isMainBar) return false;
-    return !(input.windowsAvailable && group.hasAnyWindow);
+    if (!input.options.isMainBar) return false;
+    return !(input.options.windowsAvailable && group.hasAnyWindow);
 }
 
 TaskbarItem pinPlaceholder(const PinnedApp& pin, const AppGroup* group) {

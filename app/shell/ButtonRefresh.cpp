@@ -56,8 +56,8 @@ void ButtonRefresh::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, Ta
                                TaskbarLayout::Kept& kept) {
     // A dragged bar keeps its buttons until the drag's end refreshes again.
     if (bar.draggingID()) return;
-    input.displayID = perDisplay ? std::optional<std::string>(bar.display().area.id) : std::nullopt;
-    input.isMainBar = bar.isMainBar();
+    input.options.displayID = perDisplay ? std::optional<std::string>(bar.display().area.id) : std::nullopt;
+    input.options.isMainBar = bar.isMainBar();
     // A record is the registry's of its revision placed on the display that follows from its
     // frame and the displays: numbered by both, records of one number are equal. A number past
     // the bits either has is unknown.
@@ -108,9 +108,9 @@ void ButtonRefresh::refreshButtons() {
     const TaskbarSettings settings = services_.store.settings();
     WindowRegistrySeam& windows = services_.windows;
     TaskbarInput& input = input_;
-    input.windowsAvailable = services_.permission.isTrusted() && windows.isRunning();
+    input.options.windowsAvailable = services_.permission.isTrusted() && windows.isRunning();
     size_t count = 0;
-    if (input.windowsAvailable) {
+    if (input.options.windowsAvailable) {
         std::vector<DisplayArea> areas = services_.displays.areas();
         // A slot's display follows from its frame and the displays alone: while both are what
         // they were at the last refresh, so is the display, whichever window the slot holds now.
@@ -179,9 +179,9 @@ void ButtonRefresh::refreshButtons() {
         input.running = services_.apps.apps();
         heldApps_ = services_.apps.appsRevision();
     }
-    input.excludedBundleIDs = {settings.excludedBundleIDs.begin(), settings.excludedBundleIDs.end()};
-    input.separateQuickLaunch = settings.separateQuickLaunch;
-    input.hideWindowlessApps = settings.hideWindowlessApps;
+    input.options.excludedBundleIDs = {settings.excludedBundleIDs.begin(), settings.excludedBundleIDs.end()};
+    input.options.separateQuickLaunch = settings.separateQuickLaunch;
+    input.options.hideWindowlessApps = settings.hideWindowlessApps;
 
     const auto& bars = bars_.byDisplay();
     const bool perDisplay = settings.multiDisplayWindows == MultiDisplayWindows::thatDisplay && bars.size() > 1;
@@ -190,7 +190,7 @@ void ButtonRefresh::refreshButtons() {
     std::erase_if(kept_, [&](const auto& entry) { return !bars.contains(entry.first); });
 
     // The user order forgets buttons that no longer exist, once the registry has read everyone.
-    if (input.windowsAvailable && windows.hasLoaded()) pruneOrder();
+    if (input.options.windowsAvailable && windows.hasLoaded()) pruneOrder();
 
     WindowListControllerSeam& windowList = popups_.windowList();
     if (auto shown = windowList.visibleItemID()) {

@@ -58,18 +58,18 @@ TaskbarInput desktop() {
     in.windows = {window("w1", 100, "A", "Notes.txt"), window("w2", 300, "A", "Page 1"),
                   window("w3", 301, "A", "Page 2", true), window("w4", 400, std::nullopt, ""),
                   window("w5", 500, "B", "Inbox"), window("w6", 100, "B", "Other.txt")};
-    in.windowsAvailable = true;
-    in.displayID = "A";
-    in.isMainBar = true;
+    in.options.windowsAvailable = true;
+    in.options.displayID = "A";
+    in.options.isMainBar = true;
     return in;
 }
 
 TaskbarInput bar(bool main, bool quickLaunch, bool windowsAvailable) {
     TaskbarInput in = desktop();
-    in.isMainBar = main;
-    in.displayID = main ? "A" : "B";
-    in.separateQuickLaunch = quickLaunch;
-    in.windowsAvailable = windowsAvailable;
+    in.options.isMainBar = main;
+    in.options.displayID = main ? "A" : "B";
+    in.options.separateQuickLaunch = quickLaunch;
+    in.options.windowsAvailable = windowsAvailable;
     return in;
 }
 
@@ -213,7 +213,7 @@ TEST(TaskbarLayout, PinPlaceholdersAndLaunchers) {
     EXPECT_EQ(find(Layout::build(in, true, order), "app:com.example.mail").appPath, "/Pinned/Mail.app");
 
     in = desktop();
-    in.separateQuickLaunch = true;
+    in.options.separateQuickLaunch = true;
     const auto quick = Layout::build(in, true, order);
     const TaskbarItem& launcher = find(quick, "ql:com.example.browser");
     EXPECT_EQ(launcher.kind, TaskbarItem::Kind::launcher);
@@ -240,15 +240,15 @@ TEST(TaskbarLayout, DisplayFilter) {
     };
     for (const auto& c : cases) {
         TaskbarInput in;
-        in.displayID = c.barDisplay;
-        in.isMainBar = c.main;
+        in.options.displayID = c.barDisplay;
+        in.options.isMainBar = c.main;
         EXPECT_EQ(Layout::passesDisplayFilter(window("w", 1, c.windowDisplay, "t"), in), c.passes) << c.what;
     }
 
     // A bar without a display shows every window of every display.
     TaskbarInput in = desktop();
-    in.displayID.reset();
-    in.isMainBar = false;
+    in.options.displayID.reset();
+    in.options.isMainBar = false;
     OrderTracker order;
     EXPECT_EQ(ids(Layout::build(in, false, order)),
               (Ids{"win:w2", "win:w3", "win:w5", "app:com.apple.finder", "app:com.example.notes", "win:w1", "win:w6",
@@ -280,9 +280,9 @@ TEST(TaskbarLayout, KeepRule) {
     };
     for (const auto& c : cases) {
         TaskbarInput in;
-        in.windowsAvailable = c.windowsAvailable;
-        in.isMainBar = c.main;
-        in.hideWindowlessApps = c.hideWindowless;
+        in.options.windowsAvailable = c.windowsAvailable;
+        in.options.isMainBar = c.main;
+        in.options.hideWindowlessApps = c.hideWindowless;
         EXPECT_EQ(Layout::keepsGroup(c.group, in), c.keeps) << c.what;
     }
 }
@@ -290,7 +290,7 @@ TEST(TaskbarLayout, KeepRule) {
 TEST(TaskbarLayout, ExclusionsAndPinMatching) {
     // An excluded identifier takes both the running application and its pin.
     TaskbarInput in = desktop();
-    in.excludedBundleIDs = {"com.example.browser"};
+    in.options.excludedBundleIDs = {"com.example.browser"};
     OrderTracker order;
     EXPECT_EQ(ids(Layout::build(in, true, order)), (Ids{"app:com.example.mail", "app:com.apple.finder",
                                                          "app:com.example.notes", "app:com.example.editor",
@@ -309,12 +309,12 @@ TEST(TaskbarLayout, ExclusionsAndPinMatching) {
     // Hiding windowless applications drops them only while windows are known.
     in = desktop();
     in.pinned.clear();
-    in.hideWindowlessApps = true;
+    in.options.hideWindowlessApps = true;
     in.running.push_back(app(600, "com.example.idle", "Idle"));
     OrderTracker order3;
     EXPECT_EQ(ids(Layout::build(in, true, order3)),
               (Ids{"app:com.example.editor", "app:com.example.browser", "app:pid:400"}));
-    in.windowsAvailable = false;
+    in.options.windowsAvailable = false;
     EXPECT_EQ(ids(Layout::build(in, true, order3)),
               (Ids{"app:com.example.editor", "app:com.apple.finder", "app:com.example.browser", "app:pid:400",
                    "app:com.example.mail", "app:com.example.idle"}));
@@ -323,7 +323,7 @@ TEST(TaskbarLayout, ExclusionsAndPinMatching) {
 TEST(TaskbarLayout, UserOrder) {
     TaskbarInput in = desktop();
     in.pinned = {pin("com.example.mail", "Mail")};
-    in.displayID.reset();
+    in.options.displayID.reset();
 
     // A new tracker: applications in running order, then windows in window-list order.
     OrderTracker order;
@@ -344,7 +344,7 @@ TEST(TaskbarLayout, UserOrder) {
 
     // Windows are ranked even while the window list is unavailable, and pruning keeps what runs.
     in.windows.push_back(window("w7", 100, "A", "New"));
-    in.windowsAvailable = false;
+    in.options.windowsAvailable = false;
     Layout::build(in, true, order);
     EXPECT_TRUE(order.ranks().contains("win:w7"));
     const auto keys = Layout::orderKeys(in.running, in.windows);
@@ -359,7 +359,7 @@ TEST(TaskbarLayout, UserOrder) {
 // or without some, each button finds the one with its id and nothing else.
 TEST(TaskbarLayout, ButtonsFindTheirPredecessorsWhereverTheyStand) {
     TaskbarInput in = desktop();
-    in.displayID.reset();
+    in.options.displayID.reset();
     OrderTracker order;
     const std::vector<TaskbarItem> built = Layout::build(in, false, order);
     ASSERT_GE(built.size(), 4u);
@@ -430,7 +430,7 @@ TEST(TaskbarLayout, ButtonsShareTheWindowsOfTheirPredecessors) {
         SCOPED_TRACE(c.what);
         for (const bool grouped : {true, false}) {
             TaskbarInput in = desktop();
-            in.displayID.reset();
+            in.options.displayID.reset();
             OrderTracker order;
             std::vector<TaskbarItem> before = Layout::build(in, grouped, order);
             // The first and the last button stand in the bar's overflow.
@@ -485,8 +485,8 @@ TEST(TaskbarLayout, ABuildOverOldButtonsEqualsAFreshOne) {
              in.running[4].name = "a tool renamed at length";
          }},
         {"a pin added", [](TaskbarInput& in) { in.pinned.push_back(pin("com.example.editor", "Editor")); }},
-        {"quick launch apart", [](TaskbarInput& in) { in.separateQuickLaunch = true; }},
-        {"the window list lost", [](TaskbarInput& in) { in.windowsAvailable = false; }},
+        {"quick launch apart", [](TaskbarInput& in) { in.options.separateQuickLaunch = true; }},
+        {"the window list lost", [](TaskbarInput& in) { in.options.windowsAvailable = false; }},
     };
     // A button of another kind with every field set and long text in each.
     TaskbarItem stranger;
@@ -583,13 +583,13 @@ TEST(TaskbarLayout, SuccessiveBuildsWithRevisionsEqualFreshOnes) {
          [](TaskbarInput& in) { in.windowRevisions[4] = 0; }},
         {"a window closed", [](TaskbarInput& in) { in.windows.erase(in.windows.begin() + 1); }},
         {"a window opened", [](TaskbarInput& in) { in.windows.insert(in.windows.begin(), window("w7", 100, "A", "New")); }},
-        {"the display filter", [](TaskbarInput& in) { in.displayID = "B"; }},
+        {"the display filter", [](TaskbarInput& in) { in.options.displayID = "B"; }},
     };
     for (const GroupingMode grouping : {GroupingMode::groupByApp, GroupingMode::neverGroup}) {
         SCOPED_TRACE(toString(grouping));
         // A bar of every display, on which a move between displays changes a button's window.
         TaskbarInput in = desktop();
-        in.displayID.reset();
+        in.options.displayID.reset();
         in.windows.push_back(window("w8", 500, "A", "Drafts"));
         in.windows.push_back(window("w9", 400, "A", "Log"));
         Revisions registry;
@@ -674,11 +674,12 @@ TEST(TaskbarLayout, KeptBuildsEqualFreshOnes) {
          }},
         {"a process of another id", [](TaskbarInput& in, OrderTracker&) { in.running[2].processID = 302; }},
         {"a pin replaced", [](TaskbarInput& in, OrderTracker&) { in.pinned[3] = pin("com.example.editor", "Editor"); }},
-        {"an exclusion", [](TaskbarInput& in, OrderTracker&) { in.excludedBundleIDs = {"com.example.mail"}; }},
-        {"quick launch apart", [](TaskbarInput& in, OrderTracker&) { in.separateQuickLaunch = true; }},
-        {"windowless applications hidden", [](TaskbarInput& in, OrderTracker&) { in.hideWindowlessApps = true; }},
-        {"the window list lost", [](TaskbarInput& in, OrderTracker&) { in.windowsAvailable = false; }},
-        {"the window list back", [](TaskbarInput& in, OrderTracker&) { in.windowsAvailable = true; }},
+        {"an exclusion", [](TaskbarInput& in, OrderTracker&) { in.options.excludedBundleIDs = {"com.example.mail"}; }},
+        {"quick launch apart", [](TaskbarInput& in, OrderTracker&) { in.options.separateQuickLaunch = true; }},
+        {"windowless applications hidden",
+         [](TaskbarInput& in, OrderTracker&) { in.options.hideWindowlessApps = true; }},
+        {"the window list lost", [](TaskbarInput& in, OrderTracker&) { in.options.windowsAvailable = false; }},
+        {"the window list back", [](TaskbarInput& in, OrderTracker&) { in.options.windowsAvailable = true; }},
         {"a drag", [](TaskbarInput&, OrderTracker& order) { order.move("app:com.example.editor", "app:pid:400"); }},
         {"a window's rank forgotten", [](TaskbarInput& in, OrderTracker& order) {
              order.keepOnly([&](std::string_view key) { return key != "win:" + in.windows[0].id; });
@@ -710,8 +711,8 @@ TEST(TaskbarLayout, KeptBuildsEqualFreshOnes) {
             if (!step.numbered) in.windowRevisions.clear();
             for (Bar& bar : bars) {
                 SCOPED_TRACE(bar.display);
-                in.displayID = bar.display;
-                in.isMainBar = bar.main;
+                in.options.displayID = bar.display;
+                in.options.isMainBar = bar.main;
                 std::vector<TaskbarItem> built;
                 Layout::items(in, grouping, order, std::nullopt, Layout::Predecessors{&bar.shown}, built, bar.kept);
                 TaskbarInput plain = in;
