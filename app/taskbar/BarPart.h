@@ -73,6 +73,8 @@ struct BarPart {
     // Filled by the layout.
     Rect frame;
     Drawing drawing;
+
+    friend bool operator==(const BarPart&, const BarPart&) = default;
 };
 
 std::string_view toString(BarPart::Kind kind);

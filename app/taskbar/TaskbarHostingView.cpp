@@ -78,10 +78,26 @@ TaskbarHostingView::TaskbarHostingView(BarModel& model, SettingsStore& store, co
     QObject::connect(animation_, &QVariantAnimation::finished, this, [this] { removedParts_.clear(); });
 
     const auto changed = [this] { redraw(); };
-    connections_.push_back(observe(model_.published, changed));
+    // Every field of the model redraws, but of the overflow the bar shows only how many
+    // buttons it holds: while that count stands, and nothing else the layout reads changed
+    // unannounced, the layout would come out as it is.
+    connections_.push_back(observe(model_.items.changed, changed));
+    connections_.push_back(observe(model_.overflow.changed, [this] {
+        if (laysOutAlike())
+            changed_ = QRegion();
+        else
+            redraw();
+    }));
+    connections_.push_back(observe(model_.hovered.changed, changed));
+    connections_.push_back(observe(model_.pressed.changed, changed));
+    connections_.push_back(observe(model_.draggingID.changed, changed));
+    connections_.push_back(observe(model_.quickLaunchDropIndex.changed, changed));
+    connections_.push_back(observe(model_.labeledWidth.changed, changed));
+    connections_.push_back(observe(model_.isMainBar.changed, changed));
+    connections_.push_back(observe(model_.width.changed, changed));
     // The store publishes pins and recent applications too; the bar reads only the settings.
     connections_.push_back(observe(store_.published, [this] {
-        if (store_.settings() != laidOutSettings_) redraw();
+        if (store_.settings() != laidOutInputs_.settings) redraw();
     }));
     connections_.push_back(observe(tray_.changed, changed));
     if (sources_.status) {
@@ -120,10 +136,19 @@ TaskbarRootInputs TaskbarHostingView::inputs() const {
     return in;
 }
 
+bool TaskbarHostingView::laysOutAlike() const {
+    // The appearance and, without a status, the time are read at each layout, never told.
+    const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
+    return laidOutOverflow_ == model_.overflow.get().size() && progress_ >= 1 &&
+           reduceTransparency == paintedReduceTransparency_ &&
+           layout_.size == Size{static_cast<double>(width()), static_cast<double>(height())} &&
+           QGuiApplication::font() == laidOutFont_ && inputs() == laidOutInputs_;
+}
+
 void TaskbarHostingView::layoutNow() {
-    TaskbarRootInputs in = inputs();
-    laidOutSettings_ = in.settings;
-    const TaskbarRootView root(model_, std::move(in), tray_);
+    laidOutInputs_ = inputs();
+    laidOutOverflow_ = model_.overflow.get().size();
+    const TaskbarRootView root(model_, laidOutInputs_, tray_);
     const std::vector<std::string> previousIDs = std::move(itemIDs_);
     BarLayout previous = std::move(layout_);
     // Unchanged parts keep their drawings while the text they measured would measure the same.

@@ -78,6 +78,9 @@ private:
     static std::optional<QRegion> changedRegion(const BarLayout& before, const BarLayout& after,
                                                 const std::vector<bool>& taken);
     TaskbarBarController* bar() const;
+    // Whether a layout now would come out as the last one, which the overflow's buttons alone
+    // changed since: it reads only how many there are.
+    bool laysOutAlike() const;
     void redraw();
     void updateElements();
 
@@ -89,8 +92,10 @@ private:
     QtMeasure measure_;
     std::unique_ptr<IconCache> icons_;
     BarLayout layout_;
-    // The settings the last layout read.
-    TaskbarSettings laidOutSettings_;
+    // What the last layout read besides the model and the tray.
+    TaskbarRootInputs laidOutInputs_;
+    // How many buttons overflowed then; none before the first layout.
+    std::optional<size_t> laidOutOverflow_;
     QFont laidOutFont_;
     // The item ids of the last layout; where the buttons stood before the running item
     // animation, and the buttons that left with it.

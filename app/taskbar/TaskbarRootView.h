@@ -32,6 +32,8 @@ struct TaskbarRootInputs {
     bool tamselKitInstalled = false;
     bool hasTamselApps = false;
     bool isTrusted = true;
+
+    friend bool operator==(const TaskbarRootInputs&, const TaskbarRootInputs&) = default;
 };
 
 // The laid-out bar: its parts with frames and drawings, the border line, and the frame of
@@ -48,6 +50,8 @@ struct BarLayout {
     const BarPart* find(BarPart::Kind kind) const;
     // The part that reports `target`; null when there is none.
     const BarPart* find(const HitTarget& target) const;
+
+    friend bool operator==(const BarLayout&, const BarLayout&) = default;
 };
 
 // The pure half of the view that draws one bar: which parts exist, in which order, with which

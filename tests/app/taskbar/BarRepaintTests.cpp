@@ -86,6 +86,41 @@ TEST_F(BarRepaint, ChangesThatMoveOrRestyleTheBarRepaintItWhole) {
     }
 }
 
+// The bar shows how many buttons overflow, not which: a change of which alone may leave the
+// layout as it is, but only where a layout now would make the same.
+TEST_F(BarRepaint, AChangeOfTheOverflowLaysTheBarOutAsAFreshLayoutWould) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::vector<TaskbarItem> overflow;
+        bool repaints;
+    };
+    const std::vector<Case> cases = {
+        {"other buttons overflow", [] {}, {runningItem("e"), runningItem("d")}, false},
+        // Its button reads the count but draws the same.
+        {"a button overflows as well", [] {}, {runningItem("d"), runningItem("e"), runningItem("f")}, false},
+        {"nothing overflows any more", [] {}, {}, true},
+        {"the colour scheme turned dark", [this] { mac.appearance.scheme = platform::ColorScheme::dark; },
+         {runningItem("e"), runningItem("d")}, true},
+        {"motion came to be reduced", [this] { mac.appearance.motionReduced = true; },
+         {runningItem("e"), runningItem("d")}, false},
+        {"the clock moved on", [this] { mac.loop.setNow(mac.loop.now().addingTimeInterval(5 * 60)); },
+         {runningItem("e"), runningItem("d")}, true},
+    };
+    for (const auto& test : cases) {
+        mac.appearance = {};
+        makeBar({runningItem("a"), runningItem("b"), runningItem("c")});
+        bar->model.overflow.set({runningItem("d"), runningItem("e")});
+        test.before();
+        bar->model.overflow.set(test.overflow);
+        const BarLayout shown = view().lastLayout();
+        const auto region = view().changedRegion();
+        EXPECT_EQ(!region || !region->isEmpty(), test.repaints) << test.name;
+        view().layoutNow();
+        EXPECT_TRUE(shown == view().lastLayout()) << test.name;
+    }
+}
+
 // As a window with an alpha channel does: the changed region is cleared, then painted again.
 TEST_F(BarRepaint, ARepaintOfTheChangedRegionShowsWhatARepaintOfTheWholeBarShows) {
     auto full = [this] {
