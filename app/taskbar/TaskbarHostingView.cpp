@@ -196,7 +196,8 @@ void TaskbarHostingView::updateElements() {
     size_t count = 0;
     for (const auto& part : layout_.parts) {
         if (!part.target) continue;
-        if (count == elements_.size()) {
+        const bool fresh = count == elements_.size();
+        if (fresh) {
             auto* element = new BarPartElement(this);
             element->onPress = [&model = model_](const HitTarget& target) {
                 performAccessibilityAction(model.onActivate, target);
@@ -228,9 +229,12 @@ void TaskbarHostingView::updateElements() {
             if (QString accessibleName = QString::fromStdString(*name); element->accessibleName() != accessibleName)
                 element->setAccessibleName(accessibleName);
         }
-        element->setGeometry(static_cast<int>(std::lround(part.frame.minX())), static_cast<int>(std::lround(part.frame.minY())),
+        // Most parts stand where they stood; placing a widget where it is still costs Qt a walk.
+        const QRect geometry(static_cast<int>(std::lround(part.frame.minX())),
+                             static_cast<int>(std::lround(part.frame.minY())),
                              static_cast<int>(std::lround(part.frame.width())),
                              static_cast<int>(std::lround(part.frame.height())));
+        if (fresh || element->geometry() != geometry) element->setGeometry(geometry);
     }
     while (elements_.size() > count) {
         delete elements_.back();
