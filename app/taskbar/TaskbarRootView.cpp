@@ -273,19 +273,30 @@ std::vector<BarPart> TaskbarRootView::trayArea() const {
                              IconButtonView{"exclamationmark.triangle.fill", st, m, isHovered(target), warningYellow}));
     }
 
-    const std::vector<MenuBarExtra> shown = shownExtras();
-    std::vector<const MenuBarExtra*> pinned;
-    for (const auto& extra : shown)
-        if (TrayExtras::isPinned(extra.id, settings)) pinned.push_back(&extra);
+    // The shown extras that are pinned get icons; the chevron needs only whether some other
+    // one is shown, which the first such answers. Telling which are shown costs more than the
+    // rest of the tray, and every layout asks.
+    std::vector<MenuBarExtra> pinned;
+    bool hidesSome = in_.hasTamselApps;
+    if (bar_.isMainBar.get() && settings.trayMenuBarIcons) {
+        for (auto& extra : tray_.extras()) {
+            const bool isPinned = TrayExtras::isPinned(extra.id, settings);
+            if (!isPinned && hidesSome) continue;
+            if (!TrayExtras::isShown(extra.identifier, extra.bundleID, settings)) continue;
+            if (isPinned)
+                pinned.push_back(std::move(extra));
+            else
+                hidesSome = true;
+        }
+    }
 
-    if (in_.hasTamselApps || pinned.size() < shown.size()) {
+    if (hidesSome) {
         const HitTarget target = HitTarget::plain(Kind::hiddenIcons);
         parts.push_back(part(BarPart::Kind::hiddenIcons, target, tr("Show hidden icons"),
                              IconButtonView{chevron(), st, m, isHovered(target), std::nullopt}));
     }
 
-    for (const MenuBarExtra* pinnedExtra : pinned) {
-        const MenuBarExtra& extra = *pinnedExtra;
+    for (const MenuBarExtra& extra : pinned) {
         const HitTarget target = HitTarget::trayIcon(extra.id);
         const MenuBarExtraImage image = tray_.image(extra);
         parts.push_back(part(BarPart::Kind::trayIcon, target, extra.name,
