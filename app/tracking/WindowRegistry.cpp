@@ -566,19 +566,37 @@ int64_t cellOf(double v) { return static_cast<int64_t>(std::floor(v / cellSide))
 
 // Windows this many and more are matched through the cells.
 constexpr size_t cellMatching = 32;
+// A process with this many entries or fewer has each compared rather than its cells searched.
+constexpr size_t cellScanLimit = 16;
 
 }  // namespace
 
+WindowRegistry::CellIndex::Box WindowRegistry::CellIndex::Box::of(const Rect& rect) {
+    const double x0 = rect.origin.x, x1 = rect.origin.x + rect.size.width;
+    const double y0 = rect.origin.y, y1 = rect.origin.y + rect.size.height;
+    const double minX = std::min(x0, x1), minY = std::min(y0, y1);
+    return {minX, minY, std::max(x0, x1) - minX, std::max(y0, y1) - minY};
+}
+
+bool WindowRegistry::CellIndex::Box::near(const Box& other, double tolerance) const {
+    return std::abs(minX - other.minX) <= tolerance && std::abs(minY - other.minY) <= tolerance &&
+           std::abs(width - other.width) <= tolerance && std::abs(height - other.height) <= tolerance;
+}
+
 void WindowRegistry::CellIndex::build(const std::vector<OnscreenWindow>& onscreen) {
     cells.clear();
+    boxes.clear();
     cells.reserve(onscreen.size());
+    boxes.reserve(onscreen.size());
     for (size_t i = 0; i < onscreen.size(); ++i) {
         const auto& entry = onscreen[i];
-        cells.push_back({entry.pid, cellOf(entry.frame.minX()), cellOf(entry.frame.minY()), static_cast<uint32_t>(i)});
+        const Box& box = boxes.emplace_back(Box::of(entry.frame));
+        cells.push_back({entry.pid, cellOf(box.minX), cellOf(box.minY), static_cast<uint32_t>(i)});
     }
     // The list is front first, so within a cell the entries stay front first.
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const Cell& a, const Cell& b) { return std::tie(a.pid, a.x, a.y) < std::tie(b.pid, b.x, b.y); });
+    std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+        return std::tie(a.pid, a.x, a.y, a.entry) < std::tie(b.pid, b.x, b.y, b.entry);
+    });
 }
 
 std::span<const WindowRegistry::CellIndex::Cell> WindowRegistry::CellIndex::of(int32_t pid) const {
@@ -587,23 +605,30 @@ std::span<const WindowRegistry::CellIndex::Cell> WindowRegistry::CellIndex::of(i
 }
 
 // A window's match lies in the cells around its own origin, so thousands of windows of one
-// application are matched without comparing each with every entry.
+// application are matched without comparing each with every entry; the few windows of most
+// applications are simply compared each.
 const WindowRegistry::OnscreenWindow* WindowRegistry::CellIndex::match(const std::vector<OnscreenWindow>& onscreen,
                                                                       std::span<const Cell> ofProcess,
-                                                                      const Rect& frame) {
+                                                                      const Rect& frame) const {
     const OnscreenWindow* best = nullptr;
-    const int64_t cx = cellOf(frame.minX()), cy = cellOf(frame.minY());
+    const Box box = Box::of(frame);
+    // The frontmost entry that fits, as a walk of the whole list would find.
+    const auto consider = [&](const Cell& cell) {
+        const OnscreenWindow& entry = onscreen[cell.entry];
+        if (best && best->index < entry.index) return;
+        if (boxes[cell.entry].near(box, onscreenTolerance)) best = &entry;
+    };
+    if (ofProcess.size() <= cellScanLimit) {
+        for (const Cell& cell : ofProcess) consider(cell);
+        return best;
+    }
+    const int64_t cx = cellOf(box.minX), cy = cellOf(box.minY);
     for (int64_t x = cx - 1; x <= cx + 1; ++x) {
         auto it = std::lower_bound(ofProcess.begin(), ofProcess.end(), std::pair(x, cy - 1),
                                    [](const Cell& a, const std::pair<int64_t, int64_t>& b) {
                                        return std::pair(a.x, a.y) < b;
                                    });
-        for (; it != ofProcess.end() && it->x == x && it->y <= cy + 1; ++it) {
-            const OnscreenWindow& entry = onscreen[it->entry];
-            // The frontmost entry that fits, as a walk of the whole list would find.
-            if (best && best->index < entry.index) continue;
-            if (entry.frame.nearlyEqual(frame, onscreenTolerance)) best = &entry;
-        }
+        for (; it != ofProcess.end() && it->x == x && it->y <= cy + 1; ++it) consider(*it);
     }
     return best;
 }
@@ -636,7 +661,7 @@ bool WindowRegistry::updateSpaceAndOrder(std::vector<OnscreenWindow>& onscreen, 
             cells = cellIndex_.of(pid);
             cellsPID = pid;
         }
-        return CellIndex::match(current, cells, frame);
+        return cellIndex_.match(current, cells, frame);
     };
 
     bool changed = false;

@@ -224,18 +224,28 @@ private:
             int64_t x, y;
             uint32_t entry;  // in the list indexed
         };
+        // An entry's bounds as a tolerance compare takes them: origin at the minimum corner,
+        // sides never negative.
+        struct Box {
+            double minX, minY, width, height;
+
+            // Computed as `Rect` computes them, so that `near` answers as `Rect::nearlyEqual`.
+            static Box of(const Rect& rect);
+            bool near(const Box& other, double tolerance) const;
+        };
         struct PIDOrder {
             bool operator()(const Cell& a, int32_t pid) const { return a.pid < pid; }
             bool operator()(int32_t pid, const Cell& b) const { return pid < b.pid; }
         };
         std::vector<Cell> cells;
+        std::vector<Box> boxes;  // by entry
         void build(const std::vector<OnscreenWindow>& onscreen);
         // The cells of one process.
         std::span<const Cell> of(int32_t pid) const;
         // The frontmost entry of the list indexed whose bounds lie within the tolerance of the
         // frame, among the cells of its process.
-        static const OnscreenWindow* match(const std::vector<OnscreenWindow>& onscreen, std::span<const Cell> ofProcess,
-                                           const Rect& frame);
+        const OnscreenWindow* match(const std::vector<OnscreenWindow>& onscreen, std::span<const Cell> ofProcess,
+                                    const Rect& frame) const;
     };
 
     platform::Platform platform_;

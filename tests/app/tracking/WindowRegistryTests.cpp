@@ -186,27 +186,35 @@ TEST(WindowRegistrySpace, AWindowMatchesItsOnscreenEntryWithinFourPoints) {
         {3.9, 3.9, 3.9, 3.9, true},  {-3.9, -3.9, -3.9, -3.9, true}, {4.0, 4.0, 4.0, 4.0, true},
         {0, 0, 4.1, 0, false},       {-4.1, 0, 0, 0, false},          {0, 0, 0, -4.1, false},
     };
-    for (const auto& c : cases) {
-        Desk desk;
-        auto& mac = desk.mac;
-        mac.desktop.setSpaceCount(2);
-        auto w = simWindow("Far", {100, 100, 800, 600});
-        w.space = 2;  // not in the window list: only the injected entries are
-        desk.addApp(501, {w});
-        // A menu-bar entry in front, then the entry the window server gives for it.
-        mac.desktop.injectWindowEntry({{{"kCGWindowLayer", 0},
-                                        {"kCGWindowOwnerPID", 501},
-                                        {"kCGWindowBounds", platform::dictionaryFromRect(
-                                                                {100 + c.dx, 100 + c.dy, 800 + c.dw, 600 + c.dh})}}});
-        mac.desktop.injectWindowEntry({{{"kCGWindowLayer", 24},
-                                        {"kCGWindowOwnerPID", 77},
-                                        {"kCGWindowBounds", platform::dictionaryFromRect({0, 0, 1440, 24})}}});
-        desk.registry->start({501});
-        desk.settle();
-        const auto window = desk.live(501, "Far");
-        EXPECT_EQ(window.onCurrentSpace, c.onCurrentSpace) << c.dx << " " << c.dy << " " << c.dw << " " << c.dh;
-        EXPECT_EQ(window.zOrder, c.onCurrentSpace ? 1 : LiveWindow::notOnScreen);
-        EXPECT_EQ(desk.registry->records(true).size(), c.onCurrentSpace ? 1u : 0u);
+    // Behind the entry, none or enough far entries of the same process that it is found
+    // through the cells of the on-screen list rather than compared with each.
+    for (const int crowd : {0, 20}) {
+        for (const auto& c : cases) {
+            Desk desk;
+            auto& mac = desk.mac;
+            mac.desktop.setSpaceCount(2);
+            auto w = simWindow("Far", {100, 100, 800, 600});
+            w.space = 2;  // not in the window list: only the injected entries are
+            desk.addApp(501, {w});
+            for (int i = 0; i < crowd; ++i)
+                mac.desktop.injectWindowEntry({{{"kCGWindowLayer", 0},
+                                                {"kCGWindowOwnerPID", 501},
+                                                {"kCGWindowBounds", platform::dictionaryFromRect({1000.0 + 9 * i, 500, 300, 200})}}});
+            // A menu-bar entry in front, then the entry the window server gives for it.
+            mac.desktop.injectWindowEntry({{{"kCGWindowLayer", 0},
+                                            {"kCGWindowOwnerPID", 501},
+                                            {"kCGWindowBounds", platform::dictionaryFromRect(
+                                                                    {100 + c.dx, 100 + c.dy, 800 + c.dw, 600 + c.dh})}}});
+            mac.desktop.injectWindowEntry({{{"kCGWindowLayer", 24},
+                                            {"kCGWindowOwnerPID", 77},
+                                            {"kCGWindowBounds", platform::dictionaryFromRect({0, 0, 1440, 24})}}});
+            desk.registry->start({501});
+            desk.settle();
+            const auto window = desk.live(501, "Far");
+            EXPECT_EQ(window.onCurrentSpace, c.onCurrentSpace) << crowd << ": " << c.dx << " " << c.dy << " " << c.dw << " " << c.dh;
+            EXPECT_EQ(window.zOrder, c.onCurrentSpace ? 1 : LiveWindow::notOnScreen);
+            EXPECT_EQ(desk.registry->records(true).size(), c.onCurrentSpace ? 1u : 0u);
+        }
     }
 }
 
