@@ -131,10 +131,11 @@ void SimScreenCapture::shareableContent(bool excludingDesktopWindows, bool onScr
         const auto items = desktop_.statusItemWindows();
         content->windows.reserve(windows.size() + items.size());
         for (const SimWindow* w : windows) {
-            const bool onScreen = desktop_.isOnScreen(*w);
-            if (onScreenWindowsOnly && !onScreen) continue;
             const SimApp* app = desktop_.appLocked(w->pid);
-            platform::ShareableWindow s;
+            const bool onScreen = desktop_.isOnScreenLocked(*w, app);
+            if (onScreenWindowsOnly && !onScreen) continue;
+            // Filled where it stands in the list, not moved there.
+            platform::ShareableWindow& s = content->windows.emplace_back();
             s.windowID = w->number;
             s.frame = w->frame;
             if (!w->title.empty()) s.title = w->title;
@@ -145,11 +146,10 @@ void SimScreenCapture::shareableContent(bool excludingDesktopWindows, bool onScr
                 s.owningBundleIdentifier = app->bundleID;
                 s.owningApplicationName = app->name;
             }
-            content->windows.push_back(std::move(s));
         }
         for (const auto& item : items) {
             const SimApp* app = desktop_.appLocked(item.pid);
-            platform::ShareableWindow s;
+            platform::ShareableWindow& s = content->windows.emplace_back();
             s.windowID = item.number;
             s.frame = item.frame;
             s.windowLayer = platform::WindowLevel::status;
@@ -159,7 +159,6 @@ void SimScreenCapture::shareableContent(bool excludingDesktopWindows, bool onScr
                 s.owningBundleIdentifier = app->bundleID;
                 s.owningApplicationName = app->name;
             }
-            content->windows.push_back(std::move(s));
         }
     }
     desktop_.mainLoop().post([completion = std::move(completion), content = std::move(content), ok]() mutable {
