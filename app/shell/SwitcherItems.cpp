@@ -32,9 +32,15 @@ void SwitcherItems::windowListChanged() {
     // While no window id came or went, the remembered ids that were live at the last look still
     // are: when they are all there is, nothing is to be forgotten.
     const auto revision = windows_.windowIDsRevision();
-    if (revision && revision == liveAt_ &&
-        std::all_of(mru_.ids.begin(), mru_.ids.end(), [&](const std::string& id) { return live_.contains(id); }))
-        return;
+    if (revision && revision == liveAt_) {
+        // Most often the ids are those found live last time, one of them touched to the front:
+        // compared in place, they need no look-up.
+        if (sameIDsAsLastLook()) return;
+        if (std::all_of(mru_.ids.begin(), mru_.ids.end(), [&](const std::string& id) { return live_.contains(id); })) {
+            looked_ = mru_.ids;
+            return;
+        }
+    }
     // Only the remembered ids are looked for: they are a few, the windows may be thousands.
     const std::unordered_set<std::string_view> remembered(mru_.ids.begin(), mru_.ids.end());
     std::unordered_set<std::string> live;
@@ -44,6 +50,24 @@ void SwitcherItems::windowListChanged() {
     mru_.prune(live);
     live_ = std::move(live);
     liveAt_ = revision;
+    looked_ = mru_.ids;
+}
+
+bool SwitcherItems::sameIDsAsLastLook() {
+    const auto& ids = mru_.ids;
+    if (ids.size() != looked_.size() || ids.empty()) return false;
+    if (ids.front() == looked_.front()) return ids == looked_;
+    // The id at the front came from some place `moved` of the last look, the others kept their
+    // order around it.
+    size_t moved = 0;
+    while (moved + 1 < ids.size() && ids[moved + 1] == looked_[moved]) ++moved;
+    if (ids.front() != looked_[moved]) return false;
+    if (!std::equal(ids.begin() + static_cast<std::ptrdiff_t>(moved) + 1, ids.end(),
+                    looked_.begin() + static_cast<std::ptrdiff_t>(moved) + 1))
+        return false;
+    std::rotate(looked_.begin(), looked_.begin() + static_cast<std::ptrdiff_t>(moved),
+                looked_.begin() + static_cast<std::ptrdiff_t>(moved) + 1);
+    return true;
 }
 
 std::vector<SwitcherItem> SwitcherItems::switcherItems() {

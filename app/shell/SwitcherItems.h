@@ -32,6 +32,10 @@ public:
     WindowMRU& mru() { return mru_; }
 
 private:
+    // Whether the remembered ids are those of the last look, in their order or with one of them
+    // touched to the front since; brings `looked_` into their order.
+    bool sameIDsAsLastLook();
+
     platform::Platform platform_;
     SettingsStore& store_;
     WindowRegistrySeam& windows_;
@@ -40,6 +44,8 @@ private:
     // The remembered ids that were live at the last look, and the registry's ids revision then.
     std::unordered_set<std::string> live_;
     std::optional<uint64_t> liveAt_;
+    // The remembered ids when they were last found all live, in their order then.
+    std::vector<std::string> looked_;
 };
 
 }  // namespace tamsel

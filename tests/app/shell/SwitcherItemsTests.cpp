@@ -114,6 +114,20 @@ TEST_F(Switcher, SkippingTheLookWhileNoIdCameOrWentForgetsWhatALookForgets) {
              });
          }},
         {"title", [&] { both([](FakeRegistry& r) { r.byPID[502][0].record.title = "Renamed"; }); }},
+        {"a remembered id touched", [&] {
+             skipping.mru().touch("502:2");
+             fresh.mru().touch("502:2");
+         }},
+        {"the oldest forgotten", [&] {
+             skipping.mru().dropLast(1);
+             fresh.mru().dropLast(1);
+         }},
+        {"a gone id touched behind a remembered one", [&] {
+             for (SwitcherItems* s : {&skipping, &fresh}) {
+                 s->mru().touch("gone:2");
+                 s->mru().touch("502:2");
+             }
+         }},
         {"a gone id touched", [&] {
              skipping.mru().touch("gone:1");
              fresh.mru().touch("gone:1");
