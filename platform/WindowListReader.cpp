@@ -23,7 +23,7 @@ const std::vector<WindowListEntry>* WindowListReader::read(const WindowServer& w
 const std::vector<WindowListEntry>* WindowListReader::read(std::shared_ptr<const PropertyValue::Array> list) {
     if (list == list_) return readable_ ? &entries_ : nullptr;
     ++changes_;
-    if (list && readable_ && list->size() == slots_.size() && readInPlace(*list)) {
+    if (list && readable_ && list->size() == slots_.size() && (readInPlace(*list) || readMoved(*list))) {
         list_ = std::move(list);
         return &entries_;
     }
@@ -129,6 +129,63 @@ bool WindowListReader::readInPlace(const PropertyValue::Array& list) {
         if (!entry) continue;
         entry->position = position;
         entries_[static_cast<size_t>(slot.entry)] = std::move(*entry);
+    }
+    return true;
+}
+
+// A list as long as the last one in which one entry moved to another place and the others kept
+// their order (a window raised or lowered): the entries between the two places shift by one
+// where they stand and none is read. Anything else leaves the reader as it was and answers false.
+bool WindowListReader::readMoved(const PropertyValue::Array& list) {
+    const size_t count = list.size();
+    const auto same = [&](size_t position, size_t old) { return list[position].asDictionary() == slots_[old].dictionary; };
+    size_t first = 0;
+    while (first < count && same(first, first)) ++first;
+    if (first == count) return false;
+    size_t last = count - 1;
+    while (last > first && same(last, last)) --last;
+    // Raised: the entry at `last` came to `first`; else lowered, the one at `first` went to `last`.
+    const bool raised = same(first, last);
+    if (raised) {
+        for (size_t position = first + 1; position <= last; ++position)
+            if (!same(position, position - 1)) return false;
+    } else {
+        if (!same(last, first)) return false;
+        for (size_t position = first; position < last; ++position)
+            if (!same(position, position + 1)) return false;
+    }
+    // The entries of the places between, in `entries_` from `low` to `high`.
+    int32_t low = refused, high = refused;
+    for (size_t position = first; position <= last; ++position) {
+        if (const int32_t e = slots_[position].entry; e != refused) {
+            if (low == refused) low = e;
+            high = e + 1;
+        }
+    }
+    const auto begin = slots_.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end = slots_.begin() + static_cast<std::ptrdiff_t>(last) + 1;
+    const bool entryMoved = (raised ? end[-1] : *begin).entry != refused;
+    if (raised) std::rotate(begin, end - 1, end);
+    else std::rotate(begin, begin + 1, end);
+    // Each entry is moved once, not swapped along.
+    if (entryMoved && high - low > 1) {
+        const auto from = entries_.begin() + low, to = entries_.begin() + high;
+        if (raised) {
+            WindowListEntry moved = std::move(to[-1]);
+            std::move_backward(from, to - 1, to);
+            *from = std::move(moved);
+        } else {
+            WindowListEntry moved = std::move(*from);
+            std::move(from + 1, to, from);
+            to[-1] = std::move(moved);
+        }
+    }
+    int32_t next = low;
+    for (size_t position = first; position <= last; ++position) {
+        Slot& slot = slots_[position];
+        if (slot.entry == refused) continue;
+        slot.entry = next++;
+        entries_[static_cast<size_t>(slot.entry)].position = position;
     }
     return true;
 }

@@ -29,6 +29,7 @@ public:
 
 private:
     bool readInPlace(const PropertyValue::Array& list);
+    bool readMoved(const PropertyValue::Array& list);
 
     // One entry of the last list: its dictionary and its place in `entries_`.
     struct Slot {

@@ -28,10 +28,11 @@ List share(PropertyValue::Array entries) { return std::make_shared<const Propert
 }  // namespace
 
 // Each list is made from the one before, keeping its shared entries where they stand or
-// elsewhere; every read gives what reading the list afresh gives.
+// elsewhere; every read gives what reading the list afresh gives. The list is long enough for
+// an entry to move past more entries than are read again in place.
 TEST(WindowListReader, EveryListReadsAsAFreshReadOfIt) {
     PropertyValue::Array current;
-    for (int i = 1; i <= 8; ++i) current.push_back(window(i));
+    for (int i = 1; i <= 20; ++i) current.push_back(window(i));
     const PropertyValue malformed = PropertyValue::Dictionary{{WindowKey::layer, "high"}};
     const std::vector<std::pair<std::string, std::function<void(PropertyValue::Array&)>>> changes = {
         {"first read", [](PropertyValue::Array&) {}},
@@ -44,6 +45,11 @@ TEST(WindowListReader, EveryListReadsAsAFreshReadOfIt) {
         {"reversed", [](PropertyValue::Array& l) { std::reverse(l.begin(), l.end()); }},
         {"a malformed entry", [&](PropertyValue::Array& l) { l.insert(l.begin() + 1, malformed); }},
         {"the malformed entry kept, the first replaced", [](PropertyValue::Array& l) { l[0] = window(50); }},
+        {"the malformed entry to the back", [](PropertyValue::Array& l) { std::rotate(l.begin() + 1, l.begin() + 2, l.end()); }},
+        {"the malformed entry to the front", [](PropertyValue::Array& l) { std::rotate(l.begin(), l.end() - 1, l.end()); }},
+        {"raised past the malformed entry", [](PropertyValue::Array& l) { std::rotate(l.begin(), l.begin() + 12, l.begin() + 13); }},
+        {"lowered past the malformed entry", [](PropertyValue::Array& l) { std::rotate(l.begin(), l.begin() + 1, l.begin() + 12); }},
+        {"two neighbours swapped", [](PropertyValue::Array& l) { std::swap(l[3], l[4]); }},
         {"two entries replaced where they stood", [](PropertyValue::Array& l) {
              l[1] = window(80);
              l[4] = window(81, 3);
