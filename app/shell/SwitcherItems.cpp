@@ -65,8 +65,11 @@ bool SwitcherItems::sameIDsAsLastLook() {
     if (!std::equal(ids.begin() + static_cast<std::ptrdiff_t>(moved) + 1, ids.end(),
                     looked_.begin() + static_cast<std::ptrdiff_t>(moved) + 1))
         return false;
-    std::rotate(looked_.begin(), looked_.begin() + static_cast<std::ptrdiff_t>(moved),
-                looked_.begin() + static_cast<std::ptrdiff_t>(moved) + 1);
+    // Each id is moved once, not swapped along.
+    const auto to = looked_.begin() + static_cast<std::ptrdiff_t>(moved);
+    std::string front = std::move(*to);
+    std::move_backward(looked_.begin(), to, to + 1);
+    looked_.front() = std::move(front);
     return true;
 }
 
