@@ -14,7 +14,7 @@ platform::CapturedImage CaptureReuse::capture(const SimDesktop& desktop, const S
                 return platform::CapturedImage{width, height, platform::CapturedPixels::sharing(std::move(pixels))};
         }
     }
-    platform::CapturedImage image = capturedWindow(desktop, window, width, height, &cache_);
+    platform::CapturedImage image = capturedWindow(shown, width, height, &cache_);
     if (!image.pixels.empty()) {
         last_.insert_or_assign(window.serial, Last{shown, width, height, image.pixels.buffer()});
         if (last_.size() > sweepAt_) dropForgotten();

@@ -1025,11 +1025,15 @@ void CaptureCache::Picture::appendTo(platform::Pixels& pixels) const {
 
 platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindow& window, int width, int height,
                                        CaptureCache* cache) {
+    if (width <= 0 || height <= 0) return {};
+    return capturedWindow(sceneWindow(desktop, window), width, height, cache);
+}
+
+platform::CapturedImage capturedWindow(const SceneWindow& shown, int width, int height, CaptureCache* cache) {
     platform::CapturedImage image;
     if (width <= 0 || height <= 0) return image;
     image.width = width;
     image.height = height;
-    const SceneWindow shown = sceneWindow(desktop, window);
     // The painter draws straight into the capture's own pixels, clear to begin with or the kept
     // picture of the window's look; only the pixels left partly transparent need converting
     // afterwards.

@@ -174,5 +174,7 @@ private:
 // draws of it. With `cache`, only its title is drawn again for every capture of a look it keeps.
 platform::CapturedImage capturedWindow(const SimDesktop& desktop, const SimWindow& window, int width, int height,
                                        CaptureCache* cache = nullptr);
+// The same, of the window as the screen draws it (`sceneWindow`), already looked up.
+platform::CapturedImage capturedWindow(const SceneWindow& shown, int width, int height, CaptureCache* cache = nullptr);
 
 }  // namespace tamsel::sim
