@@ -331,6 +331,11 @@ struct Kept::State {
     // Per window kept, one past where it stands now when it moved, else 0.
     std::vector<size_t> movedTo;
 
+    // The revision of the input's window `i`, 0 where unknown.
+    static uint64_t revisionOf(const TaskbarInput& input, size_t i) {
+        return input.windowRevisions.size() == input.windows.size() ? input.windowRevisions[i] : 0;
+    }
+
     // Whether the preparation holds for `input`; follows the windows that changed places and
     // notes the windows' new revisions on the way.
     bool holds(const TaskbarInput& input, const OrderTracker& tracker) {
@@ -349,11 +354,10 @@ struct Kept::State {
         // A window of the revision it had holds the record it had. A raise puts a window of a
         // process before the others of the same process: each place holds a window of the
         // process it held.
-        const bool revised = input.windowRevisions.size() == input.windows.size();
         moved.clear();
         for (size_t i = 0; i < windowKeys.size(); ++i) {
             Window& kept = windowKeys[i];
-            const uint64_t revision = revised ? input.windowRevisions[i] : 0;
+            const uint64_t revision = revisionOf(input, i);
             if (revision != 0 && revision == kept.revision) continue;
             const WindowRecord& window = input.windows[i];
             if (window.processID != kept.processID) return false;
@@ -397,12 +401,11 @@ struct Kept::State {
             taken.push_back(std::move(windowKeys[i]));
             takenRanks.push_back(ranks.windows[i]);
         }
-        const bool revised = input.windowRevisions.size() == input.windows.size();
         movedTo.assign(windowKeys.size(), 0);
         for (size_t k = 0; k < moved.size(); ++k) {
             const size_t i = moved[k];
             windowKeys[i] = std::move(taken[from[k]]);
-            windowKeys[i].revision = revised ? input.windowRevisions[i] : 0;
+            windowKeys[i].revision = revisionOf(input, i);
             ranks.windows[i] = takenRanks[from[k]];
             movedTo[moved[from[k]]] = i + 1;
         }
@@ -423,7 +426,6 @@ struct Kept::State {
         windows = input.windows.data();
         running = input.running.data();
         pinned = input.pinned.data();
-        const bool revised = input.windowRevisions.size() == input.windows.size();
         windowKeys.resize(input.windows.size());
         for (size_t i = 0; i < windowKeys.size(); ++i) {
             const WindowRecord& window = input.windows[i];
@@ -431,7 +433,7 @@ struct Kept::State {
             kept.id.assign(window.id);
             kept.processID = window.processID;
             kept.passes = passesDisplayFilter(window, input);
-            kept.revision = revised ? input.windowRevisions[i] : 0;
+            kept.revision = revisionOf(input, i);
         }
         processes.resize(input.running.size());
         for (size_t i = 0; i < processes.size(); ++i) {

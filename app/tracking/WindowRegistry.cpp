@@ -572,10 +572,7 @@ constexpr size_t cellScanLimit = 16;
 }  // namespace
 
 WindowRegistry::CellIndex::Box WindowRegistry::CellIndex::Box::of(const Rect& rect) {
-    const double x0 = rect.origin.x, x1 = rect.origin.x + rect.size.width;
-    const double y0 = rect.origin.y, y1 = rect.origin.y + rect.size.height;
-    const double minX = std::min(x0, x1), minY = std::min(y0, y1);
-    return {minX, minY, std::max(x0, x1) - minX, std::max(y0, y1) - minY};
+    return {rect.minX(), rect.minY(), rect.width(), rect.height()};
 }
 
 bool WindowRegistry::CellIndex::Box::near(const Box& other, double tolerance) const {

@@ -229,7 +229,7 @@ private:
         struct Box {
             double minX, minY, width, height;
 
-            // Computed as `Rect` computes them, so that `near` answers as `Rect::nearlyEqual`.
+            // As `Rect` gives them, so that `near` answers as `Rect::nearlyEqual`.
             static Box of(const Rect& rect);
             bool near(const Box& other, double tolerance) const;
         };

@@ -29,15 +29,11 @@ std::vector<bool> keptOrder(const std::vector<std::optional<size_t>>& place) {
     return kept;
 }
 
-// A rectangle's edges worked out once, as Rect works them out: every window of a crowded
-// desktop is tested against its display.
+// A rectangle's edges worked out once: every window of a crowded desktop is tested against its
+// display.
 struct Edges {
     double minX, maxX, minY, maxY;
-    explicit Edges(const Rect& r)
-        : minX(std::min(r.origin.x, r.origin.x + r.size.width)),
-          maxX(std::max(r.origin.x, r.origin.x + r.size.width)),
-          minY(std::min(r.origin.y, r.origin.y + r.size.height)),
-          maxY(std::max(r.origin.y, r.origin.y + r.size.height)) {}
+    explicit Edges(const Rect& r) : minX(r.minX()), maxX(r.maxX()), minY(r.minY()), maxY(r.maxY()) {}
     // How much of the plane both take in; zero when they do not meet.
     double overlap(const Edges& other) const {
         return std::max(0.0, std::min(maxX, other.maxX) - std::max(minX, other.minX)) *
