@@ -252,14 +252,6 @@ std::vector<BarPart> TaskbarRootView::leadingStrip(const BarLayout* previous, Ba
     return parts;
 }
 
-std::vector<MenuBarExtra> TaskbarRootView::shownExtras() const {
-    std::vector<MenuBarExtra> shown;
-    if (!bar_.isMainBar.get() || !in_.settings.trayMenuBarIcons) return shown;
-    for (auto& extra : tray_.extras())
-        if (TrayExtras::isShown(extra.identifier, extra.bundleID, in_.settings)) shown.push_back(std::move(extra));
-    return shown;
-}
-
 std::vector<BarPart> TaskbarRootView::trayArea() const {
     const TaskbarSettings& settings = in_.settings;
     const ThemeStyle st = style();

@@ -86,8 +86,6 @@ public:
     std::vector<BarPart> trayArea() const;
     // The weather button of the main bar of a centred horizontal bar.
     std::optional<BarPart> weatherButton() const;
-    // The menu-bar items the tray shows: those that get no icon are the hidden icons.
-    std::vector<MenuBarExtra> shownExtras() const;
 
     // Lays the parts out in a bar of `size`, in the arrangement the edge and the alignment
     // choose, and draws each. A part whose view equals the one at the same place in `previous`
