@@ -5,6 +5,7 @@
 #include "platform/Workspace.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPropertyAnimation>
 #include <QWindow>
 
@@ -70,6 +71,10 @@ void TamselPanel::makeKeyAndOrderFront() {
 
 void TamselPanel::orderOut() {
     hide();
+    // A hidden window holds no keyboard focus, but the window system may keep it as its focus
+    // window: it would then report no change when the panel is made key again, and the panel
+    // would never become key. Letting the native window go clears that; showing makes another.
+    if (QWindow* window = windowHandle(); window && QGuiApplication::focusWindow() == window) destroy();
     updateKeyState();
 }
 

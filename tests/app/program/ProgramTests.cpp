@@ -17,6 +17,7 @@
 #include "app/start/SearchController.h"
 #include "app/start/StartMenuController.h"
 #include "app/start/views/SearchPanels.h"
+#include "app/start/views/SearchViews.h"
 #include "app/start/views/StartMenuPanel.h"
 #include "app/taskbar/TamselPanel.h"
 #include "app/taskbar/TaskbarBarFactory.h"
@@ -536,6 +537,30 @@ TEST_F(LaunchedProgram, TheSearchOpensFromTheBarLaunchesWhatIsTypedAndGoesWhenAn
     run.mac.advance(0.1);
     press(HitTarget::Kind::search);
     EXPECT_FALSE(popups.search().isVisible());
+}
+
+// The search icon's look types into the results panel's own field, which is key and takes the
+// keyboard each time the search opens, and goes when another application comes forward.
+TEST_F(LaunchedProgram, TheSearchInItsOwnPanelTakesTheKeyboardEachTimeItOpens) {
+    launch([](TaskbarSettings& s) { s.searchStyle = SearchStyle::icon; });
+    auto& popups = run.delegate.coordinator.popups();
+    auto& panels = dynamic_cast<SearchPanels&>(dynamic_cast<SearchController&>(popups.search()).surface());
+    for (const char* opening : {"first", "second"}) {
+        press(HitTarget::Kind::search);
+        ASSERT_TRUE(popups.search().isVisible()) << opening;
+        EXPECT_FALSE(panels.isInputVisible());
+        run.mac.advance(0.01);
+        QApplication::processEvents();
+        EXPECT_TRUE(panels.resultsPanel().isKeyWindow()) << opening;
+        ASSERT_TRUE(panels.root() && panels.root()->field());
+        EXPECT_EQ(QApplication::focusWidget(), panels.root()->field()) << opening;
+        desktop.activate(733);
+        run.mac.advance(0.01);
+        EXPECT_FALSE(popups.search().isVisible()) << opening << ": another application came forward";
+        // This program comes forward again, so that the other one can come forward once more.
+        desktop.activate(desktop.programPID());
+        run.mac.advance(1);
+    }
 }
 
 // The Start button opens the menu against the bar with the typing in its own field; Return

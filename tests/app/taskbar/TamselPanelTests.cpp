@@ -11,6 +11,8 @@
 #include "tests/support/SimFixture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
 
 namespace tamsel::test {
 namespace {
@@ -70,6 +72,28 @@ TEST_F(PanelKey, OnePanelIsKeyAtATimeAndTheOneThatLosesItIsToldOnce) {
     makeKey(*first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isKeyWindow());
+}
+
+// The window system may keep a hidden window as its focus window (this machine's off-screen one
+// does): showing the panel again then brings no activation change of its own.
+TEST_F(PanelKey, APanelShownAgainAfterItWasHiddenIsKeyAgainAndLosesItToAnotherApplication) {
+    makeKey(*first);
+    ASSERT_TRUE(first->isKeyWindow());
+    QWindow* window = first->windowHandle();
+    first->hide();
+    QApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::focusWindow(), window) << "the case this covers";
+    first->show();
+    first->orderOut();
+    QApplication::processEvents();
+    EXPECT_FALSE(first->isKeyWindow());
+
+    makeKey(*first);
+    EXPECT_TRUE(first->isKeyWindow());
+    mac.desktop.activate(other);
+    deliver();
+    EXPECT_FALSE(first->isKeyWindow());
+    EXPECT_EQ(resigned, (std::vector<std::string>{"first", "first"}));
 }
 
 TEST_F(PanelKey, AnotherApplicationComingToTheFrontOrTakingAClickTakesKeyStatusAway) {
