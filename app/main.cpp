@@ -3,13 +3,12 @@
 
 #include "app/program/ClockDriver.h"
 #include "app/program/DataFolderLock.h"
-#include "app/program/QtMainMenu.h"
+#include "app/program/OnScreen.h"
 #include "app/program/ScreenPaintGate.h"
 #include "app/shell/AppLanguage.h"
 #include "core/Localization.h"
 #include "platform/host/StopSignals.h"
 #include "platform/sim/view/PointerFollower.h"
-#include "platform/sim/view/SimScreenView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -58,26 +57,14 @@ int main(int argc, char** argv) {
     Localization::shared().use(AppLanguage::preferredLocalization(AppLanguage::launchEnvironment(program.mac.platform())));
     QApplication::setQuitOnLastWindowClosed(program.delegate.applicationShouldTerminateAfterLastWindowClosed());
     auto& mac = program.mac.mac();
-    mac.application.onTerminate = [] { QCoreApplication::quit(); };
 
-    std::vector<std::unique_ptr<sim::SimScreenView>> screens;
-    for (const auto& display : mac.desktop.displays()) {
-        auto view = std::make_unique<sim::SimScreenView>(mac.desktop, mac.events, display.id);
-        view->setWindowFlag(Qt::FramelessWindowHint);
-        view->onClose = [&program] { program.delegate.quitFromMenu(); };
-        view->show();
-        view->lower();
-        screens.push_back(std::move(view));
-    }
+    OnScreen onScreen(program);
     // The taskbar paints first; the screens' first fill would hold it back.
     std::vector<QWidget*> screenWidgets;
-    for (const auto& view : screens) screenWidgets.push_back(view.get());
+    for (const auto& view : onScreen.screens()) screenWidgets.push_back(view.get());
     ScreenPaintGate screenGate(std::move(screenWidgets));
     // What watches the pointer (an auto-hidden bar) sees this machine's pointer.
     sim::PointerFollower pointer(mac.desktop, mac.events);
-    program.onMainMenu = [&screens](const MainMenu& menu) {
-        if (!screens.empty()) installMainMenu(menu, *screens.front());
-    };
 
     // The virtual clock follows real time, woken only when something is due; the screens
     // repaint themselves when the desktop changes.
