@@ -24,6 +24,8 @@ constexpr int windowsPerApplication = 5;
 // The shipped program hands those back every 120 s (this off-screen assembly leaves that to
 // the simulation), so "rss_growth_after_100" is measured after handing them back at both ends,
 // and "rss_growth" without. "heap_growth" is the growth of the bytes actually allocated.
+// "rss_growth_first_2000" is the growth from before the first change through the 2,000th,
+// warm-up included, so that it counts the thumbnails kept of the windows that came forward.
 int64_t trimmedResidentBytes() {
     malloc_trim(0);
     return bench::residentBytes();
@@ -48,6 +50,9 @@ void BM_FocusChange(benchmark::State& state) {
         if (!entry.serials.empty()) apps.push_back(std::move(entry));
     }
 
+    constexpr size_t firstChanges = 2000;
+    const int64_t start = bench::residentBytes();
+    int64_t atFirstChanges = start;
     size_t next = 0;
     auto change = [&] {
         const auto& app = apps[next % apps.size()];
@@ -55,6 +60,7 @@ void BM_FocusChange(benchmark::State& state) {
         desktop.activate(app.pid);
         ++next;
         run.run(1);
+        if (next == firstChanges) atFirstChanges = bench::residentBytes();
     };
     // Thumbnails keep filling in for one more pass over the applications after every window
     // has been in front, so the warm-up makes that pass too before memory is measured.
@@ -80,6 +86,7 @@ void BM_FocusChange(benchmark::State& state) {
     };
     state.counters["rss_growth"] = bytes(end - before);
     state.counters["rss_growth_after_100"] = bytes(trimmedEnd - after100);
+    state.counters["rss_growth_first_2000"] = bytes(atFirstChanges - start);
     state.counters["heap_growth"] = bytes(static_cast<int64_t>(mallinfo2().uordblks) - static_cast<int64_t>(heapBefore));
 }
 BENCHMARK(BM_FocusChange)->Iterations(2000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);

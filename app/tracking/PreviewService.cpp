@@ -31,6 +31,11 @@ platform::CaptureConfiguration configuration(const Rect& frame, double scale) {
     return config;
 }
 
+size_t pixelBytes(const PreviewService::Image& image) {
+    const auto& bitmap = image.bitmap;
+    return bitmap ? static_cast<size_t>(bitmap->width) * static_cast<size_t>(bitmap->height) * sizeof(uint32_t) : 0;
+}
+
 // Drops the entries whose key is not in `ids`. A few entries against many ids are looked up
 // one by one; otherwise one walk over the two, both sorted by key, answers every entry.
 template <typename Map>
@@ -84,11 +89,18 @@ void PreviewService::thumbnails(const std::vector<WindowRecord>& records, std::f
         else
             pending.push_back(record);
     }
+    // The batch's first windows count as used last: its caller shows them first.
+    const auto useInOrder = [this](const std::vector<WindowRecord>& used, const Images& images) {
+        for (auto it = used.rbegin(); it != used.rend(); ++it)
+            if (images.count(it->id) && lastImages.count(it->id)) use(it->id);
+    };
     if (pending.empty()) {
+        useInOrder(records, result);
         completion(std::move(result));
         return;
     }
-    capture(pending, [this, result = std::move(result), pending, completion = std::move(completion)](Images captured) mutable {
+    capture(pending, [this, records, useInOrder, result = std::move(result), pending,
+                      completion = std::move(completion)](Images captured) mutable {
         for (auto& [id, image] : captured) {
             store(id, image);
             result[id] = std::move(image);
@@ -99,6 +111,8 @@ void PreviewService::thumbnails(const std::vector<WindowRecord>& records, std::f
         }
         const double now = platform_.clock->uptime();
         std::erase_if(cache, [&](const auto& entry) { return now - entry.second.date >= retention - clockSlack; });
+        useInOrder(records, result);
+        keepWithinBudget();
         completion(std::move(result));
     });
 }
@@ -109,7 +123,11 @@ void PreviewService::refreshThumbnail(const WindowRecord& record, std::function<
         return;
     }
     capture({record}, [this, completion = std::move(completion)](Images captured) {
-        for (const auto& [id, image] : captured) store(id, image);
+        for (const auto& [id, image] : captured) {
+            store(id, image);
+            use(id);
+        }
+        keepWithinBudget();
         if (completion) completion();
     });
 }
@@ -117,11 +135,53 @@ void PreviewService::refreshThumbnail(const WindowRecord& record, std::function<
 void PreviewService::prune(const std::set<std::string>& ids) {
     keepOnly(lastImages, ids);
     keepOnly(cache, ids);
+    forgetDropped();
 }
 
 void PreviewService::clear() {
     lastImages.clear();
     cache.clear();
+    uses_.clear();
+    held_.clear();
+    heldBytes_ = 0;
+}
+
+void PreviewService::use(const std::string& id) {
+    const size_t bytes = pixelBytes(lastImages.at(id));
+    auto [entry, added] = held_.try_emplace(id);
+    Held& held = entry->second;
+    if (added) {
+        uses_.push_front(id);
+    } else {
+        uses_.splice(uses_.begin(), uses_, held.use);
+        heldBytes_ -= held.bytes;
+    }
+    held.use = uses_.begin();
+    held.bytes = bytes;
+    heldBytes_ += bytes;
+}
+
+void PreviewService::keepWithinBudget() {
+    while (heldBytes_ > imageBudget && uses_.size() > 1) {
+        const std::string id = uses_.back();
+        uses_.pop_back();
+        heldBytes_ -= held_.at(id).bytes;
+        held_.erase(id);
+        lastImages.erase(id);
+        cache.erase(id);
+    }
+}
+
+void PreviewService::forgetDropped() {
+    for (auto it = uses_.begin(); it != uses_.end();) {
+        if (lastImages.count(*it)) {
+            ++it;
+            continue;
+        }
+        heldBytes_ -= held_.at(*it).bytes;
+        held_.erase(*it);
+        it = uses_.erase(it);
+    }
 }
 
 void PreviewService::store(const std::string& id, const Image& image) {

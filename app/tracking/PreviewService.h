@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/shell/support/DiagnosticsCenter.h"
@@ -21,9 +23,10 @@ namespace tamsel {
 // The small window images of the hover previews, the window-list popup and the switcher. One
 // window is captured at a time, at most 240 pt wide at the main screen's backing scale. A
 // capture younger than 10 s is served again without asking the capture service, and the last
-// image of each window stands in when a new capture fails. Nothing is captured before
-// macOS 14 or without screen-recording access. The coordinator owns the one service and is its
-// only caller. Main thread.
+// image of each window stands in when a new capture fails. What the two tables hold is bounded
+// by `imageBudget`: past it the window used longest ago is dropped from both, and captured again
+// when next asked for. Nothing is captured before macOS 14 or without screen-recording access.
+// The coordinator owns the one service and is its only caller. Main thread.
 class PreviewService {
 public:
     // A captured bitmap and the size in points it stands for.
@@ -48,6 +51,11 @@ public:
     static constexpr double thumbnailMaxWidth = 240.0;
     static constexpr double fallbackScale = 2.0;
     static constexpr int minimumPixels = 2;
+    // The pixels the tables may hold: the images a user sees at once, the window list's six
+    // cards and the switcher's first row of five (the windows used last, which focus changes
+    // keep fresh), each as wide as a capture gets at 2x, 480 x 315 pixels for a 3:2 window.
+    static constexpr size_t keptCaptures = 11;
+    static constexpr size_t imageBudget = keptCaptures * 480 * 315 * 4;
 
     PreviewService(const platform::Platform& platform, DiagnosticsCenter& diagnostics,
                    const ScreenCaptureAccess& screenCaptureAccess);
@@ -56,7 +64,7 @@ public:
 
     // Recent captures.
     std::map<std::string, CacheEntry> cache;
-    // The latest image of every window ever captured, until pruned or cleared.
+    // The latest image of each window captured, until pruned, cleared or dropped for the budget.
     Images lastImages;
 
     // The images of the windows that have one: fresh ones from the cache, the others captured
@@ -73,6 +81,8 @@ public:
     // gained no window (a new image of a window they hold leaves it).
     uint64_t storedImages() const { return storedImages_; }
     void clear();
+    // The bytes of pixels the tables hold.
+    size_t heldBytes() const { return heldBytes_; }
 
 private:
     struct CaptureRun;
@@ -83,11 +93,25 @@ private:
     // Captures the run's next window that has a match, or finishes the run.
     void captureNext(const std::shared_ptr<CaptureRun>& run);
     void store(const std::string& id, const Image& image);
+    // The window's image was stored or served: it is the one used last.
+    void use(const std::string& id);
+    // Drops the windows used longest ago until the tables fit the budget; the one used last stays.
+    void keepWithinBudget();
+    // Forgets the use of windows whose image the tables no longer hold.
+    void forgetDropped();
 
     platform::Platform platform_;
     DiagnosticsCenter& diagnostics_;
     const ScreenCaptureAccess& screenCaptureAccess_;
     uint64_t storedImages_ = 0;
+    struct Held {
+        std::list<std::string>::iterator use;
+        size_t bytes = 0;
+    };
+    // Window ids by use, the one used last first, with the bytes of each one's image.
+    std::list<std::string> uses_;
+    std::unordered_map<std::string, Held> held_;
+    size_t heldBytes_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -105,6 +105,8 @@ void WindowSwitcher::commit() {
 
 void WindowSwitcher::hide() {
     active_ = false;
+    // The images of every window are not kept until the next activation.
+    model_.thumbnails.clear();
     if (showWork_) {
         showWork_->cancel();
         showWork_.reset();

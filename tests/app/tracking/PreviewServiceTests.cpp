@@ -312,3 +312,66 @@ TEST_F(Previews, PruningAFewEntriesAgainstManyWindowsKeepsExactlyTheLiveOnes) {
             EXPECT_EQ(last, expected) << stored.size() << " stored, " << keep.size() << " kept";
         }
 }
+
+// Windows whose capture is 480 x 315 pixels at 2x, as many as the budget holds and one more.
+struct BudgetedPreviews : Previews {
+    std::vector<uint64_t> windows;
+    BudgetedPreviews() {
+        // Ten points apart, so that each record matches its own window.
+        for (size_t i = 0; i <= PreviewService::keptCaptures; ++i)
+            windows.push_back(
+                mac.desktop.openWindow(200, window("W" + std::to_string(i), Rect(30 + 10.0 * i, 60, 240, 157.5))));
+    }
+    static constexpr size_t captureBytes = 480 * 315 * 4;
+    bool held(size_t i) const { return service.lastImages.count(id(windows[i])) > 0; }
+};
+
+TEST_F(BudgetedPreviews, PastTheBudgetTheWindowUsedLongestAgoIsDroppedAndCapturedAgainWhenAskedFor) {
+    static_assert(PreviewService::keptCaptures * captureBytes <= PreviewService::imageBudget);
+    static_assert((PreviewService::keptCaptures + 1) * captureBytes > PreviewService::imageBudget);
+    for (size_t i = 0; i < PreviewService::keptCaptures; ++i) {
+        refresh(record(windows[i]));
+        mac.loop.advance(0.5);
+    }
+    EXPECT_EQ(service.heldBytes(), PreviewService::keptCaptures * captureBytes);
+    // The first window is served from the cache, which counts as a use; the second is then the
+    // one used longest ago.
+    const int before = calls();
+    thumbnails({record(windows[0])});
+    EXPECT_EQ(calls(), before);
+
+    refresh(record(windows.back()));
+    EXPECT_TRUE(held(0));
+    EXPECT_FALSE(held(1));
+    EXPECT_EQ(service.cache.count(id(windows[1])), 0u);
+    EXPECT_EQ(service.lastImages.size(), PreviewService::keptCaptures);
+    EXPECT_LE(service.heldBytes(), PreviewService::imageBudget);
+
+    // Asked for again within the fresh time, the dropped window is captured again, and the third
+    // one makes room for it.
+    const int beforeAgain = calls();
+    EXPECT_EQ(thumbnails({record(windows[1])}).size(), 1u);
+    EXPECT_EQ(calls(), beforeAgain + 2);
+    EXPECT_TRUE(held(1));
+    EXPECT_FALSE(held(2));
+
+    // Pruning and clearing give the budget back.
+    service.prune({id(windows[0])});
+    EXPECT_EQ(service.heldBytes(), captureBytes);
+    service.clear();
+    EXPECT_EQ(service.heldBytes(), 0u);
+}
+
+TEST_F(BudgetedPreviews, ABatchLargerThanTheBudgetHandsOutEveryImageAndKeepsItsFirstWindows) {
+    std::vector<WindowRecord> records;
+    for (uint64_t serial : windows) records.push_back(record(serial));
+    EXPECT_EQ(thumbnails(records).size(), windows.size());
+    for (size_t i = 0; i < PreviewService::keptCaptures; ++i) EXPECT_TRUE(held(i)) << i;
+    EXPECT_FALSE(held(PreviewService::keptCaptures));
+
+    // One image larger than the whole budget is still kept: it is the one used last.
+    const auto tall = mac.desktop.openWindow(200, window("Tall", Rect(0, 0, 240, 6000)));
+    refresh(record(tall));
+    EXPECT_EQ(service.lastImages.size(), 1u);
+    EXPECT_EQ(service.lastImages.count(id(tall)), 1u);
+}

@@ -168,6 +168,7 @@ TEST_F(Switcher, ThePanelShowsCentredAboveTheMiddleAndTakesImagesOfThisActivatio
     EXPECT_EQ(committed, (std::vector<std::string>{"w1"}));
     EXPECT_FALSE(surface->visible);
     EXPECT_FALSE(surface->hasContent);
+    EXPECT_TRUE(switcher.model().thumbnails.empty()) << "the images go with the panel";
     const auto late = pendingLoad;
     key(WindowSwitcher::tabKey, option);
     late({{"w2", {}}});
