@@ -23,6 +23,8 @@ void WeatherPopup::show(TaskbarBarSeam& bar) {
         return;
     }
     weather_.refresh();
+    // A mark that failed to load is tried again with each opening, not with each redraw.
+    mark_.forgetFailure();
     const Size size = surface_->freshContent();
     const Rect anchor = bar.screenFrame(HitTarget::plain(HitTarget::Kind::weather)).value_or(bar.panelFrame());
     surface_->setFrame(ScreenGeometry::popupFrame(size, anchor, PopupAlignment::start(0), store_.settings().edge,

@@ -7,6 +7,7 @@
 #include "app/tray/ClickAwayMonitor.h"
 #include "app/shell/TrayServicesSeam.h"
 #include "app/tray/PopupSurface.h"
+#include "app/tray/RemoteImage.h"
 #include "platform/Events.h"
 #include "platform/Platform.h"
 
@@ -43,12 +44,15 @@ public:
     void openLegalPage();
 
     TaskbarWeather& weather() { return weather_; }
+    // The attribution mark's picture, kept from one opening to the next.
+    RemoteImage& mark() { return mark_; }
     PopupSurface& surface() { return *surface_; }
 
 private:
     platform::Platform platform_;
     SettingsStore& store_;
     TaskbarWeather& weather_;
+    RemoteImage mark_{platform_.http};
     std::unique_ptr<PopupSurface> surface_;
     ClickAwayMonitor clickAway_{*platform_.events};
 };

@@ -144,6 +144,11 @@ void SimMac::load(const Scenario& scenario) {
     location.geocodeDelay = scenario.weather.geocodeDelay;
     location.geocodeError = scenario.weather.geocodeError;
     if (scenario.releaseFeed) http.answers[releaseFeedURL()] = *scenario.releaseFeed;
+    // The weather service's marks are its own pictures, wherever its attribution says they are.
+    if (const auto& attribution = scenario.weather.script.attribution) {
+        if (attribution->markLight) http.answers[*attribution->markLight] = {200, SimWeather::markPicture(false)};
+        if (attribution->markDark) http.answers[*attribution->markDark] = {200, SimWeather::markPicture(true)};
+    }
 }
 
 void SimMac::setMenuBarAutohides(bool autohides, int notifications) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/RunLoop.h"
 #include "platform/Weather.h"
 
@@ -61,6 +63,10 @@ public:
         ++attributionRequests;
         loop_.post([a = script.attribution, completion = std::move(completion)] { completion(a); });
     }
+
+    // The service's attribution mark as a PNG picture for a light or a dark appearance: what
+    // the simulated Mac's web answers at the attribution's mark addresses.
+    static std::string markPicture(bool dark);
 
     Script script;
     int requests = 0;

@@ -23,6 +23,7 @@
 #include "app/tray/DockControl.h"
 #include "app/tray/HiddenIconsPopup.h"
 #include "app/tray/TrayStatus.h"
+#include "app/tray/WeatherPopup.h"
 #include "app/windows/WindowSwitcher.h"
 #include "platform/host/QtAlerts.h"
 #include "platform/host/QtMenus.h"
@@ -70,7 +71,8 @@ enum class Pose {
     quitPrompt,     // Quit after a Dock change: the alert offering to put the Dock back
     hiddenIcons,    // the tray's chevron clicked: the seven menu-bar items not pinned
     quickSettings,  // the quick-settings popup opened from the tray, with its battery row
-    weather,        // the weather popup opened from the centred bar's weather button, its report in
+    weather,        // the weather popup opened from the centred bar's weather button, its report and
+                    // its attribution mark in
     calendar,       // the clock's calendar popup, opened on today
     workspaceSave,  // the alert that saves the windows as a workspace, its field holding "Workspace 1"
     restoreResult,  // the alert after a restore that placed 2 of 3 windows, Notes not found
@@ -692,7 +694,10 @@ bool pose(Program& program, Pose pose) {
             program.mac.advance(1);  // the first report comes in
             if (coordinator.services().weather().status().kind != TaskbarWeatherStatus::Kind::ready) return false;
             coordinator.activate(*seam, HitTarget::plain(HitTarget::Kind::weather), 0);
-            return coordinator.popups().weather().isVisible();
+            // The attribution mark's picture comes from the simulated Mac's web.
+            program.mac.advance(1);
+            auto* popup = dynamic_cast<WeatherPopup*>(&coordinator.popups().weather());
+            return popup && popup->isVisible() && popup->mark().phase() == RemoteImage::Phase::loaded;
         }
         case Pose::statusMenu: return false;  // posed above, without a bar
         case Pose::workspaceSave:

@@ -1,5 +1,8 @@
 #include "app/tray/views/WeatherPanel.h"
 
+#include <cstring>
+
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,16 +21,42 @@ WeatherPanelView::WeatherPanelView(WeatherPopup& popup, SettingsStore& store, co
     setAttribute(Qt::WA_TranslucentBackground);
     weatherChanged_ = popup_.weather().published.connect([this] { relayout(); });
     storeChanged_ = store_.published.connect([this] { relayout(); });
+    markChanged_ = popup_.mark().changed.connect([this] { relayout(); });
+}
+
+std::shared_ptr<const platform::CapturedImage> WeatherPanelView::markPicture(
+    const std::shared_ptr<const std::string>& bytes) {
+    if (bytes == markBytes_) return mark_;
+    markBytes_ = bytes;
+    mark_.reset();
+    if (!bytes) return mark_;
+    // Whatever Qt reads (PNG, JPEG, ...), at one point a pixel.
+    const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size()))
+                             .convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) return mark_;
+    const auto width = static_cast<size_t>(image.width());
+    platform::Pixels pixels(width * static_cast<size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * width, image.constScanLine(y), width * sizeof(uint32_t));
+    mark_ = std::make_shared<const platform::CapturedImage>(
+        platform::CapturedImage{image.width(), image.height(), platform::CapturedPixels(std::move(pixels))});
+    return mark_;
 }
 
 Size WeatherPanelView::relayout() {
     const auto scheme = platform::colorSchemeOf(platform_.appearance);
     const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
     const TaskbarWeather& weather = popup_.weather();
-    const WeatherPanelValues values{weather.report(), weather.status(), weather.markLight(), weather.markDark(),
-                                    weather.legalPage()};
+    WeatherPanelValues values{weather.report(), weather.status(), weather.markLight(), weather.markDark(),
+                              weather.legalPage(), nullptr};
     const auto& settings = store_.settings();
-    layout_ = WeatherPanelRoot::layout(values, ThemeStyle(settings.theme, scheme), reduceTransparency,
+    const ThemeStyle style(settings.theme, scheme);
+    if (const auto address = WeatherPanelRoot::markAddress(values, style)) {
+        RemoteImage& mark = popup_.mark();
+        mark.load(*address);
+        if (mark.phase() == RemoteImage::Phase::loaded) values.mark = markPicture(mark.bytes());
+    }
+    layout_ = WeatherPanelRoot::layout(values, style, reduceTransparency,
                                        settings.temperatureUnit, QtMeasure(), platform_.clock->localeIdentifier(),
                                        platform_.clock->timeZoneIdentifier());
     update();

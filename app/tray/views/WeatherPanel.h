@@ -15,8 +15,9 @@
 namespace tamsel {
 
 // The weather popup's root view: lays out and paints the shared weather in the theme of the
-// settings and the system's appearance, again whenever the weather or the settings change, and
-// hands clicks on its links to the popup.
+// settings and the system's appearance, again whenever the weather, the settings or the
+// attribution mark's picture change, and hands clicks on its links to the popup. It asks the
+// popup for the mark of the appearance and shows its picture once loaded.
 class WeatherPanelView : public QWidget {
 public:
     WeatherPanelView(WeatherPopup& popup, SettingsStore& store, const platform::Platform& platform,
@@ -35,8 +36,13 @@ private:
     WeatherPopup& popup_;
     SettingsStore& store_;
     platform::Platform platform_;
+    // The mark's picture, and the bytes it was made from.
+    std::shared_ptr<const platform::CapturedImage> markPicture(const std::shared_ptr<const std::string>& bytes);
+
     WeatherPanelLayout layout_;
-    Signal<>::ScopedConnection weatherChanged_, storeChanged_;
+    std::shared_ptr<const std::string> markBytes_;
+    std::shared_ptr<const platform::CapturedImage> mark_;
+    Signal<>::ScopedConnection weatherChanged_, storeChanged_, markChanged_;
 };
 
 // The weather popup's panel.

@@ -70,6 +70,11 @@ std::vector<std::string> wrapped(const std::string& text, const FontSpec& font, 
     return lines;
 }
 
+std::optional<std::string> markAddress(const WeatherPanelValues& values, const ThemeStyle& style) {
+    if (!values.legalPage) return std::nullopt;
+    return style.dark ? values.markDark : values.markLight;
+}
+
 WeatherPanelLayout layout(const WeatherPanelValues& values, const ThemeStyle& style, bool reduceTransparency,
                           TemperatureUnit unit, const Measure& measure, const std::string& locale,
                           const std::string& timeZone) {
@@ -165,13 +170,25 @@ WeatherPanelLayout layout(const WeatherPanelValues& values, const ThemeStyle& st
     const Size s = measure.text(settings, linkFont);
     double rowHeight = s.height;
     if (values.legalPage) {
-        l.markAddress = style.dark ? values.markDark : values.markLight;
-        // The mark's picture is not loaded here: its text stands in for it.
-        const std::string mark = tr(" Weather");
-        const Size m = measure.text(mark, linkFont);
-        l.legalLink = Rect(padding, y, m.width, std::max(m.height, 12.0));
-        addWeatherText(d, *l.legalLink, mark, linkFont, style.accent);
-        rowHeight = std::max(rowHeight, l.legalLink->height());
+        l.markAddress = markAddress(values, style);
+        const auto& picture = values.mark;
+        if (l.markAddress && picture && picture->width > 0 && picture->height > 0) {
+            // Scaled to the mark's height, its proportions kept, centred on the row.
+            rowHeight = std::max(rowHeight, markHeight);
+            const double width = markHeight * picture->width / picture->height;
+            l.legalLink = Rect(padding, y + (rowHeight - markHeight) / 2, width, markHeight);
+            ImageItem item;
+            item.frame = *l.legalLink;
+            item.image = picture;
+            d.items.push_back(std::move(item));
+        } else {
+            // The text stands in while the picture loads, when it failed and without one.
+            const std::string mark = tr(" Weather");
+            const Size m = measure.text(mark, linkFont);
+            l.legalLink = Rect(padding, y, m.width, std::max(m.height, markHeight));
+            addWeatherText(d, *l.legalLink, mark, linkFont, style.accent);
+            rowHeight = std::max(rowHeight, l.legalLink->height());
+        }
     }
     l.settingsLink = Rect(width - padding - s.width, y, s.width, s.height);
     addWeatherText(d, l.settingsLink, settings, linkFont, style.accent);

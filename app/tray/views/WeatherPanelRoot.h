@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/taskbar/ThemeStyle.h"
 #include "app/tray/TaskbarWeather.h"
 #include "core/TemperatureUnit.h"
+#include "platform/ScreenCapture.h"
 
 namespace tamsel {
 
@@ -17,6 +19,8 @@ struct WeatherPanelValues {
     std::optional<TaskbarWeather::Report> report;
     TaskbarWeather::Status status;
     std::optional<std::string> markLight, markDark, legalPage;
+    // The picture loaded from the mark's address; none while it loads or when it failed.
+    std::shared_ptr<const platform::CapturedImage> mark;
 };
 
 struct WeatherPanelLayout {
@@ -33,13 +37,17 @@ struct WeatherPanelLayout {
 
 // The pure half of the weather popup's root view: the place, the conditions with the day's high
 // and low and the next hours, or "Weather" with the status line; a divider; the attribution
-// link and "Settings…". 16 pt around, at least 300 pt wide, on the theme's popup background.
+// link (the mark's picture once loaded, its text until then) and "Settings…". 16 pt around, at least 300 pt wide, on the theme's popup background.
 // Frames in the popup's space, origin top left.
 namespace WeatherPanelRoot {
 
 inline constexpr double padding = 16;
 inline constexpr double minWidth = 300;
 inline constexpr double statusWidth = 280;
+inline constexpr double markHeight = 12;
+
+// The attribution mark's address for the appearance; none without a legal page to link to.
+std::optional<std::string> markAddress(const WeatherPanelValues& values, const ThemeStyle& style);
 
 WeatherPanelLayout layout(const WeatherPanelValues& values, const ThemeStyle& style, bool reduceTransparency,
                           TemperatureUnit unit, const Measure& measure, const std::string& locale,

@@ -28,8 +28,10 @@
 #include "app/tray/CalendarPopup.h"
 #include "app/tray/QuickSettingsPopup.h"
 #include "app/tray/TrayStatus.h"
+#include "app/tray/WeatherPopup.h"
 #include "app/tray/views/CalendarPanel.h"
 #include "app/tray/views/QuickSettingsPanel.h"
+#include "app/tray/views/WeatherPanel.h"
 #include "core/ResourceMeterText.h"
 #include "platform/sim/view/ScreenPainter.h"
 #include "platform/sim/view/SimScreenView.h"
@@ -561,6 +563,25 @@ TEST_F(LaunchedProgram, TheSearchInItsOwnPanelTakesTheKeyboardEachTimeItOpens) {
         desktop.activate(desktop.programPID());
         run.mac.advance(1);
     }
+}
+
+// The simulated weather service's attribution names its marks, which the simulated Mac's web
+// serves: the popup shows the picture once it came.
+TEST_F(LaunchedProgram, TheWeatherPopupShowsTheServicesMarkOnceItsPictureCame) {
+    launch([](TaskbarSettings& s) {
+        s.weatherEnabled = true;
+        s.weatherPlace = WeatherPlace{"Seoul", 37.566, 126.978};
+    });
+    run.mac.advance(1);
+    press(HitTarget::Kind::weather);
+    auto& popup = dynamic_cast<WeatherPopup&>(run.delegate.coordinator.popups().weather());
+    ASSERT_TRUE(popup.isVisible());
+    WeatherPanelView& view = *dynamic_cast<WeatherPanel&>(popup.surface()).view();
+    EXPECT_TRUE(view.lastLayout().content.itemsOf<ImageItem>().empty()) << "its text while it loads";
+    run.mac.advance(1);
+    const auto marks = view.lastLayout().content.itemsOf<ImageItem>();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].frame.height(), WeatherPanelRoot::markHeight);
 }
 
 // The Start button opens the menu against the bar with the typing in its own field; Return

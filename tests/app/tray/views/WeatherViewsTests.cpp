@@ -1,11 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/shell/SettingsStore.h"
+#include "app/shell/support/DiagnosticsCenter.h"
+#include "app/tray/TaskbarWeather.h"
+#include "app/tray/WeatherPopup.h"
+#include "app/tray/views/WeatherPanel.h"
 #include "app/tray/views/WeatherPanelRoot.h"
 #include "core/WeatherFormat.h"
+#include "platform/host/QtHttp.h"
+#include "platform/sim/SimWeather.h"
 #include "tests/app/taskbar/FixedMeasure.h"
+#include "tests/app/taskbar/QtTestApp.h"
+#include "tests/support/InertBar.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/SimFixture.h"
 
 namespace tamsel::test {
 namespace {
@@ -14,6 +27,11 @@ std::vector<std::string> weatherTexts(const WeatherPanelLayout& l) {
     std::vector<std::string> result;
     for (const auto& t : l.content.itemsOf<TextItem>()) result.push_back(t.text);
     return result;
+}
+
+bool showsMarkText(const WeatherPanelLayout& l) {
+    const auto texts = weatherTexts(l);
+    return std::find(texts.begin(), texts.end(), " Weather") != texts.end();
 }
 
 }  // namespace
@@ -84,6 +102,133 @@ TEST(WeatherPanelRoot, AReportWithItsHoursOrAStatusAboveTheLinks) {
     EXPECT_EQ(l.legalLink->minY(), l.settingsLink.minY());
     EXPECT_EQ(l.markAddress, "https://example.com/dark.png") << "the mark for the dark appearance";
     EXPECT_EQ(l.content.itemsOf<SymbolItem>().size(), 3u) << "the conditions and one per hour";
+}
+
+TEST(WeatherPanelRoot, TheMarksPictureOnceLoadedIsTwelvePointsHighAndLinksTheLegalPage) {
+    const FixedMeasure measure;
+    const ThemeStyle light(TaskbarTheme::windows11, platform::ColorScheme::light);
+    WeatherPanelValues values;
+    values.legalPage = "https://example.com/legal";
+    values.markLight = "https://example.com/light.png";
+    values.mark = std::make_shared<const platform::CapturedImage>(
+        platform::CapturedImage{174, 36, platform::CapturedPixels(platform::Pixels(174 * 36, 0xFF000000))});
+    WeatherPanelLayout l = WeatherPanelRoot::layout(values, light, false, TemperatureUnit::celsius, measure, "en_US", "UTC");
+    EXPECT_FALSE(showsMarkText(l));
+    const auto images = l.content.itemsOf<ImageItem>();
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].frame.height(), WeatherPanelRoot::markHeight);
+    EXPECT_DOUBLE_EQ(images[0].frame.width(), 12.0 * 174 / 36) << "its proportions kept";
+    ASSERT_TRUE(l.legalLink);
+    EXPECT_EQ(*l.legalLink, images[0].frame);
+    EXPECT_EQ(images[0].frame.minX(), WeatherPanelRoot::padding);
+    EXPECT_NEAR(images[0].frame.midY(), l.settingsLink.midY(), 0.5) << "centred on the row";
+
+    // A picture with no pixels, or no address for the appearance: the text again.
+    values.mark = std::make_shared<const platform::CapturedImage>();
+    EXPECT_TRUE(showsMarkText(WeatherPanelRoot::layout(values, light, false, TemperatureUnit::celsius, measure, "en_US", "UTC")));
+    const ThemeStyle dark(TaskbarTheme::windows11, platform::ColorScheme::dark);
+    EXPECT_EQ(WeatherPanelRoot::markAddress(values, dark), std::nullopt);
+    values.legalPage.reset();
+    EXPECT_EQ(WeatherPanelRoot::markAddress(values, light), std::nullopt) << "no link, no mark";
+}
+
+// The popup's own panel, whose mark is loaded over this machine's HTTP from a loopback server.
+struct WeatherPanelTest : SimTest {
+    QApplication& qt = qtTestApp();
+    DiagnosticsCenter diagnostics{mac.platform()};
+    SettingsStore store{mac.platform(), diagnostics};
+    TaskbarWeather weather{mac.platform(), store, diagnostics};
+    host::QtHttp http{mac.loop};
+    LoopbackHttpServer server;
+    WeatherPanel* panel = nullptr;
+    std::unique_ptr<WeatherPopup> popup;
+    InertBar bar;
+
+    WeatherPanelTest() {
+        bar.info.screen = mac.desktop.screens().front();
+        mac.weather.script.current = {21.4, "cloud.fill", "Cloudy"};
+        mac.weather.script.attribution = platform::WeatherAttribution{
+            server.base() + "/mark-light.png", server.base() + "/mark-dark.png", "https://example.com/legal"};
+        auto s = store.settings();
+        s.weatherEnabled = true;
+        s.weatherPlace = WeatherPlace{"Seoul", 37.5, 127};
+        store.setSettings(s);
+        platform::Platform platform = mac.platform();
+        platform.http = &http;
+        popup = std::make_unique<WeatherPopup>(platform, store, weather, [this, platform](WeatherPopup& shown) {
+            auto made = std::make_unique<WeatherPanel>(platform, store, shown);
+            panel = made.get();
+            return made;
+        });
+    }
+    ~WeatherPanelTest() override { popup->close(); }
+
+    // Opens the popup with the report in; the mark is asked for then.
+    const WeatherPanelLayout& open() {
+        popup->show(bar);
+        mac.loop.advance(1);
+        return panel->view()->lastLayout();
+    }
+    bool markLoadEnded() {
+        return awaitOnMain(mac.loop, [&] { return popup->mark().phase() != RemoteImage::Phase::loading; });
+    }
+};
+
+TEST_F(WeatherPanelTest, TheMarkIsLoadedFromItsAddressAndDrawnOnceLoadedWithItsTextStandingInMeanwhile) {
+    server.script("/mark-light.png", {{200, sim::SimWeather::markPicture(false)}});
+    EXPECT_TRUE(showsMarkText(open())) << "while it loads";
+    ASSERT_TRUE(markLoadEnded());
+    const WeatherPanelLayout& loaded = panel->view()->lastLayout();
+    EXPECT_FALSE(showsMarkText(loaded));
+    const auto images = loaded.content.itemsOf<ImageItem>();
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].frame.height(), WeatherPanelRoot::markHeight);
+    EXPECT_DOUBLE_EQ(images[0].frame.width(), 12.0 * 174 / 36);
+    EXPECT_EQ(server.count("/mark-light.png"), 1);
+
+    // Opened again, the picture is there at once, without asking again.
+    popup->close();
+    popup->show(bar);
+    EXPECT_EQ(panel->view()->lastLayout().content.itemsOf<ImageItem>().size(), 1u);
+    EXPECT_EQ(server.count("/mark-light.png"), 1);
+
+    // The dark appearance loads its own mark.
+    popup->close();
+    server.script("/mark-dark.png", {{200, sim::SimWeather::markPicture(true)}});
+    mac.setColorScheme(platform::ColorScheme::dark);
+    popup->show(bar);
+    EXPECT_TRUE(showsMarkText(panel->view()->lastLayout()));
+    ASSERT_TRUE(markLoadEnded());
+    EXPECT_EQ(panel->view()->lastLayout().content.itemsOf<ImageItem>().size(), 1u);
+    EXPECT_EQ(server.count("/mark-dark.png"), 1);
+}
+
+TEST_F(WeatherPanelTest, AMarkThatFailsToLoadLeavesItsTextAndIsAskedForAgainAtTheNextOpening) {
+    const struct {
+        const char* what;
+        LoopbackHttpServer::Answer answer;
+    } cases[] = {
+        {"not found", {404, "no such picture"}},
+        {"the connection dropped", {200, "", LoopbackHttpServer::Answer::Fault::drop}},
+        // Loaded, but nothing to draw: not asked for again.
+        {"not a picture", {200, "<html>hello</html>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.script("/mark-light.png", {c.answer});
+        const int before = server.count("/mark-light.png");
+        popup->close();
+        open();
+        ASSERT_TRUE(markLoadEnded());
+        const int asked = server.count("/mark-light.png");
+        EXPECT_GT(asked, before) << "asked for at this opening";
+        // Redrawing on the failure asks for nothing more while the popup stays open.
+        mac.loop.advance(1);
+        awaitOnMain(mac.loop, [] { return false; }, 0.2);
+        EXPECT_EQ(server.count("/mark-light.png"), asked);
+        EXPECT_TRUE(showsMarkText(panel->view()->lastLayout()));
+        EXPECT_TRUE(panel->view()->lastLayout().content.itemsOf<ImageItem>().empty());
+    }
 }
 
 }  // namespace tamsel::test
