@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include <rapidjson/reader.h>
-#include <unicode/utf8.h>
 
 #include "core/Json.h"
 #include "core/Text.h"
@@ -52,28 +50,6 @@ Json entryJson(const DockMenuEntry& e) {
                 {"checked", e.checked},
                 {"isSeparator", e.isSeparator},
                 {"children", std::move(children)}};
-}
-
-// Whether the text is well-formed UTF-8: no stray, overlong or surrogate sequences. Checked
-// once ahead of the reader, which checks byte by byte; runs of plain ASCII pass eight at a time.
-bool wellFormedUtf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int64_t>(text.size());
-    int64_t at = 0;
-    while (at < length) {
-        if (at + 8 <= length) {
-            uint64_t word;
-            std::memcpy(&word, bytes + at, sizeof word);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                at += 8;
-                continue;
-            }
-        }
-        UChar32 c;
-        U8_NEXT(bytes, at, length, c);
-        if (c < 0) return false;
-    }
-    return true;
 }
 
 // Reads the stored cache straight from the parser's events into records, in one pass and
@@ -457,7 +433,7 @@ std::optional<std::map<std::string, DockCacheRecord>> decodeCache(std::string_vi
     if (stored.starts_with("\xEF\xBB\xBF")) stored.remove_prefix(3);
     // A NUL byte ends the text, as it does for the tree's library.
     stored = stored.substr(0, stored.find('\0'));
-    if (!wellFormedUtf8(stored)) return std::nullopt;
+    if (!Text::isWellFormedUTF8(stored)) return std::nullopt;
     DockCacheReader handler(stored.find("\\u") != std::string_view::npos);
     // Read in place: texts are unescaped where they stand, each then copied once into its record.
     std::string buffer(stored);

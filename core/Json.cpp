@@ -1,5 +1,11 @@
 #include "core/Json.h"
 
+#include <algorithm>
+
+#include <rapidjson/reader.h>
+
+#include "core/Text.h"
+
 namespace tamsel {
 
 namespace {
@@ -96,11 +102,105 @@ ParsedJson<J> parseText(std::string_view text) {
     }
 }
 
+// Builds the tree from RapidJSON's reader, which passes texts through without judging their
+// bytes and hands numbers over as written, so that each damaged value can be discarded on its
+// own. The containers being filled are held by address: a parent gains no other element while
+// its last one is open, so the addresses stay good.
+class TolerantBuilder final : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TolerantBuilder> {
+public:
+    Json root;
+
+    bool Null() { return add(nullptr); }
+    bool Bool(bool value) { return add(value); }
+    // Read as `parse` reads it: a whole number that no 64-bit integer holds becomes a double.
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        return add(Json::parse(std::string_view(text, length), nullptr, false));
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        const std::string_view value(text, length);
+        return add(Text::isWellFormedUTF8(value) ? Json(std::string(value)) : Json(Json::value_t::discarded));
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        const std::string_view key(text, length);
+        keyDamaged_ = !Text::isWellFormedUTF8(key);
+        key_ = keyDamaged_ ? Text::mendedUTF8(key) : std::string(key);
+        return true;
+    }
+    bool StartObject() { return open(Json::object()); }
+    bool StartArray() { return open(Json::array()); }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+
+private:
+    struct Open {
+        Json* value;
+        bool discardWhenClosed;  // its key was damaged
+    };
+
+    // Where the next value goes; whether its key was damaged.
+    std::pair<Json*, bool> slot() {
+        if (open_.empty()) return {&root, false};
+        Json& parent = *open_.back().value;
+        if (parent.is_array()) {
+            parent.push_back(nullptr);
+            return {&parent.back(), false};
+        }
+        return {&parent[key_], keyDamaged_};
+    }
+    bool add(Json value) {
+        auto [at, damaged] = slot();
+        *at = damaged ? Json(Json::value_t::discarded) : std::move(value);
+        return true;
+    }
+    bool open(Json empty) {
+        if (open_.size() >= static_cast<size_t>(maxDepth)) return false;
+        auto [at, damaged] = slot();
+        *at = std::move(empty);
+        open_.push_back({at, damaged});
+        return true;
+    }
+    bool close() {
+        const Open closed = open_.back();
+        open_.pop_back();
+        if (closed.discardWhenClosed) *closed.value = Json(Json::value_t::discarded);
+        return true;
+    }
+
+    std::vector<Open> open_;
+    std::string key_;
+    bool keyDamaged_ = false;
+};
+
+// A text holding more numbers too large for a double than this is refused: each costs a reading
+// of the whole text.
+constexpr size_t maxTooLargeNumbers = 64;
+
 }  // namespace
 
 namespace JsonText {
 ParsedJson<Json> parse(std::string_view text) { return parseText<Json>(text); }
 ParsedJson<OrderedJson> parseOrdered(std::string_view text) { return parseText<OrderedJson>(text); }
+
+std::optional<Json> parseTolerant(std::string_view text) {
+    // A leading byte order mark is passed over, as `parse` does. The reader takes a NUL byte
+    // for the end of the text, which would pass over what follows it unseen.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    std::string terminated(text);
+    // The reader stops at a number too large for a double. It is read again with that number
+    // written as a text that is no UTF-8, which is discarded as any such text is.
+    for (size_t tooLarge = 0;; ++tooLarge) {
+        rapidjson::StringStream stream(terminated.c_str());
+        TolerantBuilder builder;
+        rapidjson::Reader reader;
+        const auto result = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(stream, builder);
+        if (!result.IsError()) return std::move(builder.root);
+        if (result.Code() != rapidjson::kParseErrorNumberTooBig || tooLarge == maxTooLargeNumbers) return std::nullopt;
+        const size_t start = result.Offset();
+        const size_t length = std::min(terminated.find_first_not_of("+-0123456789.eE", start), terminated.size()) - start;
+        terminated.replace(start, length, "\"\xFF\"" + std::string(length > 3 ? length - 3 : 0, ' '));
+    }
+}
 }  // namespace JsonText
 
 namespace DefaultsJson {

@@ -37,6 +37,13 @@ struct ParsedJson {
 namespace JsonText {
 ParsedJson<Json> parse(std::string_view text);
 ParsedJson<OrderedJson> parseOrdered(std::string_view text);
+
+// Reads text that `parse` refuses because of damaged values, so that a reader can keep the
+// rest: a text that is not well-formed UTF-8 or a number beyond what a double holds becomes a
+// discarded value where it stands, and a member whose key is damaged keeps its place with the
+// key mended (U+FFFD for each bad byte) and its value discarded. Anything else that is no JSON
+// (broken structure, nesting too deep) gives nothing, as `parse` does.
+std::optional<Json> parseTolerant(std::string_view text);
 }  // namespace JsonText
 
 // Compact JSON as kept in the user defaults: dates are seconds since 2001, optionals omitted.

@@ -1,6 +1,8 @@
 #include "core/Text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include <unicode/brkiter.h>
@@ -9,6 +11,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 
 namespace tamsel::Text {
 
@@ -86,6 +89,32 @@ std::string trimmed(std::string_view text, Pred pred) {
 
 bool isASCII(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Runs of plain ASCII pass eight bytes at a time: stored texts are mostly ASCII.
+bool isWellFormedUTF8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int64_t>(text.size());
+    int64_t at = 0;
+    while (at < length) {
+        if (at + 8 <= length) {
+            uint64_t word;
+            std::memcpy(&word, bytes + at, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                at += 8;
+                continue;
+            }
+        }
+        UChar32 c;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+std::string mendedUTF8(std::string_view text) {
+    if (isWellFormedUTF8(text)) return std::string(text);
+    return toUtf8(fromUtf8(text));
 }
 
 std::string nfc(std::string_view text) { return toUtf8(normalize(fromUtf8(text), true)); }

@@ -13,6 +13,10 @@ namespace Text {
 
 // Every byte below 0x80: such text is already in every normal form and caseless past A-Z.
 bool isASCII(std::string_view text);
+// Well-formed UTF-8: no stray, overlong or surrogate sequences.
+bool isWellFormedUTF8(std::string_view text);
+// The text with each ill-formed sequence replaced by U+FFFD.
+std::string mendedUTF8(std::string_view text);
 
 std::string nfc(std::string_view text);
 std::string nfd(std::string_view text);

@@ -104,6 +104,46 @@ TEST(Json, OutsideTextThatIsNoValueGivesOneMessageAndNeverThrows) {
     EXPECT_TRUE(good.error.empty());
 }
 
+// Damaged values are discarded where they stand and everything around them is read; text that
+// is not JSON for any other reason is refused as by the strict reader.
+TEST(Json, TheTolerantReaderDiscardsOnlyDamagedValues) {
+    const auto read = JsonText::parseTolerant(
+        "\xEF\xBB\xBF{\"good\": [1, -2, 0.25, \"윈도우\", true, null, {}],"
+        " \"text\": [\"a\\u00e9\", \"b\xff\", \"c\\udc00\"],"
+        " \"k\xc0" "ey\": {\"inside\": 1},"
+        " \"numbers\": [18446744073709551615, 18446744073709551616, 1e400, -1" + std::string(400, '0') + "],"
+        " \"nested\": {\"deep\": [\"\xed\xa0\x80\"]}}");
+    ASSERT_TRUE(read);
+    const Json& json = *read;
+    EXPECT_EQ(json.at("good"), Json::parse(R"([1, -2, 0.25, "윈도우", true, null, {}])"));
+    EXPECT_EQ(json.at("text")[0], "a\u00e9");
+    EXPECT_TRUE(json.at("text")[1].is_discarded());
+    EXPECT_TRUE(json.at("text")[2].is_discarded()) << "a lone low surrogate is no text either";
+    EXPECT_TRUE(json.at("k\uFFFDey").is_discarded()) << "a damaged key keeps its place, mended";
+    EXPECT_EQ(json.at("numbers")[0].get<uint64_t>(), 18446744073709551615u);
+    EXPECT_TRUE(json.at("numbers")[1].is_number_float()) << "as the strict reader reads it";
+    EXPECT_TRUE(json.at("numbers")[2].is_discarded());
+    EXPECT_TRUE(json.at("numbers")[3].is_discarded());
+    EXPECT_TRUE(json.at("nested").at("deep")[0].is_discarded());
+    EXPECT_EQ(json.size(), 5u);
+
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case refused[] = {
+        {"empty", ""},
+        {"broken structure", "{\"a\": [1, \"\xff\""},
+        {"a stray byte outside any text", "{\"a\": 1\xff}"},
+        {"what follows the value", "{\"a\": 1} x"},
+        {"a NUL byte", std::string("{\"a\": 1}\0{", 10)},
+        {"nested too deeply", std::string(257, '[') + std::string(257, ']')},
+    };
+    for (const auto& c : refused) EXPECT_FALSE(JsonText::parseTolerant(c.text)) << c.what;
+    EXPECT_TRUE(JsonText::parseTolerant(std::string(256, '[') + std::string(256, ']')));
+    EXPECT_TRUE(JsonText::parseTolerant("\"\xff\"")->is_discarded());
+}
+
 // A value nested far deeper than any file of ours is refused whole rather than built: copying
 // or printing it would recurse once per level and run out of stack.
 TEST(Json, OutsideTextNestedTooDeeplyIsRefused) {

@@ -23,6 +23,27 @@ TEST(Text, FinderOrderComparesNumbersAsNumbersAndIgnoresCase) {
     EXPECT_EQ(Text::localizedCaseInsensitiveCompare("Safari", "safari"), 0);
 }
 
+TEST(Text, WellFormedUTF8AndItsMending) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool wellFormed;
+        std::string mended;
+    };
+    const Case cases[] = {
+        {"ascii longer than a word", "abcdefghijklmnop", true, "abcdefghijklmnop"},
+        {"hangul", "윈도우", true, "윈도우"},
+        {"a stray byte after ascii", "abcdefgh\xff", false, "abcdefgh\uFFFD"},
+        {"a cut sequence", "\xEC\x9C", false, "\uFFFD"},
+        {"an overlong slash", "\xC0\xAF", false, "\uFFFD\uFFFD"},
+        {"a surrogate", "\xED\xB0\x80", false, "\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text::isWellFormedUTF8(c.text), c.wellFormed) << c.what;
+        EXPECT_EQ(Text::mendedUTF8(c.text), c.mended) << c.what;
+    }
+}
+
 TEST(Text, CaseMappingAndInsensitiveContains) {
     EXPECT_EQ(Text::lowercased("É"), "é");
     EXPECT_NE(Text::lowercased("é"), Text::lowercased("e"));
