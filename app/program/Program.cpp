@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/Text.h"
 #include "platform/Application.h"
 #include "platform/FileSystem.h"
 
@@ -11,6 +12,16 @@ namespace {
 
 ProgramMac& loaded(ProgramMac& mac, const sim::Scenario& scenario) {
     mac.load(scenario);
+    return mac;
+}
+
+// What the preferences file sets aside or cannot save is logged and told as every other stored
+// file's, from before anything reads it.
+ProgramMac& reporting(ProgramMac& mac, DiagnosticsCenter& diagnostics) {
+    mac.defaults().reportTo([&diagnostics](const std::string& message) { diagnostics.warning(message); },
+                            [&diagnostics](const std::string& path, const std::string& cause) {
+                                diagnostics.saveFailed(Text::lastPathComponent(path), cause);
+                            });
     return mac;
 }
 
@@ -39,7 +50,7 @@ Program::Program(ProgramMac::Presentation presentation, std::optional<std::files
                  const sim::Scenario& scenario, ProgramMac::Runtime runtime)
     : mac(presentation, std::move(home), runtime),
       diagnostics(loaded(mac, scenario).platform(), echoWarning),
-      factory(mac.platform(), diagnostics),
+      factory(reporting(mac, diagnostics).platform(), diagnostics),
       delegate(mac.platform(), diagnostics, factory, [this](MainMenu menu) {
           if (onMainMenu) onMainMenu(menu);
       }) {

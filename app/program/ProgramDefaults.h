@@ -18,6 +18,11 @@ public:
                     host::FileDefaults::PathDescriber describe = {})
         : own_(files, ownDomain, std::move(describe)), ownName_(std::move(ownDomain)), system_(system) {}
 
+    // Where the program's own domain tells what it set aside and what it could not save.
+    void reportTo(host::FileDefaults::Warn warn, host::FileDefaults::SaveFailed saveFailed) {
+        own_.reportTo(std::move(warn), std::move(saveFailed));
+    }
+
     platform::UserDefaults& standard() override { return own_.standard(); }
     platform::UserDefaults& domain(std::string_view name) override {
         return name == ownName_ ? own_.standard() : system_.domain(name);

@@ -51,6 +51,8 @@ public:
     void load(const sim::Scenario& scenario);
     platform::Platform platform();
     sim::SimMac& mac() { return *mac_; }
+    // The program's own defaults, kept in files.
+    ProgramDefaults& defaults() { return defaults_; }
 
     // Moves the virtual clock on by `seconds`, running the background work that is waiting
     // first and after each due item, in steps of at most `step` seconds. Live, the background

@@ -128,15 +128,17 @@ public:
         synchronize();
     }
     bool synchronize() override {
+        std::string failure = keptBack_;
         // The unreadable file still stands where the domain would be written.
-        if (keptBack_) return false;
-        const auto slash = path_.rfind('/');
-        (void)files_.createDirectory(path_.substr(0, slash));
-        const auto written = files_.writeAtomically(path_, text());
-        // One warning for a run of saves failing the same way.
-        if (!written && written.error != lastFailure_) owner_.warn("defaults not saved: " + written.error);
-        lastFailure_ = written.ok ? std::string() : written.error;
-        return written.ok;
+        if (keptBack_.empty()) {
+            const auto slash = path_.rfind('/');
+            (void)files_.createDirectory(path_.substr(0, slash));
+            failure = files_.writeAtomically(path_, text()).error;
+        }
+        // One report for a run of saves failing the same way.
+        if (!failure.empty() && failure != lastFailure_) owner_.saveFailed(path_, failure);
+        lastFailure_ = failure;
+        return failure.empty();
     }
 
 private:
@@ -179,7 +181,7 @@ private:
             owner_.warn("unreadable defaults " + owner_.describe(path_) + " kept as " + owner_.describe(*aside));
             return;
         }
-        keptBack_ = true;
+        keptBack_ = "the unreadable file could not be set aside: " + moved.error;
         owner_.warn("unreadable defaults " + owner_.describe(path_) +
                     " could not be set aside, so changes to them are not saved this run: " + moved.error);
     }
@@ -190,14 +192,25 @@ private:
     std::map<std::string, PropertyValue, std::less<>> values_;
     // The stored text of each member saved since it last changed.
     std::map<std::string, std::string, std::less<>> encoded_;
-    bool keptBack_ = false;
+    // Why nothing is written this run: the unreadable file could not be moved aside.
+    std::string keptBack_;
     std::string lastFailure_;
 };
 
-FileDefaults::FileDefaults(platform::FileSystem& files, std::string standardDomain, PathDescriber describe, Warn warn)
-    : files_(files), describe_(std::move(describe)), warn_(std::move(warn)), standardName_(std::move(standardDomain)) {}
+FileDefaults::FileDefaults(platform::FileSystem& files, std::string standardDomain, PathDescriber describe, Warn warn,
+                           SaveFailed saveFailed)
+    : files_(files),
+      describe_(std::move(describe)),
+      warn_(std::move(warn)),
+      saveFailed_(std::move(saveFailed)),
+      standardName_(std::move(standardDomain)) {}
 
 FileDefaults::~FileDefaults() = default;
+
+void FileDefaults::reportTo(Warn warn, SaveFailed saveFailed) {
+    warn_ = std::move(warn);
+    saveFailed_ = std::move(saveFailed);
+}
 
 std::string FileDefaults::describe(const std::string& path) const {
     return "\"" + (describe_ ? describe_(path) : path) + "\"";
@@ -206,6 +219,11 @@ std::string FileDefaults::describe(const std::string& path) const {
 void FileDefaults::warn(const std::string& message) const {
     if (warn_) warn_(message);
     else std::fprintf(stderr, "Tamsel: %s\n", message.c_str());
+}
+
+void FileDefaults::saveFailed(const std::string& path, const std::string& cause) const {
+    if (saveFailed_) saveFailed_(path, cause);
+    else warn("defaults not saved: " + cause);
 }
 
 platform::UserDefaults& FileDefaults::domain(std::string_view name) {

@@ -20,13 +20,20 @@ class FileDefaults final : public platform::UserDefaultsSystem {
 public:
     // Where a path of the file system lies on this machine, for messages.
     using PathDescriber = std::function<std::string(const std::string&)>;
-    // Takes each warning: a file set aside, a failed save.
+    // Takes each warning: a file set aside.
     using Warn = std::function<void(const std::string&)>;
+    // Takes a domain file that could not be written (its path) and the cause; told again only
+    // when a later save fails another way.
+    using SaveFailed = std::function<void(const std::string& path, const std::string& cause)>;
 
     // Without a describer messages name the path itself; without `warn` they go to standard
-    // error.
-    FileDefaults(platform::FileSystem& files, std::string standardDomain, PathDescriber describe = {}, Warn warn = {});
+    // error; without `saveFailed` a failed save is a warning.
+    FileDefaults(platform::FileSystem& files, std::string standardDomain, PathDescriber describe = {}, Warn warn = {},
+                 SaveFailed saveFailed = {});
     ~FileDefaults() override;
+
+    // Where warnings and failed saves go from now on, for an owner made after the defaults.
+    void reportTo(Warn warn, SaveFailed saveFailed);
 
     platform::UserDefaults& standard() override { return domain(standardName_); }
     platform::UserDefaults& domain(std::string_view name) override;
@@ -35,10 +42,12 @@ private:
     class Domain;
     std::string describe(const std::string& path) const;
     void warn(const std::string& message) const;
+    void saveFailed(const std::string& path, const std::string& cause) const;
 
     platform::FileSystem& files_;
     PathDescriber describe_;
     Warn warn_;
+    SaveFailed saveFailed_;
     std::string standardName_;
     std::map<std::string, std::unique_ptr<Domain>, std::less<>> domains_;
 };

@@ -76,6 +76,7 @@ enum class Pose {
     calendar,       // the clock's calendar popup, opened on today
     workspaceSave,  // the alert that saves the windows as a workspace, its field holding "Workspace 1"
     restoreResult,  // the alert after a restore that placed 2 of 3 windows, Notes not found
+    saveFailed,     // a workspace saved while Application Support refuses writes: the alert saying so
     taskbarMenu,    // the taskbar menu, opened by a right click on the clock
     startButtonMenu,  // the Start button's menu, opened by a right click on it
     appButtonMenu,  // Safari's button menu: its jump-list files, its cached Tasks and its windows
@@ -211,6 +212,8 @@ const Shot shots[] = {
      DisplayMode::mainOnly, Pose::workspaceSave},
     {"restore-result.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::restoreResult},
+    {"save-failed.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::saveFailed},
     {"settings-general.png", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::settingsGeneral},
     {"settings-general-dark.png", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
@@ -713,6 +716,16 @@ bool pose(Program& program, Pose pose) {
             arrangement.showWorkspaceRestoreResult(2, 3, {"Notes"}, 0, WorkspaceSnapshot{});
             return !mac.alerts.shown.empty() && mac.alerts.shown.back().messageText == "Placed 2 of 3 windows";
         }
+        case Pose::saveFailed: {
+            sim::SimMac& mac = program.mac.mac();
+            mac.files.refuseWrites(*mac.files.applicationSupportDirectory() + "/Tamsel");
+            mac.alerts.answer(0, false, "Desk");  // Save
+            mac.alerts.answer(0);
+            program.delegate.coordinator.arrangement().saveWorkspaceDialog();
+            program.mac.advance(0.1);
+            return !mac.alerts.shown.empty() &&
+                   mac.alerts.shown.back().messageText == "Tamsel could not save “workspaces.json”";
+        }
         case Pose::onboardingTheme:
         case Pose::onboardingLayout:
         case Pose::onboardingDock:
@@ -896,7 +909,7 @@ QImage take(const sim::Scenario& scenario, const Shot& shot) {
     // in the upper part of the main display.
     host::QtAlerts::Box alert;
     if (posed && (shot.pose == Pose::quitPrompt || shot.pose == Pose::workspaceSave ||
-                  shot.pose == Pose::restoreResult)) {
+                  shot.pose == Pose::restoreResult || shot.pose == Pose::saveFailed)) {
         alert = host::QtAlerts::build(mac.alerts.shown.back());
         alert.box->ensurePolished();
         alert.box->adjustSize();

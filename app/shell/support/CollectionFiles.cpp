@@ -19,7 +19,7 @@ void saveJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics, c
 void saveJSONText(platform::FileSystem& files, DiagnosticsCenter& diagnostics, std::string_view text,
                   std::string_view fileName) {
     const auto written = files.writeAtomically(pathOf(files, fileName), text);
-    if (!written) diagnostics.warning("could not save " + std::string(fileName) + ": " + written.error);
+    if (!written) diagnostics.saveFailed(std::string(fileName), written.error);
 }
 
 std::optional<Json> loadJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics,

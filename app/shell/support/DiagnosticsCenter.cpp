@@ -51,6 +51,11 @@ void DiagnosticsCenter::logError(std::string_view message) {
     platform_.systemLog->write(Format::string("Tamsel: %@", {message}));
 }
 
+void DiagnosticsCenter::saveFailed(const std::string& fileName, const std::string& cause) {
+    warning("could not save " + fileName + ": " + cause);
+    failedSaves_.tell(fileName, cause);
+}
+
 std::map<std::string, int64_t> DiagnosticsCenter::eventCounts() const {
     return readCounts(platform_.defaults->standard()).counts;
 }

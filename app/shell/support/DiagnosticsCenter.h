@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/shell/support/FailedSaves.h"
 #include "core/DiagnosticsLog.h"
 #include "core/OrrinEvent.h"
 #include "platform/Platform.h"
@@ -37,6 +38,10 @@ public:
     // to the system log.
     void logError(std::string_view message);
 
+    // A file that could not be written: logged as a warning ("could not save <file>: <cause>")
+    // and told to the user in an alert, once per file while the program runs.
+    void saveFailed(const std::string& fileName, const std::string& cause);
+
     // Counts the event under "diagnostics.eventCounts" and logs it at level event, as its raw
     // value followed by a space and the detail when there is one. With `once`, an event counted
     // before is neither counted nor logged again.
@@ -60,6 +65,7 @@ private:
 
     platform::Platform platform_;
     Echo echo_;
+    FailedSaves failedSaves_{platform_};
 };
 
 }  // namespace tamsel

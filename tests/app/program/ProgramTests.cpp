@@ -878,6 +878,56 @@ TEST_F(LaunchedProgram, AltTabOnTheSimulatedScreenSwitchesToTheWindowUsedBefore)
     EXPECT_TRUE(run.delegate.coordinator.services().switcher().isEnabled);
 }
 
+// With folders that refuse writes, a saved workspace and a changed setting stay in memory, and
+// the user is told once for each file, naming it and the cause; each failure is logged.
+TEST_F(LaunchedProgram, SavesThatFailAreToldOncePerFileWhileTheChangesStay) {
+    launch();
+    auto& mac = run.mac.mac();
+    mac.alerts.onUnexpected = [](const std::string& what) { ADD_FAILURE() << "unexpected " << what; };
+    const std::string support = "/Users/tester/Library/Application Support/Tamsel";
+    mac.files.refuseWrites(support);
+    mac.files.refuseWrites("/Users/tester/Library/Preferences");
+    auto& coordinator = run.delegate.coordinator;
+    auto titles = [&] {
+        std::vector<std::string> shown;
+        for (const auto& alert : mac.alerts.shown) shown.push_back(alert.messageText);
+        return shown;
+    };
+
+    mac.alerts.answer(0, false, "Desk");
+    mac.alerts.answer(0);
+    coordinator.arrangement().saveWorkspaceDialog();
+    run.mac.advance(0.1);
+    mac.alerts.answer(0, false, "Desk 2");
+    coordinator.arrangement().saveWorkspaceDialog();
+    run.mac.advance(0.1);
+    const auto& snapshots = coordinator.services().workspaces().snapshots.get();
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots[1].name, "Desk 2");
+    EXPECT_FALSE(mac.files.exists(support + "/workspaces.json"));
+
+    mac.alerts.answer(0);
+    auto& store = coordinator.store();
+    TaskbarSettings settings = store.settings();
+    settings.autoHide = true;
+    store.setSettings(settings);
+    settings.autoHide = false;
+    store.setSettings(settings);
+    run.mac.advance(0.1);
+
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Save current windows as a workspace",
+                                                  "Tamsel could not save “workspaces.json”",
+                                                  "Save current windows as a workspace",
+                                                  "Tamsel could not save “org.tamsel.Tamsel.json”"}));
+    EXPECT_NE(mac.alerts.shown[1].informativeText.find("workspaces.json"), std::string::npos)
+        << mac.alerts.shown[1].informativeText;
+    EXPECT_EQ(mac.alerts.pendingScripts(), 0u);
+    size_t logged = 0;
+    for (const auto& entry : run.diagnostics.log.entries)
+        if (entry.message.starts_with("could not save workspaces.json: ")) ++logged;
+    EXPECT_EQ(logged, 2u);
+}
+
 TEST_F(LaunchedProgram, TheTaskManagerShortcutOpensTheWindowWhichSamplesUntilItCloses) {
     launch();
     run.delegate.coordinator.hotkeys().performHotkey(HotkeyAction::taskManager);

@@ -74,8 +74,13 @@ namespace {
 
 struct Warned {
     std::vector<std::string> messages;
+    // Failed saves: the path and the cause.
+    std::vector<std::pair<std::string, std::string>> failures;
     host::FileDefaults::Warn sink() {
         return [this](const std::string& m) { messages.push_back(m); };
+    }
+    host::FileDefaults::SaveFailed failed() {
+        return [this](const std::string& path, const std::string& cause) { failures.emplace_back(path, cause); };
     }
 };
 
@@ -109,7 +114,7 @@ TEST(FileDefaults, AnUnreadableFileThatCannotBeMovedIsNeitherCalledKeptNorWritte
     files.refuseWrites(preferences);
 
     Warned warned;
-    host::FileDefaults defaults(files, "x", onHost, warned.sink());
+    host::FileDefaults defaults(files, "x", onHost, warned.sink(), warned.failed());
     auto& dock = defaults.domain("com.apple.dock");
     ASSERT_EQ(warned.messages.size(), 1u);
     const std::string& message = warned.messages[0];
@@ -122,6 +127,36 @@ TEST(FileDefaults, AnUnreadableFileThatCannotBeMovedIsNeitherCalledKeptNorWritte
     EXPECT_FALSE(dock.synchronize());
     EXPECT_EQ(*files.read(dockFile), "{broken");
     EXPECT_FALSE(files.exists(dockFile + ".unreadable"));
+    // Each change that is not saved is a failed save, told once.
+    ASSERT_EQ(warned.failures.size(), 1u);
+    EXPECT_EQ(warned.failures[0].first, dockFile);
+    EXPECT_EQ(warned.failures[0].second.rfind("the unreadable file could not be set aside: ", 0), 0u)
+        << warned.failures[0].second;
+}
+
+// A failed save is told with the file and the cause, once for a run of saves failing the same
+// way; the values stay in memory and the next save that succeeds writes them all.
+TEST(FileDefaults, AFailedSaveIsToldOncePerRunOfFailures) {
+    sim::SimFileSystem files;
+    ASSERT_TRUE(files.createDirectory(preferences));
+    const std::string file = preferences + "/org.tamsel.Tamsel.json";
+    Warned warned;
+    host::FileDefaults defaults(files, "org.tamsel.Tamsel", onHost, warned.sink(), warned.failed());
+    auto& domain = defaults.standard();
+    files.refuseWrites(preferences);
+    domain.set("a", 1);
+    domain.set("b", 2);
+    ASSERT_EQ(warned.failures.size(), 1u);
+    EXPECT_EQ(warned.failures[0].first, file);
+    EXPECT_NE(warned.failures[0].second.find("org.tamsel.Tamsel.json"), std::string::npos) << warned.failures[0].second;
+    EXPECT_TRUE(warned.messages.empty()) << "told as a failed save, not as a warning";
+
+    files.allowWrites(preferences);
+    domain.set("c", 3);
+    EXPECT_EQ(*files.read(file), R"({"dictionary":{"a":{"integer":1},"b":{"integer":2},"c":{"integer":3}}})");
+    files.refuseWrites(preferences);
+    domain.remove("c");
+    EXPECT_EQ(warned.failures.size(), 2u) << "a new run of failures";
 }
 
 TEST(FileDefaults, APreferencesFolderThatIsALinkLoopFailsEachSaveWithOneWarning) {

@@ -69,7 +69,9 @@ TEST_F(CollectionFiles, WritesPrettySortedJsonWithWholeSecondDatesAndReadsItBack
     EXPECT_TRUE(load()->empty());
 }
 
-TEST_F(CollectionFiles, AFailedSaveLeavesTheFileAsItWasAndIsLogged) {
+// A failed save is never passed over in silence: it is logged each time, and the user is told
+// once, after the save, in an alert naming the file and the cause.
+TEST_F(CollectionFiles, AFailedSaveLeavesTheFileAsItWasAndIsLoggedAndTold) {
     save({Note{"kept", march}});
     const auto before = file();
     mac.files.refuseWrites(folder);
@@ -78,6 +80,14 @@ TEST_F(CollectionFiles, AFailedSaveLeavesTheFileAsItWasAndIsLogged) {
     ASSERT_EQ(diagnostics.log.entries.size(), 1u);
     EXPECT_EQ(diagnostics.log.entries[0].level, DiagnosticsEntry::Level::warning);
     EXPECT_EQ(diagnostics.log.entries[0].message.rfind("could not save rules.json: ", 0), 0u);
+    EXPECT_TRUE(mac.alerts.shown.empty()) << "not in the middle of the save";
+
+    mac.alerts.answer(0);
+    mac.loop.advance(0);
+    ASSERT_EQ(mac.alerts.shown.size(), 1u);
+    EXPECT_EQ(mac.alerts.shown[0].messageText, "Tamsel could not save “rules.json”");
+    EXPECT_NE(mac.alerts.shown[0].informativeText.find("permission"), std::string::npos)
+        << mac.alerts.shown[0].informativeText;
 }
 
 TEST_F(CollectionFiles, AnUnusableFileIsSetAsideBeforeTheNextSave) {
