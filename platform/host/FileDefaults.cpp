@@ -1,6 +1,8 @@
 #include "platform/host/FileDefaults.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 
 #include "core/Json.h"
 #include "core/SetAside.h"
+#include "core/Text.h"
 
 namespace tamsel::host {
 
@@ -52,7 +55,12 @@ std::optional<PropertyValue> decode(Json& json) {
     const std::string& type = entry.key();
     Json& v = entry.value();
     if (type == "bool" && v.is_boolean()) return PropertyValue(v.get<bool>());
-    if (type == "integer" && v.is_number_integer()) return PropertyValue(v.get<int64_t>());
+    if (type == "integer" && v.is_number_integer()) {
+        // Past the largest 64-bit integer it would come back as another number.
+        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            return std::nullopt;
+        return PropertyValue(v.get<int64_t>());
+    }
     if (type == "double" && v.is_number()) return PropertyValue(v.get<double>());
     if (type == "string" && v.is_string()) return PropertyValue(std::move(v.get_ref<std::string&>()));
     if (type == "date" && v.is_number()) return PropertyValue(Date{v.get<double>()});
@@ -89,15 +97,27 @@ bool decodeMembers(Json& object, Map& into) {
     return true;
 }
 
-// A domain's file is one dictionary; its members go straight into `values`.
+// A domain's file is one dictionary; each member that reads goes straight into `values`, the
+// key of each other one into `dropped`. False when the file is no such dictionary.
 template <typename Map>
-bool decodeDomain(Json& json, Map& values) {
+bool decodeDomain(Json& json, Map& values, std::vector<std::string>& dropped) {
     if (!json.is_object() || json.size() != 1) return false;
     const auto entry = json.begin();
     if (entry.key() != "dictionary" || !entry.value().is_object()) return false;
-    if (decodeMembers(entry.value(), values)) return true;
-    values.clear();
-    return false;
+    for (auto& [key, element] : entry.value().items()) {
+        if (auto decoded = decode(element)) values.emplace(key, std::move(*decoded));
+        else dropped.push_back(key);
+    }
+    return true;
+}
+
+// The keys for a message, the first few of a long list.
+std::string listed(const std::vector<std::string>& keys) {
+    constexpr size_t shown = 20;
+    std::string text;
+    for (size_t i = 0; i < keys.size() && i < shown; ++i) text += (i ? ", " : "") + keys[i];
+    if (keys.size() > shown) text += " and " + std::to_string(keys.size() - shown) + " more";
+    return text;
 }
 
 std::string compact(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
@@ -168,22 +188,32 @@ private:
 
     void load() {
         if (!files_.exists(path_)) return;
-        auto json = [&]() -> std::optional<Json> {
+        std::vector<std::string> dropped;
+        const bool readable = [&] {
             const auto bytes = files_.read(path_);
-            return bytes ? JsonText::parse(*bytes).value : std::nullopt;
+            if (!bytes) return false;
+            // A file as the domain writes it reads at once; only a damaged one is read again,
+            // so that one bad text or number costs its own value only.
+            if (auto json = JsonText::parse(*bytes).value) return decodeDomain(*json, values_, dropped);
+            auto json = JsonText::parseTolerant(*bytes);
+            return json && decodeDomain(*json, values_, dropped);
         }();
-        if (json && decodeDomain(*json, values_)) return;
+        if (readable && dropped.empty()) return;
+        if (!readable) values_.clear();
         // Keep what cannot be read before the domain is written again.
+        const std::string what = readable ? "unreadable values of defaults " + owner_.describe(path_) +
+                                                " dropped: " + listed(dropped) + "; the file"
+                                          : "unreadable defaults " + owner_.describe(path_);
         const auto aside = SetAside::name(path_, [&](const std::string& name) { return files_.exists(name); });
         const auto moved = aside ? files_.moveItem(path_, *aside)
                                  : platform::FileResult::failure("every set-aside name is taken");
         if (moved) {
-            owner_.warn("unreadable defaults " + owner_.describe(path_) + " kept as " + owner_.describe(*aside));
+            owner_.warn(what + (readable ? " is kept as " : " kept as ") + owner_.describe(*aside));
             return;
         }
         keptBack_ = "the unreadable file could not be set aside: " + moved.error;
-        owner_.warn("unreadable defaults " + owner_.describe(path_) +
-                    " could not be set aside, so changes to them are not saved this run: " + moved.error);
+        owner_.warn(what + " could not be set aside, so changes to " + (readable ? "it" : "them") +
+                    " are not saved this run: " + moved.error);
     }
 
     FileDefaults& owner_;

@@ -14,13 +14,14 @@ namespace tamsel::host {
 // given file system (the simulated home folder), read when the domain is first used and
 // written whole, atomically, on every change. Each value is stored with its type
 // ({"integer": 3}, {"date": 7.5}, {"data": "<base64>"}, ...), so it reads back as the same type.
-// A domain file that cannot be read is moved aside under the shared set-aside name before the
-// domain is written again; when it cannot be moved, the domain is not written this run.
+// A domain file that cannot be read, whole or in part, is moved aside under the shared set-aside
+// name before the domain is written again: every value that reads is kept, and the warning names
+// the keys dropped. When the file cannot be moved, the domain is not written this run.
 class FileDefaults final : public platform::UserDefaultsSystem {
 public:
     // Where a path of the file system lies on this machine, for messages.
     using PathDescriber = std::function<std::string(const std::string&)>;
-    // Takes each warning: a file set aside.
+    // Takes each warning: a file set aside, values dropped.
     using Warn = std::function<void(const std::string&)>;
     // Takes a domain file that could not be written (its path) and the cause; told again only
     // when a later save fails another way.

@@ -27,8 +27,14 @@ std::optional<Json> loadJSONFile(platform::FileSystem& files, DiagnosticsCenter&
     const std::string path = pathOf(files, fileName);
     if (!files.exists(path)) return std::nullopt;
     const auto bytes = files.read(path);
-    auto json = bytes ? CollectionJson::decode(*bytes) : std::nullopt;
-    if (!json) KeepAside::file(files, path, diagnostics);
+    if (!bytes) {
+        KeepAside::file(files, path, diagnostics);
+        return std::nullopt;
+    }
+    if (auto json = CollectionJson::decode(*bytes)) return json;
+    // A damaged text or number costs only what holds it; the file is kept aside all the same.
+    auto json = JsonText::parseTolerant(*bytes);
+    KeepAside::file(files, path, diagnostics);
     return json;
 }
 

@@ -26,7 +26,9 @@ void saveJSONText(platform::FileSystem& files, DiagnosticsCenter& diagnostics, s
 
 // The file's value; none when it is missing, cannot be read or is not JSON. A file that
 // exists but cannot be used is set aside under the shared set-aside name (with a warning), so
-// the next save does not destroy it.
+// the next save does not destroy it. So is a file with damaged values (a text that is not
+// UTF-8, a number too large), which reads with each of them discarded where it stands
+// (`JsonText::parseTolerant`), for the value's decoding to keep what it can.
 std::optional<Json> loadJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics,
                                  std::string_view fileName);
 

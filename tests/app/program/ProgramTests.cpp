@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -139,6 +140,49 @@ TEST_F(ProgramHome, DiagnosticsWarningsGoToStandardErrorToo) {
     EXPECT_NE(said.find("Tamsel: warning: unreadable value of taskbar.pinned.v1 kept as taskbar.pinned.v1.unreadable"),
               std::string::npos)
         << said;
+}
+
+// One value of the preferences file that cannot be read (here a byte that is no UTF-8, as an
+// editor or a damaged disk may leave it) costs that value only: the theme, the pins and the
+// finished first run stay, the file is kept aside and standard error names the key dropped.
+TEST_F(ProgramHome, ADamagedValueInThePreferencesFileCostsOnlyThatValue) {
+    qtTestApp();
+    const fs::path file = root / "Users/tester/Library/Preferences/org.tamsel.Tamsel.json";
+    {
+        Program run(ProgramMac::Presentation::offScreen, root, builtin());
+        auto& store = run.delegate.coordinator.store();
+        TaskbarSettings settings = store.settings();
+        settings.applyTheme(TaskbarTheme::windows7);
+        store.setSettings(settings);
+        store.setPinned({PinnedApp{"com.apple.Notes", "/System/Applications/Notes.app", "Notes"}});
+        run.mac.platform().defaults->standard().set(AppCoordinator::onboardingCompletedKey, true);
+    }
+    std::string text;
+    {
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string opening = "{\"dictionary\":{";
+    ASSERT_EQ(text.rfind(opening, 0), 0u) << text;
+    text.insert(opening.size(), "\"search.history.v1\":{\"string\":\"caf\xe9\"},");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+
+    testing::internal::CaptureStderr();
+    {
+        Program again(ProgramMac::Presentation::offScreen, root, builtin());
+        again.launch();
+        again.mac.advance(1);
+        const auto& store = again.delegate.coordinator.store();
+        EXPECT_EQ(store.settings().theme, TaskbarTheme::windows7);
+        ASSERT_EQ(store.pinned().size(), 1u);
+        EXPECT_EQ(store.pinned()[0].bundleID, "com.apple.Notes");
+        EXPECT_FALSE(again.delegate.coordinator.shellWindows().isOnboardingOpen()) << "no first run again";
+        again.delegate.applicationWillTerminate();
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Tamsel: warning: unreadable values of defaults \""), std::string::npos) << said;
+    EXPECT_NE(said.find("\" dropped: search.history.v1; the file is kept as \""), std::string::npos) << said;
+    EXPECT_TRUE(fs::exists(file.string() + ".unreadable"));
 }
 
 // A second program on the same data folder is refused with the holder's process id; a folder

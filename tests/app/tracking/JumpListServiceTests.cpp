@@ -77,6 +77,9 @@ TEST_F(JumpLists, LoadingKeepsWhatReadsAndSetsAFileWithAnythingPassedOverAside) 
         {R"({"pinned": 5, "seen": {"a": [{"path": "/y"}]}})", 1, 0},
         {R"({"pinned": {"a": "/p", "b": ["/q", 7]}, "hidden": {}})", 0, 1},
         {R"({"clearedAt": {"a": 3}, "allClearedAt": "soon"})", 0, 0},
+        // One byte that is no UTF-8, or a number too large, costs the entry holding it.
+        {"{\"seen\": {\"a\": [{\"path\": \"/caf\xe9\"}, {\"path\": \"/y\"}]}, \"pinned\": {\"a\": [\"/p\"]}}", 1, 1},
+        {"{\"pinned\": {\"b\xff\": [\"/q\"], \"a\": [\"/p\"]}, \"clearedAt\": {\"a\": 1e999}}", 0, 1},
     };
     ASSERT_TRUE(mac.files.createDirectory(file.substr(0, file.rfind('/'))));
     for (const auto& c : cases) {

@@ -56,20 +56,6 @@ TEST(FileDefaults, AnUnreadableDomainFileIsKeptAsideAndTheDomainStartsEmpty) {
     EXPECT_EQ(*host::FileDefaults(files, "x").domain("com.apple.dock").string("orientation").value, "left");
 }
 
-TEST(FileDefaults, AFileThatFailsPartWayIsReadAsNothing) {
-    sim::SimFileSystem files;
-    const std::string path = "/Users/tester/Library/Preferences/com.apple.dock.json";
-    ASSERT_TRUE(files.createDirectory("/Users/tester/Library/Preferences"));
-    const std::string text = R"({"dictionary": {"a": {"bool": true}, "b": {"string": "kept"}, "c": {"bool": "yes"}}})";
-    ASSERT_TRUE(files.writeAtomically(path, text));
-
-    host::FileDefaults defaults(files, "org.tamsel.Tamsel");
-    auto& dock = defaults.domain("com.apple.dock");
-    EXPECT_FALSE(dock.object("a")) << "members read before the bad one are not kept";
-    EXPECT_FALSE(dock.object("b"));
-    EXPECT_EQ(*files.read(path + ".unreadable"), text);
-}
-
 namespace {
 
 struct Warned {
@@ -91,6 +77,72 @@ const std::string preferences = "/Users/tester/Library/Preferences";
 const std::string dockFile = preferences + "/com.apple.dock.json";
 
 }  // namespace
+
+// One value that cannot be read costs that value only: the others are kept, the file is kept
+// aside before the domain is written again, and the warning names each key dropped.
+TEST(FileDefaults, AValueThatCannotBeReadCostsOnlyItself) {
+    const std::string file = preferences + "/org.tamsel.Tamsel.json";
+    const std::string good = R"("taskbar.settings.v1": {"data": "e30="}, "zz.last": {"array": [{"integer": 1}]})";
+    struct Case {
+        const char* what;
+        std::string member;
+        std::string dropped;  // as the warning names it
+    };
+    const Case cases[] = {
+        {"a value of the wrong type", R"("onboarding.completed": {"bool": "yes"})", "onboarding.completed"},
+        {"an integer beyond 64 bits", R"("launch.count": {"integer": 18446744073709551616})", "launch.count"},
+        {"an integer beyond the signed 64 bits", R"("launch.count": {"integer": 9223372036854775808})", "launch.count"},
+        {"an integer beyond any double", R"("launch.count": {"integer": 1)" + std::string(400, '0') + "}",
+         "launch.count"},
+        {"an invalid byte in a text", "\"search.history.v1\": {\"string\": \"caf\xe9\"}", "search.history.v1"},
+        {"an invalid byte deep in a list", "\"startMenu.recent.v1\": {\"array\": [{\"string\": \"a\xff\"}]}",
+         "startMenu.recent.v1"},
+        {"an invalid byte in a key", "\"bad\xff key\": {\"bool\": true}", "bad\uFFFD key"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::SimFileSystem files;
+        ASSERT_TRUE(files.createDirectory(preferences));
+        const std::string text = "{\"dictionary\": {" + c.member + ", " + good + "}}";
+        ASSERT_TRUE(files.writeAtomically(file, text));
+
+        Warned warned;
+        host::FileDefaults defaults(files, "org.tamsel.Tamsel", onHost, warned.sink());
+        auto& domain = defaults.standard();
+        EXPECT_EQ(domain.data("taskbar.settings.v1").value, (PropertyValue::Data{'{', '}'}));
+        EXPECT_EQ(domain.object("zz.last"), PropertyValue(PropertyValue::Array{1}));
+        EXPECT_FALSE(domain.object("onboarding.completed"));
+        EXPECT_FALSE(domain.object("launch.count"));
+        EXPECT_EQ(files.read(file + ".unreadable"), text);
+        EXPECT_EQ(warned.messages, (std::vector<std::string>{"unreadable values of defaults \"/host" + file +
+                                                             "\" dropped: " + c.dropped + "; the file is kept as \"/host" +
+                                                             file + ".unreadable\""}));
+
+        domain.set("onboarding.completed", true);
+        host::FileDefaults reread(files, "org.tamsel.Tamsel");
+        EXPECT_EQ(*reread.standard().boolValue("onboarding.completed").value, true);
+        EXPECT_TRUE(reread.standard().object("zz.last"));
+    }
+}
+
+// A file that is no domain at all is kept aside whole, as before.
+TEST(FileDefaults, AFileThatIsNoDictionaryIsKeptAsideWhole) {
+    const std::string file = preferences + "/org.tamsel.Tamsel.json";
+    for (const std::string& text : {std::string("[1, 2]"), std::string(R"({"dictionary": [1]})"),
+                                   std::string("{\"dictionary\": {\"a\": {\"bool\": true}}, \"\xff\": 1}"),
+                                   std::string(R"({"array": []})")}) {
+        SCOPED_TRACE(text);
+        sim::SimFileSystem files;
+        ASSERT_TRUE(files.createDirectory(preferences));
+        ASSERT_TRUE(files.writeAtomically(file, text));
+        Warned warned;
+        host::FileDefaults defaults(files, "org.tamsel.Tamsel", onHost, warned.sink());
+        EXPECT_FALSE(defaults.standard().object("a"));
+        EXPECT_EQ(files.read(file + ".unreadable"), text);
+        EXPECT_EQ(warned.messages, (std::vector<std::string>{"unreadable defaults \"/host" + file + "\" kept as \"/host" +
+                                                             file + ".unreadable\""}));
+    }
+}
 
 TEST(FileDefaults, ASecondUnreadableFileIsKeptBesideTheFirst) {
     sim::SimFileSystem files;
