@@ -10,7 +10,6 @@
 
 #include "core/Json.h"
 #include "core/SetAside.h"
-#include "core/Text.h"
 
 namespace tamsel::host {
 
@@ -153,7 +152,8 @@ public:
         if (keptBack_.empty()) {
             const auto slash = path_.rfind('/');
             (void)files_.createDirectory(path_.substr(0, slash));
-            failure = files_.writeAtomically(path_, text()).error;
+            const auto written = files_.writeAtomically(path_, text());
+            if (!written) failure = written.error.empty() ? "unknown error" : written.error;
         }
         // One report for a run of saves failing the same way.
         if (!failure.empty() && failure != lastFailure_) owner_.saveFailed(path_, failure);
