@@ -7,6 +7,7 @@
 #include "app/program/ScreenPaintGate.h"
 #include "app/shell/AppLanguage.h"
 #include "core/Localization.h"
+#include "platform/host/QtSurfaceLook.h"
 #include "platform/host/StopSignals.h"
 #include "platform/sim/view/PointerFollower.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tamsel");
+    host::useSurfaceStyle();
     // An interrupt or termination signal ends the event loops, a modal alert's too, and the
     // program stops below as after Quit, so the launch is not counted as a crash.
     host::StopSignals stopSignals;

@@ -46,7 +46,7 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
       defaults_(mac_->files, *mac_->processInfo.mainBundle().identifier(), mac_->defaults,
                 [files = &mac_->files](const std::string& path) { return files->hostPath(path).string(); }),
       alerts_(mainLoop()),
-      menus_(mainLoop(), mac_->screens, mac_->notifications),
+      menus_(mainLoop(), mac_->screens, mac_->notifications, &mac_->appearance),
       // The panels show the simulated Mac's folders, kept under its files' root.
       panels_(mainLoop(),
               {[files = &mac_->files](const std::string& path) { return files->hostPath(path).string(); },

@@ -152,4 +152,10 @@ TaskManagerLook::TaskManagerLook(TaskbarTheme theme, bool taskbarShown, platform
     }
 }
 
+SurfacePalette TaskManagerLook::palette(const platform::Appearance& appearance, platform::ColorScheme systemScheme) const {
+    const auto in = scheme.value_or(systemScheme);
+    return SurfacePalette::make({windowBackground.resolved(appearance, in), foreground.resolved(appearance, in),
+                                 accent.resolved(appearance, in), contentBackground.resolved(appearance, in)});
+}
+
 }  // namespace tamsel

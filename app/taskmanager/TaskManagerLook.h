@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/Color.h"
+#include "core/SurfacePalette.h"
 #include "core/TaskbarEnums.h"
 #include "platform/Appearance.h"
 
@@ -56,6 +57,11 @@ struct TaskManagerLook {
     TaskManagerColor graphFill;
 
     TaskManagerLook(TaskbarTheme theme, bool taskbarShown, platform::ColorScheme colorScheme);
+
+    // The palette of the window's own Qt widgets (the search field, the buttons, the scroll
+    // bar): its background, text and accent, with the content's background for fields, in the
+    // look's scheme or else `systemScheme`.
+    SurfacePalette palette(const platform::Appearance& appearance, platform::ColorScheme systemScheme) const;
 
     friend bool operator==(const TaskManagerLook&, const TaskManagerLook&) = default;
 };

@@ -1,9 +1,11 @@
 #include "platform/host/QtMenus.h"
+#include "platform/host/QtSurfaceLook.h"
 #include "platform/host/QtText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <QAction>
 #include <QKeyEvent>
@@ -75,10 +77,23 @@ private:
 
 }  // namespace
 
-QMenu* QtMenus::build(const platform::Menu& menu, const platform::MenuItem** chosen, QWidget* parent) {
+QMenu* QtMenus::build(const platform::Menu& menu, const platform::MenuItem** chosen, QWidget* parent,
+                      const platform::Appearance* appearance) {
     auto* qmenu = new QMenu(parent);
     qmenu->setToolTipsVisible(true);
     addItems(qmenu, menu.items, chosen);
+    std::optional<platform::ColorScheme> scheme;
+    if (menu.appearance)
+        scheme = *menu.appearance == platform::MenuAppearance::darkAqua ? platform::ColorScheme::dark
+                                                                        : platform::ColorScheme::light;
+    else if (appearance)
+        scheme = appearance->colorScheme();
+    if (scheme) {
+        // Submenus are windows of their own, which a palette does not reach by itself.
+        const SurfacePalette palette = systemPalette(appearance, *scheme);
+        dressSurface(*qmenu, palette);
+        for (QMenu* sub : qmenu->findChildren<QMenu*>()) dressSurface(*sub, palette);
+    }
     return qmenu;
 }
 
@@ -103,7 +118,7 @@ Rect QtMenus::placement(Size size, Point location, const std::vector<platform::S
 
 void QtMenus::popUp(const platform::Menu& menu, Point location) {
     const platform::MenuItem* chosen = nullptr;
-    std::unique_ptr<QMenu> qmenu(build(menu, &chosen));
+    std::unique_ptr<QMenu> qmenu(build(menu, &chosen, nullptr, appearance_));
     if (menu.onWillOpen) menu.onWillOpen();
     const QSize hint = qmenu->sizeHint();
     const Rect frame = placement({static_cast<double>(hint.width()), static_cast<double>(hint.height())}, location,

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/Appearance.h"
 #include "platform/MenuPresenter.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
@@ -19,18 +20,23 @@ namespace tamsel::host {
 // that holds its corner, and bottom-left points are flipped with that platform's primary
 // screen, not with this machine's. While a menu tracks, the default centre hears
 // "NSMenuDidBeginTrackingNotification" and, after it closed, "NSMenuDidEndTrackingNotification".
+// A menu draws in its own appearance, or else in the system's.
 class QtMenus final : public platform::MenuPresenter {
 public:
-    QtMenus(platform::RunLoop& mainLoop, const platform::Screens& screens, platform::NotificationCenter& notifications)
-        : mainLoop_(mainLoop), screens_(screens), notifications_(notifications) {}
+    QtMenus(platform::RunLoop& mainLoop, const platform::Screens& screens, platform::NotificationCenter& notifications,
+            const platform::Appearance* appearance = nullptr)
+        : mainLoop_(mainLoop), screens_(screens), notifications_(notifications), appearance_(appearance) {}
 
     void popUp(const platform::Menu& menu, Point location) override;
     void cancelTracking() override;
     Size size(const platform::Menu& menu) const override;
 
     // The Qt menu of a model; triggering an item stores it in `*chosen` (its handler runs only
-    // after the menu has closed). Items point into `menu`, which must outlive the Qt menu.
-    static QMenu* build(const platform::Menu& menu, const platform::MenuItem** chosen, QWidget* parent = nullptr);
+    // after the menu has closed). Items point into `menu`, which must outlive the Qt menu. The
+    // menu and its submenus take the palette of the menu's appearance; without one, of the
+    // system's scheme in `appearance`, or the application's where that is not given either.
+    static QMenu* build(const platform::Menu& menu, const platform::MenuItem** chosen, QWidget* parent = nullptr,
+                        const platform::Appearance* appearance = nullptr);
 
     // The frame, top-left origin, of a menu of `size` whose top-left corner is asked at `location`
     // (bottom-left origin): moved the least to lie inside the screen that holds the point, else
@@ -45,6 +51,7 @@ private:
     platform::RunLoop& mainLoop_;
     const platform::Screens& screens_;
     platform::NotificationCenter& notifications_;
+    const platform::Appearance* appearance_;
     QMenu* open_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "app/taskbar/QtMeasure.h"
 #include "app/taskbar/SymbolRegistry.h"
 #include "platform/Appearance.h"
+#include "platform/host/QtSurfaceLook.h"
 #include "platform/Screens.h"
 
 #include <QLabel>
@@ -34,18 +35,7 @@ QLabel* label(const std::string& text, double size, SettingsColor ink, const pla
 }
 
 void paintWindow(QWidget* window, const platform::Platform& platform) {
-    const auto scheme = platform.appearance->colorScheme();
-    auto semantic = [&](platform::SemanticColor c) {
-        return DrawingPainter::qColor(platform.appearance->semanticColor(c, scheme));
-    };
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, semantic(platform::SemanticColor::windowBackground));
-    palette.setColor(QPalette::WindowText, semantic(platform::SemanticColor::label));
-    palette.setColor(QPalette::Text, semantic(platform::SemanticColor::label));
-    palette.setColor(QPalette::ButtonText, semantic(platform::SemanticColor::label));
-    palette.setColor(QPalette::Base, semantic(platform::SemanticColor::controlBackground));
-    palette.setColor(QPalette::Button, semantic(platform::SemanticColor::controlBackground));
-    window->setPalette(palette);
+    host::dressSurface(*window, host::systemPalette(platform.appearance, platform.appearance->colorScheme()));
     window->setAutoFillBackground(true);
     window->setProperty(titledWindowProperty, true);
 }

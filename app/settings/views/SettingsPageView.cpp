@@ -206,6 +206,8 @@ QWidget* menuButtonWidget(const SettingsControl& control, const platform::Platfo
         return button;
     }
     auto* menu = new QMenu(button);
+    // A menu is a window of its own: it takes the page's palette only when told to.
+    menu->setAttribute(Qt::WA_WindowPropagation);
     for (const auto& item : control.children) {
         if (item.kind == SettingsControl::Kind::separator) {
             menu->addSeparator();

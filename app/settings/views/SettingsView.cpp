@@ -8,6 +8,7 @@
 #include "app/taskbar/QtMeasure.h"
 #include "app/taskbar/SymbolRegistry.h"
 #include "platform/Appearance.h"
+#include "platform/host/QtSurfaceLook.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -66,14 +67,8 @@ SettingsView::SettingsView(const SettingsContext& context, SettingsNavigation& n
     : QWidget(parent), context_(context), navigation_(navigation), coordinator_(coordinator) {
     using namespace SettingsMetrics;
     setFixedSize(static_cast<int>(windowWidth), static_cast<int>(windowHeight));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, settingsSemantic(context_.platform, platform::SemanticColor::windowBackground));
-    palette.setColor(QPalette::WindowText, settingsSemantic(context_.platform, platform::SemanticColor::label));
-    palette.setColor(QPalette::Text, settingsSemantic(context_.platform, platform::SemanticColor::label));
-    palette.setColor(QPalette::ButtonText, settingsSemantic(context_.platform, platform::SemanticColor::label));
-    palette.setColor(QPalette::Base, settingsSemantic(context_.platform, platform::SemanticColor::controlBackground));
-    palette.setColor(QPalette::Button, settingsSemantic(context_.platform, platform::SemanticColor::controlBackground));
-    setPalette(palette);
+    const auto* appearance = context_.platform.appearance;
+    host::dressSurface(*this, host::systemPalette(appearance, appearance->colorScheme()));
     setAutoFillBackground(true);
 
     sidebar_ = new SettingsSidebarView(navigation_, context_.platform, this);

@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include "app/start/SearchCommands.h"
+#include "app/taskbar/PopupPalette.h"
 #include "app/taskbar/BarPlacement.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "core/KeptConnection.h"
@@ -153,6 +154,7 @@ SearchRoot::SearchRoot(SearchModel& model, SettingsStore& store, const platform:
       reduceTransparency_(platform.appearance && platform.appearance->reduceTransparency()),
       frames_(SearchLayout::rootFrames(showsField)) {
     setAttribute(Qt::WA_TranslucentBackground);
+    dressPopup(*this, style_);
     setFixedSize(static_cast<int>(SearchLayout::rootSize.width), static_cast<int>(SearchLayout::rootSize.height));
     const auto qRect = [](const Rect& r) {
         return QRect(static_cast<int>(r.minX()), static_cast<int>(r.minY()), static_cast<int>(r.width()),
@@ -161,10 +163,6 @@ SearchRoot::SearchRoot(SearchModel& model, SettingsStore& store, const platform:
     if (frames_.field) {
         field_ = new StartSearchField(fieldValue(), *platform_.mainLoop, this);
         field_->setGeometry(qRect(*frames_.field));
-        QPalette palette = field_->palette();
-        palette.setColor(QPalette::Text, DrawingPainter::qColor(style_.popupForeground));
-        palette.setColor(QPalette::PlaceholderText, DrawingPainter::qColor(style_.popupForeground.withOpacity(0.5)));
-        field_->setPalette(palette);
     }
     list_ = new SearchResultsList(model_, style_, platform_, this);
     list_->setGeometry(qRect(frames_.list));

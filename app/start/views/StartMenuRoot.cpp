@@ -10,6 +10,7 @@
 #include "app/start/SearchCommands.h"
 #include "app/start/SearchModel.h"
 #include "app/start/StartMenuActions.h"
+#include "app/taskbar/PopupPalette.h"
 #include "app/taskbar/BarPlacement.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/QtMeasure.h"
@@ -72,11 +73,8 @@ public:
           root_(root) {
         setAttribute(Qt::WA_TranslucentBackground);
         setFixedSize(startQSize(StartMenuLayout::rootSize(theme)));
-        // With no colour of its own the field takes the appearance's, as the system's control does.
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Text, DrawingPainter::qColor(style.popupForeground));
-        palette.setColor(QPalette::PlaceholderText, DrawingPainter::qColor(style.popupForeground.withOpacity(0.5)));
-        setPalette(palette);
+        // The fields and the scroll bars inside draw in the popup's look.
+        dressPopup(*this, style);
         field = new StartSearchField(fieldValue(), *platform.mainLoop, this);
         field->setGeometry(startQRect(frames.field));
         list = new SearchResultsList(root.model_.search(), style, platform, this);

@@ -10,6 +10,7 @@
 #include "app/taskmanager/views/TaskManagerTitleBar.h"
 #include "core/Localization.h"
 #include "platform/Appearance.h"
+#include "platform/host/QtSurfaceLook.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -70,14 +71,7 @@ void TaskManagerView::build() {
     search_->setText(QString::fromStdString(model_.query()));
     QObject::connect(search_, &QLineEdit::textEdited, search_,
                      [this](const QString& text) { model_.setQuery(text.toStdString()); });
-    const TaskManagerPaint paint(look_, *platform_.appearance);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Base, paint.color(look_.contentBackground));
-    palette.setColor(QPalette::Window, paint.color(look_.windowBackground));
-    palette.setColor(QPalette::Text, paint.color(look_.foreground));
-    palette.setColor(QPalette::WindowText, paint.color(look_.foreground));
-    palette.setColor(QPalette::PlaceholderText, paint.color(look_.secondary));
-    setPalette(palette);
+    host::dressSurface(*this, look_.palette(*platform_.appearance, platform_.appearance->colorScheme()));
     buildPage();
     for (QWidget* w : std::initializer_list<QWidget*>{titleBar_, navigation_, search_})
         if (w) w->show();

@@ -12,23 +12,12 @@
 
 #include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/PanelPainter.h"
+#include "app/taskbar/PopupPalette.h"
 #include "app/taskbar/QtMeasure.h"
 #include "platform/Appearance.h"
 #include "platform/Clock.h"
 
 namespace tamsel {
-
-namespace {
-
-QString calendarCSSColour(const Color& c) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(std::lround(c.red * 255))
-        .arg(std::lround(c.green * 255))
-        .arg(std::lround(c.blue * 255))
-        .arg(c.opacity);
-}
-
-}  // namespace
 
 CalendarPanelView::CalendarPanelView(CalendarPopup& popup, SettingsStore& store, const platform::Platform& platform,
                                      QWidget* parent)
@@ -40,7 +29,6 @@ CalendarPanelView::CalendarPanelView(CalendarPopup& popup, SettingsStore& store,
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar_->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     calendar_->setGridVisible(false);
-    calendar_->setAutoFillBackground(false);
     // The Mac's picker turns pages with plain arrows.
     for (const auto& [name, arrow] : {std::pair{"qt_calendar_prevmonth", "\u2039"}, std::pair{"qt_calendar_nextmonth", "\u203A"}})
         if (auto* button = calendar_->findChild<QToolButton*>(QString::fromLatin1(name))) {
@@ -54,6 +42,7 @@ CalendarPanelView::CalendarPanelView(CalendarPopup& popup, SettingsStore& store,
     const QTimeZone zone(QByteArray::fromStdString(platform_.clock->timeZoneIdentifier()));
     const auto seconds = static_cast<qint64>(std::floor(platform_.clock->now().unixSeconds()));
     const QDate today = QDateTime::fromSecsSinceEpoch(seconds, zone.isValid() ? zone : QTimeZone::utc()).date();
+    today_ = today;
     calendar_->setSelectedDate(today);
     calendar_->setCurrentPage(today.year(), today.month());
     storeChanged_ = store_.published.connect([this] { relayout(); });
@@ -77,34 +66,34 @@ Size CalendarPanelView::relayout() {
 }
 
 void CalendarPanelView::applyTheme(const ThemeStyle& style) {
-    const QColor text = DrawingPainter::qColor(style.popupForeground);
-    const QColor dimmed = DrawingPainter::qColor(style.popupForeground.withOpacity(0.4));
+    dressPopup(*this, style);
+    const SurfacePalette colours = popupPalette(style);
+    const QColor text = DrawingPainter::qColor(colours.windowText);
+    // The month calendar draws on the popup's own background.
     QPalette palette = calendar_->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, Qt::transparent);
-        palette.setColor(group, QPalette::AlternateBase, Qt::transparent);
-        palette.setColor(group, QPalette::Window, Qt::transparent);
-        palette.setColor(group, QPalette::Text, group == QPalette::Disabled ? dimmed : text);
-        palette.setColor(group, QPalette::WindowText, group == QPalette::Disabled ? dimmed : text);
-        palette.setColor(group, QPalette::ButtonText, text);
-        palette.setColor(group, QPalette::Highlight, DrawingPainter::qColor(style.accent));
-        palette.setColor(group, QPalette::HighlightedText, Qt::white);
-    }
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const auto role : {QPalette::Base, QPalette::AlternateBase, QPalette::Window})
+            palette.setColor(group, role, Qt::transparent);
     calendar_->setPalette(palette);
-    // Weekends in the same colour as the other days; the day names a little dimmer.
+    if (auto* bar = calendar_->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
+        bar->setAutoFillBackground(false);
+        bar->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: none; font-weight: 600; }"
+                                          "QToolButton::menu-indicator { image: none; width: 0; }")
+                               .arg(text.name()));
+    }
+    // Weekends in the same colour as the other days; the day names a little dimmer; today in
+    // the accent, whichever day is picked.
     QTextCharFormat days;
     days.setForeground(text);
     for (int day = Qt::Monday; day <= Qt::Sunday; ++day) calendar_->setWeekdayTextFormat(Qt::DayOfWeek(day), days);
     QTextCharFormat header;
-    header.setForeground(DrawingPainter::qColor(style.popupForeground.withOpacity(0.6)));
+    header.setForeground(DrawingPainter::qColor(SurfaceColors::mixed(colours.window, colours.windowText, 0.7)));
     calendar_->setHeaderTextFormat(header);
-    const QString fg = calendarCSSColour(style.popupForeground);
-    calendar_->setStyleSheet(
-        QStringLiteral("#qt_calendar_navigationbar { background: transparent; }"
-                       "QToolButton { color: %1; background: transparent; border: none; font-weight: 600; }"
-                       "QToolButton::menu-indicator { image: none; width: 0; }"
-                       "QAbstractItemView { background: transparent; outline: 0; }")
-            .arg(fg));
+    QTextCharFormat today;
+    today.setForeground(DrawingPainter::qColor(colours.link));
+    today.setFontWeight(QFont::DemiBold);
+    calendar_->setDateTextFormat({}, {});
+    calendar_->setDateTextFormat(today_, today);
 }
 
 void CalendarPanelView::clickAt(Point p) {

@@ -9,6 +9,7 @@
 #include "app/tray/views/PopupPanel.h"
 #include "platform/Platform.h"
 
+#include <QDate>
 #include <QWidget>
 
 class QCalendarWidget;
@@ -40,6 +41,7 @@ private:
     SettingsStore& store_;
     platform::Platform platform_;
     QCalendarWidget* calendar_ = nullptr;
+    QDate today_;
     CalendarLayout layout_;
     Signal<>::ScopedConnection storeChanged_;
 };

@@ -1,4 +1,5 @@
 #include "app/tray/views/HiddenIconsView.h"
+#include "app/taskbar/PopupPalette.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,7 +44,9 @@ Size HiddenIconsView::relayout() {
     stale_ = false;
     const auto scheme = platform::colorSchemeOf(platform_.appearance);
     const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
-    layout_ = HiddenIconsRoot::layout(popup_.entries(), ThemeStyle(store_.settings().theme, scheme), reduceTransparency,
+    const ThemeStyle style(store_.settings().theme, scheme);
+    dressPopup(*this, style);
+    layout_ = HiddenIconsRoot::layout(popup_.entries(), style, reduceTransparency,
                                       popup_.model.hoveredID.get());
     std::string tip;
     for (const auto& [entry, frame] : layout_.cells)

@@ -1,4 +1,5 @@
 #include "app/tray/views/QuickSettingsRoot.h"
+#include "app/taskbar/PopupPalette.h"
 
 #include <cmath>
 #include <utility>
@@ -43,6 +44,7 @@ QuickSettingsRoot::QuickSettingsRoot(TrayStatus& status, SettingsStore& store, c
 
 void QuickSettingsRoot::relayout() {
     style_ = ThemeStyle(store_.settings().theme, platform::colorSchemeOf(platform_.appearance));
+    dressPopup(*this, style_);
     layout_ = QuickSettingsLayout::make(QuickSettingsValues::of(status_, content_.tamselKitInstalled), style_, measure_);
 }
 

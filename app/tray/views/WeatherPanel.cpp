@@ -1,4 +1,5 @@
 #include "app/tray/views/WeatherPanel.h"
+#include "app/taskbar/PopupPalette.h"
 
 #include <cstring>
 
@@ -56,6 +57,7 @@ Size WeatherPanelView::relayout() {
         mark.load(*address);
         if (mark.phase() == RemoteImage::Phase::loaded) values.mark = markPicture(mark.bytes());
     }
+    dressPopup(*this, style);
     layout_ = WeatherPanelRoot::layout(values, style, reduceTransparency,
                                        settings.temperatureUnit, QtMeasure(), platform_.clock->localeIdentifier(),
                                        platform_.clock->timeZoneIdentifier());

@@ -1,4 +1,5 @@
 #include "app/windows/views/WindowListView.h"
+#include "app/taskbar/PopupPalette.h"
 
 #include <algorithm>
 
@@ -21,6 +22,7 @@ Size WindowListView::relayout() {
     const auto scheme = platform::colorSchemeOf(platform_.appearance);
     const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
     const ThemeStyle style(store_.settings().theme, scheme);
+    dressPopup(*this, style);
     const platform::Image icon = model_.item ? icons_.icon(model_.item->appPath) : platform::Image{};
     // A row that went away with the content is no longer under the pointer.
     if (hovered_ && model_.item &&

@@ -1,4 +1,5 @@
 #include "app/windows/views/WindowSwitcherView.h"
+#include "app/taskbar/PopupPalette.h"
 
 #include <QPainter>
 
@@ -19,6 +20,7 @@ Size WindowSwitcherView::relayout() {
     const auto scheme = platform::colorSchemeOf(platform_.appearance);
     const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
     const ThemeStyle style(store_.settings().theme, scheme);
+    dressPopup(*this, style);
     auto iconFor = [this](int32_t pid) {
         // A process that is gone, or has no bundle, shows the generic application icon.
         const auto app = platform_.workspace->runningApplication(pid);

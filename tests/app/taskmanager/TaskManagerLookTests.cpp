@@ -2,6 +2,7 @@
 
 #include "app/taskmanager/TaskManagerLook.h"
 #include "platform/sim/SimAppearance.h"
+#include "tests/support/ReadablePalette.h"
 
 using namespace tamsel;
 using Look = TaskManagerLook;
@@ -129,4 +130,26 @@ TEST(TaskManagerLook, FixedColoursOfFlatGlassAndClassic) {
     EXPECT_EQ(classic.hover, fixed(Color::rgb(0.19, 0.42, 0.77, 0.12)));
     EXPECT_EQ(classic.graphLine, fixed(Color::rgb(0, 1, 0)));
     EXPECT_TRUE(classic.graphFill.color.isClear());
+}
+
+// The window's own widgets (search field, buttons, scroll bar) take a palette readable on each
+// look's background: dark only for the mac and modern looks in the dark scheme.
+TEST(TaskManagerLook, EachLookGivesItsWidgetsAReadablePalette) {
+    const sim::SimAppearance appearance;
+    const struct {
+        TaskbarTheme theme;
+        bool shown;
+    } looks[] = {{TaskbarTheme::windows11, false}, {TaskbarTheme::windows11, true}, {TaskbarTheme::windows10, true},
+                 {TaskbarTheme::windows7, true}, {TaskbarTheme::windowsXP, true}};
+    for (const auto& l : looks)
+        for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+            const Look look(l.theme, l.shown, scheme);
+            const SurfacePalette p = look.palette(appearance, scheme);
+            const auto what = ::testing::Message() << static_cast<int>(look.kind) << (scheme == ColorScheme::dark ? " dark" : " light");
+            const bool dark = scheme == ColorScheme::dark && (look.kind == Look::Kind::mac || look.kind == Look::Kind::modern);
+            EXPECT_EQ(p.isDark(), dark) << what;
+            EXPECT_TRUE(test::readable(p)) << what;
+            EXPECT_EQ(p.window, look.windowBackground.resolved(appearance, look.scheme.value_or(scheme))) << what;
+            EXPECT_EQ(p.base, look.contentBackground.resolved(appearance, look.scheme.value_or(scheme))) << what;
+        }
 }

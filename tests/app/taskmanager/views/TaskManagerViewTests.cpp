@@ -8,12 +8,16 @@
 #include "app/taskmanager/views/TaskManagerTitleBar.h"
 #include "app/taskmanager/views/TaskManagerView.h"
 #include "app/taskmanager/views/TaskManagerWindow.h"
+#include "core/SurfacePalette.h"
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 
 #include "tests/app/taskbar/QtTestApp.h"
 
@@ -234,4 +238,24 @@ TEST_F(TaskManagerViewTest, ActivityMonitorLinkOpensItOnlyWhenInstalled) {
     const auto requests = other.workspace.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].application, "/System/Applications/Utilities/Activity Monitor.app");
+}
+
+// The action buttons draw in the window's look: in the dark mac look their face is dark, as the
+// window is, where the toolkit's default drew light buttons with the look's light text on them.
+TEST_F(TaskManagerViewTest, ActionButtonsAreDarkInTheDarkMacLook) {
+    useTheme(TaskbarTheme::windows11, false);
+    mac.setColorScheme(platform::ColorScheme::dark);
+    auto view = makeView();
+    ASSERT_TRUE(view->processList());
+    QPushButton* button = view->processList()->endTaskButton();
+    button->setEnabled(true);
+    const QImage image = render(*button);
+    const QColor face = image.pixelColor(3, image.height() / 2);
+    EXPECT_LT(face.lightnessF(), 0.45) << face.name().toStdString();
+    const auto colour = [](const QColor& c) { return Color::rgb(c.redF(), c.greenF(), c.blueF()); };
+    double title = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            title = std::max(title, SurfaceColors::contrast(colour(image.pixelColor(x, y)), colour(face)));
+    EXPECT_GE(title, 4.5) << "the title stands out from the face";
 }

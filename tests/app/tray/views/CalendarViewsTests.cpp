@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QTableView>
+#include <QTextCharFormat>
+
+#include <map>
 
 #include "app/shell/SettingsStore.h"
 #include "app/shell/support/DiagnosticsCenter.h"
+#include "core/SurfacePalette.h"
 #include "app/taskbar/TamselPanel.h"
 #include "app/tray/views/CalendarPanel.h"
 #include "app/tray/views/CalendarRoot.h"
@@ -117,6 +123,42 @@ TEST_F(CalendarPanelTest, TheLinksOpenCalendarAndPressTheMenuBarClock) {
     EXPECT_EQ(mac.beeper.beeps, 0);
     view.clickAt(centreOf(view.lastLayout().heading));
     EXPECT_EQ(mac.workspace.requests().size(), 1u) << "the heading is no link";
+}
+
+// The month grid draws on the popup's own ground in the popup's text colour, in either scheme:
+// no black box behind the dates, and the dates stand out from the ground.
+TEST_F(CalendarPanelTest, TheMonthGridIsReadableOnThePopupsGround) {
+    mac.appearance.transparencyReduced = true;  // the ground is then one known colour
+    for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
+        mac.appearance.scheme = scheme;
+        panel->freshContent();
+        CalendarPanelView& view = *panel->view();
+        const QImage image = view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const auto* grid = view.calendar().findChild<QTableView*>();
+        ASSERT_TRUE(grid);
+        const QRect cells(grid->mapTo(&view, QPoint(0, 0)), grid->size());
+        ASSERT_TRUE(image.rect().contains(cells));
+        std::map<QRgb, int> counts;
+        for (int y = cells.top(); y <= cells.bottom(); ++y)
+            for (int x = cells.left(); x <= cells.right(); ++x) ++counts[image.pixel(x, y)];
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        const Color ground = std::get<Color>(ThemeStyle(TaskbarTheme::windows11, scheme).popupBackground(true).front());
+        const QColor seen = QColor::fromRgb(most->first);
+        const auto toColor = [](const QColor& c) { return Color::rgb(c.redF(), c.greenF(), c.blueF()); };
+        EXPECT_LT(SurfaceColors::contrast(toColor(seen), ground), 1.1)
+            << "the grid shows " << seen.name().toStdString() << ", not the popup's ground";
+        // Ink of the dates, not of today's highlight: many pixels that stand out from the ground.
+        const Color highlight = ThemeStyle(TaskbarTheme::windows11, scheme).accent;
+        int inked = 0;
+        for (const auto& [pixel, count] : counts) {
+            const Color c = toColor(QColor::fromRgb(pixel));
+            if (SurfaceColors::contrast(c, ground) >= 4.5 && SurfaceColors::contrast(c, highlight) >= 1.5) inked += count;
+        }
+        EXPECT_GE(inked, 400) << "the dates stand out from the ground";
+        EXPECT_EQ(view.calendar().dateTextFormat(view.calendar().selectedDate()).fontWeight(), QFont::DemiBold)
+            << "today is marked";
+    }
 }
 
 }  // namespace tamsel::test

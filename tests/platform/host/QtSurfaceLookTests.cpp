@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QMenu>
+#include <memory>
+
+#include "platform/host/QtMenus.h"
+#include "platform/host/QtSurfaceLook.h"
+#include "platform/sim/SimAppearance.h"
+#include "QtTestApp.h"
+#include "tests/support/ReadablePalette.h"
+
+using namespace tamsel;
+using platform::ColorScheme;
+
+TEST(QtSurfaceLook, TheSystemsWindowsAreReadableInBothSchemes) {
+    const sim::SimAppearance appearance;
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark})
+        for (const platform::Appearance* given : {static_cast<const platform::Appearance*>(&appearance),
+                                                  static_cast<const platform::Appearance*>(nullptr)}) {
+            const SurfacePalette p = host::systemPalette(given, scheme);
+            EXPECT_EQ(p.isDark(), scheme == ColorScheme::dark);
+            EXPECT_TRUE(test::readable(p)) << (given ? "the appearance's" : "stand-ins");
+        }
+    const SurfacePalette dark = host::systemPalette(&appearance, ColorScheme::dark);
+    EXPECT_EQ(dark.window, appearance.semanticColor(platform::SemanticColor::windowBackground, ColorScheme::dark));
+    EXPECT_EQ(dark.base, appearance.semanticColor(platform::SemanticColor::controlBackground, ColorScheme::dark));
+    EXPECT_EQ(dark.highlight, appearance.accent);
+
+    const QPalette q = host::qPalette(dark);
+    EXPECT_EQ(q.color(QPalette::Active, QPalette::Window), q.color(QPalette::Inactive, QPalette::Window))
+        << "a surface that is not the key window looks the same";
+    EXPECT_NE(q.color(QPalette::Disabled, QPalette::Text), q.color(QPalette::Active, QPalette::Text));
+}
+
+// A menu draws in its own appearance, else in the system's scheme, and its submenus with it.
+TEST(QtSurfaceLook, AMenuTakesThePaletteOfItsAppearance) {
+    qtTestApp();
+    sim::SimAppearance appearance;
+    platform::MenuItem item;
+    item.title = "Close window";
+    platform::MenuItem more;
+    more.title = "Move to";
+    more.submenu = {item};
+    const auto windowOf = [](const QMenu& menu) { return menu.palette().color(QPalette::Window); };
+    const struct {
+        std::optional<platform::MenuAppearance> menuAppearance;
+        ColorScheme system;
+        bool dark;
+    } cases[] = {
+        {platform::MenuAppearance::darkAqua, ColorScheme::light, true},
+        {platform::MenuAppearance::aqua, ColorScheme::dark, false},
+        {std::nullopt, ColorScheme::dark, true},
+        {std::nullopt, ColorScheme::light, false},
+    };
+    for (const auto& c : cases) {
+        appearance.scheme = c.system;
+        platform::Menu menu;
+        menu.items = {item, more};
+        menu.appearance = c.menuAppearance;
+        const platform::MenuItem* chosen = nullptr;
+        std::unique_ptr<QMenu> qmenu(host::QtMenus::build(menu, &chosen, nullptr, &appearance));
+        const SurfacePalette expected = host::systemPalette(&appearance, c.dark ? ColorScheme::dark : ColorScheme::light);
+        EXPECT_EQ(windowOf(*qmenu), host::qPalette(expected).color(QPalette::Window)) << c.dark;
+        ASSERT_TRUE(qmenu->actions()[1]->menu());
+        EXPECT_EQ(windowOf(*qmenu->actions()[1]->menu()), windowOf(*qmenu)) << "the submenu too";
+        // What is drawn: the menu's ground is dark exactly when its appearance is.
+        qmenu->ensurePolished();
+        qmenu->resize(qmenu->sizeHint());
+        const QImage image = qmenu->grab().toImage();
+        const QColor ground = image.pixelColor(image.width() / 2, image.height() - 3);
+        EXPECT_EQ(ground.lightnessF() < 0.5, c.dark) << ground.name().toStdString();
+    }
+
+    // Without an appearance, a menu that names none keeps the application's palette.
+    platform::Menu plain;
+    plain.items = {item};
+    const platform::MenuItem* chosen = nullptr;
+    std::unique_ptr<QMenu> qmenu(host::QtMenus::build(plain, &chosen));
+    EXPECT_FALSE(qmenu->testAttribute(Qt::WA_SetPalette));
+}
