@@ -54,6 +54,7 @@ class Http;
 class Appearance;
 class Pasteboard;
 class StatusBar;
+class Materials;
 
 struct Platform {
     Clock* clock = nullptr;
@@ -102,6 +103,7 @@ struct Platform {
     Appearance* appearance = nullptr;
     Pasteboard* pasteboard = nullptr;
     StatusBar* statusBar = nullptr;
+    Materials* materials = nullptr;
 };
 
 }  // namespace tamsel::platform
