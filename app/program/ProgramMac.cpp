@@ -134,6 +134,9 @@ platform::Platform ProgramMac::platform() {
         if (!location_) location_ = std::make_unique<host::OpenMeteoLocation>(*http_, mainLoop(), *geocodingBase_);
         p.location = location_.get();
     }
+    // The panels' materials show what the simulated screens draw behind them.
+    if (!materials_) materials_ = std::make_unique<sim::SimMaterials>(mac_->desktop, mainLoop());
+    p.materials = materials_.get();
     if (threads_) p.queues = threads_.get();
     p.defaults = &defaults_;
     p.identifiers = &identifiers_;

@@ -18,6 +18,7 @@
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadQueues.h"
 #include "platform/sim/SimMac.h"
+#include "platform/sim/view/SimMaterials.h"
 
 namespace tamsel {
 
@@ -82,6 +83,8 @@ private:
     std::optional<std::string> forecastBase_, geocodingBase_;
     std::unique_ptr<host::OpenMeteoWeather> weather_;
     std::unique_ptr<host::OpenMeteoLocation> location_;
+    // Made on first use, once the Qt application exists: it paints the screens' pictures.
+    std::unique_ptr<sim::SimMaterials> materials_;
     // Live only. Last, so its threads end first, while all they call and post to is still there.
     std::unique_ptr<host::ThreadQueues> threads_;
 };

@@ -52,8 +52,11 @@ Drawing ThemeCard::drawing(const platform::Appearance& appearance) const {
 
     const ThemeStyle style(theme, colorScheme);
     for (const auto& layer : style.barBackground(appearance.reduceTransparency())) {
-        // The blurred material has no pixels of its own here.
-        if (const auto* color = std::get_if<Color>(&layer)) drawing.items.push_back(themeBarLayer(*color));
+        // Nothing of the screen lies behind a preview: its material is its tint over the
+        // preview's own wallpaper, which a blur would leave much as it is.
+        if (const auto* effect = std::get_if<VisualEffect>(&layer))
+            drawing.items.push_back(themeBarLayer(platform::materialTint(effect->material)));
+        else if (const auto* color = std::get_if<Color>(&layer)) drawing.items.push_back(themeBarLayer(*color));
         else if (const auto* gradient = std::get_if<LinearGradient>(&layer))
             drawing.items.push_back(themeBarLayer(*gradient));
     }

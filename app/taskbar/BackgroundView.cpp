@@ -6,8 +6,9 @@
 
 namespace tamsel {
 
-BackgroundView::BackgroundView(Kind kind, const platform::Appearance& appearance, QWidget* parent)
-    : QWidget(parent), kind_(kind), appearance_(appearance) {
+BackgroundView::BackgroundView(Kind kind, const platform::Appearance& appearance, platform::Materials* materials,
+                               QWidget* parent)
+    : QWidget(parent), kind_(kind), appearance_(appearance), backdrop_(*this, materials) {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
@@ -23,7 +24,7 @@ std::vector<BackgroundLayer> BackgroundView::layers() const {
 
 void BackgroundView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    DrawingPainter::paintLayers(painter, layers(), QRectF(rect()));
+    DrawingPainter::paintLayers(painter, layers(), QRectF(rect()), &backdrop_);
 }
 
 }  // namespace tamsel

@@ -12,6 +12,7 @@
 #include <QRadialGradient>
 #include <QTransform>
 
+#include "app/taskbar/MaterialBackdrop.h"
 #include "app/taskbar/QtMeasure.h"
 #include "app/taskbar/XPStartShape.h"
 #include "core/AppTile.h"
@@ -281,9 +282,13 @@ void paint(QPainter& painter, const Drawing& drawing, SymbolRegistry& symbols) {
     painter.restore();
 }
 
-void paintLayers(QPainter& painter, const std::vector<BackgroundLayer>& layers, const QRectF& frame) {
+void paintLayers(QPainter& painter, const std::vector<BackgroundLayer>& layers, const QRectF& frame,
+                 MaterialBackdrop* backdrop) {
     for (const auto& layer : layers) {
-        if (const auto* color = std::get_if<Color>(&layer))
+        if (const auto* effect = std::get_if<VisualEffect>(&layer)) {
+            if (backdrop) backdrop->paint(painter, *effect, frame);
+            else MaterialBackdrop::paintTint(painter, effect->material, frame);
+        } else if (const auto* color = std::get_if<Color>(&layer))
             painter.fillRect(frame, qColor(*color));
         else if (const auto* gradient = std::get_if<LinearGradient>(&layer))
             painter.fillRect(frame, brush(*gradient, frame));

@@ -15,6 +15,8 @@ class QPainter;
 
 namespace tamsel {
 
+class MaterialBackdrop;
+
 // Turns drawings and background layers into pixels with QPainter. Everything it draws is
 // decided by the pure views; it only maps values to Qt's.
 namespace DrawingPainter {
@@ -29,9 +31,10 @@ QPainterPath shapePath(const ShapeItem& shape);
 // Paints a drawing with its top-left corner at the painter's origin.
 void paint(QPainter& painter, const Drawing& drawing, SymbolRegistry& symbols);
 
-// Paints background layers back to front, each filling `frame`. A material layer paints
-// nothing here: there is no blur behind the program's windows on this machine.
-void paintLayers(QPainter& painter, const std::vector<BackgroundLayer>& layers, const QRectF& frame);
+// Paints background layers back to front, each filling `frame`. A material layer paints the
+// backdrop behind the view, or the material's tint alone where no `backdrop` is given.
+void paintLayers(QPainter& painter, const std::vector<BackgroundLayer>& layers, const QRectF& frame,
+                 MaterialBackdrop* backdrop = nullptr);
 
 }  // namespace DrawingPainter
 

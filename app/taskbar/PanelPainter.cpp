@@ -9,7 +9,7 @@ namespace tamsel {
 
 void paintRoundedPanel(QPainter& painter, Size size, double cornerRadius,
                        const std::vector<BackgroundLayer>& background, const Drawing& content,
-                       bool clipContent) {
+                       bool clipContent, MaterialBackdrop* backdrop) {
     if (size.width <= 0 || size.height <= 0) return;
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(0, 0, size.width, size.height);
@@ -17,7 +17,7 @@ void paintRoundedPanel(QPainter& painter, Size size, double cornerRadius,
     outline.addRoundedRect(frame, cornerRadius, cornerRadius);
     painter.save();
     painter.setClipPath(outline);
-    DrawingPainter::paintLayers(painter, background, frame);
+    DrawingPainter::paintLayers(painter, background, frame, backdrop);
     if (!clipContent) painter.restore();
     DrawingPainter::paint(painter, content, SymbolRegistry::shared());
     if (clipContent) painter.restore();

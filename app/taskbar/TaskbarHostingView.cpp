@@ -295,7 +295,7 @@ void TaskbarHostingView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
     paintedReduceTransparency_ = reduceTransparency;
-    DrawingPainter::paintLayers(painter, layout_.style.barBackground(reduceTransparency), QRectF(rect()));
+    DrawingPainter::paintLayers(painter, layout_.style.barBackground(reduceTransparency), QRectF(rect()), &backdrop_);
     painter.fillRect(DrawingPainter::qRect(layout_.borderLine), DrawingPainter::qColor(layout_.style.topBorder));
     const bool animating = progress_ < 1;
     const TaskbarEdge edge = store_.settings().edge;

@@ -7,6 +7,7 @@
 
 #include "app/shell/support/IconCache.h"
 #include "app/taskbar/BarSources.h"
+#include "app/taskbar/MaterialBackdrop.h"
 #include "app/taskbar/TaskbarRootView.h"
 #include "app/taskbar/TraySources.h"
 #include "platform/Platform.h"
@@ -87,6 +88,8 @@ private:
     BarModel& model_;
     SettingsStore& store_;
     platform::Platform platform_;
+    // The material behind the background, made after `platform_`.
+    MaterialBackdrop backdrop_{*this, platform_.materials};
     BarSources sources_;
     TraySources& tray_;
     QtMeasure measure_;

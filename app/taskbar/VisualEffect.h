@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/Material.h"
+
 namespace tamsel {
 
-// The platform's blurred window material, as a layer of a background. The blur is the window
-// server's; this machine has none, so painters draw no pixels for it and the translucent fill
-// layers stacked over it give the surface its colour.
+// The platform's blurred window material, as a layer of a background. The window server blurs
+// and tints what lies behind the window (`MaterialBackdrop` paints it).
 struct VisualEffect {
     // The materials the themes use.
-    enum class Material { hudWindow, popover };
+    using Material = platform::Material;
     enum class Blending { behindWindow, withinWindow };
 
     Material material = Material::hudWindow;

@@ -210,7 +210,7 @@ void SearchRoot::paintEvent(QPaintEvent*) {
     outline.addRoundedRect(frame, style_.popupCornerRadius, style_.popupCornerRadius);
     painter.save();
     painter.setClipPath(outline);
-    DrawingPainter::paintLayers(painter, style_.popupBackground(reduceTransparency_), frame);
+    DrawingPainter::paintLayers(painter, style_.popupBackground(reduceTransparency_), frame, &backdrop_);
     painter.restore();
     DrawingPainter::paint(painter, SearchLayout::rootDrawing(frames_, model_.query(), style_, measure_),
                           SymbolRegistry::shared());

@@ -9,6 +9,7 @@
 #include "app/start/SearchModel.h"
 #include "app/start/views/SearchLayout.h"
 #include "app/start/views/StartSearchField.h"
+#include "app/taskbar/MaterialBackdrop.h"
 #include "platform/Platform.h"
 
 #include <QScrollArea>
@@ -82,6 +83,8 @@ private:
 
     SearchModel& model_;
     platform::Platform platform_;
+    // The material behind the background, made after `platform_`.
+    MaterialBackdrop backdrop_{*this, platform_.materials};
     ThemeStyle style_;
     bool reduceTransparency_ = false;
     SearchLayout::RootFrames frames_;

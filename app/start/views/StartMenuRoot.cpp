@@ -13,6 +13,7 @@
 #include "app/taskbar/PopupPalette.h"
 #include "app/taskbar/BarPlacement.h"
 #include "app/taskbar/DrawingPainter.h"
+#include "app/taskbar/MaterialBackdrop.h"
 #include "app/taskbar/QtMeasure.h"
 #include "core/KeptConnection.h"
 #include "core/Text.h"
@@ -70,7 +71,8 @@ public:
           style(theme, platform::colorSchemeOf(platform.appearance)),
           frames(StartMenuLayout::rootFrames(theme, measure)),
           reduceTransparency_(platform.appearance && platform.appearance->reduceTransparency()),
-          root_(root) {
+          root_(root),
+          backdrop_(*this, platform.materials) {
         setAttribute(Qt::WA_TranslucentBackground);
         setFixedSize(startQSize(StartMenuLayout::rootSize(theme)));
         // The fields and the scroll bars inside draw in the popup's look.
@@ -182,7 +184,7 @@ protected:
         outline.addRoundedRect(frame, radius, radius);
         painter.save();
         painter.setClipPath(outline);
-        DrawingPainter::paintLayers(painter, style.popupBackground(reduceTransparency_), frame);
+        DrawingPainter::paintLayers(painter, style.popupBackground(reduceTransparency_), frame, &backdrop_);
         DrawingPainter::paint(painter, StartMenuLayout::chromeDrawing(frames, style, measure), SymbolRegistry::shared());
         DrawingPainter::paint(painter, StartMenuLayout::footerDrawing(frames, style, buttons, userName, measure),
                               SymbolRegistry::shared());
@@ -201,6 +203,7 @@ protected:
 private:
     bool reduceTransparency_ = false;
     StartMenuRoot& root_;
+    MaterialBackdrop backdrop_;
 };
 
 StartMenuRoot::StartMenuRoot(StartMenuModel& model, SettingsStore& store, AppCatalog& catalog, IconCache& icons,

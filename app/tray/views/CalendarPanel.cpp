@@ -103,7 +103,7 @@ void CalendarPanelView::clickAt(Point p) {
 
 void CalendarPanelView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintRoundedPanel(painter, layout_.size, layout_.cornerRadius, layout_.background, layout_.content, true);
+    paintRoundedPanel(painter, layout_.size, layout_.cornerRadius, layout_.background, layout_.content, true, &backdrop_);
 }
 
 void CalendarPanelView::mouseMoveEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 
 // The shell's own headers come before Qt's: Qt defines `emit` as a macro.
 #include "app/shell/SettingsStore.h"
+#include "app/taskbar/MaterialBackdrop.h"
 #include "app/tray/CalendarPopup.h"
 #include "app/tray/views/CalendarRoot.h"
 #include "app/tray/views/PopupPanel.h"
@@ -40,6 +41,8 @@ private:
     CalendarPopup& popup_;
     SettingsStore& store_;
     platform::Platform platform_;
+    // The material behind the background, made after `platform_`.
+    MaterialBackdrop backdrop_{*this, platform_.materials};
     QCalendarWidget* calendar_ = nullptr;
     QDate today_;
     CalendarLayout layout_;

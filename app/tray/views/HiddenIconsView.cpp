@@ -78,7 +78,7 @@ void HiddenIconsView::clickAt(Point p) {
 void HiddenIconsView::paintEvent(QPaintEvent*) {
     bringUpToDate();
     QPainter painter(this);
-    paintRoundedPanel(painter, layout_.size, layout_.cornerRadius, layout_.background, layout_.content, true);
+    paintRoundedPanel(painter, layout_.size, layout_.cornerRadius, layout_.background, layout_.content, true, &backdrop_);
 }
 
 void HiddenIconsView::mouseMoveEvent(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 
 // The shell's own headers come before Qt's: Qt defines `emit` as a macro.
 #include "app/shell/SettingsStore.h"
+#include "app/taskbar/MaterialBackdrop.h"
 #include "app/tray/HiddenIconsPopup.h"
 #include "app/tray/views/HiddenIconsRoot.h"
 #include "platform/Platform.h"
@@ -45,6 +46,8 @@ private:
     HiddenIconsPopup& popup_;
     SettingsStore& store_;
     platform::Platform platform_;
+    // The material behind the background, made after `platform_`.
+    MaterialBackdrop backdrop_{*this, platform_.materials};
     HiddenIconsLayout layout_;
     bool stale_ = false;
     std::optional<std::string> inside_;

@@ -97,7 +97,7 @@ void QuickSettingsRoot::paintEvent(QPaintEvent*) {
     outline.addRoundedRect(frame, style_.popupCornerRadius, style_.popupCornerRadius);
     painter.setClipPath(outline);
     const bool reduceTransparency = platform_.appearance && platform_.appearance->reduceTransparency();
-    DrawingPainter::paintLayers(painter, style_.popupBackground(reduceTransparency), frame);
+    DrawingPainter::paintLayers(painter, style_.popupBackground(reduceTransparency), frame, &backdrop_);
     DrawingPainter::paint(painter, layout_.content, SymbolRegistry::shared());
 }
 

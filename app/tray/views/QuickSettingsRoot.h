@@ -4,6 +4,7 @@
 
 // The shell's own headers come before Qt's: Qt defines `emit` as a macro.
 #include "app/shell/SettingsStore.h"
+#include "app/taskbar/MaterialBackdrop.h"
 #include "app/tray/QuickSettingsSurface.h"
 #include "app/tray/views/QuickSettingsLayout.h"
 #include "core/Signal.h"
@@ -46,6 +47,8 @@ private:
     TrayStatus& status_;
     SettingsStore& store_;
     platform::Platform platform_;
+    // The material behind the background, made after `platform_`.
+    MaterialBackdrop backdrop_{*this, platform_.materials};
     QuickSettingsContent content_;
     ThemeStyle style_;
     QtMeasure measure_;

@@ -72,7 +72,7 @@ void WeatherPanelView::clickAt(Point p) {
 
 void WeatherPanelView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintRoundedPanel(painter, layout_.size, layout_.cornerRadius, layout_.background, layout_.content, true);
+    paintRoundedPanel(painter, layout_.size, layout_.cornerRadius, layout_.background, layout_.content, true, &backdrop_);
 }
 
 void WeatherPanelView::mouseMoveEvent(QMouseEvent* event) {

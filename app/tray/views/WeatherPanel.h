@@ -5,6 +5,7 @@
 
 // The shell's own headers come before Qt's: Qt defines `emit` as a macro.
 #include "app/shell/SettingsStore.h"
+#include "app/taskbar/MaterialBackdrop.h"
 #include "app/tray/WeatherPopup.h"
 #include "app/tray/views/WeatherPanelRoot.h"
 #include "app/tray/views/PopupPanel.h"
@@ -39,6 +40,8 @@ private:
     // The mark's picture, and the bytes it was made from.
     std::shared_ptr<const platform::CapturedImage> markPicture(const std::shared_ptr<const std::string>& bytes);
 
+    // The material behind the background, made after `platform_`.
+    MaterialBackdrop backdrop_{*this, platform_.materials};
     WeatherPanelLayout layout_;
     std::shared_ptr<const std::string> markBytes_;
     std::shared_ptr<const platform::CapturedImage> mark_;

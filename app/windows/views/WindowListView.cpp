@@ -65,7 +65,7 @@ void WindowListView::clickAt(Point p) {
 
 void WindowListView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintRoundedPanel(painter, layout_.size, layout_.cornerRadius, layout_.background, layout_.content, false);
+    paintRoundedPanel(painter, layout_.size, layout_.cornerRadius, layout_.background, layout_.content, false, &backdrop_);
 }
 
 void WindowListView::mouseMoveEvent(QMouseEvent* event) {

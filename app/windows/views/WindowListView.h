@@ -6,6 +6,7 @@
 // The shell's own headers come before Qt's: Qt defines `emit` as a macro.
 #include "app/shell/SettingsStore.h"
 #include "app/shell/support/IconCache.h"
+#include "app/taskbar/MaterialBackdrop.h"
 #include "app/windows/views/WindowListRoot.h"
 #include "platform/Platform.h"
 
@@ -43,6 +44,8 @@ private:
     WindowListModel& model_;
     SettingsStore& store_;
     platform::Platform platform_;
+    // The material behind the background, made after `platform_`.
+    MaterialBackdrop backdrop_{*this, platform_.materials};
     IconCache icons_;
     QtMeasure measure_;
     WindowListLayout layout_;

@@ -33,7 +33,7 @@ Size WindowSwitcherView::relayout() {
 
 void WindowSwitcherView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintRoundedPanel(painter, layout_.size, layout_.cornerRadius, layout_.background, layout_.content, true);
+    paintRoundedPanel(painter, layout_.size, layout_.cornerRadius, layout_.background, layout_.content, true, &backdrop_);
 }
 
 }  // namespace tamsel

@@ -3,6 +3,7 @@
 // The shell's own headers come before Qt's: Qt defines `emit` as a macro.
 #include "app/shell/SettingsStore.h"
 #include "app/shell/support/IconCache.h"
+#include "app/taskbar/MaterialBackdrop.h"
 #include "app/windows/views/WindowSwitcherRoot.h"
 #include "platform/Platform.h"
 
@@ -30,6 +31,8 @@ private:
     const WindowSwitcherModel& model_;
     SettingsStore& store_;
     platform::Platform platform_;
+    // The material behind the background, made after `platform_`.
+    MaterialBackdrop backdrop_{*this, platform_.materials};
     IconCache icons_;
     QtMeasure measure_;
     WindowSwitcherLayout layout_;

@@ -96,6 +96,9 @@ TEST_F(ThemePageTest, TheMiniatureBarIsDrawnWithTheTaskbarsStyleInTheWindowsSche
     auto expected = [&](platform::ColorScheme scheme) {
         std::vector<Fill> fills;
         for (const auto& layer : ThemeStyle(TaskbarTheme::windows11, scheme).barBackground(false)) {
+            // Nothing of the screen lies behind the miniature: its material is the tint alone.
+            if (const auto* effect = std::get_if<VisualEffect>(&layer))
+                fills.push_back(platform::materialTint(effect->material));
             if (const auto* color = std::get_if<Color>(&layer)) fills.push_back(*color);
             if (const auto* gradient = std::get_if<LinearGradient>(&layer)) fills.push_back(*gradient);
         }

@@ -21,10 +21,12 @@ TEST(BackgroundView, ReadsReduceTransparencyAtEachPaint) {
     bar.setStyle(ThemeStyle(TaskbarTheme::windows11, platform::ColorScheme::dark));
     bar.resize(200, 40);
 
-    // The material draws nothing here; the black 25 % fill over it shows.
+    // Without the platform's materials the tint stands for the material, the black 25 % fill
+    // over it.
+    const Color tint = platform::materialTint(platform::Material::hudWindow);
     const QColor translucent = pixelAt(bar, 100, 20);
-    EXPECT_NEAR(translucent.alpha(), 64, 2);
-    EXPECT_EQ(translucent.red(), 0);
+    EXPECT_NEAR(translucent.alphaF(), 1 - (1 - tint.opacity) * 0.75, 0.01);
+    EXPECT_NEAR(translucent.redF(), tint.red * tint.opacity * 0.75 / translucent.alphaF(), 0.01);
 
     appearance.transparencyReduced = true;
     const QColor opaque = pixelAt(bar, 100, 20);

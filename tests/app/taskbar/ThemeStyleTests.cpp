@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/taskbar/ThemeStyle.h"
 
 using namespace tamsel;
@@ -177,4 +180,38 @@ TEST(ThemeStyle, BackgroundLayersWithTransparency) {
     EXPECT_EQ(stops[3], (GradientStop{Color::rgb(0.11, 0.30, 0.78), 1.0}));
     EXPECT_EQ(xp.popupBackground(false), xp.popupBackground(true));
     EXPECT_FALSE(hasGradient(xp.popupBackground(false)));
+}
+
+namespace {
+
+double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double luminance(const Color& c) { return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue); }
+double contrast(const Color& a, const Color& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+Color over(const Color& under, const Color& layer) {
+    const auto mix = [&](double u, double l) { return u * (1 - layer.opacity) + l * layer.opacity; };
+    return Color::rgb(mix(under.red, layer.red), mix(under.green, layer.green), mix(under.blue, layer.blue));
+}
+
+}  // namespace
+
+// Whatever the screen shows behind, the material under the fills keeps a popup's text readable
+// (the blur evens out what lies behind; a plain colour stands for it here).
+TEST(ThemeStyle, PopupTextIsReadableOverTheMaterialWhateverLiesBehind) {
+    const Color screens[] = {Color::white(), Color::black(), Color::grey(0.5), Color::rgb(0.95, 0.55, 0.35),
+                             Color::rgb(0.3, 0.45, 0.85)};
+    for (const auto& c : styleTable())
+        for (const Color& screen : screens) {
+            Color shown = screen;
+            for (const auto& layer : c.style.popupBackground(false)) {
+                if (const auto* effect = std::get_if<VisualEffect>(&layer))
+                    shown = over(shown, platform::materialTint(effect->material));
+                else if (const auto* colour = std::get_if<Color>(&layer))
+                    shown = over(shown, *colour);
+            }
+            EXPECT_GE(contrast(shown, c.style.popupForeground), 4.5)
+                << static_cast<int>(c.theme) << " " << static_cast<int>(c.scheme) << " over " << screen.red;
+        }
 }
