@@ -21,40 +21,53 @@ inline uint32_t level(double component) {
     return static_cast<uint32_t>(std::lround(std::clamp(component, 0.0, 1.0) * 255));
 }
 
-// One box blur of `width` (odd) along a line of `n` pixels, the ends extended.
-void boxLine(const uint32_t* in, uint32_t* out, int n, int width) {
+// One colour channel of a picture, a level a pixel.
+using Plane = std::vector<uint16_t>;
+
+// The division by a box's width as a multiplication: the sums stay below 2^16 / width · 255.
+struct Divide {
+    explicit Divide(int width) : inverse(static_cast<uint32_t>(std::lround(65536.0 / width))) {}
+    uint16_t operator()(uint32_t sum) const { return static_cast<uint16_t>((sum * inverse + 32768) >> 16); }
+    uint32_t inverse;
+};
+
+// One box blur of `width` (odd) along each row, the row's ends extended.
+void boxAcross(const Plane& in, Plane& out, int w, int h, int width) {
     const int k = width / 2;
-    const uint32_t inverse = static_cast<uint32_t>(std::lround(65536.0 / width));
-    const auto at = [&](int i) { return in[std::clamp(i, 0, n - 1)]; };
-    uint32_t r = 0, g = 0, b = 0;
-    for (int i = -k; i <= k; ++i) {
-        const uint32_t p = at(i);
-        r += (p >> 16) & 0xFF;
-        g += (p >> 8) & 0xFF;
-        b += p & 0xFF;
-    }
-    for (int i = 0; i < n; ++i) {
-        out[i] = opaque | (((r * inverse + 32768) >> 16) << 16) | (((g * inverse + 32768) >> 16) << 8) |
-                 ((b * inverse + 32768) >> 16);
-        const uint32_t enter = at(i + k + 1), leave = at(i - k);
-        r += ((enter >> 16) & 0xFF) - ((leave >> 16) & 0xFF);
-        g += ((enter >> 8) & 0xFF) - ((leave >> 8) & 0xFF);
-        b += (enter & 0xFF) - (leave & 0xFF);
+    const Divide divide(width);
+    for (int y = 0; y < h; ++y) {
+        const uint16_t* row = in.data() + static_cast<ptrdiff_t>(y) * w;
+        uint16_t* to = out.data() + static_cast<ptrdiff_t>(y) * w;
+        uint32_t sum = 0;
+        for (int i = -k; i <= k; ++i) sum += row[std::clamp(i, 0, w - 1)];
+        for (int x = 0; x < w; ++x) {
+            to[x] = divide(sum);
+            sum += row[std::min(x + k + 1, w - 1)];
+            sum -= row[std::max(x - k, 0)];
+        }
     }
 }
 
-// The three boxes along each of `count` lines of `n` pixels, `step` apart along a line and
-// `next` apart from line to line.
-void blurLines(uint32_t* pixels, int count, int n, ptrdiff_t step, ptrdiff_t next, const std::vector<int>& boxes) {
-    std::vector<uint32_t> a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
-    for (int line = 0; line < count; ++line) {
-        uint32_t* start = pixels + line * next;
-        for (int i = 0; i < n; ++i) a[static_cast<size_t>(i)] = start[i * step];
-        for (int width : boxes) {
-            boxLine(a.data(), b.data(), n, width);
-            a.swap(b);
+// One box blur of `width` (odd) down each column, the columns' ends extended: a row of sums
+// moves down the picture.
+void boxDown(const Plane& in, Plane& out, int w, int h, int width, std::vector<uint32_t>& sums) {
+    const int k = width / 2;
+    const Divide divide(width);
+    sums.assign(static_cast<size_t>(w), 0);
+    const auto rowAt = [&](int y) { return in.data() + static_cast<ptrdiff_t>(std::clamp(y, 0, h - 1)) * w; };
+    for (int i = -k; i <= k; ++i) {
+        const uint16_t* row = rowAt(i);
+        for (int x = 0; x < w; ++x) sums[static_cast<size_t>(x)] += row[x];
+    }
+    for (int y = 0; y < h; ++y) {
+        uint16_t* to = out.data() + static_cast<ptrdiff_t>(y) * w;
+        const uint16_t* enter = rowAt(y + k + 1);
+        const uint16_t* leave = rowAt(y - k);
+        uint32_t* sum = sums.data();
+        for (int x = 0; x < w; ++x) {
+            to[x] = divide(sum[x]);
+            sum[x] += static_cast<uint32_t>(enter[x]) - leave[x];
         }
-        for (int i = 0; i < n; ++i) start[i * step] = a[static_cast<size_t>(i)];
     }
 }
 
@@ -123,11 +136,32 @@ std::vector<int> blurBoxes(double sigma) {
 }
 
 void blur(MaterialPicture& picture, double sigma) {
-    if (picture.width <= 0 || picture.height <= 0) return;
+    const int w = picture.width, h = picture.height;
+    if (w <= 0 || h <= 0) return;
     const auto boxes = blurBoxes(sigma);
-    if (std::all_of(boxes.begin(), boxes.end(), [](int w) { return w == 1; })) return;
-    blurLines(picture.pixels.data(), picture.height, picture.width, 1, picture.width, boxes);
-    blurLines(picture.pixels.data(), picture.width, picture.height, picture.width, 1, boxes);
+    if (std::all_of(boxes.begin(), boxes.end(), [](int width) { return width == 1; })) return;
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    Plane planes[3] = {Plane(n), Plane(n), Plane(n)};
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t p = picture.pixels[i];
+        planes[0][i] = (p >> 16) & 0xFF;
+        planes[1][i] = (p >> 8) & 0xFF;
+        planes[2][i] = p & 0xFF;
+    }
+    Plane spare(n);
+    std::vector<uint32_t> sums;
+    for (Plane& plane : planes) {
+        for (int width : boxes) {
+            boxAcross(plane, spare, w, h, width);
+            plane.swap(spare);
+        }
+        for (int width : boxes) {
+            boxDown(plane, spare, w, h, width, sums);
+            plane.swap(spare);
+        }
+    }
+    for (size_t i = 0; i < n; ++i)
+        picture.pixels[i] = opaque | uint32_t(planes[0][i]) << 16 | uint32_t(planes[1][i]) << 8 | planes[2][i];
 }
 
 void tint(MaterialPicture& picture, const Color& colour) {
