@@ -1,0 +1,209 @@
+// The surface check: every surface that has a picture, staged in every look, checked on the
+// pixels a user sees: its texts whole or elided, apart from each other and from icons, and
+// readable against what lies under them; each popup and menu inside its display, beside what
+// it opened from and off the bar; every child inside its window.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "app/program/ScreenShot.h"
+#include "app/taskbar/TamselPanel.h"
+#include "platform/sim/ScenarioChoice.h"
+#include "tests/app/taskbar/QtTestApp.h"
+#include "tests/surfaces/PaintRecorder.h"
+#include "tests/surfaces/SurfaceCheck.h"
+#include "tests/surfaces/Tolerated.h"
+#include "tools/tamsel-shot/Poses.h"
+
+namespace tamsel::surfaces {
+namespace {
+
+struct Look {
+    const char* name;
+    TaskbarTheme theme;
+    platform::ColorScheme scheme;
+};
+
+const Look looks[] = {
+    {"windows11 light", TaskbarTheme::windows11, platform::ColorScheme::light},
+    {"windows11 dark", TaskbarTheme::windows11, platform::ColorScheme::dark},
+    {"windows10 light", TaskbarTheme::windows10, platform::ColorScheme::light},
+    {"windows10 dark", TaskbarTheme::windows10, platform::ColorScheme::dark},
+    {"windows7 light", TaskbarTheme::windows7, platform::ColorScheme::light},
+    {"windows7 dark", TaskbarTheme::windows7, platform::ColorScheme::dark},
+    {"windowsXP light", TaskbarTheme::windowsXP, platform::ColorScheme::light},
+    {"windowsXP dark", TaskbarTheme::windowsXP, platform::ColorScheme::dark},
+};
+
+// The look's name as a surface shows it: a surface without the bar (the Task Manager in its own
+// frame, the status item's menu) has only the Mac's light or dark.
+std::string lookName(const shot::Shot& shot, const Look& look) {
+    if (!shot.taskbarShown) return look.scheme == platform::ColorScheme::dark ? "mac dark" : "mac light";
+    return look.name;
+}
+
+// The surfaces of the pictures, each once, staged from its first picture.
+std::vector<shot::Shot> surfaceShots() {
+    std::vector<shot::Shot> result;
+    std::set<std::string> seen;
+    for (const shot::Shot& shot : shot::shots())
+        if (seen.insert(shot.surface).second) result.push_back(shot);
+    return result;
+}
+
+// Whether the surface is shown in the look: the letter grid is the windows10 Start menu's, and a
+// surface without the bar looks the same in every theme, so it is staged in one.
+bool shownIn(const shot::Shot& shot, const Look& look) {
+    if (shot.pose == shot::Pose::startMenuLetters) return look.theme == TaskbarTheme::windows10;
+    if (!shot.taskbarShown) return look.theme == TaskbarTheme::windows11;
+    return true;
+}
+
+bool matches(const Tolerated& entry, const std::string& surface, const std::string& look, const Finding& finding) {
+    return surface == entry.surface && coversLook(entry, look) && finding.kind == entry.kind &&
+           (!entry.subject || finding.subject == entry.subject);
+}
+
+// Whether two pictures of a panel differ in more than the odd antialiased pixel.
+bool differ(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return true;
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32), second = b.convertToFormat(QImage::Format_ARGB32);
+    long long off = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x) {
+            const int d = std::max({std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                                    std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
+            if (d > 24) ++off;
+        }
+    }
+    return off * 1000 > static_cast<long long>(first.width()) * first.height();
+}
+
+QRectF onScreen(const QRect& frame) { return QRectF(frame); }
+
+// Everything the check finds on a staged surface.
+std::vector<Finding> check(const shot::Staged& staged) {
+    std::vector<Finding> findings;
+    const QImage picture = staged.picture();
+    const QPoint origin = staged.pictureOrigin();
+    const auto& panels = staged.panels();
+    const auto& bars = staged.bars();
+    std::vector<QRectF> barFrames;
+    for (QWidget* bar : bars) barFrames.push_back(onScreen(bar->geometry()));
+    for (QWidget* panel : staged.surfaces()) {
+        const std::string name = widgetName(*panel);
+        DrawnPanel drawn{record(*panel), record(*panel, false).image, panel->geometry().topLeft() - origin, {}};
+        // The recorder must draw what the window system shows, or its notes say nothing.
+        if (differ(drawn.drawn.image, panel->grab().toImage()))
+            findings.push_back({"unrecorded", name, "drawn otherwise than grabbed"});
+        for (auto later = std::find(panels.begin(), panels.end(), panel) + 1; later < panels.end(); ++later)
+            drawn.above.push_back(shot::decoratedFrame(*later).translated(-origin));
+        for (Finding& finding : textFindings(drawn, picture)) findings.push_back(std::move(finding));
+        for (Finding& finding : childFindings(*panel)) findings.push_back(std::move(finding));
+        const bool isBar = std::find(bars.begin(), bars.end(), panel) != bars.end();
+        if (isBar && staged.shot().pose == shot::Pose::autoHidden) continue;  // slid off its edge on purpose
+        Placement placement{onScreen(shot::decoratedFrame(panel)), staged.displays(), std::nullopt, {}};
+        // Popups and menus open beside what they opened from and keep off the bar; windows and
+        // alerts stand anywhere on their display.
+        if (!isBar && (dynamic_cast<TamselPanel*>(panel) || qobject_cast<QMenu*>(panel))) {
+            placement.anchor = staged.anchor();
+            placement.bars = barFrames;
+        }
+        for (Finding& finding : placementFindings(name, placement)) findings.push_back(std::move(finding));
+    }
+    return findings;
+}
+
+// A C++ line for the list of known faults.
+std::string entry(const std::string& surface, const std::string& look, const Finding& finding) {
+    std::string subject;
+    for (char c : finding.subject) {
+        if (c == '"' || c == '\\') subject += '\\';
+        subject += c;
+    }
+    return "    {\"" + surface + "\", \"" + look + "\", \"" + finding.kind + "\", \"" + subject + "\"},";
+}
+
+class SurfaceCheck : public testing::TestWithParam<Look> {
+protected:
+    static void SetUpTestSuite() {
+        qtTestApp();
+        QApplication::setApplicationName("Tamsel");
+    }
+};
+
+TEST_P(SurfaceCheck, EverySurfaceReadsWellInTheLook) {
+    const Look& look = GetParam();
+    const auto chosen = sim::chooseScenario(nullptr);
+    ASSERT_TRUE(chosen.scenario) << chosen.error;
+    HeldQtMessages held;
+    std::vector<std::string> gone;
+    std::vector<std::string> untolerated;
+    int staged = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (shot::Shot shot : surfaceShots()) {
+        if (!shownIn(shot, look)) continue;
+        shot.theme = look.theme;
+        shot.scheme = look.scheme;
+        const std::string lookText = lookName(shot, look);
+        const auto surface = shot::stage(*chosen.scenario, shot);
+        ++staged;
+        if (!surface->posed()) {
+            ADD_FAILURE() << shot.surface << " " << lookText << ": could not be posed";
+            continue;
+        }
+        std::set<const Tolerated*> used;
+        for (const Finding& finding : check(*surface)) {
+            const std::string message = std::string(shot.surface) + " " + lookText + ": " + finding.subject + " " +
+                                        finding.kind + " " + finding.figure;
+            const Tolerated* tolerated = nullptr;
+            for (const auto* list : {&designed(), &knownFaults()})
+                for (const Tolerated& candidate : *list)
+                    if (!tolerated && matches(candidate, shot.surface, lookText, finding)) tolerated = &candidate;
+            if (tolerated) {
+                used.insert(tolerated);
+                continue;
+            }
+            ADD_FAILURE() << message;
+            untolerated.push_back(entry(shot.surface, lookText, finding));
+        }
+        // Known faults of the surface in this look that no longer show: mended, to be taken off.
+        for (const Tolerated& known : knownFaults())
+            if (shot.surface == std::string(known.surface) && coversLook(known, lookText) && !used.count(&known))
+                gone.push_back(std::string(known.surface) + " " + lookText + ": " + (known.subject ? known.subject : "(any)") +
+                               " " + known.kind);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%s: %d surfaces checked in %.0f s\n", look.name, staged, seconds);
+    for (const auto& line : gone) std::printf("known fault no longer found: %s\n", line.c_str());
+    if (!untolerated.empty()) {
+        std::printf("as entries of the list of known faults:\n");
+        for (const auto& line : untolerated) std::printf("%s\n", line.c_str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, SurfaceCheck, testing::ValuesIn(looks), [](const testing::TestParamInfo<Look>& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+});
+
+}  // namespace
+}  // namespace tamsel::surfaces
