@@ -66,10 +66,12 @@ std::vector<shot::Shot> surfaceShots() {
     return result;
 }
 
-// Whether the surface is shown in the look: the letter grid is the windows10 Start menu's, and a
-// surface without the bar looks the same in every theme, so it is staged in one.
+// Whether the surface is shown in the look: the letter grid is the windows10 Start menu's, the
+// weather button the windows11 bar's, and a surface without the bar looks the same in every
+// theme, so it is staged in one.
 bool shownIn(const shot::Shot& shot, const Look& look) {
     if (shot.pose == shot::Pose::startMenuLetters) return look.theme == TaskbarTheme::windows10;
+    if (shot.pose == shot::Pose::weather) return look.theme == TaskbarTheme::windows11;
     if (!shot.taskbarShown) return look.theme == TaskbarTheme::windows11;
     return true;
 }
@@ -169,6 +171,9 @@ TEST_P(SurfaceCheck, EverySurfaceReadsWellInTheLook) {
             ADD_FAILURE() << shot.surface << " " << lookText << ": could not be posed";
             continue;
         }
+        // Without its anchor a popup's place could not be checked.
+        if (shot::opensFromAnchor(shot.pose) && !surface->anchor())
+            ADD_FAILURE() << shot.surface << " " << lookText << ": what it opened from was not found";
         std::set<const Tolerated*> used;
         for (const Finding& finding : check(*surface)) {
             const std::string message = std::string(shot.surface) + " " + lookText + ": " + finding.subject + " " +

@@ -903,6 +903,29 @@ Staged::~Staged() {
 
 const std::vector<Shot>& shots() { return all; }
 
+bool opensFromAnchor(Pose pose) {
+    switch (pose) {
+        case Pose::windowList:
+        case Pose::thumbnails:
+        case Pose::windowMenu:
+        case Pose::searchBox:
+        case Pose::searchField:
+        case Pose::startMenu:
+        case Pose::startMenuSearch:
+        case Pose::startMenuAllApps:
+        case Pose::startMenuLetters:
+        case Pose::hiddenIcons:
+        case Pose::quickSettings:
+        case Pose::weather:
+        case Pose::calendar:
+        case Pose::taskbarMenu:
+        case Pose::startButtonMenu:
+        case Pose::appButtonMenu:
+        case Pose::statusMenu: return true;
+        default: return false;
+    }
+}
+
 bool showsBar(const Shot& shot) {
     if (shot.taskManager) return false;
     switch (shot.pose) {
@@ -959,7 +982,7 @@ std::unique_ptr<Staged> stage(const sim::Scenario& scenario, const Shot& shot) {
             staged->bars_.push_back(panel);
             if (seam == program.delegate.coordinator.bars().primaryBar()) staged->mainBar_ = QRectF(panel->geometry());
         }
-    if (posed) staged->anchor_ = anchorOf(program, shot);
+    if (posed && opensFromAnchor(shot.pose)) staged->anchor_ = anchorOf(program, shot);
     return staged;
 }
 
@@ -991,10 +1014,12 @@ QRect Staged::cropFrame() const {
     for (QWidget* panel : surfaces()) frames.emplace_back(decoratedFrame(panel));
     if (anchor_) frames.push_back(*anchor_);
     QRect frame = unite(frames);
-    // A bar slid off its edge shows only its strip.
+    // A bar slid off its edge shows only its strip on its display.
     if (showsBar(shot_)) {
-        const QRect shown = frame.intersected(unite(displays()));
-        if (!shown.isEmpty()) frame = shown;
+        std::vector<QRectF> shown;
+        for (const QRectF& display : displays())
+            if (const QRectF part = display.intersected(QRectF(frame)); !part.isEmpty()) shown.push_back(part);
+        if (!shown.empty()) frame = unite(shown);
     }
     return frame;
 }

@@ -98,6 +98,9 @@ struct Shot {
 // Every picture tamsel-shot writes, in the order it writes them.
 const std::vector<Shot>& shots();
 
+// Whether the pose's surface opens from something on screen: a part of the bar, or a click.
+bool opensFromAnchor(Pose pose);
+
 // Whether the picture is of the bar itself rather than of something over it or apart from it.
 bool showsBar(const Shot& shot);
 
