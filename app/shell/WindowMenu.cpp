@@ -130,6 +130,8 @@ void WindowMenu::showTitleBarWindowMenu(const platform::AXUIElement& element, in
 }
 
 std::optional<platform::Menu> WindowMenu::windowMenu(const std::string& windowID) {
+    // Without the permission the menu could act on nothing.
+    if (!services_.permission().isTrusted()) return std::nullopt;
     const auto window = services_.windows().window(windowID);
     if (!window) return std::nullopt;
     platform::Menu menu = showWindowMenu(window->element, window->record.processID);

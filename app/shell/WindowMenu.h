@@ -33,7 +33,8 @@ public:
     // Raises the window, brings its application forward and pops the menu up at the point
     // (top-left-origin global).
     void showTitleBarWindowMenu(const platform::AXUIElement& element, int32_t pid, Point point);
-    // The menu of a window the registry tracks; none for an unknown id.
+    // The menu of a window the registry tracks; none for an unknown id and while accessibility
+    // is not trusted.
     std::optional<platform::Menu> windowMenu(const std::string& windowID);
 
 private:

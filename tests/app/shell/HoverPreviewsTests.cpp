@@ -274,6 +274,11 @@ TEST_F(Hover, ThePopupsChoicesReachTheWindowsAndTheHintAsksForAccess) {
     const auto menu = model().windowMenu(inbox);
     ASSERT_TRUE(menu.has_value());
     EXPECT_TRUE(menu->find({"Maximize"}));
+    // The permission withdrawn before the registry stopped: no menu for a window still listed.
+    factory.tracking().permission().isTrusted.set(false);
+    ASSERT_TRUE(coordinator->services().windows().window(inbox));
+    EXPECT_FALSE(model().windowMenu(inbox).has_value());
+    factory.tracking().permission().isTrusted.set(true);
 
     const int requests = mac.screenCapture.requests();
     show(mail);
