@@ -353,8 +353,8 @@ void TaskbarMenus::appendDockTasksSection(const TaskbarItem& item, std::vector<M
     if (!settings.dockMenuItems || !services_.permission().isTrusted() || !item.isRunning || !item.appPath) return;
     if (settings.isPrivate(item.bundleID)) return;
     const std::string& appPath = *item.appPath;
-    if (const auto record = dockMenus_.cachedDockRecord(appPath)) {
-        if (record->entries.empty()) return;
+    // A record without entries has no tasks to show, so a read under way is shown as for none.
+    if (const auto record = dockMenus_.cachedDockRecord(appPath); record && !record->entries.empty()) {
         menu.push_back(MenuItem::header(tr("Tasks")));
         appendDockMenuEntries(record->entries, {}, appPath, menu);
         menu.push_back(MenuItem::separator());

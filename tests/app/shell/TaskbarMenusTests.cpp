@@ -290,6 +290,36 @@ TEST_F(Menus, AFailedReadWaitsTenSecondsAndARunningReadShowsLoadingTasks) {
     EXPECT_TRUE(coordinator->dockMenus().cachedDockRecord(mailPath));
 }
 
+// A Dock menu read empty leaves no Tasks; while it is read again the menu says so.
+TEST_F(Menus, AnEmptyCachedDockMenuShowsLoadingTasksWhileItIsReadAgain) {
+    auto behaviour = mac.desktop.app(501)->behaviour;
+    behaviour.dockMenuItems.clear();
+    mac.desktop.setBehaviour(501, behaviour);
+    start();
+    restOnMail();
+    const auto record = coordinator->dockMenus().cachedDockRecord(mailPath);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->entries.empty());
+    const auto has = [&](const std::string& title) {
+        const auto titles = menuTitles(appMenu().items);
+        return std::find(titles.begin(), titles.end(), title) != titles.end();
+    };
+    EXPECT_FALSE(has("Tasks"));
+    EXPECT_FALSE(has("Loading Tasks…"));
+
+    // An hour on the record is stale: resting again starts a read, not yet answered.
+    mac.loop.advance(3601);
+    coordinator->hoverChanged(bar(), mail);
+    mac.loop.advance(DockMenuPrefetch::prefetchDelay);
+    ASSERT_TRUE(coordinator->dockMenus().isDockReadRunning(mailPath));
+    ASSERT_TRUE(coordinator->dockMenus().cachedDockRecord(mailPath)) << "still usable";
+    EXPECT_TRUE(has("Loading Tasks…"));
+    EXPECT_FALSE(has("Tasks"));
+    mac.queues.runAll();
+    mac.loop.runUntilIdle();
+    EXPECT_FALSE(has("Loading Tasks…"));
+}
+
 TEST_F(Menus, AnOwnMenuOpenSkipsThePrefetchAndPrivateApplicationsAreNeverRead) {
     start();
     coordinator->hoverChanged(bar(), mail);
