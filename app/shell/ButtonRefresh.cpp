@@ -32,6 +32,24 @@ double overlapArea(const Rect& a, const Rect& b) {
     return (x1 - x0) * (y1 - y0);
 }
 
+// The display a frame lies on, as `ScreenGeometry::display` picks it, viewed in `areas`: most
+// windows overlap one, and copying the area would cost more than finding it in place.
+std::optional<std::string_view> displayOf(const Rect& frame, const std::vector<DisplayArea>& areas) {
+    const DisplayArea* best = nullptr;
+    double bestArea = 0;
+    for (const DisplayArea& area : areas)
+        if (const double overlap = overlapArea(frame, area.frame); overlap > bestArea) {
+            best = &area;
+            bestArea = overlap;
+        }
+    if (best) return best->id;
+    if (const auto area = ScreenGeometry::display(frame, areas)) {
+        for (const DisplayArea& known : areas)
+            if (known.id == area->id) return known.id;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 ButtonRefresh::ButtonRefresh(const platform::Platform& platform, Services services, BarSet& bars,
@@ -58,21 +76,6 @@ void ButtonRefresh::refreshBar(TaskbarBarSeam& bar, const TaskbarSettings& s, Ta
     if (bar.draggingID()) return;
     input.options.displayID = perDisplay ? std::optional<std::string>(bar.display().area.id) : std::nullopt;
     input.options.isMainBar = bar.isMainBar();
-    // A record is the registry's of its revision placed on the display that follows from its
-    // frame and the displays: numbered by both, records of one number are equal. A number past
-    // the bits either has is unknown.
-    if (numberedOn_.areas != placedOn_) {
-        numberedOn_.areas = placedOn_;
-        ++numberedOn_.changes;
-    }
-    constexpr int revisionBits = 40;
-    const uint64_t displays = numberedOn_.changes;
-    input.windowRevisions.resize(heldRevisions_.size());
-    for (size_t i = 0; i < heldRevisions_.size(); ++i) {
-        const uint64_t revision = heldRevisions_[i];
-        const bool fits = revision >> revisionBits == 0 && displays >> (64 - revisionBits) == 0;
-        input.windowRevisions[i] = revision != 0 && fits ? revision | displays << revisionBits : 0;
-    }
 
     const TaskbarMetrics metrics(s.theme, s.size);
     const bool vertical = isVertical(s.edge);
@@ -112,67 +115,32 @@ void ButtonRefresh::refreshButtons() {
     size_t count = 0;
     if (input.options.windowsAvailable) {
         std::vector<DisplayArea> areas = services_.displays.areas();
-        // A slot's display follows from its frame and the displays alone: while both are what
-        // they were at the last refresh, so is the display, whichever window the slot holds now.
+        // A window's display follows from its frame and the displays alone, and the registry
+        // drops it when the frame changes: while the displays are what they were, only a window
+        // without one is placed.
         const bool sameAreas = areas == placedOn_;
-        windows.forEachWindow([&](const LiveWindow& window) {
-            if (settings.currentSpaceOnly && !window.onCurrentSpace) return;
-            // The display id the slot held is kept for the one given below: the registry's
-            // records carry none, and copying one over would free it only to make it again.
-            std::optional<std::string> displayID;
-            std::optional<Rect> frameBefore;
-            // A slot that holds this revision of the record already is not copied again.
-            bool held = false;
-            if (count == input.windows.size()) {
-                input.windows.push_back(window.record);
-                heldRevisions_.push_back(window.revision);
-            } else if (window.revision != 0 && heldRevisions_[count] == window.revision) {
-                held = true;
-            } else {
-                displayID = std::move(input.windows[count].displayID);
-                frameBefore = input.windows[count].frame;
-                input.windows[count] = window.record;
-                heldRevisions_[count] = window.revision;
-            }
-            WindowRecord& record = input.windows[count++];
-            if (held) {
-                // Its display stays while the displays do; a slot without a frame holds none.
-                if (sameAreas || !record.frame) return;
-                displayID = std::move(record.displayID);
-            }
-            const auto setDisplay = [&](const std::string& id) {
-                if (displayID) {
-                    displayID->assign(id);
-                    record.displayID = std::move(displayID);
-                } else {
-                    record.displayID = id;
+        for (const auto& [pid, list] : windows.windowsByPID()) {
+            for (size_t index = 0; index < list.size(); ++index) {
+                const LiveWindow& window = list[index];
+                if (window.record.frame && (!sameAreas || !window.record.displayID))
+                    windows.setDisplayID(pid, index, displayOf(*window.record.frame, areas));
+                if (settings.currentSpaceOnly && !window.onCurrentSpace) continue;
+                // A slot that holds this revision of the record already is not copied again;
+                // a copy writes over the slot's strings in place.
+                if (count == input.windows.size()) {
+                    input.windows.push_back(window.record);
+                    input.windowRevisions.push_back(window.revision);
+                } else if (window.revision == 0 || input.windowRevisions[count] != window.revision) {
+                    input.windows[count] = window.record;
+                    input.windowRevisions[count] = window.revision;
                 }
-            };
-            if (!record.frame) return;
-            if (sameAreas && frameBefore == record.frame) {
-                record.displayID = std::move(displayID);
-                return;
+                ++count;
             }
-            // The display the window overlaps most, the first of equals, found in place: most
-            // windows overlap one, and copying the area would cost more than finding it.
-            const DisplayArea* best = nullptr;
-            double bestArea = 0;
-            for (const DisplayArea& area : areas)
-                if (const double overlap = overlapArea(*record.frame, area.frame); overlap > bestArea) {
-                    best = &area;
-                    bestArea = overlap;
-                }
-            if (best)
-                setDisplay(best->id);
-            else if (const auto area = ScreenGeometry::display(*record.frame, areas))
-                setDisplay(area->id);
-            else
-                record.displayID.reset();
-        });
+        }
         placedOn_ = std::move(areas);
     }
     input.windows.erase(input.windows.begin() + static_cast<std::ptrdiff_t>(count), input.windows.end());
-    heldRevisions_.resize(count);
+    input.windowRevisions.resize(count);
     input.pinned = services_.store.pinned();
     // The running applications are copied only when they changed since the last copy.
     if (heldApps_ != services_.apps.appsRevision()) {

@@ -76,20 +76,13 @@ private:
     // What each bar's last build kept for the next, by the bar's display.
     std::map<std::string, TaskbarLayout::Kept, std::less<>> kept_;
     // The last refresh's input. Each refresh writes over it in place, which keeps the storage
-    // of its records' strings instead of allocating them all again.
+    // of its records' strings instead of allocating them all again. Its window revisions are
+    // the registry's of the records when they were copied.
     TaskbarInput input_;
-    // The registry's revision of each record in `input_.windows` when it was copied.
-    std::vector<uint64_t> heldRevisions_;
     // The application registry's revision of `input_.running`.
     std::optional<uint64_t> heldApps_;
-    // The displays the last refresh placed the windows of `input_` on.
+    // The displays the last refresh placed the registry's windows on.
     std::vector<DisplayArea> placedOn_;
-    // The displays the bars' builds last numbered the windows' records against, and how many
-    // times they changed before.
-    struct NumberedOn {
-        std::vector<DisplayArea> areas;
-        uint64_t changes = 0;
-    } numberedOn_;
     // What the last prune kept the order to: the application keys in the registry's order, the
     // window ids each with the number of the last check that met it, and the tracker's changes
     // and the registry's window ids revision then.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,8 @@ public:
     virtual void scheduleRefresh(const std::vector<int32_t>& pids) = 0;
     // The windows of each process, in the order of the last read; see `LiveWindow::revision`.
     virtual const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const = 0;
+    // Writes the display of the window at `index` of the process's windows into its record.
+    virtual void setDisplayID(int32_t pid, size_t index, std::optional<std::string_view> displayID) = 0;
     // How many reads of each process timed out in a row.
     virtual const std::map<int32_t, int>& timeouts() const = 0;
     // Changes whenever the ids of any window may have changed; none when not told.

@@ -30,12 +30,13 @@ void assignWindowKey(std::string& key, int32_t pid, const platform::AXUIElement&
     key.assign(text.data(), end);
 }
 
-bool sameRecords(const std::vector<LiveWindow>& a, const std::vector<LiveWindow>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (!(a[i].record == b[i].record)) return false;
-    }
-    return true;
+// Whether a record as read equals a kept one but for its display, which a read does not know.
+// The kept display is set aside for the compare and put back, never copied.
+bool sameButDisplay(const WindowRecord& read, WindowRecord& kept) {
+    std::optional<std::string> display = std::exchange(kept.displayID, std::nullopt);
+    const bool same = kept == read;
+    kept.displayID = std::move(display);
+    return same;
 }
 
 // What is read of each standard window, in this order, and last its subrole when that is read
@@ -288,6 +289,7 @@ void WindowRegistry::stop() {
     windowsByPID_.clear();
     readStates_.clear();
     placesKnown_ = false;
+    framesSet_ = false;
     ++windowIDsRevision_;
     if (onChange) onChange();
 }
@@ -461,15 +463,17 @@ void WindowRegistry::apply(Results& results, std::vector<OnscreenWindow>& onscre
                 const bool placed = snapshot.frame == stale.frame && snapshot.minimized == stale.minimized;
                 if (!placed || (!sameTitle && snapshot.title != stale.title) || snapshot.focused != stale.isFocused ||
                     snapshot.actionable != stale.isActionable || snapshot.documentPath != stale.documentPath ||
-                    stale.processID != pid || stale.displayID) {
+                    stale.processID != pid) {
                     if (!placed) unsettled.windows.emplace_back(pid, i);
                     stale.processID = pid;
                     std::swap(stale.title, snapshot.title);
                     std::swap(staleTitleText, snapshot.titleText);
+                    // The display follows from the frame: a window that moved waits to be placed
+                    // again, one that stayed keeps it.
+                    if (snapshot.frame != stale.frame) stale.displayID.reset();
                     stale.frame = snapshot.frame;
                     stale.minimized = snapshot.minimized;
                     stale.isFocused = snapshot.focused;
-                    stale.displayID.reset();
                     stale.isActionable = snapshot.actionable;
                     std::swap(stale.documentPath, snapshot.documentPath);
                     snapshot.documentText.reset();
@@ -487,21 +491,32 @@ void WindowRegistry::apply(Results& results, std::vector<OnscreenWindow>& onscre
             continue;
         }
 
-        std::unordered_map<std::string_view, const LiveWindow*> previous;
+        // Each kept window by id, and whether a window of this read took its display over.
+        std::unordered_map<std::string_view, std::pair<LiveWindow*, bool>> previous;
         previous.reserve(stored.size());
-        for (const auto& window : stored) previous.try_emplace(window.record.id, &window);
+        for (auto& window : stored) previous.try_emplace(window.record.id, &window, false);
 
         std::vector<LiveWindow> fresh;
         fresh.reserve(snapshots.size());
+        // The kept window whose display each window of `fresh` takes over, once compared.
+        std::vector<LiveWindow*> displayFrom(snapshots.size(), nullptr);
         bool idsCame = false;
         for (auto& snapshot : snapshots) {
             LiveWindow window{.record = record(snapshot), .element = std::move(snapshot.element)};
             if (const auto it = previous.find(window.record.id); it != previous.end()) {
-                window.onCurrentSpace = it->second->onCurrentSpace;
-                window.zOrder = it->second->zOrder;
+                LiveWindow& before = *it->second.first;
+                window.onCurrentSpace = before.onCurrentSpace;
+                window.zOrder = before.zOrder;
+                // A window where it was keeps its display; of two windows with one id, the first.
+                const bool keepsDisplay = !it->second.second && before.record.frame == window.record.frame;
+                if (keepsDisplay) {
+                    it->second.second = true;
+                    displayFrom[fresh.size()] = &before;
+                }
                 // A window that only moved in the list keeps its revision.
-                window.revision =
-                    it->second->record == window.record ? it->second->revision : ++lastRecordRevision_;
+                const bool same = sameButDisplay(window.record, before.record) &&
+                                  (keepsDisplay || !before.record.displayID);
+                window.revision = same ? before.revision : ++lastRecordRevision_;
             } else {
                 idsCame = true;
                 window.revision = ++lastRecordRevision_;
@@ -522,7 +537,16 @@ void WindowRegistry::apply(Results& results, std::vector<OnscreenWindow>& onscre
             idsWent = true;
         }
         if (idsCame || idsWent) ++windowIDsRevision_;
-        if (!sameRecords(fresh, stored)) changed = true;
+        // The records as they stand once the displays are taken over.
+        bool sameRecords = fresh.size() == stored.size();
+        for (size_t i = 0; sameRecords && i < fresh.size(); ++i) {
+            const std::optional<std::string> none;
+            const auto& display = displayFrom[i] ? displayFrom[i]->record.displayID : none;
+            sameRecords = display == stored[i].record.displayID && sameButDisplay(fresh[i].record, stored[i].record);
+        }
+        if (!sameRecords) changed = true;
+        for (size_t i = 0; i < fresh.size(); ++i)
+            if (displayFrom[i]) fresh[i].record.displayID = std::exchange(displayFrom[i]->record.displayID, std::nullopt);
         stored = std::move(fresh);
         unsettled.processes.insert(pid);
         kept.distinctIDs = freshIDs.size() == stored.size();
@@ -538,7 +562,10 @@ void WindowRegistry::apply(Results& results, std::vector<OnscreenWindow>& onscre
     }
 
     if (results.size() >= trackedPIDs_.size()) hasLoaded_ = true;
-    if (updateSpaceAndOrder(onscreen, hidden, unsettled) || changed) {
+    const bool placesChanged = updateSpaceAndOrder(onscreen, hidden, unsettled);
+    // A frame this program set is reported with the read after it.
+    const bool framesSet = std::exchange(framesSet_, false);
+    if (placesChanged || changed || framesSet) {
         if (onChange) onChange();
     }
 }
@@ -739,6 +766,12 @@ void WindowRegistry::updateFrame(const std::string& id, const Rect& frame) {
     for (auto& [pid, windows] : windowsByPID_) {
         for (auto& window : windows) {
             if (window.record.id == id) {
+                if (window.record.frame != frame) {
+                    // Its display follows from the frame: it waits to be placed again, after the
+                    // next read reports the change.
+                    window.record.displayID.reset();
+                    framesSet_ = true;
+                }
                 window.record.frame = frame;
                 window.revision = ++lastRecordRevision_;
                 // Its place on the screen is found again at the next read, with every other.
@@ -747,6 +780,18 @@ void WindowRegistry::updateFrame(const std::string& id, const Rect& frame) {
             }
         }
     }
+}
+
+void WindowRegistry::setDisplayID(int32_t pid, size_t index, std::optional<std::string_view> displayID) {
+    const auto it = windowsByPID_.find(pid);
+    if (it == windowsByPID_.end() || index >= it->second.size()) return;
+    LiveWindow& window = it->second[index];
+    std::optional<std::string>& held = window.record.displayID;
+    if (held ? displayID && *held == *displayID : !displayID) return;
+    if (!displayID) held.reset();
+    else if (held) held->assign(*displayID);  // keeps its buffer
+    else held.emplace(*displayID);
+    window.revision = ++lastRecordRevision_;
 }
 
 }  // namespace tamsel

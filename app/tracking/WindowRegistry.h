@@ -10,6 +10,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <variant>
 #include <vector>
@@ -152,8 +153,12 @@ public:
     std::vector<LiveWindow> allWindows() const;
     std::vector<WindowRecord> records(bool currentSpaceOnly) const;
     // Sets the frame of the window with that id after this program moved or resized it;
-    // `onChange` is not called.
+    // `onChange` is not called, the next applied read calls it. A new frame drops the display.
     void updateFrame(const std::string& id, const Rect& frame);
+    // Writes the display of the window at `index` of the process's windows into its record, in
+    // place; `onChange` is not called. Nothing else writes a display: a read keeps a window's
+    // display while its frame stays and drops it when the frame changes.
+    void setDisplayID(int32_t pid, size_t index, std::optional<std::string_view> displayID);
 
     // The windows of each process, in the order of the last successful read.
     const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const { return windowsByPID_; }
@@ -295,6 +300,8 @@ private:
     std::optional<platform::ObserverToken> spaceObserver_;
     bool isRunning_ = false;
     bool hasLoaded_ = false;
+    // `updateFrame` changed a frame since the last report.
+    bool framesSet_ = false;
 
     // Closures handed to the loop, the queue, the centre and the observers hold this weakly.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

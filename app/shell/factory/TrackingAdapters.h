@@ -44,6 +44,9 @@ public:
     void track(const std::vector<int32_t>& pids) override { service_.track(pids); }
     void scheduleRefresh(const std::vector<int32_t>& pids) override { service_.scheduleRefresh(pids); }
     const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const override { return service_.windowsByPID(); }
+    void setDisplayID(int32_t pid, size_t index, std::optional<std::string_view> displayID) override {
+        service_.setDisplayID(pid, index, displayID);
+    }
     const std::map<int32_t, int>& timeouts() const override { return service_.timeouts(); }
     std::optional<uint64_t> windowIDsRevision() const override { return service_.windowIDsRevision(); }
 

@@ -118,6 +118,51 @@ TEST_F(ArrangementMenusTest, ArrangementsAndLayoutsActOnTheMenusDisplay) {
     EXPECT_EQ(calls({"set frame"}).size(), 2u);
 }
 
+// With one bar for two displays, or a bar on each, an arrangement moves the windows of the
+// menu's display only, also right after a window went to the other display through its window
+// menu.
+void arrangesOnlyItsDisplay(ArrangementMenusTest& t, DisplayMode mode) {
+    t.factory.builtActions = true;
+    t.launch([mode](TaskbarSettings& s) { s.displayMode = mode; });
+    ASSERT_EQ(t.coordinator->bars().byDisplay().size(), mode == DisplayMode::mainOnly ? 1u : 2u);
+    sim::SimDesktop& desktop = t.mac.desktop;
+    const auto frame = [&](int32_t pid, const std::string& title) { return desktop.windowTitled(pid, title)->frame; };
+    const auto shoppingElement = t.mac.accessibility.windowElement(desktop.windowTitled(502, "Shopping")->serial);
+    const platform::Menu windowMenu = t.coordinator->windowMenu().showWindowMenu(shoppingElement, 502);
+    const MenuItem& second = t.item(windowMenu, {"Move to Display"}).submenu.at(1);
+    ASSERT_TRUE(second.enabled);
+    second.handler();
+    t.settle();
+    const Rect shopping = frame(502, "Shopping");
+    ASSERT_GE(shopping.minX(), 1440) << "on the second display";
+    const Rect inbox = frame(501, "Inbox");
+
+    t.item(t.menu(), {"Cascade windows"}).handler();
+    t.settle();
+    EXPECT_EQ(frame(502, "Shopping"), shopping);
+    EXPECT_NE(frame(501, "Inbox"), inbox);
+    t.item(t.menu(), {"Apply layout", "Two columns"}).handler();
+    t.settle();
+    EXPECT_EQ(frame(502, "Shopping"), shopping);
+
+    // The second display's arrangement takes Shopping alone.
+    const Rect sent = frame(501, "Sent");
+    platform::Menu onSecond;
+    t.coordinator->arrangementMenuItems(onSecond.items, t.coordinator->services().displays().areas().at(1));
+    t.item(onSecond, {"Cascade windows"}).handler();
+    t.settle();
+    EXPECT_NE(frame(502, "Shopping"), shopping);
+    EXPECT_EQ(frame(501, "Sent"), sent);
+}
+
+TEST_F(ArrangementMenusTest, WithOneBarAnArrangementMovesOnlyTheWindowsOfItsDisplay) {
+    arrangesOnlyItsDisplay(*this, DisplayMode::mainOnly);
+}
+
+TEST_F(ArrangementMenusTest, WithABarOnEachDisplayAnArrangementMovesTheWindowsOfItsDisplay) {
+    arrangesOnlyItsDisplay(*this, DisplayMode::allDisplays);
+}
+
 TEST_F(ArrangementMenusTest, SavingOffersTheNextNumberAndFallsBackToItForABlankName) {
     launch();
     saved("One");

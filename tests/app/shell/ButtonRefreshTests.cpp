@@ -263,6 +263,14 @@ TEST_F(Buttons, TheWindowsOfARefreshAreAFreshCopyAfterEachChange) {
         mac.loop.advance(1.0);
         const std::vector<WindowRecord> fresh = freshCopy();
         EXPECT_EQ(coordinator->buttons().input().windows, fresh);
+        // The registry's own records carry the display of their frame, on every Space.
+        const std::vector<DisplayArea> areas = coordinator->services().displays().areas();
+        coordinator->services().windows().forEachWindow([&](const LiveWindow& window) {
+            if (!window.record.frame) return;
+            const auto area = ScreenGeometry::display(*window.record.frame, areas);
+            ASSERT_TRUE(area);
+            EXPECT_EQ(window.record.displayID, area->id) << window.record.title.value_or("");
+        });
         EXPECT_EQ(coordinator->buttons().input().running, coordinator->services().apps().apps());
         // The buttons' windows are those records too, however few of them the build copied.
         for (const auto& [display, bar] : coordinator->bars().byDisplay())

@@ -64,6 +64,9 @@ struct FakeRegistry : WindowRegistrySeam {
         for (int32_t pid : pids) calls("refresh " + std::to_string(pid));
     }
     const std::map<int32_t, std::vector<LiveWindow>>& windowsByPID() const override { return byPID; }
+    void setDisplayID(int32_t pid, size_t index, std::optional<std::string_view> displayID) override {
+        byPID.at(pid).at(index).record.displayID = displayID ? std::optional<std::string>(*displayID) : std::nullopt;
+    }
     std::map<int32_t, int> timeoutCounts;
     const std::map<int32_t, int>& timeouts() const override { return timeoutCounts; }
 

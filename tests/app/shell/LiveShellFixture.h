@@ -43,6 +43,12 @@ struct LiveFactory : RecordingFactory {
     using RecordingFactory::RecordingFactory;
     std::unique_ptr<AccessibilityPermissionSeam> makePermission() override { return ServiceFactory::makePermission(); }
     std::unique_ptr<WindowRegistrySeam> makeWindowRegistry() override { return ServiceFactory::makeWindowRegistry(); }
+    // The built window actions, which move the simulated windows, in place of the recording ones.
+    bool builtActions = false;
+    std::unique_ptr<WindowActionsSeam> makeWindowActions(std::function<void(const std::string&)> recordLaunch) override {
+        return builtActions ? ServiceFactory::makeWindowActions(std::move(recordLaunch))
+                            : RecordingFactory::makeWindowActions(std::move(recordLaunch));
+    }
     // The built edge snapping (without a preview) in place of the counting stand-in.
     bool builtEdgeSnap = false;
     std::unique_ptr<EdgeSnapWatcherSeam> makeEdgeSnapWatcher() override {

@@ -552,6 +552,74 @@ TEST_F(WindowRegistryOnSim, UpdateFrameSetsAKnownWindowsFrameQuietly) {
     EXPECT_EQ(registry->windowID(502, mac.accessibility.windowElement(serial(501, "A1"))), std::nullopt);
 }
 
+// A display written into a record stays through every later read while the window's frame
+// stays, and goes when the frame changes; a frame this program set is reported by the next read.
+TEST_F(WindowRegistryOnSim, ARecordKeepsItsDisplayWhileItsFrameStays) {
+    addApp(501, {simWindow("A1", {0, 30, 400, 300}), simWindow("A2", {50, 60, 400, 300})});
+    addApp(502, {simWindow("B1", {600, 30, 400, 300})});
+    registry->start({501, 502});
+    settle();
+    const auto placeAll = [&] {
+        for (const auto& [pid, windows] : registry->windowsByPID())
+            for (size_t i = 0; i < windows.size(); ++i) registry->setDisplayID(pid, i, "D");
+    };
+    const auto displays = [&] {
+        std::map<std::string, std::string> shown;
+        for (const auto& [pid, windows] : registry->windowsByPID())
+            for (const auto& w : windows) shown[w.record.title.value_or("")] = w.record.displayID.value_or("-");
+        return shown;
+    };
+    changes = 0;
+    const uint64_t before = live(501, "A1").revision;
+    placeAll();
+    EXPECT_NE(live(501, "A1").revision, before);
+    const uint64_t placed = live(501, "A1").revision;
+    placeAll();
+    EXPECT_EQ(live(501, "A1").revision, placed) << "the same display changes nothing";
+    EXPECT_EQ(changes, 0);
+
+    const struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::map<std::string, std::string> expected;
+    } steps[] = {
+        {"nothing", [] {}, {{"A1", "D"}, {"A2", "D"}, {"B1", "D"}}},
+        {"title", [&] { mac.desktop.setTitle(serial(501, "A2"), "A2 renamed"); }, {{"A1", "D"}, {"A2 renamed", "D"}, {"B1", "D"}}},
+        {"raise", [&] { mac.desktop.raise(serial(501, "A2 renamed")); }, {{"A1", "D"}, {"A2 renamed", "D"}, {"B1", "D"}}},
+        {"minimize", [&] { mac.desktop.setMinimized(serial(502, "B1"), true); }, {{"A1", "D"}, {"A2 renamed", "D"}, {"B1", "D"}}},
+        {"open", [&] { mac.desktop.openWindow(501, simWindow("A3", {100, 100, 300, 300})); },
+         {{"A1", "D"}, {"A2 renamed", "D"}, {"A3", "-"}, {"B1", "D"}}},
+        {"move", [&] { mac.desktop.moveWindow(serial(501, "A1"), {500, 400}); },
+         {{"A1", "-"}, {"A2 renamed", "D"}, {"A3", "D"}, {"B1", "D"}}},
+        {"close", [&] { mac.desktop.closeWindow(serial(501, "A3")); }, {{"A1", "D"}, {"A2 renamed", "D"}, {"B1", "D"}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        placeAll();
+        step.change();
+        registry->scheduleRefresh(std::set<int32_t>{501, 502});
+        settle();
+        EXPECT_EQ(displays(), step.expected);
+    }
+
+    // This program moves a window: its display goes at once, and the read after it reports the
+    // change though it reads the frame already set.
+    placeAll();
+    changes = 0;
+    const Rect moved{700, 200, 400, 300};
+    mac.desktop.moveWindow(serial(501, "A2 renamed"), moved.origin);
+    registry->updateFrame(id(501, "A2 renamed"), moved);
+    EXPECT_EQ(live(501, "A2 renamed").record.displayID, std::nullopt);
+    EXPECT_EQ(live(501, "A1").record.displayID, "D");
+    EXPECT_EQ(changes, 0);
+    registry->scheduleRefresh(std::set<int32_t>{501});
+    settle();
+    EXPECT_EQ(changes, 1);
+    registry->scheduleRefresh(std::set<int32_t>{501});
+    settle();
+    EXPECT_EQ(changes, 1) << "reported once";
+}
+
 // Each change of the desktop is read again; the kept list then holds what a registry reading
 // the desktop for the first time holds, each window with its element, space and stacking place,
 // every window watched, and a change is published exactly when the records changed. Two
