@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tamsel");
     host::useSurfaceStyle();
-    // An interrupt or termination signal ends the event loops, a modal alert's too, and the
-    // program stops below as after Quit, so the launch is not counted as a crash.
+    // An interrupt, termination, hang-up or quit signal ends the event loops, a modal alert's
+    // too, and the program stops below as after Quit, so the launch is not counted as a crash.
     host::StopSignals stopSignals;
     const std::filesystem::path data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
     if (data.empty()) {

@@ -40,14 +40,19 @@ StopSignals::StopSignals() {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &previousInterrupt_);
-    sigaction(SIGTERM, &action, &previousTerminate_);
+    for (size_t i = 0; i < handled.size(); ++i) {
+        struct sigaction& previous = previous_[i];
+        if (sigaction(handled[i], nullptr, &previous) != 0) continue;
+        // Started with hang-ups ignored (nohup), the program outlives its terminal as asked.
+        if (handled[i] == SIGHUP && !(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) continue;
+        replaced_[i] = sigaction(handled[i], &action, nullptr) == 0;
+    }
 }
 
 StopSignals::~StopSignals() {
     if (pipe_[0] < 0) return;
-    sigaction(SIGINT, &previousInterrupt_, nullptr);
-    sigaction(SIGTERM, &previousTerminate_, nullptr);
+    for (size_t i = 0; i < handled.size(); ++i)
+        if (replaced_[i]) sigaction(handled[i], &previous_[i], nullptr);
     signalPipe.store(-1);
     notifier_.reset();
     ::close(pipe_[0]);

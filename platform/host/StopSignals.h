@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <csignal>
 #include <memory>
 
@@ -7,14 +8,19 @@ class QSocketNotifier;
 
 namespace tamsel::host {
 
-// Turns an interrupt or a termination signal into a stop on the main thread: every event loop
-// that runs ends, the application's and a modal alert's inside it alike, so the code after the
-// application's loop (the program's clean stop) runs at once whatever is on screen. The signal
-// reaches Qt through a pipe, which every event loop watches; a flag polled by one timer would
-// wait while that timer's own handler runs a modal loop. One at a time per process; make it on
-// the main thread once the application object exists.
+// Turns an interrupt, a termination signal, a hang-up (the terminal that started the program
+// closed) or a quit signal into a stop on the main thread: every event loop that runs ends, the
+// application's and a modal alert's inside it alike, so the code after the application's loop
+// (the program's clean stop) runs at once whatever is on screen. A hang-up the program was
+// started to ignore (nohup) stays ignored. The signal reaches Qt through a pipe, which every
+// event loop watches; a flag polled by one timer would wait while that timer's own handler runs
+// a modal loop. One at a time per process; make it on the main thread once the application
+// object exists.
 class StopSignals {
 public:
+    // The signals that stop the program.
+    static constexpr std::array<int, 4> handled = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
     StopSignals();
     // Puts the handlers that were there before back.
     ~StopSignals();
@@ -29,8 +35,9 @@ private:
 
     int pipe_[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> notifier_;
-    struct sigaction previousInterrupt_ {};
-    struct sigaction previousTerminate_ {};
+    // By signal, in the order of `handled`; only those whose handler was replaced.
+    std::array<struct sigaction, handled.size()> previous_{};
+    std::array<bool, handled.size()> replaced_{};
     bool stopped_ = false;
 };
 

@@ -46,9 +46,10 @@ struct ModalAtStart {
 
 }  // namespace
 
+// An interrupt, a termination, a hang-up (the terminal closed) and a quit signal alike.
 TEST(StopSignals, ASignalDuringAModalAlertEndsTheAlertAndTheApplicationsLoop) {
     qtTestApp();
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(signal);
         host::StopSignals stop;
         ModalAtStart start(signal);
@@ -66,9 +67,30 @@ TEST(StopSignals, ASignalDuringAModalAlertEndsTheAlertAndTheApplicationsLoop) {
 TEST(StopSignals, GoneItPutsBackTheHandlerThatWasThere) {
     qtTestApp();
     static volatile std::sig_atomic_t seen = 0;
-    const auto before = std::signal(SIGTERM, [](int) { seen = 1; });
-    { host::StopSignals stop; }
-    std::raise(SIGTERM);
-    EXPECT_EQ(seen, 1);
-    std::signal(SIGTERM, before);
+    for (const int signal : host::StopSignals::handled) {
+        SCOPED_TRACE(signal);
+        seen = 0;
+        const auto before = std::signal(signal, [](int s) { seen = s; });
+        { host::StopSignals stop; }
+        std::raise(signal);
+        EXPECT_EQ(seen, signal);
+        std::signal(signal, before);
+    }
+}
+
+// Started with hang-ups ignored, as nohup starts it, the program runs on when its terminal
+// closes; the other signals still stop it.
+TEST(StopSignals, AHangUpIgnoredAtTheStartStaysIgnored) {
+    qtTestApp();
+    const auto before = std::signal(SIGHUP, SIG_IGN);
+    {
+        host::StopSignals stop;
+        std::raise(SIGHUP);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(stop.stopped());
+        std::raise(SIGTERM);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(stop.stopped());
+    }
+    EXPECT_EQ(std::signal(SIGHUP, before), SIG_IGN) << "put back as it was";
 }
