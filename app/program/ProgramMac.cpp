@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -33,6 +34,11 @@ std::optional<std::string> simulatedPath(const sim::SimFileSystem& files, const 
     return files.standardizedPath(inside);
 }
 
+// Where each path of the simulated Mac's files lies on this machine.
+std::function<std::string(const std::string&)> hostPaths(const sim::SimFileSystem& files) {
+    return [files = &files](const std::string& path) { return files->hostPath(path).string(); };
+}
+
 std::unique_ptr<sim::SimMac> makeMac(const std::optional<std::filesystem::path>& root) {
     return root ? std::make_unique<sim::SimMac>(*root) : std::make_unique<sim::SimMac>();
 }
@@ -44,12 +50,14 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
       mac_(makeMac(filesRoot)),
       liveLoop_(runtime == Runtime::live ? std::make_unique<host::QtRunLoop>() : nullptr),
       defaults_(mac_->files, *mac_->processInfo.mainBundle().identifier(), mac_->defaults,
-                [files = &mac_->files](const std::string& path) { return files->hostPath(path).string(); }),
+                hostPaths(mac_->files)),
+      loginItems_(mac_->files, *mac_->processInfo.mainBundle().identifier(), mac_->loginItems,
+                  hostPaths(mac_->files)),
       alerts_(mainLoop()),
       menus_(mainLoop(), mac_->screens, mac_->notifications, &mac_->appearance),
       // The panels show the simulated Mac's folders, kept under its files' root.
       panels_(mainLoop(),
-              {[files = &mac_->files](const std::string& path) { return files->hostPath(path).string(); },
+              {hostPaths(mac_->files),
                [files = &mac_->files](const std::string& path) { return simulatedPath(*files, path); }}),
       threads_(runtime == Runtime::live ? std::make_unique<host::ThreadQueues>() : nullptr) {
     // Qt's raster engine hands every fill taller than about 96 rows to its global pool and waits:
@@ -139,6 +147,7 @@ platform::Platform ProgramMac::platform() {
     p.materials = materials_.get();
     if (threads_) p.queues = threads_.get();
     p.defaults = &defaults_;
+    p.loginItems = &loginItems_;
     p.identifiers = &identifiers_;
     if (presentation_ == Presentation::onScreen) {
         p.alerts = &alerts_;

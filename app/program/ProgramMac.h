@@ -8,6 +8,7 @@
 #include "platform/host/QtBeeper.h"
 #include "platform/Identifiers.h"
 #include "platform/Platform.h"
+#include "platform/host/FileLoginItems.h"
 #include "platform/host/MallocTrimAllocator.h"
 #include "platform/host/OpenMeteo.h"
 #include "platform/host/QtAlerts.h"
@@ -22,8 +23,8 @@
 
 namespace tamsel {
 
-// The simulated Mac the program runs on, with the program's own defaults kept in files of its
-// home folder. On screen, alerts, menus and open and save panels are Qt dialogs, the beep and
+// The simulated Mac the program runs on, with the program's own defaults and the system's login
+// items kept in files of its home folder. On screen, alerts, menus and open and save panels are Qt dialogs, the beep and
 // the system log are this machine's, and the clock starts at this machine's time; off screen
 // (screenshots) every presentation is dismissed and the clock keeps the simulation's fixed
 // start, so the same scenario always gives the same pictures.
@@ -70,6 +71,8 @@ private:
     std::unique_ptr<sim::SimMac> mac_;
     std::unique_ptr<host::QtRunLoop> liveLoop_;  // live only
     ProgramDefaults defaults_;
+    // The simulated system's login items, kept in its home folder.
+    host::FileLoginItems loginItems_;
     host::QtAlerts alerts_;
     host::QtMenus menus_;
     host::QtPanels panels_;

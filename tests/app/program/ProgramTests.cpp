@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "app/program/QtMainMenu.h"
 #include "app/program/ScreenShot.h"
 #include "app/shell/StatusItemController.h"
+#include "app/shell/support/LoginItem.h"
 #include "app/tracking/AXHelpers.h"
 #include "app/tray/DockControl.h"
 #include "app/start/SearchController.h"
@@ -183,6 +185,49 @@ TEST_F(ProgramHome, ADamagedValueInThePreferencesFileCostsOnlyThatValue) {
     EXPECT_NE(said.find("Tamsel: warning: unreadable values of defaults \""), std::string::npos) << said;
     EXPECT_NE(said.find("\" dropped: search.history.v1; the file is kept as \""), std::string::npos) << said;
     EXPECT_TRUE(fs::exists(file.string() + ".unreadable"));
+}
+
+// "Open Tamsel at login" ticked in one run of the program is ticked in the next, and unticked
+// stays unticked: the simulated system keeps its login items in its home folder.
+TEST_F(ProgramHome, TheLoginItemLastsFromOneRunToTheNext) {
+    qtTestApp();
+    const auto run = [&](const std::function<void(Program&)>& act) {
+        Program program(ProgramMac::Presentation::offScreen, root, builtin());
+        program.launch();
+        program.mac.advance(1);
+        act(program);
+        program.delegate.applicationWillTerminate();
+    };
+    const auto status = [](Program& program) { return program.mac.platform().loginItems->status(); };
+    run([&](Program& program) {
+        EXPECT_EQ(status(program), platform::LoginItemStatus::notRegistered);
+        EXPECT_EQ(setLaunchAtLogin(*program.mac.platform().loginItems, program.diagnostics, true), std::nullopt);
+    });
+    EXPECT_TRUE(fs::exists(root / "Users/tester/Library/Application Support/com.apple.backgroundtaskmanagementagent/login-items.json"));
+    run([&](Program& program) {
+        EXPECT_EQ(status(program), platform::LoginItemStatus::enabled);
+        EXPECT_EQ(setLaunchAtLogin(*program.mac.platform().loginItems, program.diagnostics, false), std::nullopt);
+    });
+    run([&](Program& program) { EXPECT_EQ(status(program), platform::LoginItemStatus::notRegistered); });
+}
+
+// A login-items file that cannot be read is kept aside with a warning, and the program runs on
+// without the login item.
+TEST_F(ProgramHome, AnUnreadableLoginItemsFileIsKeptAsideWithAWarning) {
+    const fs::path folder = root / "Users/tester/Library/Application Support/com.apple.backgroundtaskmanagementagent";
+    fs::create_directories(folder);
+    std::ofstream(folder / "login-items.json") << "{\"mainApps\": [\"org.tamsel.Tamsel\"";
+    testing::internal::CaptureStderr();
+    {
+        Program run(ProgramMac::Presentation::offScreen, root, builtin());
+        EXPECT_EQ(run.mac.platform().loginItems->status(), platform::LoginItemStatus::notRegistered);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Tamsel: unreadable login items \"" + (folder / "login-items.json").string() + "\" kept as \"" +
+                        (folder / "login-items.json.unreadable").string() + "\""),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(fs::exists(folder / "login-items.json.unreadable"));
 }
 
 // A second program on the same data folder is refused with the holder's process id; a folder
