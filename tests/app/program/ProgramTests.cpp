@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -252,6 +253,36 @@ TEST_F(ProgramHome, TheDataFolderIsOneProgramsAtATime) {
     EXPECT_FALSE(looped.lock);
     EXPECT_TRUE(looped.refusal.empty());
     EXPECT_NE(looped.warning.find("cannot lock the data folder"), std::string::npos) << looped.warning;
+}
+
+// A lock file that names no holder (empty, as a crash while it was made leaves it, or damaged)
+// does not keep every later program out; one just made may be another program's, still
+// writing its name.
+TEST_F(ProgramHome, ALockThatNamesNoHolderIsTakenOnceItIsAMomentOld) {
+    struct Case {
+        const char* name;
+        const char* content;
+        std::chrono::seconds age;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"empty", "", std::chrono::seconds(10), true},
+        {"garbled", "garbage", std::chrono::seconds(10), true},
+        {"empty, just made", "", std::chrono::seconds(0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = root / c.name;
+        fs::create_directories(folder);
+        const fs::path lock = folder / DataFolderLock::fileName;
+        std::ofstream(lock, std::ios::trunc) << c.content;
+        fs::last_write_time(lock, fs::file_time_type::clock::now() - c.age);
+        const auto outcome = DataFolderLock::acquire(folder);
+        EXPECT_EQ(bool(outcome.lock), c.taken) << outcome.refusal << outcome.warning;
+        if (!c.taken) {
+            EXPECT_NE(outcome.refusal.find("quit it first"), std::string::npos) << outcome.refusal;
+        }
+    }
 }
 
 TEST(ProgramStart, RunsAsAnAccessoryApplicationOnTheScenario) {
