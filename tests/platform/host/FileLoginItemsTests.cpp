@@ -16,7 +16,7 @@ const std::string folder = "/Users/tester/Library/Application Support/com.apple.
 const std::string file = folder + "/login-items.json";
 const std::string app = "org.tamsel.Tamsel";
 
-struct Warned {
+struct LoginWarned {
     std::vector<std::string> messages;
     host::FileLoginItems::Warn sink() {
         return [this](const std::string& m) { messages.push_back(m); };
@@ -24,7 +24,7 @@ struct Warned {
 };
 
 // Messages name where the file lies on this machine.
-std::string onHost(const std::string& path) { return "/host" + path; }
+std::string loginOnHost(const std::string& path) { return "/host" + path; }
 
 }  // namespace
 
@@ -59,8 +59,8 @@ TEST(FileLoginItems, ARegistrationLastsIntoTheNextRunAndOtherEntriesAreKept) {
     sim::SimLoginItems refusing;
     refusing.failNextWith("not allowed");
     ASSERT_EQ(items.registerMainApp(), std::nullopt);
-    Warned warned;
-    host::FileLoginItems again(files, app, refusing, onHost, warned.sink());
+    LoginWarned warned;
+    host::FileLoginItems again(files, app, refusing, loginOnHost, warned.sink());
     EXPECT_EQ(again.status(), LoginItemStatus::notRegistered);
     EXPECT_EQ(warned.messages, std::vector<std::string>{"login item not registered again: not allowed"});
 }
@@ -73,8 +73,8 @@ TEST(FileLoginItems, AnUnreadableFileIsKeptAsideAndTheNextRegistrationStartsANew
         ASSERT_TRUE(files.writeAtomically(file + ".unreadable", "an earlier one"));
         ASSERT_TRUE(files.writeAtomically(file, text));
         sim::SimLoginItems system;
-        Warned warned;
-        host::FileLoginItems items(files, app, system, onHost, warned.sink());
+        LoginWarned warned;
+        host::FileLoginItems items(files, app, system, loginOnHost, warned.sink());
         EXPECT_EQ(items.status(), LoginItemStatus::notRegistered);
         EXPECT_EQ(warned.messages, std::vector<std::string>{"unreadable login items \"/host" + file + "\" kept as \"/host" +
                                                              file + ".unreadable.2\""});
@@ -91,8 +91,8 @@ TEST(FileLoginItems, AnUnreadableFileThatCannotBeMovedIsNotWrittenOverAndAFailed
     ASSERT_TRUE(files.writeAtomically(file, "{broken"));
     files.refuseWrites(folder);
     sim::SimLoginItems system;
-    Warned warned;
-    host::FileLoginItems items(files, app, system, onHost, warned.sink());
+    LoginWarned warned;
+    host::FileLoginItems items(files, app, system, loginOnHost, warned.sink());
     ASSERT_EQ(warned.messages.size(), 1u);
     EXPECT_EQ(warned.messages[0].rfind("unreadable login items \"/host" + file + "\" could not be set aside", 0), 0u)
         << warned.messages[0];
@@ -103,9 +103,9 @@ TEST(FileLoginItems, AnUnreadableFileThatCannotBeMovedIsNotWrittenOverAndAFailed
 
     // Once readable, a save that fails is told once and tried again with the next change.
     sim::SimFileSystem other;
-    Warned told;
+    LoginWarned told;
     sim::SimLoginItems second;
-    host::FileLoginItems kept(other, app, second, onHost, told.sink());
+    host::FileLoginItems kept(other, app, second, loginOnHost, told.sink());
     ASSERT_TRUE(other.createDirectory(folder));
     other.refuseWrites(folder);
     EXPECT_EQ(kept.registerMainApp(), std::nullopt);
