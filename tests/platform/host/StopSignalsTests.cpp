@@ -85,11 +85,16 @@ TEST(StopSignals, AHangUpIgnoredAtTheStartStaysIgnored) {
     const auto before = std::signal(SIGHUP, SIG_IGN);
     {
         host::StopSignals stop;
-        std::raise(SIGHUP);
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(stop.stopped());
-        std::raise(SIGTERM);
-        QCoreApplication::processEvents();
+        bool stoppedByTheHangUp = true;
+        // Inside the application's loop, so the stop ends that loop and leaves later ones alone.
+        QTimer::singleShot(0, [] { std::raise(SIGHUP); });
+        QTimer::singleShot(50, [&] {
+            stoppedByTheHangUp = stop.stopped();
+            std::raise(SIGTERM);
+        });
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_FALSE(stoppedByTheHangUp);
         EXPECT_TRUE(stop.stopped());
     }
     EXPECT_EQ(std::signal(SIGHUP, before), SIG_IGN) << "put back as it was";
