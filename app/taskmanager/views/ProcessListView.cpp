@@ -72,8 +72,12 @@ ProcessListView::ProcessListView(TaskManagerModel& model, TaskManagerLook look, 
     bar->setContentsMargins(10, 10, 10, 10);
     note_ = new QLabel(q(tamsel::tr("Processes of other users and of the system show no CPU or memory use.")), actionBar_);
     note_->setFont(listFont(11));
-    bar->addWidget(note_);
-    bar->addStretch(1);
+    // The note wraps beside the buttons rather than running under them; it takes the room the
+    // buttons leave, and without it the spacer pushes them to the trailing edge.
+    note_->setWordWrap(true);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    bar->addWidget(note_, 1);
+    bar->addStretch(0);
     switchTo_ = new QPushButton(q(tamsel::tr("Switch To")), actionBar_);
     forceQuit_ = new QPushButton(q(tamsel::tr("Force Quit…")), actionBar_);
     endTask_ = new QPushButton(q(tamsel::tr("End Task")), actionBar_);
@@ -121,8 +125,13 @@ QColor ProcessListView::color(const TaskManagerColor& c) const {
 QRectF ProcessListView::listFrame() const {
     const double top = headerHeight(look_) + 1;
     const double bottom = height() - actionBar_->height() - 1;
-    const double scrollWidth = scrollBar_->isVisible() ? scrollBar_->width() : 0;
+    const double scrollWidth = scrollBar_->isVisibleTo(this) ? scrollBar_->width() : 0;
     return QRectF(0, top, std::max(0.0, width() - scrollWidth), std::max(0.0, bottom - top));
+}
+
+// The header's cells stand over the rows' cells: both span the list, the scroll bar left out.
+std::vector<ProcessListContent::ColumnFrame> ProcessListView::columnFrames() const {
+    return columns(model_.tab(), listFrame().width());
 }
 
 QRectF ProcessListView::rowFrame(size_t index) const {
@@ -131,7 +140,10 @@ QRectF ProcessListView::rowFrame(size_t index) const {
 }
 
 void ProcessListView::layOut() {
-    const int barHeight = actionBar_->sizeHint().height();
+    // What the bar shows decides its height.
+    updateActionBar();
+    const int barHeight = actionBar_->hasHeightForWidth() ? actionBar_->heightForWidth(width())
+                                                          : actionBar_->sizeHint().height();
     actionBar_->setGeometry(0, height() - barHeight, width(), barHeight);
     const double top = headerHeight(look_) + 1;
     const double listHeight = std::max(0.0, height() - barHeight - 1 - top);
@@ -144,7 +156,6 @@ void ProcessListView::layOut() {
     scrollBar_->setPageStep(static_cast<int>(listHeight));
     scrollBar_->setSingleStep(static_cast<int>(rowHeight));
     setOffset(offset_);
-    updateActionBar();
 }
 
 void ProcessListView::setOffset(double offset) {
@@ -171,7 +182,7 @@ std::optional<size_t> ProcessListView::rowAt(QPointF point) const {
 QRectF ProcessListView::forceQuitFrame(size_t index) const {
     const auto& row = model_.rows()[index];
     if (!model_.notEnded().contains(row.pid)) return {};
-    const auto name = columns(model_.tab(), width()).front();
+    const auto name = columnFrames().front();
     const QFontMetricsF text(listFont(12));
     const QFontMetricsF small(listFont(11));
     const QRectF frame = rowFrame(index);
@@ -239,7 +250,7 @@ void ProcessListView::pressAt(QPointF point, Qt::MouseButton button) {
     const double header = headerHeight(look_);
     if (point.y() < header) {
         if (button != Qt::LeftButton) return;
-        for (const auto& c : columns(model_.tab(), width())) {
+        for (const auto& c : columnFrames()) {
             const double x = sideInset + c.x;
             if (c.sortKey && point.x() >= x && point.x() < x + c.width) {
                 model_.toggleSort(*c.sortKey);
@@ -328,7 +339,7 @@ void ProcessListView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), color(look_.contentBackground));
-    paintHeader(painter, width());
+    paintHeader(painter);
     const double header = headerHeight(look_);
     painter.fillRect(QRectF(0, header, width(), 1), color(look_.border));
     painter.fillRect(QRectF(0, height() - actionBar_->height() - 1, width(), 1), color(look_.border));
@@ -347,9 +358,9 @@ void ProcessListView::paintEvent(QPaintEvent*) {
     painter.restore();
 }
 
-void ProcessListView::paintHeader(QPainter& painter, double width) {
+void ProcessListView::paintHeader(QPainter& painter) {
     const double height = headerHeight(look_);
-    painter.fillRect(QRectF(0, 0, width, height), color(look_.headerBackground));
+    painter.fillRect(QRectF(0, 0, width(), height), color(look_.headerBackground));
     const auto weight = headerIsSemibold(look_) ? FontSpec::Weight::semibold : FontSpec::Weight::regular;
     const QFont title = listFont(11, weight);
     const QFont total = listFont(13, FontSpec::Weight::semibold);
@@ -358,7 +369,7 @@ void ProcessListView::paintHeader(QPainter& painter, double width) {
     chevron.weight = FontSpec::Weight::bold;
     const QFontMetricsF metrics(title);
     const auto& sort = model_.sort();
-    for (const auto& c : columns(model_.tab(), width)) {
+    for (const auto& c : columnFrames()) {
         const QRectF cell(sideInset + c.x + cellInset, 0, std::max(0.0, c.width - 2 * cellInset), height);
         const QRectF titleLine(cell.left(), height - 20, cell.width(), 16);
         painter.setFont(title);
@@ -392,7 +403,7 @@ void ProcessListView::paintRow(QPainter& painter, size_t index, const QRectF& fr
     const QFont digits = listFont(12, FontSpec::Weight::regular, true);
     const QFontMetricsF metrics(text);
     const QColor ink = color(content.text);
-    for (const auto& c : columns(model_.tab(), frame.width())) {
+    for (const auto& c : columnFrames()) {
         const QRectF cell(frame.left() + sideInset + c.x, frame.top(), c.width, frame.height());
         const QRectF inner = cell.adjusted(cellInset, 0, -cellInset, 0);
         painter.setPen(ink);

@@ -38,6 +38,8 @@ public:
 
     // The list's rectangle in the view, between the header's and the action bar's lines.
     QRectF listFrame() const;
+    // The columns of the current tab, for the header and the rows alike.
+    std::vector<ProcessListContent::ColumnFrame> columnFrames() const;
     // The frame of a row in the view (it may lie outside the list when scrolled away).
     QRectF rowFrame(size_t index) const;
     // The rows built for the last paint, by index.
@@ -80,7 +82,7 @@ private:
     void scrollToRow(size_t index);
     void setOffset(double offset);
     QColor color(const TaskManagerColor& color) const;
-    void paintHeader(QPainter& painter, double width);
+    void paintHeader(QPainter& painter);
     void paintRow(QPainter& painter, size_t index, const QRectF& frame);
 
     TaskManagerModel& model_;

@@ -95,6 +95,56 @@ TEST_F(ProcessListViewTest, OnlyVisibleRowsArePaintedAndTheSelectionScrollsIntoV
     EXPECT_NEAR(last.bottom(), view->listFrame().bottom(), 0.5);  // just enough to show it
 }
 
+// With the scroll bar shown the rows are narrower than the view: the header's titles stand over
+// their own cells all the same, where they used to sit a scroll bar's width right of them.
+TEST_F(ProcessListViewTest, HeaderTitlesStandOverTheirCellsBesideTheScrollBar) {
+    for (int32_t pid = 1000; pid < 1060; ++pid) {
+        sim::SimProcess p;
+        p.pid = pid;
+        p.name = "worker " + std::to_string(pid);
+        mac.kernel.addProcess(p);
+    }
+    model.setTab(TaskManagerTab::processes);
+    sampleTwice();
+    auto view = makeView();
+    const QImage image = view->grab().toImage();
+    ASSERT_LT(view->listFrame().width(), view->width()) << "the scroll bar shows";
+    const auto ink = [&](double top, double bottom, double from, double to) {
+        for (int x = static_cast<int>(from); x < static_cast<int>(to); ++x)
+            for (int y = static_cast<int>(top); y < static_cast<int>(bottom); ++y)
+                if (image.pixelColor(x, y).lightness() < 180) return x;
+        return -1;
+    };
+    const double header = ProcessListContent::headerHeight(view->look());
+    const QRectF row = view->rowFrame(0);
+    for (const auto& c : view->columnFrames()) {
+        if (c.column != ProcessListContent::Column::user && c.column != ProcessListContent::Column::kind) continue;
+        const double left = ProcessListContent::sideInset + c.x;
+        const int title = ink(header - 20, header - 4, left, left + 40);
+        const int text = ink(row.top() + 4, row.bottom() - 4, left, left + 40);
+        ASSERT_GE(title, 0) << c.title;
+        ASSERT_GE(text, 0) << c.title;
+        EXPECT_NEAR(title, text, 2) << c.title;
+    }
+}
+
+// The Processes tab's note wraps beside the buttons in a narrow window instead of running under them.
+TEST_F(ProcessListViewTest, TheNoteWrapsBesideTheButtons) {
+    model.setTab(TaskManagerTab::processes);
+    sampleTwice();
+    auto view = makeView(TaskbarTheme::windows11, 300);
+    view->resize(420, 300);
+    view->show();
+    settle();
+    const QLabel* note = view->noteLabel();
+    ASSERT_TRUE(note->isVisible());
+    EXPECT_LE(note->geometry().right(), view->forceQuitButton()->geometry().left());
+    // A label squeezed below the size it needs is cut.
+    EXPECT_LE(note->minimumSizeHint().width(), note->width());
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    EXPECT_NEAR(view->listFrame().bottom() + 1, view->height() - view->forceQuitButton()->parentWidget()->height(), 0.5);
+}
+
 TEST_F(ProcessListViewTest, KeysClicksAndFocus) {
     model.setTab(TaskManagerTab::processes);
     model.toggleSort(ProcessSortKey::pid);
