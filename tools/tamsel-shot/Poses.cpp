@@ -747,14 +747,55 @@ bool pose(Program& program, Pose pose) {
     return false;
 }
 
-// Opens the Task Manager on a tab and lets it take its second sample.
+// Opens the Task Manager on a tab and lets it sample until its graphs are full. Between the
+// samples the disks' and the network's rates, the memory in use and, for the Performance tab, a
+// system worker's load rise and fall, so that every graph draws a trace; the last samples are
+// taken at the scenario's own figures, which the texts then show.
 bool openTaskManager(Program& program, TaskManagerTab tab) {
     auto* controller = dynamic_cast<TaskManagerController*>(&program.delegate.coordinator.services().taskManager());
     if (!controller) return false;
+    sim::SimKernel& kernel = program.mac.mac().kernel;
+    const sim::SimMachine machine = kernel.machine();
+    // A root process: the process list shows no figures of it, only the totals count its load.
+    sim::SimProcess worker;
+    worker.pid = 4300;
+    worker.uid = 0;
+    worker.path = "/System/Library/Frameworks/CoreServices.framework/Frameworks/Metadata.framework/Support/mds_stores";
+    worker.memory = 96ULL << 20;
+    const bool busy = tab == TaskManagerTab::performance;
     controller->show(tab);
-    program.mac.advance(TaskManagerModel::interval + 0.5);
-    settle();
-    return controller->window() && controller->window()->isVisible() && !controller->model().cpuHistory().values().empty();
+    const auto sample = [&] {
+        program.mac.advance(TaskManagerModel::interval);
+        settle();
+    };
+    for (int i = 0; i < TaskManagerModel::historyCapacity; ++i) {
+        const double wave = 0.5 + 0.5 * std::sin(i * 0.55) * std::cos(i * 0.23);  // 0 to 1
+        sim::SimMachine varied = machine;
+        for (auto& interface : varied.interfaces) {
+            interface.receiveRate *= 0.3 + 1.4 * wave;
+            interface.sendRate *= 0.5 + wave;
+        }
+        for (auto& disk : varied.disks) {
+            disk.readRate *= 1.6 - 1.3 * wave;
+            disk.writeRate *= 0.4 + 1.2 * wave;
+        }
+        varied.wiredMemory += static_cast<uint64_t>(wave * double(1ULL << 30));
+        kernel.setMachine(varied);
+        if (busy) {
+            worker.load = 2.4 * wave;
+            kernel.addProcess(worker);
+        }
+        sample();
+    }
+    kernel.setMachine(machine);
+    if (busy) {
+        worker.load = 0;
+        kernel.addProcess(worker);
+    }
+    sample();
+    sample();
+    return controller->window() && controller->window()->isVisible() &&
+           controller->model().cpuHistory().values().size() == static_cast<size_t>(TaskManagerModel::historyCapacity);
 }
 
 
