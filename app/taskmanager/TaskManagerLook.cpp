@@ -154,8 +154,13 @@ TaskManagerLook::TaskManagerLook(TaskbarTheme theme, bool taskbarShown, platform
 
 SurfacePalette TaskManagerLook::palette(const platform::Appearance& appearance, platform::ColorScheme systemScheme) const {
     const auto in = scheme.value_or(systemScheme);
-    return SurfacePalette::make({windowBackground.resolved(appearance, in), foreground.resolved(appearance, in),
-                                 accent.resolved(appearance, in), contentBackground.resolved(appearance, in)});
+    SurfacePalette palette =
+        SurfacePalette::make({windowBackground.resolved(appearance, in), foreground.resolved(appearance, in),
+                              accent.resolved(appearance, in), contentBackground.resolved(appearance, in)});
+    // The search field's hint is the one text of the field until the user types: it reads as
+    // well as any other.
+    palette.placeholderText = SurfaceColors::readable(palette.placeholderText, palette.base);
+    return palette;
 }
 
 }  // namespace tamsel

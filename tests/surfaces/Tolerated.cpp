@@ -93,6 +93,18 @@ const std::vector<Tolerated>& designed() {
         {"start-menu-letters", nullptr, "contrast", "\"ㅅ\""},
         {"start-menu-letters", nullptr, "contrast", "\"ㅇ\""},
         {"start-menu-letters", nullptr, "contrast", "\"ㅈ\""},
+        // The classic Task Manager's title: white bold on its fixed blue gradient, about 4:1 where
+        // the gradient is lightest.
+        {"task-manager-apps", "windowsXP", "contrast", "\"Task Manager\""},
+        {"task-manager-performance", "windowsXP", "contrast", "\"Task Manager\""},
+        {"task-manager-processes", "windowsXP", "contrast", "\"Task Manager\""},
+        // The mac Task Manager's column titles and process counts: the Mac's own secondary label
+        // colour, black at half opacity, about 3.8:1 on the light window and 4:1 on the list.
+        {"task-manager-mac", "mac light", "contrast", "\"(2)\""},
+        {"task-manager-mac", "mac light", "contrast", "\"(6)\""},
+        {"task-manager-mac", "mac light", "contrast", "\"CPU\""},
+        {"task-manager-mac", "mac light", "contrast", "\"Memory\""},
+        {"task-manager-mac", "mac light", "contrast", "\"Name\""},
         // The windows11 dark bar's search box: its placeholder in the style's secondary foreground,
         // white 70 %, on the bar, 4.4:1.
         {"bar", "windows11 dark", "contrast", "\"Search\""},
@@ -378,29 +390,6 @@ const std::vector<Tolerated>& knownFaults() {
         // switcher
         {"switcher", "windows11 light", "contrast", "\"S\""},
         {"switcher", "windowsXP", "contrast", "\"S\""},
-        // task-manager-apps
-        {"task-manager-apps", "light", "contrast", "\"Search by name or PID\""},
-        {"task-manager-apps", "windows10 dark", "contrast", "\"Search by name or PID\""},
-        {"task-manager-apps", "windows7 dark", "contrast", "\"Search by name or PID\""},
-        {"task-manager-apps", "windowsXP", "contrast", "\"Task Manager\""},
-        {"task-manager-apps", "windowsXP dark", "contrast", "\"Search by name or PID\""},
-        // task-manager-mac
-        {"task-manager-mac", "mac dark", "contrast", "\"Search by name or PID\""},
-        {"task-manager-mac", "mac light", "contrast", "\"(2)\""},
-        {"task-manager-mac", "mac light", "contrast", "\"(6)\""},
-        {"task-manager-mac", "mac light", "contrast", "\"CPU\""},
-        {"task-manager-mac", "mac light", "contrast", "\"Memory\""},
-        {"task-manager-mac", "mac light", "contrast", "\"Name\""},
-        {"task-manager-mac", "mac light", "contrast", "\"Search by name or PID\""},
-        // task-manager-performance
-        {"task-manager-performance", "windowsXP", "contrast", "\"Task Manager\""},
-        // task-manager-processes
-        {"task-manager-processes", "light", "contrast", "\"Search by name or PID\""},
-        {"task-manager-processes", "windows10 dark", "contrast", "\"Search by name or PID\""},
-        {"task-manager-processes", "windows11", "cut", "\"Processes of other users and of the system show no CPU or memory use.\""},
-        {"task-manager-processes", "windows7 dark", "contrast", "\"Search by name or PID\""},
-        {"task-manager-processes", "windowsXP", "contrast", "\"Task Manager\""},
-        {"task-manager-processes", "windowsXP dark", "contrast", "\"Search by name or PID\""},
         // taskbar-menu
         {"taskbar-menu", nullptr, "over bar", "QMenu"},
         // whats-new

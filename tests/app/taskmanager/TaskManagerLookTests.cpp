@@ -149,6 +149,10 @@ TEST(TaskManagerLook, EachLookGivesItsWidgetsAReadablePalette) {
             const bool dark = scheme == ColorScheme::dark && (look.kind == Look::Kind::mac || look.kind == Look::Kind::modern);
             EXPECT_EQ(p.isDark(), dark) << what;
             EXPECT_TRUE(test::readable(p)) << what;
+            // The search field's hint reads like text, and still fainter than it.
+            using SurfaceColors::contrast;
+            EXPECT_GE(contrast(p.placeholderText, p.base), 4.5) << what;
+            EXPECT_LT(contrast(p.placeholderText, p.base), contrast(p.text, p.base)) << what;
             EXPECT_EQ(p.window, look.windowBackground.resolved(appearance, look.scheme.value_or(scheme))) << what;
             EXPECT_EQ(p.base, look.contentBackground.resolved(appearance, look.scheme.value_or(scheme))) << what;
         }
