@@ -794,6 +794,11 @@ bool openTaskManager(Program& program, TaskManagerTab tab) {
     }
     sample();
     sample();
+    // A list shows Safari selected: the selection's colours and the action buttons switched on.
+    TaskManagerModel& model = controller->model();
+    for (const ProcessRow& row : model.rows())
+        if (row.name == "Safari") model.setSelection(row.pid);
+    settle();
     return controller->window() && controller->window()->isVisible() &&
            controller->model().cpuHistory().values().size() == static_cast<size_t>(TaskManagerModel::historyCapacity);
 }
