@@ -128,7 +128,8 @@ TEST_F(ProcessListViewTest, HeaderTitlesStandOverTheirCellsBesideTheScrollBar) {
     }
 }
 
-// The Processes tab's note wraps beside the buttons in a narrow window instead of running under them.
+// The Processes tab's note wraps beside the buttons in a narrow window instead of running under them;
+// the buttons keep room around their titles.
 TEST_F(ProcessListViewTest, TheNoteWrapsBesideTheButtons) {
     model.setTab(TaskManagerTab::processes);
     sampleTwice();
@@ -139,6 +140,9 @@ TEST_F(ProcessListViewTest, TheNoteWrapsBesideTheButtons) {
     const QLabel* note = view->noteLabel();
     ASSERT_TRUE(note->isVisible());
     EXPECT_LE(note->geometry().right(), view->forceQuitButton()->geometry().left());
+    for (const QPushButton* button : {view->forceQuitButton(), view->endTaskButton()})
+        EXPECT_GE(button->width() - button->fontMetrics().horizontalAdvance(button->text()), 20)
+            << "room around " << button->text().toStdString();
     // A label squeezed below the size it needs is cut.
     EXPECT_LE(note->minimumSizeHint().width(), note->width());
     EXPECT_GE(note->height(), note->heightForWidth(note->width()));
