@@ -36,6 +36,15 @@ protected:
         view->resize(640, height);
         return view;
     }
+    // Processes enough to make the list scroll: "worker 1000" and on.
+    void addWorkers(int32_t count) {
+        for (int32_t pid = 1000; pid < 1000 + count; ++pid) {
+            sim::SimProcess p;
+            p.pid = pid;
+            p.name = "worker " + std::to_string(pid);
+            mac.kernel.addProcess(p);
+        }
+    }
     QPointF centreOf(const ProcessListView& view, int32_t pid) {
         const auto& rows = model.rows();
         const auto it = std::find_if(rows.begin(), rows.end(), [&](const ProcessRow& r) { return r.pid == pid; });
@@ -72,12 +81,7 @@ TEST(KeyCatcher, CatchesThePagingKeysOfItsOwnWindowOnly) {
 }
 
 TEST_F(ProcessListViewTest, OnlyVisibleRowsArePaintedAndTheSelectionScrollsIntoView) {
-    for (int32_t pid = 1000; pid < 1200; ++pid) {
-        sim::SimProcess p;
-        p.pid = pid;
-        p.name = "worker " + std::to_string(pid);
-        mac.kernel.addProcess(p);
-    }
+    addWorkers(200);
     model.setTab(TaskManagerTab::processes);
     model.toggleSort(ProcessSortKey::pid);
     sampleTwice();
@@ -98,12 +102,7 @@ TEST_F(ProcessListViewTest, OnlyVisibleRowsArePaintedAndTheSelectionScrollsIntoV
 // With the scroll bar shown the rows are narrower than the view: the header's titles stand over
 // their own cells all the same, where they used to sit a scroll bar's width right of them.
 TEST_F(ProcessListViewTest, HeaderTitlesStandOverTheirCellsBesideTheScrollBar) {
-    for (int32_t pid = 1000; pid < 1060; ++pid) {
-        sim::SimProcess p;
-        p.pid = pid;
-        p.name = "worker " + std::to_string(pid);
-        mac.kernel.addProcess(p);
-    }
+    addWorkers(60);
     model.setTab(TaskManagerTab::processes);
     sampleTwice();
     auto view = makeView();
