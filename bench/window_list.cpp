@@ -34,8 +34,8 @@ QApplication& application() {
     return *app;
 }
 
-// An application button with 50 windows of 80-character titles.
-WindowListModel busyModel(WindowListModel::Mode mode) {
+// An application button with `windowCount` windows of 80-character titles.
+WindowListModel busyModel(WindowListModel::Mode mode, int windowCount = windowCount) {
     WindowListModel model;
     TaskbarItem item;
     item.id = "app:com.example.Editor";
@@ -76,6 +76,31 @@ BENCHMARK(BM_WindowListLayout)
     ->Arg(static_cast<int>(WindowListModel::Mode::thumbnails))
     ->Unit(benchmark::kMicrosecond);
 
+// Thousands of windows of one application in a list that has the room of a 1440-point screen:
+// the rows that do not fit scroll, and only those that show are laid out, so the time and the
+// drawing stay those of one screenful whatever the count. The counters give what was built.
+void BM_WindowListLayoutOfThousands(benchmark::State& state) {
+    application();
+    const WindowListModel model = busyModel(WindowListModel::Mode::list, static_cast<int>(state.range(0)));
+    const ThemeStyle style(TaskbarTheme::windows11, platform::ColorScheme::light);
+    const QtMeasure measure;
+    const platform::Image icon{platform::Image::Kind::fileIcon, "/Applications/Editor.app"};
+    size_t rows = 0, items = 0;
+    double scroll = 0;
+    for (auto _ : state) {
+        // Scrolling down a row at a time, as a wheel does.
+        auto layout = WindowListRoot::layout(model, style, false, icon, std::nullopt, measure, {2552, 1359}, scroll);
+        scroll = layout.scroll < layout.scrollLimit ? scroll + layout.rowStep : 0;
+        rows = layout.rows.size();
+        items = layout.content.items.size();
+        for (const PlacedRow& row : layout.rows) items += row.drawing.items.size();
+        benchmark::DoNotOptimize(layout);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_WindowListLayoutOfThousands)->Arg(50)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
 // A bar of 60 buttons that each report their frame.
 struct BenchBar final : test::InertBar {
     BenchBar() {
@@ -114,7 +139,7 @@ struct StillSurface final : WindowListSurface {
     void orderOut() override { visible = false; }
     Rect frame() const override { return shown; }
     void setFrame(const Rect& frame) override { shown = frame; }
-    Size fittingSize() override { return {240, 200}; }
+    Size fittingSize(Size) override { return {240, 200}; }
 };
 
 // The built services, with the real window list over a panel that draws nothing.

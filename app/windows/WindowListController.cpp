@@ -145,13 +145,24 @@ void WindowListController::refresh(const std::optional<TaskbarItem>& item) {
         hide();
 }
 
+Size WindowListController::room(TaskbarEdge edge, const Rect& bar, const Rect& screen) {
+    const double width = screen.width() - 2 * margin;
+    switch (edge) {
+        case TaskbarEdge::bottom: return {width, std::max(0.0, screen.maxY() - margin - (bar.maxY() + gap))};
+        case TaskbarEdge::top: return {width, std::max(0.0, bar.minY() - gap - (screen.minY() + margin))};
+        case TaskbarEdge::left: return {std::max(0.0, screen.maxX() - margin - (bar.maxX() + gap)), screen.height() - 2 * margin};
+        case TaskbarEdge::right: return {std::max(0.0, bar.minX() - gap - (screen.minX() + margin)), screen.height() - 2 * margin};
+    }
+    return {width, screen.height() - 2 * margin};
+}
+
 void WindowListController::place() {
     TaskbarBarSeam* shownOn = bar();
     if (!shownOn) return;
-    const Size size = surface_->fittingSize();
-    const Rect frame = ScreenGeometry::popupFrame(size, anchor_, PopupAlignment::center(), store_.settings().edge,
-                                                  shownOn->panelFrame(), shownOn->display().screen.visibleFrame, gap,
-                                                  margin);
+    const TaskbarEdge edge = store_.settings().edge;
+    const Rect bar = shownOn->panelFrame(), screen = shownOn->display().screen.visibleFrame;
+    const Size size = surface_->fittingSize(room(edge, bar, screen));
+    const Rect frame = ScreenGeometry::popupFrame(size, anchor_, PopupAlignment::center(), edge, bar, screen, gap, margin);
     surface_->setFrame(frame);
 }
 

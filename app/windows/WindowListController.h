@@ -27,6 +27,9 @@ public:
     static constexpr double outsideLimit = 0.3;
     static constexpr double gap = 6;
     static constexpr double margin = 4;
+    // The most the popup may take beside a bar at `edge` (bottom-left origin): from the gap
+    // beside the bar to the margin inside the screen's visible frame.
+    static Size room(TaskbarEdge edge, const Rect& bar, const Rect& screen);
     // Left and right mouse-down.
     static constexpr platform::EventMask clickMask = 10;
 

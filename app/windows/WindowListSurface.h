@@ -22,8 +22,9 @@ public:
     virtual Rect frame() const = 0;
     // Moves the panel and redraws it.
     virtual void setFrame(const Rect& frame) = 0;
-    // Lays the content out for the model as it is now and answers its ideal size.
-    virtual Size fittingSize() = 0;
+    // Lays the content out for the model as it is now, within `room` (the most the popup may
+    // take on its screen; what does not fit scrolls), and answers its size.
+    virtual Size fittingSize(Size room) = 0;
 
     // The hosting view's hooks: a middle-button release over the content, the menu for a
     // right-button press (none leaves the press alone) and the end of that menu.

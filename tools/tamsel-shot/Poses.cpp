@@ -90,6 +90,8 @@ const std::vector<Shot> all = {
      DisplayMode::mainOnly, Pose::still, true},
     {"window-list.png", "window-list", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::windowList},
+    {"window-list-long-title.png", "window-list-long-title", TaskbarTheme::windows11, platform::ColorScheme::light,
+     TaskbarEdge::bottom, DisplayMode::mainOnly, Pose::windowListLongTitle},
     {"window-list-thumbnails.png", "window-list-thumbnails", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::thumbnails},
     {"switcher.png", "switcher", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
@@ -238,6 +240,18 @@ void openPoseWindows(sim::SimMac& mac, Pose pose) {
     if (pose == Pose::windowList) {
         mac.screenCapture.setAllowed(false);
         open(601, "Release Notes", 40);
+    } else if (pose == Pose::windowListLongTitle) {
+        mac.screenCapture.setAllowed(false);
+        std::string longTitle;
+        while (longTitle.size() < 20000) longTitle += "A very long page title that goes on and on ";
+        open(601, longTitle.substr(0, 20000) + " (end)", 40);
+        // Each letter under a stack of forty combining marks.
+        std::string stacked;
+        for (const char* letter : {"Z", "a", "l", "g", "o"}) {
+            stacked += letter;
+            for (int i = 0; i < 40; ++i) stacked += i % 2 ? "\u0336" : "\u0489";
+        }
+        open(601, stacked + " marks", 64);
     } else if (pose == Pose::thumbnails) {
         const char* folders[] = {"Documents", "Desktop", "Applications", "Pictures", "Projects", "Tamsel"};
         double offset = 0;
@@ -512,7 +526,8 @@ bool pose(Program& program, Pose pose) {
             return rightClick(target, {"New Private Window"});
         }
         case Pose::windowList:
-            if (!showWindowList(program, *seam, "com.apple.Safari", 4)) return false;
+        case Pose::windowListLongTitle:
+            if (!showWindowList(program, *seam, "com.apple.Safari", pose == Pose::windowList ? 4 : 5)) return false;
             program.mac.advance(0.5);
             return windowList.model().hint == WindowListModel::ThumbnailHint::needsPermission;
         case Pose::thumbnails: {
@@ -830,7 +845,8 @@ bool prepare(Program& program, const Shot& shot) {
     settings.autoHide = shot.pose == Pose::autoHidden;
     settings.separateQuickLaunch = settings.separateQuickLaunch || shot.pose == Pose::buttonDrag;
     settings.showResourceMeter = settings.showResourceMeter || shot.meter;
-    if (shot.pose == Pose::windowList || shot.pose == Pose::thumbnails) settings.grouping = GroupingMode::groupByApp;
+    if (shot.pose == Pose::windowList || shot.pose == Pose::windowListLongTitle || shot.pose == Pose::thumbnails)
+        settings.grouping = GroupingMode::groupByApp;
     settings.showTaskbar = shot.taskbarShown;
     if (shot.pose == Pose::searchBox) settings.searchStyle = SearchStyle::box;
     if (shot.pose == Pose::searchField) settings.searchStyle = SearchStyle::icon;
@@ -895,8 +911,9 @@ std::optional<QRectF> anchorOf(Program& program, const Shot& shot) {
     std::optional<HitTarget> target;
     switch (shot.pose) {
         case Pose::windowList:
+        case Pose::windowListLongTitle:
         case Pose::thumbnails: {
-            const char* bundleID = shot.pose == Pose::windowList ? "com.apple.Safari" : "com.apple.finder";
+            const char* bundleID = shot.pose == Pose::thumbnails ? "com.apple.finder" : "com.apple.Safari";
             for (const TaskbarItem& item : bar->items())
                 if (item.bundleID == bundleID && item.kind == TaskbarItem::Kind::app) target = HitTarget::item(item.id);
             break;
@@ -952,6 +969,7 @@ const std::vector<Shot>& shots() { return all; }
 bool opensFromAnchor(Pose pose) {
     switch (pose) {
         case Pose::windowList:
+        case Pose::windowListLongTitle:
         case Pose::thumbnails:
         case Pose::windowMenu:
         case Pose::searchBox:

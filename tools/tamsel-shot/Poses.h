@@ -32,6 +32,7 @@ enum class Pose {
     keyboardFocus,  // focused for the keyboard, the focus on the second button
     buttonDrag,     // a running button dragged over the quick-launch strip
     windowList,     // Safari's window list without screen recording: four windows, one minimized
+    windowListLongTitle,  // the same with a title of 20,000 characters and one of stacked combining marks
     thumbnails,     // Finder's eight windows as six cards and two rows, one card kept private
     switcher,       // Option-Tab held, the second window selected, without screen recording
     switcherThumbnails,  // the same with the windows' images

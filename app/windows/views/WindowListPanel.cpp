@@ -44,7 +44,8 @@ void WindowListPanel::setFrame(const Rect& frame) {
     hosting_->update();
 }
 
-Size WindowListPanel::fittingSize() {
+Size WindowListPanel::fittingSize(Size room) {
+    hosting_->root().setRoom(room);
     const Size size = hosting_->root().relayout();
     // Whole points, so the panel shows all of its content.
     return {std::ceil(size.width), std::ceil(size.height)};

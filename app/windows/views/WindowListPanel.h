@@ -28,7 +28,7 @@ public:
     void orderOut() override;
     Rect frame() const override;
     void setFrame(const Rect& frame) override;
-    Size fittingSize() override;
+    Size fittingSize(Size room) override;
 
     TamselPanel& panel() { return *panel_; }
     WindowListView& view() { return hosting_->root(); }

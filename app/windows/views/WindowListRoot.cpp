@@ -1,6 +1,7 @@
 #include "app/windows/views/WindowListRoot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Localization.h"
 #include "core/Text.h"
@@ -97,8 +98,18 @@ double WindowRow::idealWidth(const Measure& measure) const {
     return paddingX + symbolWidth + spacing + titleSize(measure).width + spacing + closeSide + paddingX;
 }
 
-double WindowRow::height(const Measure& measure) const {
-    const double content = std::max({measure.symbol(symbolName(), {11}).height, titleSize(measure).height, closeSide});
+double WindowRow::idealWidth(const std::string& title, bool active, const Measure& measure) {
+    WindowRow row;
+    row.active = active;
+    return paddingX + symbolWidth + spacing + measure.text(title, row.titleFont()).width + spacing + closeSide + paddingX;
+}
+
+double WindowRow::height(const Measure& measure) {
+    double content = closeSide;
+    for (const char* symbol : {"macwindow", "arrow.down.right.and.arrow.up.left"})
+        content = std::max(content, measure.symbol(symbol, {11}).height);
+    for (const auto weight : {FontSpec::Weight::regular, FontSpec::Weight::semibold})
+        content = std::max(content, measure.text("", {12, weight}).height);
     return content + 2 * paddingY;
 }
 
@@ -265,22 +276,63 @@ void hoverChange(WindowListModel& model, const std::string& windowID, bool on) {
 
 namespace {
 
-void addRow(WindowListLayout& out, const std::string& id, const WindowRow& row, const Rect& frame,
-            const Measure& measure) {
-    const auto [select, close] = row.draw(out.content, frame, measure);
-    out.windows.emplace_back(id, frame);
-    out.hits.push_back({WindowListHit::Kind::select, id, select});
-    out.hits.push_back({WindowListHit::Kind::close, id, close});
+// The rows of the item's windows from `first` on, one under the other `gap` apart below `top`,
+// `x` to `x + width`, in a viewport at most `room` high (at least one row): the rows that do not
+// fit scroll, and only those that show are built. Answers the viewport's bottom.
+double placeRows(WindowListLayout& out, const WindowListModel& model, size_t first, double x, double width,
+                 double top, double gap, double room, double scroll, const ThemeStyle& style,
+                 const std::optional<std::string>& hovered, const Measure& measure) {
+    const TaskbarItem& item = *model.item;
+    if (first >= item.windows.size()) return top;
+    const double height = WindowRow::height(measure);
+    const double step = gap + height;
+    const double whole = static_cast<double>(item.windows.size() - first) * step;
+    const double shown = std::min(whole, std::max(room, step));
+    out.rowStep = step;
+    out.scrollLimit = whole - shown;
+    out.scroll = std::clamp(scroll, 0.0, out.scrollLimit);
+    out.viewport = {x, top, width, shown};
+    const auto count = item.windows.size() - first;
+    const auto from = static_cast<size_t>(std::floor(out.scroll / step));
+    const auto to = std::min(count, static_cast<size_t>(std::ceil((out.scroll + shown) / step)));
+    for (size_t i = from; i < to; ++i) {
+        const WindowRecord& window = item.windows[first + i];
+        const Rect frame{x, top + static_cast<double>(i) * step + gap - out.scroll, width, height};
+        const auto visible = frame.intersection(out.viewport);
+        if (!visible) continue;
+        const WindowRow row = WindowRow::make(item, window, style, hovered == window.id);
+        PlacedRow placed{frame.origin, {}};
+        placed.drawing.size = frame.size;
+        const auto [select, close] = row.draw(placed.drawing, {0, 0, width, height}, measure);
+        out.rows.push_back(std::move(placed));
+        out.windows.emplace_back(window.id, *visible);
+        // A button cut by the viewport reacts only where it shows.
+        for (const auto& [kind, area] : {std::pair{WindowListHit::Kind::select, select}, std::pair{WindowListHit::Kind::close, close}})
+            if (const auto part = area.offsetBy(frame.minX(), frame.minY()).intersection(out.viewport))
+                out.hits.push_back({kind, window.id, *part});
+    }
+    if (out.scrollLimit > 0) {
+        // Where the rows stand, in the padding beside them.
+        const double knob = std::max(20.0, shown * shown / whole);
+        const double knobY = top + (shown - knob) * (out.scroll / out.scrollLimit);
+        ShapeItem indicator;
+        indicator.frame = {x + width + 0.5, knobY, scrollIndicatorWidth, knob};
+        indicator.shape = ShapeKind::capsule;
+        indicator.fill = style.popupForeground.withOpacity(0.35);
+        out.content.items.push_back(indicator);
+    }
+    return top + shown;
 }
 
 void layoutList(WindowListLayout& out, const WindowListModel& model, const ThemeStyle& style,
-                const platform::Image& icon, const std::optional<std::string>& hovered, const Measure& measure) {
+                const platform::Image& icon, const std::optional<std::string>& hovered, const Measure& measure,
+                Size room, double scroll) {
     const TaskbarItem& item = *model.item;
-    std::vector<WindowRow> rows;
     double widest = Header{}.idealWidth(item.appName, measure);
+    // The list stops widening at its widest: a list of many windows measures only until then.
     for (const WindowRecord& window : item.windows) {
-        rows.push_back(WindowRow::make(item, window, style, hovered == window.id));
-        widest = std::max(widest, rows.back().idealWidth(measure));
+        if (widest + 8 >= listMaxWidth) break;
+        widest = std::max(widest, WindowRow::idealWidth(titleOf(item, window), isActive(item, window), measure));
     }
     const auto hint = hintText(model.hint);
     Size hintSize;
@@ -304,12 +356,8 @@ void layoutList(WindowListLayout& out, const WindowListModel& model, const Theme
     out.content.items.push_back(std::move(nameItem));
     y += headerHeight;
 
-    for (size_t i = 0; i < rows.size(); ++i) {
-        y += 2;
-        const double h = rows[i].height(measure);
-        addRow(out, item.windows[i].id, rows[i], {4, y, inner, h}, measure);
-        y += h;
-    }
+    const double below = (hint ? 2 + hintSize.height + 4 : 0) + 4;
+    y = placeRows(out, model, 0, 4, inner, y, 2, room.height - y - below, scroll, style, hovered, measure);
     if (hint) {
         y += 2;
         const Rect frame{4 + 8, y, std::min(hintSize.width, inner - 16), hintSize.height};
@@ -325,7 +373,8 @@ void layoutList(WindowListLayout& out, const WindowListModel& model, const Theme
 }
 
 void layoutThumbnails(WindowListLayout& out, const WindowListModel& model, const ThemeStyle& style,
-                      const platform::Image& icon, const std::optional<std::string>& hovered, const Measure& measure) {
+                      const platform::Image& icon, const std::optional<std::string>& hovered, const Measure& measure,
+                      Size room, double scroll) {
     const TaskbarItem& item = *model.item;
     const size_t cardCount = std::min(item.windows.size(), static_cast<size_t>(maxCards));
     std::vector<ThumbnailCard> cards;
@@ -334,12 +383,9 @@ void layoutThumbnails(WindowListLayout& out, const WindowListModel& model, const
         cards.push_back(ThumbnailCard::make(item, item.windows[i], model, icon, style, hovered == item.windows[i].id));
         cardsHeight = std::max(cardsHeight, cards.back().height(measure));
     }
-    std::vector<WindowRow> rows;
     double inner = cardCount * ThumbnailCard::width + (cardCount > 0 ? (cardCount - 1) * 8.0 : 0);
-    for (size_t i = cardCount; i < item.windows.size(); ++i) {
-        rows.push_back(WindowRow::make(item, item.windows[i], style, hovered == item.windows[i].id));
-        inner = std::max(inner, rows.back().idealWidth(measure));
-    }
+    for (size_t i = cardCount; i < item.windows.size() && inner < listMaxWidth; ++i)
+        inner = std::max(inner, WindowRow::idealWidth(titleOf(item, item.windows[i]), isActive(item, item.windows[i]), measure));
 
     double x = 8;
     for (size_t i = 0; i < cards.size(); ++i) {
@@ -351,13 +397,8 @@ void layoutThumbnails(WindowListLayout& out, const WindowListModel& model, const
         out.hits.push_back({WindowListHit::Kind::close, id, close});
         x += ThumbnailCard::width + 8;
     }
-    double y = 8 + cardsHeight;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        y += 4;
-        const double h = rows[i].height(measure);
-        addRow(out, item.windows[cardCount + i].id, rows[i], {8, y, inner, h}, measure);
-        y += h;
-    }
+    const double top = 8 + cardsHeight;
+    const double y = placeRows(out, model, cardCount, 8, inner, top, 4, room.height - top - 8, scroll, style, hovered, measure);
     out.size = {inner + 16, y + 8};
 }
 
@@ -365,7 +406,7 @@ void layoutThumbnails(WindowListLayout& out, const WindowListModel& model, const
 
 WindowListLayout layout(const WindowListModel& model, const ThemeStyle& style, bool reduceTransparency,
                         const platform::Image& icon, const std::optional<std::string>& hovered,
-                        const Measure& measure) {
+                        const Measure& measure, Size room, double scroll) {
     WindowListLayout out;
     out.style = style;
     if (!model.item) return out;
@@ -373,13 +414,17 @@ WindowListLayout layout(const WindowListModel& model, const ThemeStyle& style, b
     out.cornerRadius = style.popupCornerRadius;
     switch (model.mode) {
         case Mode::tooltip: {
+            // A title wider than the screen is cut at its end.
             const Size title = measure.text(model.item->title, {12});
-            out.content.items.push_back(text({10, 6, title.width, title.height}, model.item->title, {12}, style.popupForeground));
-            out.size = {title.width + 20, title.height + 12};
+            const double shown = std::max(0.0, std::min(title.width, room.width - 20));
+            TextItem line = text({10, 6, shown, title.height}, model.item->title, {12}, style.popupForeground);
+            line.truncatesTail = true;
+            out.content.items.push_back(std::move(line));
+            out.size = {shown + 20, title.height + 12};
             break;
         }
-        case Mode::list: layoutList(out, model, style, icon, hovered, measure); break;
-        case Mode::thumbnails: layoutThumbnails(out, model, style, icon, hovered, measure); break;
+        case Mode::list: layoutList(out, model, style, icon, hovered, measure, room, scroll); break;
+        case Mode::thumbnails: layoutThumbnails(out, model, style, icon, hovered, measure, room, scroll); break;
     }
     out.content.size = out.size;
     ShapeItem border;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,11 +38,15 @@ struct WindowRow {
     Size titleSize(const Measure& measure) const;
     // The width the row needs to show its title whole, padding included.
     double idealWidth(const Measure& measure) const;
-    double height(const Measure& measure) const;
+    static double idealWidth(const std::string& title, bool active, const Measure& measure);
+    // One height for every row, whatever its title holds: a list of many rows is placed
+    // without measuring each.
+    static double height(const Measure& measure);
     // The fill behind the row; clear when it has none.
     Color fill() const;
     // Draws the row into `frame`; the title gives way in its middle. Answers the select area
-    // and the close button.
+    // and the close button. Marks stacked above or below the title stay inside the row only
+    // when the row is a drawing of its own (see `WindowListLayout::rows`).
     std::pair<Rect, Rect> draw(Drawing& drawing, const Rect& frame, const Measure& measure) const;
 };
 
@@ -87,15 +92,31 @@ struct WindowListHit {
     friend bool operator==(const WindowListHit&, const WindowListHit&) = default;
 };
 
+// A row of the list, drawn in its own space and clipped to it, at `origin` of the popup.
+struct PlacedRow {
+    Point origin;
+    Drawing drawing;
+};
+
 // The laid-out popup in its own space (top-left origin): the background clipped to the rounded
-// frame, the content in front of it with the border, and where rows, cards and buttons stand.
+// frame, the content in front of it with the border, the rows in front of that, clipped to
+// `viewport`, and where rows, cards and buttons stand. A list taller than the room it was given
+// shows part of its rows in the viewport, scrolled by `scroll`; only the rows that show are
+// laid out.
 struct WindowListLayout {
     Size size;
     ThemeStyle style;
     std::vector<BackgroundLayer> background;
     double cornerRadius = 0;
     Drawing content;
-    // Each row or card with its window id, in the order of the item's windows.
+    std::vector<PlacedRow> rows;
+    Rect viewport;
+    double scroll = 0;
+    // How far the rows can scroll; 0 when they all show.
+    double scrollLimit = 0;
+    // The rows' pitch, for scrolling by rows.
+    double rowStep = 0;
+    // Each row that shows or card with its window id, in the order of the item's windows.
     std::vector<std::pair<std::string, Rect>> windows;
     // The card windows (thumbnails mode); the others are rows.
     std::vector<std::string> cards;
@@ -115,10 +136,17 @@ inline constexpr double listMinWidth = 220;
 inline constexpr double listMaxWidth = 360;
 inline constexpr int maxCards = 6;
 
-// `icon` is the icon of the item's application; `hovered` the row or card under the pointer.
+// The thin bar beside scrolling rows that shows where they stand.
+inline constexpr double scrollIndicatorWidth = 3;
+
+// `icon` is the icon of the item's application; `hovered` the row or card under the pointer;
+// `room` the most the popup may take on its screen (rows beyond it scroll, a tooltip is cut);
+// `scroll` how far the rows are scrolled, kept within what they can.
 WindowListLayout layout(const WindowListModel& model, const ThemeStyle& style, bool reduceTransparency,
                         const platform::Image& icon, const std::optional<std::string>& hovered,
-                        const Measure& measure);
+                        const Measure& measure,
+                        Size room = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()},
+                        double scroll = 0);
 
 // The hint line's text; none for `none`.
 std::optional<std::string> hintText(WindowListModel::ThumbnailHint hint);

@@ -5,6 +5,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include "app/taskbar/DrawingPainter.h"
 
 #include "app/taskbar/PanelPainter.h"
 #include "platform/Appearance.h"
@@ -31,12 +34,27 @@ Size WindowListView::relayout() {
         WindowListRoot::hoverChange(model_, *hovered_, false);
         hovered_.reset();
     }
-    layout_ = WindowListRoot::layout(model_, style, reduceTransparency, icon, hovered_, measure_);
+    const std::string itemID = model_.item ? model_.item->id : std::string();
+    if (itemID != scrolledItem_) {
+        scrolledItem_ = itemID;
+        scroll_ = 0;
+    }
+    layout_ = WindowListRoot::layout(model_, style, reduceTransparency, icon, hovered_, measure_, room_, scroll_);
+    scroll_ = layout_.scroll;
     update();
     return layout_.size;
 }
 
+void WindowListView::scrollBy(double points) {
+    if (layout_.scrollLimit <= 0) return;
+    scroll_ = std::clamp(scroll_ + points, 0.0, layout_.scrollLimit);
+    relayout();
+    // The row now under the pointer is the hovered one.
+    if (pointer_) pointerAt(pointer_);
+}
+
 void WindowListView::pointerAt(std::optional<Point> p) {
+    pointer_ = p;
     const auto now = p ? layout_.windowAt(*p) : std::nullopt;
     if (now == hovered_) return;
     if (hovered_) WindowListRoot::hoverChange(model_, *hovered_, false);
@@ -66,6 +84,24 @@ void WindowListView::clickAt(Point p) {
 void WindowListView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintRoundedPanel(painter, layout_.size, layout_.cornerRadius, layout_.background, layout_.content, false, &backdrop_);
+    // Each row in its own space, so what its title stacks above or below stays in the row.
+    painter.setClipRect(QRectF(layout_.viewport.minX(), layout_.viewport.minY(), layout_.viewport.width(),
+                               layout_.viewport.height()));
+    for (const PlacedRow& row : layout_.rows) {
+        painter.save();
+        painter.translate(row.origin.x, row.origin.y);
+        DrawingPainter::paint(painter, row.drawing, SymbolRegistry::shared());
+        painter.restore();
+    }
+}
+
+void WindowListView::wheelEvent(QWheelEvent* event) {
+    // A notch of the wheel moves three rows; a trackpad moves by its points.
+    const double points = !event->pixelDelta().isNull() ? -event->pixelDelta().y()
+                                                        : -event->angleDelta().y() / 120.0 * 3 * layout_.rowStep;
+    if (layout_.scrollLimit <= 0) return QWidget::wheelEvent(event);
+    scrollBy(points);
+    event->accept();
 }
 
 void WindowListView::mouseMoveEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,10 @@ public:
 
     // Lays the content out again for the model as it is now; its ideal size.
     Size relayout();
+    // The most the popup may take on its screen, for the layouts from now on.
+    void setRoom(Size room) { room_ = room; }
+    // Scrolls the rows by `points` (down for positive) as far as they go.
+    void scrollBy(double points);
     const WindowListLayout& lastLayout() const { return layout_; }
     const std::optional<std::string>& hovered() const { return hovered_; }
     // The pointer at a point of the view (top-left origin); none when it left.
@@ -39,6 +44,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     WindowListModel& model_;
@@ -50,6 +56,11 @@ private:
     QtMeasure measure_;
     WindowListLayout layout_;
     std::optional<std::string> hovered_;
+    Size room_{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    double scroll_ = 0;
+    // The item the rows were scrolled for: another item starts at its top.
+    std::string scrolledItem_;
+    std::optional<Point> pointer_;
 };
 
 }  // namespace tamsel

@@ -198,11 +198,31 @@ TEST_F(WindowList, PlacesAboveTheButtonInsideTheScreenAndStaysWhereItIsOnceTheBa
     EXPECT_EQ(placed.size, surface->content);
     EXPECT_DOUBLE_EQ(placed.midX(), mailButton.midX());
     EXPECT_DOUBLE_EQ(placed.minY(), 48 + WindowListController::gap);
+    // The content may take what lies between the gap above the bar and the margin under the
+    // top of the visible frame, and the screen's width within the margins.
+    EXPECT_EQ(surface->room, (Size{1512 - 2 * WindowListController::margin,
+                                   958 - WindowListController::margin - 48 - WindowListController::gap}));
 
     bars.clear();
     surface->content = {300, 300};
     list.place();
     EXPECT_EQ(surface->shownFrame, placed);
+}
+
+TEST(WindowListRoom, TheRoomBesideEachEdgeEndsAtTheGapAndTheMargin) {
+    const Rect screen{0, 0, 1512, 958};
+    struct Case {
+        const char* name;
+        TaskbarEdge edge;
+        Rect bar;
+        Size room;
+    } cases[] = {
+        {"bottom", TaskbarEdge::bottom, {0, 0, 1512, 48}, {1504, 958 - 4 - 48 - 6}},
+        {"top", TaskbarEdge::top, {0, 910, 1512, 48}, {1504, 910 - 6 - 4}},
+        {"left", TaskbarEdge::left, {0, 0, 60, 958}, {1512 - 4 - 60 - 6, 950}},
+        {"right", TaskbarEdge::right, {1452, 0, 60, 958}, {1452 - 6 - 4, 950}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WindowListController::room(c.edge, c.bar, screen), c.room) << c.name;
 }
 
 TEST_F(WindowList, MiddleAndRightClicksActOnTheWindowUnderThePointer) {

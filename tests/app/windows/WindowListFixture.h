@@ -28,6 +28,7 @@ struct RecordingSurface : WindowListSurface {
     Rect shownFrame;
     Size content{240, 120};
     int layouts = 0;
+    Size room;
     explicit RecordingSurface(std::vector<std::string>& log) : log(log) {}
     bool isVisible() const override { return visible; }
     void orderFrontRegardless() override {
@@ -43,8 +44,9 @@ struct RecordingSurface : WindowListSurface {
         shownFrame = frame;
         log.push_back("placed");
     }
-    Size fittingSize() override {
+    Size fittingSize(Size given) override {
         ++layouts;
+        room = given;
         return content;
     }
 };

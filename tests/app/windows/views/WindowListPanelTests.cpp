@@ -115,5 +115,35 @@ TEST_F(Panel, ThePanelTakesItsContentsSizeAndClicksReachTheModel) {
     EXPECT_EQ(closed.size(), 1u);
 }
 
+TEST_F(Panel, ThousandsOfWindowsStayInsideTheScreenAndScroll) {
+    real->prepare = [this](const TaskbarItem&) { real->model().mode = Mode::list; };
+    real->show(button("app:mail", 5000), bar, true, mailButton);
+    deliver(mac);
+    ASSERT_TRUE(panel->isVisible());
+    const Rect frame = panel->frame();
+    EXPECT_TRUE(bar.info.screen.visibleFrame.contains(frame)) << "the list stays on its screen";
+    EXPECT_DOUBLE_EQ(frame.minY(), 48 + WindowListController::gap);
+
+    WindowListView& view = panel->view();
+    const size_t shown = view.lastLayout().rows.size();
+    EXPECT_LT(shown, 40u) << "only the rows that show are laid out";
+    EXPECT_EQ(view.lastLayout().windows.front().first, "w1");
+    view.scrollBy(1e9);
+    EXPECT_EQ(view.lastLayout().windows.back().first, "w5000");
+    EXPECT_EQ(panel->frame(), frame) << "scrolling keeps the panel as it is";
+
+    // A notch of the wheel scrolls back up three rows.
+    const double before = view.lastLayout().scroll;
+    QWheelEvent wheel(QPointF(50, 100), QPointF(50, 100), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &wheel);
+    EXPECT_DOUBLE_EQ(view.lastLayout().scroll, before - 3 * view.lastLayout().rowStep);
+
+    // Another item starts at the top of its list.
+    real->show(button("app:notes", 3000), bar, true, mailButton);
+    deliver(mac);
+    EXPECT_EQ(view.lastLayout().scroll, 0);
+}
+
 }  // namespace
 }  // namespace tamsel::test

@@ -54,6 +54,20 @@ const TextItem* findText(const Drawing& d, const std::string& s) {
     return nullptr;
 }
 
+// The titles of the rows that show, top to bottom.
+std::vector<std::string> rowTexts(const WindowListLayout& l) {
+    std::vector<std::string> out;
+    for (const PlacedRow& row : l.rows)
+        for (const auto& t : row.drawing.itemsOf<TextItem>()) out.push_back(t.text);
+    return out;
+}
+
+const TextItem* findRowText(const WindowListLayout& l, const std::string& s) {
+    for (const PlacedRow& row : l.rows)
+        if (const TextItem* t = findText(row.drawing, s)) return t;
+    return nullptr;
+}
+
 TEST(WindowListRoot, ListIsAsWideAsItsWidestRowBetween220And360) {
     struct Case {
         const char* name;
@@ -70,9 +84,10 @@ TEST(WindowListRoot, ListIsAsWideAsItsWidestRowBetween220And360) {
         EXPECT_DOUBLE_EQ(l.size.width, c.width) << c.name;
         // Every row spans the list; a long title gives way in its middle.
         for (const auto& [id, frame] : l.windows) EXPECT_DOUBLE_EQ(frame.width(), c.width - 8) << c.name;
-        const auto titles = l.content.itemsOf<TextItem>();
+        ASSERT_EQ(l.rows.size(), 2u) << c.name;
+        const auto titles = l.rows.back().drawing.itemsOf<TextItem>();
         const TextItem& title = titles.back();
-        EXPECT_LE(title.frame.maxX(), c.width) << c.name;
+        EXPECT_LE(l.rows.back().origin.x + title.frame.maxX(), c.width) << c.name;
         EXPECT_LE(measure.text(title.text, title.font).width, title.frame.width()) << c.name;
         EXPECT_EQ(title.text == c.title, c.title.size() < 80) << c.name;
     }
@@ -89,9 +104,11 @@ TEST(WindowListRoot, LongTitlesKeepTheirBeginningAndEnd) {
 TEST(WindowListRoot, ListShowsTheHeaderARowPerWindowAndTheHint) {
     const auto l = laidOut(model(Mode::list, {window("w1", std::nullopt), window("w2", ""), window("w3", "Drafts")},
                                  Hint::needsNewerMacOS));
-    EXPECT_EQ(texts(l.content),
-              (std::vector<std::string>{"Mail", "Mail", "Mail", "Drafts", "Window previews need macOS 14 or later."}))
-        << "the header, then untitled windows show the application's name";
+    EXPECT_EQ(texts(l.content), (std::vector<std::string>{"Mail", "Window previews need macOS 14 or later."}))
+        << "the header and the hint";
+    EXPECT_EQ(rowTexts(l), (std::vector<std::string>{"Mail", "Mail", "Drafts"}))
+        << "untitled windows show the application's name";
+    EXPECT_EQ(l.scrollLimit, 0) << "all rows show";
     ASSERT_EQ(l.windows.size(), 3u);
     EXPECT_TRUE(l.cards.empty());
     EXPECT_EQ(std::count_if(l.hits.begin(), l.hits.end(), [](const WindowListHit& h) { return h.kind == Kind::hint; }), 0)
@@ -112,8 +129,8 @@ TEST(WindowListRoot, RowsMarkTheActiveAndTheHoveredWindow) {
     // The focused window of the active application.
     const auto m = model(Mode::list, {window("w1", "Inbox", false, true), window("w2", "Drafts", true)});
     const auto quiet = laidOut(m);
-    EXPECT_EQ(findText(quiet.content, "Inbox")->font.weight, FontSpec::Weight::semibold);
-    EXPECT_EQ(findText(quiet.content, "Drafts")->font.weight, FontSpec::Weight::regular);
+    EXPECT_EQ(findRowText(quiet, "Inbox")->font.weight, FontSpec::Weight::semibold);
+    EXPECT_EQ(findRowText(quiet, "Drafts")->font.weight, FontSpec::Weight::regular);
 
     struct Case {
         const char* name;
@@ -213,6 +230,66 @@ TEST(WindowListRoot, TooltipShowsOnlyTheTitleAndNoItemShowsNothing) {
     const auto empty = laidOut(WindowListModel{});
     EXPECT_EQ(empty.size, (Size{0, 0}));
     EXPECT_TRUE(empty.content.items.empty());
+}
+
+TEST(WindowListRoot, AListTallerThanItsRoomScrollsAndBuildsOnlyTheRowsThatShow) {
+    std::vector<WindowRecord> windows;
+    for (int i = 0; i < 5000; ++i) windows.push_back(window("w" + std::to_string(i), "Untitled " + std::to_string(i)));
+    for (const Mode mode : {Mode::list, Mode::thumbnails}) {
+        const WindowListModel m = model(mode, windows, Hint::needsPermission);
+        const Size room{1504, 600};
+        for (const double scroll : {0.0, 1000.0, 1e9}) {
+            const auto l = WindowListRoot::layout(m, style, false, {}, std::nullopt, measure, room, scroll);
+            EXPECT_LE(l.size.height, room.height) << scroll;
+            EXPECT_GT(l.scrollLimit, 0);
+            EXPECT_DOUBLE_EQ(l.scroll, std::min(scroll, l.scrollLimit));
+            // A row more than the viewport holds, for the one cut at each end.
+            EXPECT_LE(l.rows.size(), static_cast<size_t>(l.viewport.height() / l.rowStep) + 2) << scroll;
+            for (const auto& hit : l.hits) {
+                if (hit.kind != Kind::hint && std::find(l.cards.begin(), l.cards.end(), hit.windowID) == l.cards.end()) {
+                    EXPECT_TRUE(l.viewport.contains(hit.frame)) << hit.windowID;
+                }
+            }
+            EXPECT_LE(l.viewport.maxY(), l.size.height);
+        }
+        const auto end = WindowListRoot::layout(m, style, false, {}, std::nullopt, measure, room, 1e9);
+        EXPECT_EQ(end.windows.back().first, "w4999") << "scrolled to the end, the last window shows";
+        EXPECT_DOUBLE_EQ(end.windows.back().second.maxY(), end.viewport.maxY());
+    }
+    // The header and the hint stay in place while the rows scroll.
+    const auto list = WindowListRoot::layout(model(Mode::list, windows, Hint::needsPermission), style, false, {},
+                                             std::nullopt, measure, {1504, 600}, 500);
+    EXPECT_TRUE(findText(list.content, "Mail"));
+    const TextItem* hint = findText(list.content, "Allow screen recording to see previews…");
+    ASSERT_TRUE(hint);
+    EXPECT_GE(hint->frame.minY(), list.viewport.maxY());
+    EXPECT_LE(hint->frame.maxY(), list.size.height);
+}
+
+TEST(WindowListRoot, EveryTitleStaysWithinItsRow) {
+    std::string stacked;
+    for (const char* letter : {"Z", "a", "l", "g", "o"}) {
+        stacked += letter;
+        for (int i = 0; i < 40; ++i) stacked += "\u0336";
+    }
+    const std::string huge(20000, 'x');
+    const auto l = laidOut(model(Mode::list, {window("w1", huge), window("w2", stacked), window("w3", "Inbox")}));
+    ASSERT_EQ(l.rows.size(), 3u) << "the other titles are drawn too";
+    for (const PlacedRow& row : l.rows) {
+        const Rect inside{{0, 0}, row.drawing.size};
+        for (const auto& title : row.drawing.itemsOf<TextItem>()) {
+            EXPECT_TRUE(inside.contains(title.frame)) << title.text.substr(0, 20);
+            EXPECT_LE(measure.text(title.text, title.font).width, title.frame.width()) << title.text.substr(0, 20);
+        }
+    }
+    EXPECT_EQ(rowTexts(l)[2], "Inbox");
+
+    // A tooltip wider than the room is cut at its end.
+    WindowListModel tip = model(Mode::tooltip, {});
+    tip.item->title = huge;
+    const auto cut = WindowListRoot::layout(tip, style, false, {}, std::nullopt, measure, {1504, 900});
+    EXPECT_EQ(cut.size.width, 1504);
+    EXPECT_TRUE(cut.content.itemsOf<TextItem>().front().truncatesTail);
 }
 
 TEST(WindowListRoot, HoverStaysOnTheSecondRowWhicheverReportComesFirst) {
