@@ -60,7 +60,7 @@ Size CalendarPanelView::relayout() {
     layout_ = CalendarRoot::layout(heading, {double(hint.width()), double(hint.height())}, style, reduceTransparency,
                                    QtMeasure());
     calendar_->setGeometry(static_cast<int>(layout_.calendar.minX()), static_cast<int>(layout_.calendar.minY()),
-                           hint.width(), hint.height());
+                           static_cast<int>(std::floor(layout_.calendar.width())), hint.height());
     update();
     return layout_.size;
 }
@@ -74,6 +74,11 @@ void CalendarPanelView::applyTheme(const ThemeStyle& style) {
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         for (const auto role : {QPalette::Base, QPalette::AlternateBase, QPalette::Window})
             palette.setColor(group, role, Qt::transparent);
+    // The days of the months before and after, which the grid draws in the disabled text
+    // colour: dimmer than this month's, still readable on the translucent ground.
+    palette.setColor(QPalette::Disabled, QPalette::Text,
+                     DrawingPainter::qColor(SurfaceColors::readable(
+                         SurfaceColors::mixed(colours.window, colours.windowText, 0.6), colours.window, 8)));
     calendar_->setPalette(palette);
     if (auto* bar = calendar_->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
         bar->setAutoFillBackground(false);

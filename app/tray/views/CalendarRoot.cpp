@@ -39,6 +39,8 @@ CalendarLayout layout(const std::string& heading, Size calendarSize, const Theme
     d.items.push_back(TextItem{l.notificationsLink, notifications, linkFont, l.accent, TextAlignment::leading, false, 1, {}});
 
     const double width = std::max({l.heading.maxX(), l.calendar.maxX(), l.notificationsLink.maxX()}) + padding;
+    // The month spans the column, so its grid keeps the same margin on either side.
+    l.calendar.size.width = width - 2 * padding;
     l.size = {width, rowY + rowHeight + padding};
     d.size = l.size;
     return l;

@@ -30,7 +30,7 @@ inline constexpr double padding = 14;
 inline constexpr double spacing = 8;
 inline constexpr double linkSpacing = 14;
 
-// `calendarSize` is the month calendar's ideal size.
+// `calendarSize` is the month calendar's ideal size; it is widened to the column's width.
 CalendarLayout layout(const std::string& heading, Size calendarSize, const ThemeStyle& style, bool reduceTransparency,
                       const Measure& measure);
 

@@ -53,7 +53,9 @@ TEST(CalendarRoot, AColumnOfTheDateTheMonthAndTheLinks) {
 
     // A heading wider than the calendar widens the popup.
     const std::string wide(60, 'x');
-    EXPECT_EQ(CalendarRoot::layout(wide, {250, 200}, style, false, measure).size.width, 14 + 60 * 6.5 + 14);
+    const CalendarLayout widened = CalendarRoot::layout(wide, {250, 200}, style, false, measure);
+    EXPECT_EQ(widened.size.width, 14 + 60 * 6.5 + 14);
+    EXPECT_EQ(widened.calendar.width(), 60 * 6.5) << "the month spans the column, its margins even";
 }
 
 TEST(CalendarRoot, TheHeadingIsTheWholeDateInTheLocaleAndTimeZone) {
@@ -156,6 +158,16 @@ TEST_F(CalendarPanelTest, TheMonthGridIsReadableOnThePopupsGround) {
             if (SurfaceColors::contrast(c, ground) >= 4.5 && SurfaceColors::contrast(c, highlight) >= 1.5) inked += count;
         }
         EXPECT_GE(inked, 400) << "the dates stand out from the ground";
+        // The days of the months around stand out too, a little dimmer than this month's.
+        const Color around = Color::rgb(view.calendar().palette().color(QPalette::Disabled, QPalette::Text).redF(),
+                                        view.calendar().palette().color(QPalette::Disabled, QPalette::Text).greenF(),
+                                        view.calendar().palette().color(QPalette::Disabled, QPalette::Text).blueF());
+        EXPECT_GE(SurfaceColors::contrast(around, ground), 4.5);
+        EXPECT_LT(SurfaceColors::contrast(around, ground),
+                  SurfaceColors::contrast(ThemeStyle(TaskbarTheme::windows11, scheme).popupForeground, ground));
+        // The grid spans the column: as far from the popup's right edge as from its left.
+        EXPECT_EQ(view.calendar().geometry().left(), 14);
+        EXPECT_NEAR(view.lastLayout().size.width - view.calendar().geometry().right() - 1, 14, 1);
         EXPECT_EQ(view.calendar().dateTextFormat(view.calendar().selectedDate()).fontWeight(), QFont::DemiBold)
             << "today is marked";
     }
