@@ -83,7 +83,7 @@ SettingsPageContent WorkspacesPage::content() {
     if (snapshots.empty())
         card.content.push_back(
             text(tr("No workspaces yet. Arrange your windows, then save them here or from the taskbar menu."),
-                 SettingsMetrics::bodyFontSize, SettingsColor::secondaryLabel));
+                 SettingsMetrics::bodyFontSize, SettingsColor::secondaryLabel, true));
     for (const WorkspaceSnapshot& snapshot : snapshots) card.content.push_back(row(snapshot));
     card.content.push_back(button(tr("Save Current Windows…"), [this] { saveCurrentWindows(); }));
     page.cards.push_back(std::move(card));

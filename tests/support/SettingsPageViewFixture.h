@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/settings/views/SettingsPageView.h"
 #include "app/shell/AppCoordinator.h"
@@ -10,6 +12,8 @@
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "platform/sim/SimMac.h"
 #include "tests/app/taskbar/QtTestApp.h"
+
+#include <QLabel>
 
 namespace tamsel::test {
 
@@ -29,6 +33,19 @@ public:
     void show(std::unique_ptr<Page> made) {
         page = made.get();
         view.setPage(std::move(made));
+    }
+
+    // The shown texts given less room than they need: a wrapping one lower than its lines, any
+    // other narrower than its line.
+    std::vector<std::string> cutTexts() const {
+        std::vector<std::string> cut;
+        for (const QLabel* label : view.findChildren<QLabel*>()) {
+            if (label->isHidden() || label->text().isEmpty()) continue;
+            const bool fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                                : label->sizeHint().width() <= label->width();
+            if (!fits) cut.push_back(label->text().toStdString());
+        }
+        return cut;
     }
 };
 

@@ -558,17 +558,20 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
             auto* layout = new QHBoxLayout(box);
             layout->setContentsMargins(static_cast<int>(control.inset), 0, 0, 0);
             layout->setSpacing(static_cast<int>(control.spacing));
-            bool spans = false;
+            std::vector<QWidget*> parts;  // none stands for a spacer
+            bool spans = false, wraps = false;
             for (const auto& child : control.children) {
-                if (child.kind == SettingsControl::Kind::spacer) {
-                    layout->addStretch(1);
-                    spans = true;
-                    continue;
-                }
-                QWidget* widget = controlWidget(child, width, platform, box);
-                // Wrapping texts take what the row leaves.
-                layout->addWidget(widget, widget->hasHeightForWidth() ? 1 : 0,
-                                  control.topAligned ? Qt::AlignTop : Qt::AlignVCenter);
+                const bool spacer = child.kind == SettingsControl::Kind::spacer;
+                parts.push_back(spacer ? nullptr : controlWidget(child, width, platform, box));
+                spans = spans || spacer;
+                wraps = wraps || (!spacer && parts.back()->hasHeightForWidth());
+            }
+            for (QWidget* widget : parts) {
+                // Wrapping texts take what the row leaves, the spacer only what they do not.
+                if (!widget) layout->addStretch(wraps ? 0 : 1);
+                else
+                    layout->addWidget(widget, widget->hasHeightForWidth() ? 1 : 0,
+                                      control.topAligned ? Qt::AlignTop : Qt::AlignVCenter);
             }
             if (spans) box->setFixedWidth(static_cast<int>(width));
             return box;
@@ -578,9 +581,15 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
             auto* layout = new QVBoxLayout(box);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setSpacing(static_cast<int>(control.spacing));
-            for (const auto& child : control.children)
-                layout->addWidget(controlWidget(child, width, platform, box), 0,
-                                  control.centred ? Qt::AlignHCenter : Qt::AlignLeft);
+            for (const auto& child : control.children) {
+                QWidget* widget = controlWidget(child, width, platform, box);
+                // A wrapping text spans the column: held to its own preferred width it would
+                // wrap narrower, and taller, than the column measured it.
+                const Qt::Alignment across = widget->hasHeightForWidth() ? Qt::Alignment()
+                                             : control.centred          ? Qt::AlignHCenter
+                                                                        : Qt::AlignLeft;
+                layout->addWidget(widget, 0, across);
+            }
             return box;
         }
         case SettingsControl::Kind::textField: {

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -55,6 +56,30 @@ TEST_F(ProfilesPageViewTest, RowsSpanTheBodyAndTheirMenuKeepsTheDisabledMoves) {
 
     actions[2]->trigger();
     EXPECT_EQ(service().config->profiles[0].name, "Home");
+}
+
+TEST_F(ProfilesPageViewTest, ARowsLinesTakeTheRoomBesideItsButtonsAndShowWhole) {
+    auto presenting = added("Presenting");
+    presenting.autoSwitch = true;
+    presenting.trigger.hours = MinuteRange(540, 1080);
+    service().save(presenting);
+    added("Office");
+    open();
+    view.show();
+    QApplication::processEvents();
+    EXPECT_EQ(cutTexts(), std::vector<std::string>{});
+    // A short summary keeps to one line, as wide as the room before the buttons allows.
+    const std::string summary = service().config->profiles[1].settings.summary();
+    QLabel* line = nullptr;
+    for (auto* label : view.findChildren<QLabel*>())
+        if (label->text().toStdString() == summary && !label->isHidden()) line = label;
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->heightForWidth(line->width()), line->heightForWidth(2000));
+    QPushButton* apply = nullptr;
+    for (auto* button : line->parentWidget()->parentWidget()->findChildren<QPushButton*>())
+        if (button->text() == "Apply") apply = button;
+    ASSERT_TRUE(apply);
+    EXPECT_GT(line->mapTo(&view, QPoint(line->width(), 0)).x() + 40, apply->mapTo(&view, QPoint()).x());
 }
 
 TEST_F(ProfilesPageViewTest, TypingANameKeepsTheFieldAndTheTimePickerWritesWhenDone) {
