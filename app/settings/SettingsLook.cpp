@@ -12,6 +12,9 @@ Color color(SettingsColor color, platform::ColorScheme scheme, const platform::A
         case SettingsColor::red: return dark ? Color::rgb255(255, 69, 58) : Color::rgb255(255, 59, 48);
         case SettingsColor::orange: return dark ? Color::rgb255(255, 159, 10) : Color::rgb255(255, 149, 0);
         case SettingsColor::green: return dark ? Color::rgb255(48, 209, 88) : Color::rgb255(52, 199, 89);
+        // The system's link colour, darker than the accent in light and lighter in dark, so a
+        // link's small text reads on a card.
+        case SettingsColor::link: return dark ? Color::rgb255(65, 156, 255) : Color::rgb255(0, 104, 218);
     }
     return Color::black();
 }

@@ -15,7 +15,7 @@
 namespace tamsel {
 
 // The colours a settings page names; the painter resolves them in the window's appearance.
-enum class SettingsColor { label, secondaryLabel, red, orange, green, accent };
+enum class SettingsColor { label, secondaryLabel, red, orange, green, accent, link };
 
 // One option of a picker: its title and, for a two-line option, the explanation under it.
 struct PickerOption {

@@ -242,14 +242,10 @@ const std::vector<Tolerated>& knownFaults() {
         {"settings-general", "light", "contrast", "\"only.\""},
         {"settings-general", "light", "contrast", "\"windows then fly to the left.\""},
         // settings-layouts
-        {"settings-layouts", nullptr, "contrast", "\"Delete\""},
-        {"settings-layouts", nullptr, "contrast", "\"Edit\""},
         {"settings-layouts", nullptr, "contrast", "\"Layouts\""},
         {"settings-layouts", "light", "contrast", "\"Right-click an empty part of the taskbar ▸ Apply layout to place the windows of that display, front\""},
         {"settings-layouts", "light", "contrast", "\"window first. Right-click a button ▸ Snap window for one window.\""},
         // settings-layouts-editor
-        {"settings-layouts-editor", nullptr, "contrast", "\"Delete\""},
-        {"settings-layouts-editor", nullptr, "contrast", "\"Edit\""},
         {"settings-layouts-editor", nullptr, "contrast", "\"Layouts\""},
         {"settings-layouts-editor", "dark", "contrast", "\"Save\""},
         {"settings-layouts-editor", "light", "contrast", "\"Right-click an empty part of the taskbar ▸ Apply layout to place the windows of that display, front\""},

@@ -522,7 +522,7 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
                 button->setFlat(true);
                 button->setCursor(Qt::PointingHandCursor);
                 QPalette palette = button->palette();
-                palette.setColor(QPalette::ButtonText, pageColor(SettingsColor::accent, platform));
+                palette.setColor(QPalette::ButtonText, pageColor(SettingsColor::link, platform));
                 button->setPalette(palette);
                 button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
             }
