@@ -736,10 +736,22 @@ bool pose(Program& program, Pose pose) {
             program.mac.advance(1.5);
             return c.isHiddenByAutoHide;
         }
-        case Pose::keyboardFocus:
+        case Pose::keyboardFocus: {
             c.focusForKeyboard();
+            // The active button draws the same hovered or not, so the focus passes it by: the
+            // picture shows the hover look the focus gives.
+            const auto focusedItem = [&]() -> const TaskbarItem* {
+                const auto& hovered = c.model.hovered.get();
+                if (!hovered || hovered->kind != HitTarget::Kind::item) return nullptr;
+                for (const auto& item : c.model.items.get())
+                    if (item.id == hovered->id) return &item;
+                return nullptr;
+            };
             c.handleKey(BarKey::right, 0);
-            return c.isKeyboardFocused && c.model.hovered.get() && c.model.hovered.get()->kind == HitTarget::Kind::item;
+            if (const TaskbarItem* item = focusedItem(); item && item->isActive) c.handleKey(BarKey::right, 0);
+            const TaskbarItem* focused = focusedItem();
+            return c.isKeyboardFocused && focused && !focused->isActive;
+        }
         case Pose::buttonDrag: {
             const auto& items = c.model.items.get();
             std::vector<const TaskbarItem*> launchers;

@@ -29,7 +29,7 @@ namespace shot {
 enum class Pose {
     still,
     autoHidden,     // slid off its edge, the pointer elsewhere
-    keyboardFocus,  // focused for the keyboard, the focus on the second button
+    keyboardFocus,  // focused for the keyboard, moved on past the first button and the active one
     buttonDrag,     // a running button dragged over the quick-launch strip
     windowList,     // Safari's window list without screen recording: four windows, one minimized
     windowListLongTitle,  // the same with a title of 20,000 characters and one of stacked combining marks
