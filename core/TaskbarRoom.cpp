@@ -36,7 +36,9 @@ double fixedLength(const TaskbarSettings& s, const TaskbarMetrics& metrics, doub
     if (!measuredStart || !measuredTray) return estimatedFixedLength(s, metrics, length);
     const double start = *measuredStart + L::startClearance + (s.separateQuickLaunch ? L::quickLaunchDivider : 0);
     const double tray = *measuredTray + L::trayClearance;
-    return !isVertical(s.edge) && s.alignment == TaskbarAlignment::center ? 2 * std::max(start, tray) : start + tray;
+    // Centred, the start group stands in the middle together with the buttons: the tray's room
+    // is kept on both sides of that whole strip, so the strip's last button ends before the tray.
+    return !isVertical(s.edge) && s.alignment == TaskbarAlignment::center ? start + 2 * tray : start + tray;
 }
 
 }  // namespace tamsel::TaskbarRoom

@@ -56,8 +56,9 @@ double showDesktopStripLength(TaskbarTheme theme);
 double estimatedFixedLength(const TaskbarSettings& settings, const TaskbarMetrics& metrics, double length);
 
 // The room a bar keeps for its fixed parts: from the measured start group and tray when the bar
-// has both, else the estimate. Centred buttons on a horizontal bar need both sides clear, so such
-// a bar keeps twice the larger side.
+// has both, else the estimate. A centred strip on a horizontal bar (the start group and the
+// buttons together) must stay clear of the tray on both sides, so such a bar keeps the tray's
+// room twice.
 double fixedLength(const TaskbarSettings& settings, const TaskbarMetrics& metrics, double length,
                    std::optional<double> measuredStart, std::optional<double> measuredTray);
 

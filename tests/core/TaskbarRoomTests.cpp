@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace tamsel {
 namespace {
@@ -31,7 +33,7 @@ TEST(TaskbarRoom, MeasuredPartsKeepTheirClearanceAndCentringKeepsBothSidesClear)
         double expected;
     };
     const Case cases[] = {
-        {"centred: twice the larger side", large(), 632},
+        {"centred: the start side and twice the tray's", large(), 744},
         {"leading: both sides", large(leading), 428},
         {"separate quick launch widens the start side", large([&](TaskbarSettings& s) {
              leading(s);
@@ -42,7 +44,20 @@ TEST(TaskbarRoom, MeasuredPartsKeepTheirClearanceAndCentringKeepsBothSidesClear)
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(fixed(c.settings, 100, 300), c.expected) << c.name;
     // Centred with the start side the larger one.
-    EXPECT_DOUBLE_EQ(fixed(large(), 400, 100), 824);
+    EXPECT_DOUBLE_EQ(fixed(large(), 400, 100), 644);
+}
+
+// A centred strip (the start group and the buttons) fitted to the room left stands in the middle
+// of the bar and ends before the tray, however the start group and the tray compare.
+TEST(TaskbarRoom, ACentredStripFittedToTheRoomEndsBeforeTheTray) {
+    const double length = 1440;
+    for (const auto& [start, tray] : {std::pair{100.0, 300.0}, {300.0, 100.0}, {240.0, 240.0}, {40.0, 420.0}}) {
+        SCOPED_TRACE(std::to_string(start) + " " + std::to_string(tray));
+        const double buttons = length - fixed(large(), start, tray, length);
+        const double strip = start + buttons;
+        const double stripEnd = (length + strip) / 2;
+        EXPECT_LE(stripEnd, length - tray);
+    }
 }
 
 TEST(TaskbarRoom, OneMeasurementAloneFallsBackToTheEstimate) {
