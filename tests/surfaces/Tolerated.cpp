@@ -111,6 +111,20 @@ const std::vector<Tolerated>& designed() {
         {"edge-bottom", "windows11 dark", "contrast", "\"Search\""},
         {"keyboard-focus", "windows11 dark", "contrast", "\"Search\""},
         {"tray-meter", "windows11 dark", "contrast", "\"Search\""},
+        // The windowsXP popups' links: the theme's green accent on the light popup ground, about
+        // 3.5:1.
+        {"calendar", "windowsXP", "contrast", "\"Notifications\""},
+        {"calendar", "windowsXP", "contrast", "\"Open Calendar\""},
+        {"quick-settings", "windowsXP", "contrast", "\"Battery Settings…\""},
+        {"quick-settings", "windowsXP", "contrast", "\"Keyboard Settings…\""},
+        {"quick-settings", "windowsXP", "contrast", "\"Network Settings…\""},
+        {"quick-settings", "windowsXP", "contrast", "\"Sound Settings…\""},
+        {"window-list", "windowsXP", "contrast", "\"Allow screen recording to see previews…\""},
+        {"window-list-long-title", "windowsXP", "contrast", "\"Allow screen recording to see previews…\""},
+        // The switcher's minimized window: its application's icon at 60 % opacity, the letter of
+        // the icon tile faded with it.
+        {"switcher", "windows11 light", "contrast", "\"S\""},
+        {"switcher", "windowsXP", "contrast", "\"S\""},
     };
     return entries;
 }
@@ -126,27 +140,6 @@ const std::vector<Tolerated>& knownFaults() {
         {"button-drag", "windows11", "contrast", "\"F\""},
         {"button-drag", "windowsXP", "contrast", "\"F\""},
         {"button-drag", "windowsXP", "contrast", "\"Rece…\""},
-        // calendar
-        {"calendar", "windows11", "contrast", "\"31\""},
-        {"calendar", "windows11 dark", "contrast", "\"29\""},
-        {"calendar", "windows11 dark", "contrast", "\"2\""},
-        {"calendar", "windows11 dark", "contrast", "\"30\""},
-        {"calendar", "windows11 dark", "contrast", "\"3\""},
-        {"calendar", "windows11 dark", "contrast", "\"4\""},
-        {"calendar", "windows11 light", "contrast", "\"1\""},
-        {"calendar", "windows11 light", "contrast", "\"5\""},
-        {"calendar", "windows11 light", "contrast", "\"7\""},
-        {"calendar", "windows7", "contrast", "\"1\""},
-        {"calendar", "windows7", "contrast", "\"29\""},
-        {"calendar", "windows7", "contrast", "\"2\""},
-        {"calendar", "windows7", "contrast", "\"30\""},
-        {"calendar", "windows7", "contrast", "\"31\""},
-        {"calendar", "windows7", "contrast", "\"3\""},
-        {"calendar", "windows7", "contrast", "\"4\""},
-        {"calendar", "windows7", "contrast", "\"5\""},
-        {"calendar", "windows7", "contrast", "\"7\""},
-        {"calendar", "windowsXP", "contrast", "\"Notifications\""},
-        {"calendar", "windowsXP", "contrast", "\"Open Calendar\""},
         // edge-left
         {"edge-left", "windows10", "child outside", "BarPartElement"},
         // edge-right
@@ -188,11 +181,6 @@ const std::vector<Tolerated>& knownFaults() {
         {"onboarding-theme", "light", "contrast", "\"You can change the theme and every detail later in Settings.\""},
         {"onboarding-theme", "light", "contrast", "\"only\""},
         {"onboarding-theme", "light", "contrast", "\"window features\""},
-        // quick-settings
-        {"quick-settings", "windowsXP", "contrast", "\"Battery Settings…\""},
-        {"quick-settings", "windowsXP", "contrast", "\"Keyboard Settings…\""},
-        {"quick-settings", "windowsXP", "contrast", "\"Network Settings…\""},
-        {"quick-settings", "windowsXP", "contrast", "\"Sound Settings…\""},
         // search
         {"search", "windows10", "contrast", "\"App\""},
         {"search", "windows11 dark", "contrast", "\"App\""},
@@ -362,17 +350,12 @@ const std::vector<Tolerated>& knownFaults() {
         {"start-menu-search", "windows11 dark", "contrast", "\"cal\""},
         {"start-menu-search", "windows7", "contrast", "\"App\""},
         {"start-menu-search", "windows7", "contrast", "\"Calculator\""},
-        // switcher
-        {"switcher", "windows11 light", "contrast", "\"S\""},
-        {"switcher", "windowsXP", "contrast", "\"S\""},
         // taskbar-menu
         {"taskbar-menu", nullptr, "over bar", "QMenu"},
         // whats-new
         {"whats-new", "dark", "contrast", "\"OK\""},
         {"whats-new", "light", "contrast", "\"Version 0.1.8\""},
         {"whats-new", "light", "contrast", "\"•\""},
-        // window-list
-        {"window-list", "windowsXP", "contrast", "\"Allow screen recording to see previews…\""},
     };
     return entries;
 }
