@@ -128,6 +128,9 @@ WeatherPanelLayout layout(const WeatherPanelValues& values, const ThemeStyle& st
             y += 12;
             const FontSpec hourFont{11}, hourSymbol{16}, hourTemperature{12};
             double x = padding, columnsHeight = 0;
+            // The symbols share one slot, so the temperatures under them stand on one line.
+            double slot = 0;
+            for (const auto& hour : report->hours) slot = std::max(slot, measure.symbol(hour.symbol, hourSymbol).height);
             for (const auto& hour : report->hours) {
                 const std::string label = hourText(hour.date, locale, timeZone);
                 const std::string degrees = WeatherFormat::shortTemperature(hour.celsius, unit);
@@ -135,11 +138,12 @@ WeatherPanelLayout layout(const WeatherPanelValues& values, const ThemeStyle& st
                            c = measure.text(degrees, hourTemperature);
                 const double width = std::max({a.width, b.width, c.width});
                 addWeatherText(d, Rect(x, y, width, a.height), label, hourFont, text.withOpacity(0.7), TextAlignment::center);
-                d.items.push_back(SymbolItem{Rect(x + (width - b.width) / 2, y + a.height + 4, b.width, b.height),
+                d.items.push_back(SymbolItem{Rect(x + (width - b.width) / 2, y + a.height + 4 + (slot - b.height) / 2,
+                                                  b.width, b.height),
                                              hour.symbol, hourSymbol, Fill{text}, {}});
-                addWeatherText(d, Rect(x, y + a.height + 4 + b.height + 4, width, c.height), degrees, hourTemperature,
+                addWeatherText(d, Rect(x, y + a.height + 4 + slot + 4, width, c.height), degrees, hourTemperature,
                                text, TextAlignment::center);
-                columnsHeight = std::max(columnsHeight, a.height + b.height + c.height + 8);
+                columnsHeight = std::max(columnsHeight, a.height + slot + c.height + 8);
                 x += width + 16;
             }
             grow(x - 16);

@@ -7,6 +7,7 @@
 
 #include "app/shell/SettingsStore.h"
 #include "app/shell/support/DiagnosticsCenter.h"
+#include "app/taskbar/SymbolRegistry.h"
 #include "app/tray/TaskbarWeather.h"
 #include "app/tray/WeatherPopup.h"
 #include "app/tray/views/WeatherPanel.h"
@@ -102,6 +103,31 @@ TEST(WeatherPanelRoot, AReportWithItsHoursOrAStatusAboveTheLinks) {
     EXPECT_EQ(l.legalLink->minY(), l.settingsLink.minY());
     EXPECT_EQ(l.markAddress, "https://example.com/dark.png") << "the mark for the dark appearance";
     EXPECT_EQ(l.content.itemsOf<SymbolItem>().size(), 3u) << "the conditions and one per hour";
+
+    // A sun lower than a cloud: the temperatures under them still stand on one line.
+    struct LowSun final : Measure {
+        FixedMeasure fixed;
+        Size text(std::string_view t, const FontSpec& f) const override { return fixed.text(t, f); }
+        Size symbol(std::string_view name, const FontSpec& f) const override {
+            return name == "sun.max.fill" ? Size{f.size, f.size * 0.6} : fixed.symbol(name, f);
+        }
+    } lowSun;
+    l = WeatherPanelRoot::layout(values, dark, false, TemperatureUnit::celsius, lowSun, "en_US", "UTC");
+    std::vector<double> degreeTops;
+    for (const auto& t : l.content.itemsOf<TextItem>())
+        if (t.text == "20\u00B0" || t.text == "19\u00B0") degreeTops.push_back(t.frame.minY());
+    ASSERT_EQ(degreeTops.size(), 2u);
+    EXPECT_EQ(degreeTops[0], degreeTops[1]);
+}
+
+// The conditions the weather service names have a glyph: without one the report stood indented
+// by the symbol's gap beside nothing, and the hours had no symbols.
+TEST(WeatherPanelRoot, TheWeatherServicesSymbolsAreDrawn) {
+    for (const char* name : {"sun.max.fill", "moon.stars.fill", "cloud.fill", "cloud.sun.fill", "cloud.moon.fill",
+                             "cloud.fog.fill", "cloud.drizzle.fill", "cloud.rain.fill", "cloud.heavyrain.fill",
+                             "cloud.snow.fill", "cloud.bolt.rain.fill", "snowflake"}) {
+        EXPECT_TRUE(SymbolRegistry::shared().contains(name)) << name;
+    }
 }
 
 TEST(WeatherPanelRoot, TheMarksPictureOnceLoadedIsTwelvePointsHighAndLinksTheLegalPage) {
