@@ -13,7 +13,9 @@ namespace {
 using Mode = WindowListModel::Mode;
 using Hint = WindowListModel::ThumbnailHint;
 
-constexpr FontSpec closeFont{9, FontSpec::Weight::bold};
+// The icon font's cross is smaller than the system's at one size: at 12 it draws the 7-point
+// cross the system draws at 9 bold.
+constexpr FontSpec closeFont{12, FontSpec::Weight::bold};
 
 TextItem text(const Rect& frame, std::string value, FontSpec font, Color color) {
     TextItem item;

@@ -108,6 +108,24 @@ TEST_F(Panel, ThePanelTakesItsContentsSizeAndClicksReachTheModel) {
                                             static_cast<int>(view.lastLayout().windows[2].second.midY()));
     EXPECT_NE(left, other);
 
+    // Each row's close button shows a cross of about 7 points, not a speck.
+    for (const auto& hit : view.lastLayout().hits) {
+        if (hit.kind != WindowListHit::Kind::close || hit.windowID != "w3") continue;
+        const QRect area(static_cast<int>(hit.frame.minX()), static_cast<int>(hit.frame.minY()),
+                         static_cast<int>(hit.frame.width()), static_cast<int>(hit.frame.height()));
+        const QColor ground = picture.pixelColor(area.topLeft());
+        int left = area.right(), right = area.left();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()) > 60) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        EXPECT_GE(right - left + 1, 7) << "the cross's ink";
+    }
+
     // Leaving clears the row; a middle click then closes nothing.
     view.pointerAt(std::nullopt);
     EXPECT_EQ(real->model().hoveredWindowID, std::nullopt);
