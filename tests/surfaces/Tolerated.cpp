@@ -105,6 +105,35 @@ const std::vector<Tolerated>& designed() {
         {"task-manager-mac", "mac light", "contrast", "\"CPU\""},
         {"task-manager-mac", "mac light", "contrast", "\"Memory\""},
         {"task-manager-mac", "mac light", "contrast", "\"Name\""},
+        // A collapsed Start group's member count: 11 pt at 50 % of the menu's text colour.
+        {"start-menu", nullptr, "contrast", "\"2\""},
+        // The all-apps page's letter headings in the theme's accent: the windowsXP green on its
+        // light popup, about 3.5:1.
+        {"start-menu-all-apps", "windowsXP", "contrast", "\"A\""},
+        {"start-menu-all-apps", "windowsXP", "contrast", "\"C\""},
+        {"start-menu-all-apps", "windowsXP", "contrast", "\"F\""},
+        // A search row's second line at 60 % of the popup's text colour, and the selected row's fill
+        // (the hover fill at 160 %) under both lines: on the dark windows11 material, and on the
+        // selected row of the windows10 and windows7 popups.
+        {"search", "windows10", "contrast", "\"App\""},
+        {"search", "windows11 dark", "contrast", "\"App\""},
+        {"search", "windows11 dark", "contrast", "\"Document · ~\""},
+        {"search", "windows11 dark", "contrast", "\"System Settings\""},
+        {"search", "windows11 dark", "contrast", "\"Web search · Safari\""},
+        {"search", "windows7", "contrast", "\"App\""},
+        {"search", "windows7", "contrast", "\"Notes\""},
+        {"search-field", "windows10", "contrast", "\"App\""},
+        {"search-field", "windows11 dark", "contrast", "\"App\""},
+        {"search-field", "windows11 dark", "contrast", "\"Document · ~\""},
+        {"search-field", "windows11 dark", "contrast", "\"System Settings\""},
+        {"search-field", "windows11 dark", "contrast", "\"Web search · Safari\""},
+        {"search-field", "windows7", "contrast", "\"App\""},
+        {"search-field", "windows7", "contrast", "\"Notes\""},
+        {"start-menu-search", "windows10", "contrast", "\"App\""},
+        {"start-menu-search", "windows11 dark", "contrast", "\"App\""},
+        {"start-menu-search", "windows11 dark", "contrast", "\"Web search · Safari\""},
+        {"start-menu-search", "windows7", "contrast", "\"App\""},
+        {"start-menu-search", "windows7", "contrast", "\"Calculator\""},
         // The windows11 dark bar's search box: its placeholder in the style's secondary foreground,
         // white 70 %, on the bar, 4.4:1.
         {"bar", "windows11 dark", "contrast", "\"Search\""},
@@ -181,25 +210,6 @@ const std::vector<Tolerated>& knownFaults() {
         {"onboarding-theme", "light", "contrast", "\"You can change the theme and every detail later in Settings.\""},
         {"onboarding-theme", "light", "contrast", "\"only\""},
         {"onboarding-theme", "light", "contrast", "\"window features\""},
-        // search
-        {"search", "windows10", "contrast", "\"App\""},
-        {"search", "windows11 dark", "contrast", "\"App\""},
-        {"search", "windows11 dark", "contrast", "\"Document · ~\""},
-        {"search", "windows11 dark", "contrast", "\"System Settings\""},
-        {"search", "windows11 dark", "contrast", "\"Web search · Safari\""},
-        {"search", "windows7", "contrast", "\"App\""},
-        {"search", "windows7", "contrast", "\"Notes\""},
-        // search-field
-        {"search-field", "windows10", "contrast", "\"App\""},
-        {"search-field", "windows10", "contrast", "\"not\""},
-        {"search-field", "windows11 dark", "contrast", "\"App\""},
-        {"search-field", "windows11 dark", "contrast", "\"Document · ~\""},
-        {"search-field", "windows11 dark", "contrast", "\"System Settings\""},
-        {"search-field", "windows11 dark", "contrast", "\"Web search · Safari\""},
-        {"search-field", "windows11 dark", "contrast", "\"not\""},
-        {"search-field", "windows7", "contrast", "\"App\""},
-        {"search-field", "windows7", "contrast", "\"Notes\""},
-        {"search-field", "windows7", "contrast", "\"not\""},
         // settings-advanced
         {"settings-advanced", nullptr, "contrast", "\"Advanced\""},
         {"settings-advanced", "light", "contrast", "\"These apps get no taskbar button, even when they are running.\""},
@@ -325,31 +335,6 @@ const std::vector<Tolerated>& knownFaults() {
         {"settings-workspaces", "light", "contrast", "\"opened first; windows that cannot be found are listed afterwards.\""},
         // start-button-menu
         {"start-button-menu", nullptr, "over bar", "QMenu"},
-        // start-menu
-        {"start-menu", "windows10", "contrast", "\"Search apps and files\""},
-        {"start-menu", "windows11", "contrast", "\"2\""},
-        {"start-menu", "windows11", "contrast", "\"Search apps and files\""},
-        {"start-menu", "windows7", "contrast", "\"2\""},
-        {"start-menu", "windows7", "contrast", "\"Search apps and files\""},
-        {"start-menu", "windowsXP", "contrast", "\"2\""},
-        {"start-menu", "windowsXP", "contrast", "\"Search\""},
-        // start-menu-all-apps
-        {"start-menu-all-apps", "windows10", "contrast", "\"Search apps and files\""},
-        {"start-menu-all-apps", "windows11", "contrast", "\"Search apps and files\""},
-        {"start-menu-all-apps", "windows7", "contrast", "\"Search apps and files\""},
-        {"start-menu-all-apps", "windowsXP", "contrast", "\"A\""},
-        {"start-menu-all-apps", "windowsXP", "contrast", "\"C\""},
-        {"start-menu-all-apps", "windowsXP", "contrast", "\"F\""},
-        {"start-menu-all-apps", "windowsXP", "contrast", "\"Search\""},
-        // start-menu-letters
-        {"start-menu-letters", "windows10", "contrast", "\"Search apps and files\""},
-        // start-menu-search
-        {"start-menu-search", "windows10", "contrast", "\"App\""},
-        {"start-menu-search", "windows11 dark", "contrast", "\"App\""},
-        {"start-menu-search", "windows11 dark", "contrast", "\"Web search · Safari\""},
-        {"start-menu-search", "windows11 dark", "contrast", "\"cal\""},
-        {"start-menu-search", "windows7", "contrast", "\"App\""},
-        {"start-menu-search", "windows7", "contrast", "\"Calculator\""},
         // taskbar-menu
         {"taskbar-menu", nullptr, "over bar", "QMenu"},
         // whats-new

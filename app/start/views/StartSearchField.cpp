@@ -1,10 +1,14 @@
 #include "app/start/views/StartSearchField.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "app/taskbar/FontSpec.h"
 #include "app/taskbar/QtMeasure.h"
@@ -15,14 +19,15 @@ StartSearchField::StartSearchField(Value value, platform::RunLoop& mainLoop, QWi
     : QLineEdit(parent), mainLoop_(mainLoop), self_(std::make_shared<StartSearchField*>(this)) {
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
-    // No background of its own: what lies behind shows through.
-    setStyleSheet("QLineEdit { background: transparent; border: none; }");
     setFont(QtMeasure::systemFont(FontSpec{value.fontSize}));
-    if (value.textColor) {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Text, *value.textColor);
-        setPalette(palette);
-    }
+    // No background of its own: what lies behind shows through. Only the roles set here are the
+    // field's; without a colour of its own the text takes the surface's, as its other controls do.
+    QPalette own;
+    own.setColor(QPalette::Base, Qt::transparent);
+    // The hint is drawn by the field itself, clear of the caret.
+    own.setColor(QPalette::PlaceholderText, Qt::transparent);
+    if (value.textColor) own.setColor(QPalette::Text, *value.textColor);
+    setPalette(own);
     // Font and colour are set only here: each opening makes the field anew.
     QObject::connect(this, &QLineEdit::textEdited, this, [this] { textDidChange(); });
     update(std::move(value));
@@ -51,6 +56,35 @@ void StartSearchField::update(Value value) {
             if (field->window()) field->setFocus(Qt::OtherFocusReason);
         }
     });
+}
+
+QColor StartSearchField::placeholderColor() const {
+    QColor colour = palette().color(QPalette::Text);
+    colour.setAlphaF(colour.alphaF() * placeholderOpacity);
+    return colour;
+}
+
+QRect StartSearchField::placeholderRect() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    r = r.marginsRemoved(margins);
+    // Where the caret stands in an empty field, and a gap after it.
+    const int caretRight = caretX() + 1;
+    r.setLeft(std::max(r.left(), caretRight) + placeholderGap);
+    return r;
+}
+
+void StartSearchField::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (!text().isEmpty() || hasMarkedText() || placeholderText().isEmpty()) return;
+    QPainter painter(this);
+    painter.setPen(placeholderColor());
+    painter.setFont(font());
+    const QRect r = placeholderRect();
+    const QString shown = fontMetrics().elidedText(placeholderText(), Qt::ElideRight, r.width());
+    painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
 void StartSearchField::textDidChange() {

@@ -48,7 +48,17 @@ public:
     // The text as the user sees it, the marked text included.
     std::string fullText() const;
 
+    // The empty field's hint: the text's colour at this opacity, this many points after the caret
+    // so that the caret never covers its first letter.
+    static constexpr double placeholderOpacity = 0.75;
+    static constexpr int placeholderGap = 3;
+    QColor placeholderColor() const;
+    // Where the caret stands.
+    int caretX() const { return cursorRect().center().x(); }
+    QRect placeholderRect() const;
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 

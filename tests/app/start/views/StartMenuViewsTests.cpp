@@ -347,5 +347,31 @@ TEST_F(StartOnPanel, TheFrameIsDrawnInTheLooksColoursAndCorners) {
         EXPECT_LT(results.pixelColor(static_cast<int>(body.maxX()) - 20, static_cast<int>(y)).red(), 100) << y;
 }
 
+TEST_F(StartOnPanel, TheEmptyFieldsHintStandsClearOfTheCaretAndTheTextTakesTheMenusColour) {
+    mac.appearance.motionReduced = true;
+    struct Case {
+        TaskbarTheme theme;
+        platform::ColorScheme scheme;
+    };
+    for (const Case c : {Case{TaskbarTheme::windows11, platform::ColorScheme::dark},
+                         Case{TaskbarTheme::windows11, platform::ColorScheme::light},
+                         Case{TaskbarTheme::windowsXP, platform::ColorScheme::light}}) {
+        mac.appearance.scheme = c.scheme;
+        setTheme(c.theme);
+        menu.show(bar);
+        turn();
+        const QColor text = field().palette().color(QPalette::Text);
+        if (c.theme == TaskbarTheme::windows11 && c.scheme == platform::ColorScheme::dark)
+            EXPECT_GT(text.lightness(), 200) << "no colour of its own: the dark menu's light text";
+        else
+            EXPECT_EQ(text, QColor(Qt::black));
+        EXPECT_GT(field().placeholderColor().alphaF(), 0.7) << "a hint that reads";
+        EXPECT_GE(field().placeholderRect().left(), field().caretX() + 3)
+            << "the caret of the empty field stands before the hint's first letter";
+        menu.hide();
+        mac.loop.advance(1);
+    }
+}
+
 }  // namespace
 }  // namespace tamsel::test
