@@ -12,6 +12,7 @@
 #include "app/start/SearchCommands.h"
 #include "app/taskbar/PopupPalette.h"
 #include "app/taskbar/BarPlacement.h"
+#include "app/start/views/ThinScrollBar.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "core/KeptConnection.h"
 #include "core/Localization.h"
@@ -69,7 +70,7 @@ SearchResultsList::SearchResultsList(SearchModel& model, const ThemeStyle& style
     : QScrollArea(parent), model_(model), style_(style), platform_(platform) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ThinScrollBar::dress(*this, style);
     setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAutoFillBackground(false);
     content_ = new Content(*this);

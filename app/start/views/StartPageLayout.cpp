@@ -249,10 +249,14 @@ PageLayout windows10List(const LetterSections& letters, double width, const Meas
     });
 }
 
-PageLayout letterGrid(const std::vector<std::string>& gridLetters, const LetterSections& letters) {
+PageLayout letterGrid(const std::vector<std::string>& gridLetters, const LetterSections& letters, double width) {
     PageLayout layout;
     constexpr double inset = 16, spacing = 4;
-    const double bottom = placeGrid(gridLetters.size(), 4, inset, spacing, letterCellSize, letterCellSize, spacing, inset,
+    constexpr int columns = 4;
+    // The grid's fixed columns stand in the middle of the width, at least the inset from its edge.
+    const double gridWidth = columns * letterCellSize + (columns - 1) * spacing;
+    const double x = std::max(inset, std::floor((width - gridWidth) / 2));
+    const double bottom = placeGrid(gridLetters.size(), columns, x, spacing, letterCellSize, letterCellSize, spacing, inset,
                                     [&](size_t i, const Rect& frame) {
                                         addPageItem(layout, Kind::letterCell, frame, gridLetters[i]);
                                         layout.items.back().enabled = letters.sections.count(gridLetters[i]) > 0;

@@ -105,9 +105,9 @@ PageLayout windows10Tiles(const StartPageLists& lists, double width, const Measu
 PageLayout allAppsList(const LetterSections& letters, double width, const Measure& measure);
 // The windows10 list: each letter's button over its rows, 8 at the sides.
 PageLayout windows10List(const LetterSections& letters, double width, const Measure& measure);
-// The windows10 letter grid: four 56 pt columns of the grid letters, those without
-// applications disabled.
-PageLayout letterGrid(const std::vector<std::string>& gridLetters, const LetterSections& letters);
+// The windows10 letter grid: four 56 pt columns of the grid letters in the middle of the width,
+// those without applications disabled.
+PageLayout letterGrid(const std::vector<std::string>& gridLetters, const LetterSections& letters, double width);
 // Where the letter's heading or button stands; none without one.
 std::optional<double> sectionTop(const PageLayout& layout, const std::string& letter);
 

@@ -16,6 +16,7 @@
 
 #include "app/start/StartMenuActions.h"
 #include "app/taskbar/BarPlacement.h"
+#include "app/start/views/ThinScrollBar.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "core/KeptConnection.h"
 #include "core/Localization.h"
@@ -122,7 +123,7 @@ StartPageView::StartPageView(Page page, StartMenuModel& model, SettingsStore& st
       platform_(platform) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ThinScrollBar::dress(*this, style);
     setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAutoFillBackground(false);
     content_ = new Content(*this);
@@ -155,7 +156,7 @@ void StartPageView::refresh() {
             letters_ = LetterIndex::sections(catalog_.apps());
             layout_ = page_ == Page::allApps      ? StartPageLayout::allAppsList(letters_, width, measure_)
                       : page_ == Page::letterGrid ? StartPageLayout::letterGrid(LetterIndex::gridLetters(letters_.letters),
-                                                                                letters_)
+                                                                                letters_, width)
                                                   : StartPageLayout::windows10List(letters_, width, measure_);
             break;
     }

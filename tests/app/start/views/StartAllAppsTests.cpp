@@ -19,6 +19,7 @@
 #include "app/start/views/StartMenuRoot.h"
 #include "app/start/views/StartPageLayout.h"
 #include "app/start/views/StartPageView.h"
+#include "app/start/views/ThinScrollBar.h"
 #include "app/tracking/AppCatalog.h"
 #include "tests/support/InertBar.h"
 #include "tests/support/SimFixture.h"
@@ -182,7 +183,15 @@ TEST_F(StartAllApps, Windows10LettersJumpThroughTheGridWhichStaysOpenAcrossOpeni
     Names extra;
     for (size_t i = 41; i < cells.size(); ++i) extra.push_back(cells[i]->text);
     EXPECT_EQ(extra, (Names{"É", "ㄲ"})) << "after ㅎ, in code-point order";
-    grid.clickAt(middle(*cell("Q")));
+    // The four columns stand in the middle of the list column, clear of its scroll bar.
+    QApplication::processEvents();
+    const auto laidOut = itemsOf(grid, PageKind::letterCell);
+    const double left = laidOut[0]->frame.minX(), right = laidOut[3]->frame.maxX();
+    EXPECT_NEAR(left, grid.viewport()->width() - right, 1);
+    EXPECT_GE(left, 16);
+    EXPECT_EQ(grid.verticalScrollBar()->width(), ThinScrollBar::width);
+    const auto q = std::find_if(laidOut.begin(), laidOut.end(), [](const auto* c) { return c->text == "Q"; });
+    grid.clickAt(middle(**q));
     EXPECT_TRUE(grid.isVisible()) << "a letter without applications does nothing";
     const auto qText = grid.drawing().itemsOf<TextItem>();
     EXPECT_TRUE(std::any_of(qText.begin(), qText.end(), [](const TextItem& t) { return t.text == "Q" && t.color.opacity == 0.3; }));
@@ -268,6 +277,39 @@ TEST_F(StartAllApps, FooterRailAndBarButtonsActThroughTheModelAndThePowerMenusRu
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].urls, Names{"x-apple.systempreferences:com.apple.Users-Groups-Settings.extension"});
     EXPECT_EQ(requests[1].urls, Names{Text::fileURL(*mac.files.documentsDirectory())});
+}
+
+TEST_F(StartAllApps, AnOverflowingPageScrollsWithAThinBarWithoutArrowsThatKeepsClearOfTheTiles) {
+    Names names;
+    for (char c = 'A'; c <= 'Z'; ++c) names.push_back(std::string(1, c) + "pp");
+    install(names);
+    std::vector<PinnedApp> pins;
+    for (size_t i = 0; i < 9; ++i) pins.push_back({"com.example.app" + std::to_string(i), "", ""});
+    store.setStartPins(pins);
+    for (const TaskbarTheme t : {TaskbarTheme::windows10, TaskbarTheme::windowsXP}) {
+        theme(t);
+        open();
+        StartPageView& page = t == TaskbarTheme::windows10 ? *root().appsList() : *root().page();
+        if (t == TaskbarTheme::windowsXP) page.clickAt(middle(*itemsOf(page, PageKind::allApps).front()));
+        StartPageView& list = *root().appsList();
+        ASSERT_TRUE(list.isVisible());
+        QScrollBar& bar = *list.verticalScrollBar();
+        QApplication::processEvents();
+        ASSERT_TRUE(bar.isVisible()) << "26 letters overflow the page";
+        EXPECT_EQ(bar.width(), ThinScrollBar::width);
+        const QImage drawn = bar.grab().toImage();
+        for (const QPoint corner : {QPoint(0, 0), QPoint(drawn.width() - 1, 0), QPoint(0, drawn.height() - 1)})
+            EXPECT_EQ(drawn.pixelColor(corner).alpha(), 0) << "no arrow buttons and no track, so the frame shows";
+        EXPECT_GT(drawn.pixelColor(drawn.width() / 2, 8).alpha(), 0) << "the handle at the top";
+        menu.hide();
+    }
+    // windows10: the tiles end short of where the bar stands.
+    theme(TaskbarTheme::windows10);
+    open();
+    StartPageView& tiles = *root().page();
+    double right = 0;
+    for (const auto* tile : itemsOf(tiles, PageKind::windows10Tile)) right = std::max(right, tile->frame.maxX());
+    EXPECT_LE(right + 4, tiles.width() - ThinScrollBar::width);
 }
 
 }  // namespace
