@@ -1,5 +1,7 @@
 #include "app/settings/SettingsLook.h"
 
+#include "core/SurfacePalette.h"
+
 namespace tamsel::SettingsLook {
 
 Color color(SettingsColor color, platform::ColorScheme scheme, const platform::Appearance& appearance) {
@@ -17,6 +19,13 @@ Color color(SettingsColor color, platform::ColorScheme scheme, const platform::A
         case SettingsColor::link: return dark ? Color::rgb255(65, 156, 255) : Color::rgb255(0, 104, 218);
     }
     return Color::black();
+}
+
+Color textColor(SettingsColor which, platform::ColorScheme scheme, const platform::Appearance& appearance) {
+    using namespace SurfaceColors;
+    const Color window = over(appearance.semanticColor(platform::SemanticColor::windowBackground, scheme), Color::black());
+    const Color card = over(appearance.semanticColor(platform::SemanticColor::controlBackground, scheme), window);
+    return readable(readable(over(color(which, scheme, appearance), card), card), window);
 }
 
 }  // namespace tamsel::SettingsLook

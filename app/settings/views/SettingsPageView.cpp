@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,6 +52,12 @@ QColor pageColor(SettingsColor color, const platform::Platform& platform) {
     return DrawingPainter::qColor(SettingsLook::color(color, scheme, *platform.appearance));
 }
 
+// Text in a colour the page names, readable on the card and on the window.
+QColor pageTextColor(SettingsColor color, const platform::Platform& platform) {
+    return DrawingPainter::qColor(
+        SettingsLook::textColor(color, platform.appearance->colorScheme(), *platform.appearance));
+}
+
 QFont pageFont(double size, FontSpec::Weight weight = FontSpec::Weight::regular) {
     return QtMeasure::systemFont({size, weight, false, false});
 }
@@ -59,7 +67,7 @@ QLabel* pageLabel(const std::string& text, double size, SettingsColor color, boo
     auto* label = new QLabel(pageText(text), parent);
     label->setFont(pageFont(size));
     QPalette palette = label->palette();
-    const QColor ink = pageColor(color, platform);
+    const QColor ink = pageTextColor(color, platform);
     palette.setColor(QPalette::Active, QPalette::WindowText, ink);
     palette.setColor(QPalette::Inactive, QPalette::WindowText, ink);
     // A dimmed control's text fades with it.
@@ -172,39 +180,8 @@ private:
     QColor outline_;
 };
 
-// A symbol as a borderless button that opens its menu.
-QWidget* menuButtonWidget(const SettingsControl& control, const platform::Platform& platform, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setAccessibleName(QString::fromStdString(control.label));
-    if (control.symbol.empty()) {
-        // A pull-down menu titled by its label.
-        button->setText(pageText(control.label));
-        button->setFont(pageFont(13));
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    } else {
-        button->setAutoRaise(true);
-        button->setStyleSheet("QToolButton { border: none; } QToolButton::menu-indicator { image: none; }");
-        QPixmap glyph(36, 36);
-        glyph.setDevicePixelRatio(2);
-        glyph.fill(Qt::transparent);
-        {
-            QPainter painter(&glyph);
-            painter.setRenderHint(QPainter::Antialiasing);
-            SymbolRegistry::shared().draw(painter, control.symbol, QRectF(0, 0, 18, 18), FontSpec{15},
-                                          QBrush(pageColor(control.symbolColor, platform)));
-        }
-        button->setIcon(QIcon(glyph));
-        button->setIconSize(QSize(18, 18));
-    }
-    if (control.children.empty()) {
-        // Without items it is a plain borderless button.
-        button->setPopupMode(QToolButton::DelayedPopup);
-        QObject::connect(button, &QToolButton::clicked, button, [action = control.onPress] {
-            if (action) action();
-        });
-        return button;
-    }
+// The menu of a menu button: its items, separators between them.
+QMenu* menuOf(const SettingsControl& control, QWidget* button) {
     auto* menu = new QMenu(button);
     // A menu is a window of its own: it takes the page's palette only when told to.
     menu->setAttribute(Qt::WA_WindowPropagation);
@@ -219,7 +196,81 @@ QWidget* menuButtonWidget(const SettingsControl& control, const platform::Platfo
             if (press) press();
         });
     }
-    button->setMenu(menu);
+    return menu;
+}
+
+// A pull-down button: its title centred in the part left of the menu's arrow, so the two never
+// touch.
+class SettingsPullDownButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override {
+        const QSize hint = QPushButton::sizeHint();
+        return menu() ? QSize(hint.width() + arrowSpace(), hint.height()) : hint;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!menu()) {
+            QPushButton::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        painter.drawControl(QStyle::CE_PushButtonBevel, option);
+        option.rect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        option.rect.setRight(option.rect.right() - arrowSpace());
+        option.features &= ~QStyleOptionButton::HasMenu;
+        painter.drawControl(QStyle::CE_PushButtonLabel, option);
+    }
+
+private:
+    int arrowSpace() const { return style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, this); }
+};
+
+// A symbol as a borderless button that opens its menu, or without a symbol a pull-down button
+// titled by its label.
+QWidget* menuButtonWidget(const SettingsControl& control, const platform::Platform& platform, QWidget* parent) {
+    if (control.symbol.empty()) {
+        auto* button = new SettingsPullDownButton(pageText(control.label), parent);
+        button->setFont(pageFont(13));
+        button->setAccessibleName(pageText(control.label));
+        if (control.children.empty()) {
+            QObject::connect(button, &QPushButton::clicked, button, [action = control.onPress] {
+                if (action) action();
+            });
+            return button;
+        }
+        button->setMenu(menuOf(control, button));
+        return button;
+    }
+    auto* button = new QToolButton(parent);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setAccessibleName(QString::fromStdString(control.label));
+    button->setAutoRaise(true);
+    button->setStyleSheet("QToolButton { border: none; } QToolButton::menu-indicator { image: none; }");
+    QPixmap glyph(36, 36);
+    glyph.setDevicePixelRatio(2);
+    glyph.fill(Qt::transparent);
+    {
+        QPainter painter(&glyph);
+        painter.setRenderHint(QPainter::Antialiasing);
+        SymbolRegistry::shared().draw(painter, control.symbol, QRectF(0, 0, 18, 18), FontSpec{15},
+                                      QBrush(pageColor(control.symbolColor, platform)));
+    }
+    button->setIcon(QIcon(glyph));
+    button->setIconSize(QSize(18, 18));
+    if (control.children.empty()) {
+        // Without items it is a plain borderless button.
+        button->setPopupMode(QToolButton::DelayedPopup);
+        QObject::connect(button, &QToolButton::clicked, button, [action = control.onPress] {
+            if (action) action();
+        });
+        return button;
+    }
+    button->setMenu(menuOf(control, button));
     return button;
 }
 
@@ -522,7 +573,7 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
                 button->setFlat(true);
                 button->setCursor(Qt::PointingHandCursor);
                 QPalette palette = button->palette();
-                palette.setColor(QPalette::ButtonText, pageColor(SettingsColor::link, platform));
+                palette.setColor(QPalette::ButtonText, pageTextColor(SettingsColor::link, platform));
                 button->setPalette(palette);
                 button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
             }
@@ -684,6 +735,20 @@ Size controlSize(QWidget* widget, double width) {
     return {w, static_cast<double>(std::max(h, 0))};
 }
 
+// The menu pickers of a card that take their natural width open their menus at one x: their
+// labels take the width of the longest.
+void alignPickers(const std::vector<SettingsControl>& content, const std::vector<QWidget*>& widgets) {
+    std::vector<QLabel*> labels;
+    for (size_t i = 0; i < content.size(); ++i)
+        if (content[i].kind == SettingsControl::Kind::menuPicker && content[i].width <= 0 && !content[i].labelHidden)
+            if (auto* label = widgets[i]->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+                labels.push_back(label);
+    if (labels.size() < 2) return;
+    int widest = 0;
+    for (QLabel* label : labels) widest = std::max(widest, label->sizeHint().width());
+    for (QLabel* label : labels) label->setFixedWidth(widest);
+}
+
 // What tells a text field apart across a rebuild: its item's identifier, else its label.
 QString typingFieldKey(const QLineEdit* field) {
     return field->objectName().isEmpty() ? field->accessibleName() : field->objectName();
@@ -704,12 +769,10 @@ SettingsSectionView::SettingsSectionView(const SettingsCard& card, double width,
         footerHeight = footer->heightForWidth(static_cast<int>(width));
     }
     const double inner = width - 2 * sectionBodyPadding;
+    for (const auto& control : card.content) controls_.push_back(controlWidget(control, inner, platform, this));
+    alignPickers(card.content, controls_);
     std::vector<Size> sizes;
-    for (const auto& control : card.content) {
-        QWidget* widget = controlWidget(control, inner, platform, this);
-        controls_.push_back(widget);
-        sizes.push_back(controlSize(widget, inner));
-    }
+    for (QWidget* widget : controls_) sizes.push_back(controlSize(widget, inner));
     layout_ = SettingsSection::layout(width, title->sizeHint().height(), sizes, footerHeight);
     auto place = [](QWidget* widget, const Rect& frame) {
         widget->setGeometry(static_cast<int>(std::lround(frame.minX())), static_cast<int>(std::lround(frame.minY())),
@@ -744,6 +807,16 @@ SettingsPageView::SettingsPageView(const platform::Platform& platform, QWidget* 
     setFixedWidth(static_cast<int>(SettingsMetrics::detailWidth));
 }
 
+QList<QWidget*> SettingsPageView::focusableControls() const {
+    QList<QWidget*> result;
+    for (QWidget* card : cards_)
+        if (!card->isHidden())
+            for (QWidget* control : card->findChildren<QWidget*>())
+                // Not the pop-ups of menus and pickers, which are windows of their own.
+                if (control->focusPolicy() != Qt::NoFocus && control->window() == window()) result.push_back(control);
+    return result;
+}
+
 void SettingsPageView::setPage(std::unique_ptr<SettingsPage> page) {
     pageObserver_.disconnect();
     page_ = std::move(page);
@@ -753,13 +826,22 @@ void SettingsPageView::setPage(std::unique_ptr<SettingsPage> page) {
 
 void SettingsPageView::rebuild() {
     using namespace SettingsMetrics;
+    QWidget* focused = window()->focusWidget();
+    if (focused && !isAncestorOf(focused)) focused = nullptr;
     // A text field being typed in keeps the focus and its caret across the rebuild.
     QString typingIn;
     int cursor = 0;
-    if (auto* field = qobject_cast<QLineEdit*>(window()->focusWidget()); field && isAncestorOf(field)) {
+    // Any other control keeps the focus too, found again by its place among the page's controls.
+    std::optional<qsizetype> focusedControl;
+    if (auto* field = qobject_cast<QLineEdit*>(focused)) {
         typingIn = typingFieldKey(field);
         cursor = field->cursorPosition();
+    } else if (focused) {
+        focusedControl = focusableControls().indexOf(focused);
     }
+    // Hiding a focused control would hand the focus on to the next one and scroll the page to
+    // it, so the focus is let go first.
+    if (focused) focused->clearFocus();
     // The old widgets may be telling of the change right now: they go once that is over.
     for (QWidget* old : cards_) {
         old->hide();
@@ -805,6 +887,10 @@ void SettingsPageView::rebuild() {
                 field->selectAll();
                 return;
             }
+    if (focusedControl && *focusedControl >= 0) {
+        const QList<QWidget*> controls = focusableControls();
+        if (*focusedControl < controls.size()) controls[*focusedControl]->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 }  // namespace tamsel

@@ -47,6 +47,9 @@ public:
     void rebuild();
 
 private:
+    // The controls of the shown cards that take the focus, in the order they were made.
+    QList<QWidget*> focusableControls() const;
+
     platform::Platform platform_;
     std::unique_ptr<SettingsPage> page_;
     Signal<>::ScopedConnection pageObserver_;

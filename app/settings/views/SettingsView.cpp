@@ -7,6 +7,7 @@
 #include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/QtMeasure.h"
 #include "app/taskbar/SymbolRegistry.h"
+#include "core/SurfacePalette.h"
 #include "platform/Appearance.h"
 #include "platform/host/QtSurfaceLook.h"
 
@@ -41,7 +42,12 @@ void SettingsSidebarView::paintEvent(QPaintEvent*) {
         if (row.selected) {
             QPainterPath path;
             path.addRoundedRect(QRectF(row.frame.minX(), row.frame.minY(), row.frame.width(), row.frame.height()), 5, 5);
-            painter.fillPath(path, DrawingPainter::qColor(platform_.appearance->accentColor(scheme)));
+            // White on the accent, deepened where the accent is too light for it.
+            painter.fillPath(path, DrawingPainter::qColor(SurfaceColors::readable(
+                                       SurfaceColors::over(platform_.appearance->accentColor(scheme),
+                                                           platform_.appearance->semanticColor(
+                                                               platform::SemanticColor::windowBackground, scheme)),
+                                       Color::white())));
             ink = Qt::white;
         }
         SymbolRegistry::shared().draw(painter, row.symbol,

@@ -3,6 +3,9 @@
 #include "app/settings/SettingsMetrics.h"
 #include "app/settings/SettingsSection.h"
 #include "app/settings/SettingsSidebar.h"
+#include "app/settings/SettingsLook.h"
+#include "core/SurfacePalette.h"
+#include "platform/sim/SimAppearance.h"
 
 namespace tamsel {
 namespace {
@@ -76,6 +79,23 @@ TEST(SettingsSection, GridColumnsFitAtTheirLeastWidthAndGrowToTheirGreatest) {
         const auto columns = SettingsSection::gridColumns(c.width, 140, 150, 10);
         EXPECT_EQ(columns.count, c.count) << c.name;
         EXPECT_EQ(columns.width, c.columnWidth) << c.name;
+    }
+}
+
+TEST(SettingsLook, EveryTextColourReadsOnTheCardsAndAroundThem) {
+    sim::SimAppearance appearance;
+    for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
+        const Color window = appearance.semanticColor(platform::SemanticColor::windowBackground, scheme);
+        const Color card = appearance.semanticColor(platform::SemanticColor::controlBackground, scheme);
+        for (const auto colour : {SettingsColor::label, SettingsColor::secondaryLabel, SettingsColor::red,
+                                  SettingsColor::orange, SettingsColor::green, SettingsColor::accent}) {
+            const Color ink = SettingsLook::textColor(colour, scheme, appearance);
+            EXPECT_GE(SurfaceColors::contrast(ink, card), 4.5) << static_cast<int>(colour);
+            EXPECT_GE(SurfaceColors::contrast(ink, window), 4.5) << static_cast<int>(colour);
+        }
+        // The secondary text stays fainter than the text.
+        EXPECT_LT(SurfaceColors::contrast(SettingsLook::textColor(SettingsColor::secondaryLabel, scheme, appearance), card),
+                  SurfaceColors::contrast(SettingsLook::textColor(SettingsColor::label, scheme, appearance), card));
     }
 }
 

@@ -13,6 +13,9 @@
 #include "tests/support/SimFixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QStyle>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -143,6 +146,56 @@ TEST_F(SettingsWindowTest, AControlActsAtOnceAndThePageRedrawsFromWhatTookEffect
     for (auto* button : page().findChildren<QPushButton*>())
         restoreShown = restoreShown || (button->isVisible() && button->text() == "Restore Original Mac Menu Bar");
     EXPECT_TRUE(restoreShown);
+}
+
+TEST_F(SettingsWindowTest, AClickedControlKeepsThePageWhereItWasAndTheFocus) {
+    coordinator.openSettings(SettingsTab::taskbar);
+    window().activateWindow();
+    QApplication::setActiveWindow(&window());
+    QScrollBar& scroll = *view().detail().verticalScrollBar();
+    ASSERT_GT(scroll.maximum(), 0);
+    auto toggle = [&] {
+        for (auto* box : page().findChildren<QCheckBox*>())
+            if (box->isVisible() && box->text() == "Automatically hide the taskbar") return box;
+        return static_cast<QCheckBox*>(nullptr);
+    };
+    ASSERT_TRUE(toggle());
+    toggle()->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), toggle());
+    const int top = scroll.value();
+    toggle()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(coordinator.store().settings().autoHide);
+    // The page was drawn anew under the pointer without moving, and the new toggle has the focus.
+    EXPECT_EQ(scroll.value(), top);
+    ASSERT_TRUE(toggle());
+    EXPECT_EQ(QApplication::focusWidget(), toggle());
+}
+
+TEST_F(SettingsWindowTest, ThePickersOfACardOpenAtOneXAndAPullDownArrowStandsClearOfItsTitle) {
+    coordinator.openSettings(SettingsTab::taskbar);
+    auto pickerX = [&](const char* label) {
+        for (auto* combo : page().findChildren<QComboBox*>())
+            if (combo->isVisible() && combo->accessibleName() == label) return combo->mapTo(&page(), QPoint()).x();
+        return -1;
+    };
+    const int position = pickerX("Position on screen");
+    EXPECT_GT(position, 0);
+    EXPECT_EQ(pickerX("Alignment"), position);
+    EXPECT_EQ(pickerX("Size"), position);
+    EXPECT_EQ(pickerX("Buttons on each taskbar"), pickerX("Show the taskbar on"));
+
+    mac.desktop.addRunning(test::app(501, "Viewer"));
+    coordinator.openSettings(SettingsTab::advanced);
+    std::vector<QPushButton*> pullDowns;
+    for (auto* button : page().findChildren<QPushButton*>())
+        if (button->isVisible() && button->menu() && button->text() == "Add Running App") pullDowns.push_back(button);
+    ASSERT_EQ(pullDowns.size(), 4u);
+    QPushButton& add = *pullDowns.front();
+    const int title = add.fontMetrics().horizontalAdvance(add.text());
+    const int arrow = add.style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, &add);
+    EXPECT_GE(add.width(), title + arrow + 8);
+    EXPECT_FALSE(add.menu()->actions().isEmpty());
 }
 
 }  // namespace
