@@ -59,12 +59,15 @@ SurfacePalette SurfacePalette::make(const Source& source) {
     p.base = source.field ? over(*source.field, p.window) : mixed(p.window, Color::white(), dark ? 0.08 : 0.75);
     p.text = readable(ink, p.base);
     p.alternateBase = mixed(p.base, ink, 0.04);
-    p.button = mixed(p.window, Color::white(), dark ? 0.12 : 0.6);
+    // Styles lift a button's face above this colour, and tint a default button's with the accent:
+    // on a dark ground it starts low so that its text still reads on the lifted face.
+    p.button = mixed(p.window, Color::white(), dark ? 0.06 : 0.6);
     p.buttonText = readable(ink, p.button);
     p.highlight = over(source.accent, p.window);
     p.highlightedText = contrast(Color::white(), p.highlight) >= contrast(Color::black(), p.highlight) ? Color::white()
                                                                                                      : Color::black();
-    p.placeholderText = mixed(p.base, p.text, 0.5);
+    // A hint is fainter than what is typed, yet read as easily as any label.
+    p.placeholderText = readable(mixed(p.base, p.text, 0.5), p.base);
     p.link = readable(p.highlight, p.window);
     p.disabledText = mixed(p.window, ink, 0.55);
     p.light = mixed(p.button, Color::white(), dark ? 0.15 : 0.6);

@@ -7,7 +7,7 @@
 namespace tamsel::test {
 
 // Every text of a palette stands out from its ground by at least 4.5 : 1 (the highlight's text
-// and links too); hints and dimmed text are fainter than text but still seen.
+// and links too, and an empty field's hint); dimmed text is fainter than text but still seen.
 inline ::testing::AssertionResult readable(const SurfacePalette& p) {
     using SurfaceColors::contrast;
     const struct {
@@ -18,7 +18,7 @@ inline ::testing::AssertionResult readable(const SurfacePalette& p) {
     } pairs[] = {
         {"window text", p.windowText, p.window, 4.5},  {"field text", p.text, p.base, 4.5},
         {"button text", p.buttonText, p.button, 4.5},  {"highlighted text", p.highlightedText, p.highlight, 4.5},
-        {"link", p.link, p.window, 4.5},               {"placeholder", p.placeholderText, p.base, 2},
+        {"link", p.link, p.window, 4.5},               {"placeholder", p.placeholderText, p.base, 4.5},
         {"dimmed text", p.disabledText, p.window, 2},
     };
     for (const auto& pair : pairs)

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QMenu>
+#include <QPushButton>
 #include <memory>
 
 #include "platform/host/QtMenus.h"
@@ -31,6 +32,34 @@ TEST(QtSurfaceLook, TheSystemsWindowsAreReadableInBothSchemes) {
     EXPECT_EQ(q.color(QPalette::Active, QPalette::Window), q.color(QPalette::Inactive, QPalette::Window))
         << "a surface that is not the key window looks the same";
     EXPECT_NE(q.color(QPalette::Disabled, QPalette::Text), q.color(QPalette::Active, QPalette::Text));
+}
+
+// The style lifts a button's face and tints a default button's: its title still reads on it.
+TEST(QtSurfaceLook, ADefaultButtonsTitleReadsOnItsFace) {
+    qtTestApp();
+    host::useSurfaceStyle();
+    const sim::SimAppearance appearance;
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark})
+        for (const bool isDefault : {false, true}) {
+            const SurfacePalette p = host::systemPalette(&appearance, scheme);
+            QWidget window;
+            host::dressSurface(window, p);
+            window.resize(140, 50);
+            auto* button = new QPushButton(QStringLiteral("Save"), &window);
+            button->setDefault(isDefault);
+            button->setGeometry(10, 10, 120, 30);
+            QImage image(window.size(), QImage::Format_ARGB32);
+            window.render(&image);
+            const auto colour = [&](int x, int y) {
+                const QColor c = image.pixelColor(x, y);
+                return Color::rgb(c.redF(), c.greenF(), c.blueF());
+            };
+            const Color face = colour(16, 25);
+            double best = 1;
+            for (int y = 14; y < 36; ++y)
+                for (int x = 40; x < 100; ++x) best = std::max(best, SurfaceColors::contrast(colour(x, y), face));
+            EXPECT_GE(best, 4.5) << (scheme == ColorScheme::dark ? "dark" : "light") << (isDefault ? " default" : "");
+        }
 }
 
 // A menu draws in its own appearance, else in the system's scheme, and its submenus with it.
