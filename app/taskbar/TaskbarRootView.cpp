@@ -39,13 +39,14 @@ double along(const Size& size, bool vertical) { return vertical ? size.height : 
 double across(const Size& size, bool vertical) { return vertical ? size.width : size.height; }
 
 // One stack: the parts one after the other from `start` along the bar with `spacing` between
-// them, each centred across the bar's `thickness`.
+// them, each centred across the bar's `thickness`. A part wider than a side bar (the quick
+// settings' row on a narrow one) stands within the bar, its drawing's edges cut by the bar's.
 void stack(std::span<BarPart> parts, double start, double spacing, double thickness, bool vertical) {
     double position = start;
     for (auto& p : parts) {
         const Size own = p.drawing.size;
         const double length = along(own, vertical);
-        const double width = p.crossLength.value_or(across(own, vertical));
+        const double width = std::min(p.crossLength.value_or(across(own, vertical)), thickness);
         const double offset = (thickness - width) / 2;
         p.frame = vertical ? Rect(offset, position, width, length) : Rect(position, offset, length, width);
         position += length + spacing;

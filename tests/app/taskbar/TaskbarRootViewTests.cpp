@@ -238,6 +238,32 @@ TEST_F(RootView, VerticalBarsShowNoLabelsAndSizeStartAndSearchToTheThickness) {
     }
 }
 
+// Every part stands within the bar's thickness, the quick settings' row with a battery too,
+// which is wider than the narrowest side bar.
+TEST_F(RootView, EveryPartOfASideBarStandsWithinItsThickness) {
+    class BatteryTray final : public TraySources {
+    public:
+        std::optional<TrayNetworkState> network() const override { return TrayNetworkState::wifi(3); }
+        std::optional<TrayBattery> battery() const override { return TrayBattery{80, true, true}; }
+    } batteryTray;
+    bar.items.set({app("mail", "Mail")});
+    for (const auto theme : allCases<TaskbarTheme>())
+        for (const auto size : allCases<TaskbarSize>()) {
+            in.settings.applyTheme(theme);
+            in.settings.size = size;
+            in.settings.edge = TaskbarEdge::left;
+            in.settings.showQuickSettings = true;
+            const double thickness = TaskbarMetrics(theme, size).thickness(TaskbarEdge::left);
+            const BarLayout laid = TaskbarRootView(bar, in, batteryTray).layout({thickness, 900}, measure, {});
+            SCOPED_TRACE(std::string(toString(theme)) + " " + std::string(toString(size)));
+            ASSERT_TRUE(laid.find(PK::quickSettings));
+            for (const BarPart& part : laid.parts) {
+                EXPECT_GE(part.frame.minX(), 0) << toString(part.kind);
+                EXPECT_LE(part.frame.maxX(), thickness) << toString(part.kind);
+            }
+        }
+}
+
 TEST_F(RootView, OlderThemesPutASixPointGapAlongAHorizontalBar) {
     const struct {
         TaskbarTheme theme;
