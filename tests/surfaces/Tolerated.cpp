@@ -66,6 +66,13 @@ const std::vector<Tolerated>& designed() {
         {"tray-meter", "windowsXP", "contrast", "\"Start …\""},
         {"tray-meter", "windowsXP", "contrast", "\"Wikip…\""},
         {"tray-meter", "windowsXP", "contrast", "\"tester…\""},
+        // The dragged button is drawn at 55 % opacity, its icon's letter and its title faded with it.
+        {"button-drag", "windows11", "contrast", "\"F\""},
+        {"button-drag", "windowsXP", "contrast", "\"F\""},
+        {"button-drag", "windowsXP", "contrast", "\"Rece…\""},
+        // The windowsXP bar's focused button has the hover look: its raised button brightened by
+        // 0.06, under the bar's white title.
+        {"keyboard-focus", "windowsXP", "contrast", "\"Down…\""},
         // The windows10 letter grid: a letter no application starts with is a button switched off,
         // drawn at 30 % opacity.
         {"start-menu-letters", nullptr, "contrast", "\"#\""},
@@ -165,16 +172,6 @@ const std::vector<Tolerated>& designed() {
 // ---------------------------------------------------------------------------------------------
 const std::vector<Tolerated>& knownFaults() {
     static const std::vector<Tolerated> entries = {
-        // button-drag
-        {"button-drag", "windows11", "contrast", "\"F\""},
-        {"button-drag", "windowsXP", "contrast", "\"F\""},
-        {"button-drag", "windowsXP", "contrast", "\"Rece…\""},
-        // edge-left
-        {"edge-left", "windows10", "child outside", "BarPartElement"},
-        // edge-right
-        {"edge-right", "windows10", "child outside", "BarPartElement"},
-        // keyboard-focus
-        {"keyboard-focus", "windowsXP", "contrast", "\"Down…\""},
         // onboarding-dock
         {"onboarding-dock", "dark", "contrast", "\"Next\""},
         {"onboarding-dock", "light", "contrast", "\"A familiar taskbar for your Mac.\""},
