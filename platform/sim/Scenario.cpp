@@ -10,6 +10,7 @@
 #include "core/Date.h"
 #include "core/Json.h"
 #include "core/Text.h"
+#include "platform/sim/StatusItemGlyph.h"
 
 namespace tamsel::sim {
 
@@ -251,7 +252,7 @@ SimWindow readWindow(const Node& n, int spaces, int activeSpace) {
 }
 
 SimMenuBarExtra readMenuBarExtra(const Node& n) {
-    n.object({"identifier", "description", "title", "help", "frame", "colourful", "refusesPress"});
+    n.object({"identifier", "description", "title", "help", "frame", "colourful", "glyph", "refusesPress"});
     n.require("frame");
     SimMenuBarExtra e;
     e.identifier = n.optionalText("identifier");
@@ -260,6 +261,8 @@ SimMenuBarExtra readMenuBarExtra(const Node& n) {
     e.help = n.optionalText("help");
     e.frame = readRect(n.at("frame"));
     e.colourful = n.flag("colourful", false);
+    e.glyph = n.optionalText("glyph");
+    if (e.glyph && !isStatusItemGlyph(*e.glyph)) n.fail("\"glyph\" names no glyph of a menu-bar item");
     e.refusesPress = n.flag("refusesPress", false);
     return e;
 }

@@ -1294,7 +1294,7 @@ std::vector<SimDesktop::StatusItemWindow> SimDesktop::statusItemWindows() const 
         for (const auto& extra : *a.menuBarExtras) {
             Rect frame = extra.frame;
             frame.size.height = std::min(frame.height(), statusItemMaxHeight);
-            result.push_back({extra.number, a.pid, frame, extra.colourful});
+            result.push_back({extra.number, a.pid, frame, extra.colourful, extra.glyph});
         }
     }
     return result;

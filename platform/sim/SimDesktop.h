@@ -118,7 +118,8 @@ struct SimMenuBarExtra {
     std::optional<std::string> title;
     std::optional<std::string> help;
     Rect frame;
-    bool colourful = false;     // its picture has colours; else black and grey on clear, a template
+    bool colourful = false;     // its picture has colours; else black on clear, a template
+    std::optional<std::string> glyph;  // what its picture shows (StatusItemGlyph.h); none: a dot
     bool refusesPress = false;  // "AXPress" fails
 
     // Set by the desktop: its status-item window's number.
@@ -422,6 +423,7 @@ public:
         int32_t pid = 0;
         Rect frame;
         bool colourful = false;
+        std::optional<std::string> glyph;
     };
     std::vector<StatusItemWindow> statusItemWindows() const;
 

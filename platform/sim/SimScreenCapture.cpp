@@ -1,29 +1,13 @@
 #include "platform/sim/SimScreenCapture.h"
 
+#include "platform/sim/StatusItemGlyph.h"
+
 #include <algorithm>
 
 namespace tamsel::sim {
 
 namespace {
 const char* const notAllowed = "The user declined screen recording for this application.";
-
-// A menu-bar item's picture: a glyph on a clear ground, black with a grey rim (a template), or
-// red and blue.
-platform::CapturedImage statusItemPicture(bool colourful, int width, int height) {
-    platform::CapturedImage img;
-    img.width = std::max(0, width);
-    img.height = std::max(0, height);
-    platform::Pixels pixels(static_cast<size_t>(img.width) * static_cast<size_t>(img.height), 0);
-    const int inset = std::min(img.width, img.height) / 4;
-    for (int y = inset; y < img.height - inset; ++y)
-        for (int x = inset; x < img.width - inset; ++x) {
-            const bool rim = x == inset || y == inset || x == img.width - inset - 1 || y == img.height - inset - 1;
-            const uint32_t colour = colourful ? (rim ? 0xFF3050D0u : 0xFFC86464u) : (rim ? 0xFF808080u : 0xFF000000u);
-            pixels[static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)] = colour;
-        }
-    img.pixels = std::move(pixels);
-    return img;
-}
 }  // namespace
 
 bool SimScreenCapture::preflightAccess() const {
@@ -203,7 +187,7 @@ void SimScreenCapture::captureWindow(platform::WindowID window, const platform::
             if (it != all.end()) found = **it;
         }
         if (item != items.end()) {
-            painted = statusItemPicture(item->colourful, configuration.width, configuration.height);
+            painted = statusItemPicture(item->glyph, item->colourful, configuration.width, configuration.height);
         } else if (!found) {
             error = "The window is no longer available.";
         } else {

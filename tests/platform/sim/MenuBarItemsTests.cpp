@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/WindowServer.h"
+#include "platform/sim/StatusItemGlyph.h"
 #include "tests/support/SimFixture.h"
 
 using namespace tamsel;
@@ -140,8 +142,33 @@ TEST_F(MenuBarItems, CapturesShowATemplateOrAColourfulPicture) {
                 if (p >> 24) seen.insert(p & 0xFFFFFF);
         return seen;
     };
-    EXPECT_EQ(colours(status[0].windowID), (std::set<uint32_t>{0x000000, 0x808080}));
+    EXPECT_EQ(colours(status[0].windowID), (std::set<uint32_t>{0x000000}));
     EXPECT_TRUE(colours(status[1].windowID).count(0xC86464)) << "colourful";
+}
+
+// Each glyph is a picture of its own, a template's only colour is black, and its edges are
+// partly transparent, as a drawn icon's are.
+TEST(StatusItemGlyph, EachGlyphDrawsItsOwnPicture) {
+    const std::vector<std::optional<std::string>> names = {
+        std::nullopt, "cloud", "arrow.up", "clipboard", "gauge", "memorychip", "network", "note", "lock", "timer"};
+    std::vector<platform::CapturedPixels> seen;
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.value_or("dot"));
+        const platform::CapturedImage picture = sim::statusItemPicture(name, false, 56, 48);
+        std::set<uint32_t> colours, alphas;
+        for (uint32_t p : picture.pixels)
+            if (p >> 24) {
+                colours.insert(p & 0xFFFFFF);
+                alphas.insert(p >> 24);
+            }
+        EXPECT_EQ(colours, (std::set<uint32_t>{0x000000}));
+        EXPECT_TRUE(alphas.count(255));
+        EXPECT_GT(alphas.size(), 2u) << "smooth edges";
+        for (const auto& other : seen) EXPECT_NE(picture.pixels, other);
+        seen.push_back(picture.pixels);
+    }
+    // An unknown name draws the dot.
+    EXPECT_EQ(sim::statusItemPicture("star", false, 56, 48).pixels, seen.front());
 }
 
 // The menu bar that hides itself: listed at the main-menu level only while it shows.

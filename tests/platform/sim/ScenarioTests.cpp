@@ -72,6 +72,8 @@ TEST(Scenario, RefusesMalformedFilesWithAMessageThatNamesTheProblem) {
         {with(R"(, "weather": {"forecastBase": "file:///tmp"})"), "weather: \"forecastBase\" must be an http or https address"},
         {with(R"(, "weather": {"location": {"latitude": 91, "longitude": 0}})"), "weather.location: \"latitude\" must be -90 to 90"},
         {with(R"(, "weather": {"location": {"answer": "sometimes"}})"), "weather.location: \"answer\" must be"},
+        {with(R"(, "running": [{"pid": 7, "menuBarExtras": [{"glyph": "star", "frame": {"x": 0, "y": 0, "width": 28, "height": 24}}]}])"),
+         "running[0].menuBarExtras[0]: \"glyph\" names no glyph of a menu-bar item"},
     };
     for (const auto& c : cases) {
         const auto parsed = sim::Scenario::parse(c.json);
