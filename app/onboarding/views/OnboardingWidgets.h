@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/settings/SettingsPageContent.h"
 #include "app/taskbar/FontSpec.h"
@@ -8,7 +10,9 @@
 
 #include <QWidget>
 
+class QButtonGroup;
 class QLabel;
+class QPushButton;
 
 namespace tamsel::OnboardingWidgets {
 
@@ -22,6 +26,10 @@ QLabel* label(const std::string& text, double size, SettingsColor color, const p
               QWidget* parent, FontSpec::Weight weight = FontSpec::Weight::regular, bool wraps = false);
 // Window background and label colours for the whole window; marks it as a titled window.
 void paintWindow(QWidget* window, const platform::Platform& platform);
+// Makes the button the window's default one (it answers Return). Its title is drawn in full
+// black or white: the style tints a default button's face towards the selection colour, which
+// the label colour's dimmer white does not stand out enough from.
+void makeDefault(QPushButton& button, const platform::Platform& platform);
 // Places a window of `size` centred on the main display's visible frame (Qt's top-left space).
 void centre(QWidget* window, QSize size, const platform::Platform& platform);
 
@@ -38,6 +46,25 @@ private:
     std::string name_;
     double size_;
     QColor color_;
+};
+
+// A segmented picker `width` points wide: its label over a row of equal segments, one exclusive
+// segment per option. A title longer than its segment wraps within it, so every title stays whole.
+class SegmentedPicker final : public QWidget {
+public:
+    SegmentedPicker(const std::string& title, int width, const std::vector<PickerOption>& options, size_t selected,
+                    double fontSize, const platform::Platform& platform, QWidget* parent);
+    // Told the index of the segment the user chose.
+    std::function<void(size_t)> onChoose;
+    static constexpr double segmentPadding = 8;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    platform::Platform platform_;
+    QButtonGroup* group_;
+    QRectF track_;
 };
 
 }  // namespace tamsel::OnboardingWidgets

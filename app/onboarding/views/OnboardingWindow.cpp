@@ -8,6 +8,7 @@
 #include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/SymbolRegistry.h"
 #include "core/Localization.h"
+#include "core/SurfacePalette.h"
 #include "platform/Appearance.h"
 
 #include <QAbstractButton>
@@ -86,11 +87,18 @@ private:
     platform::Platform platform_;
 };
 
-QFrame* onboardingDivider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+// A hairline in the system's separator colour.
+QWidget* onboardingDivider(const platform::Platform& platform, QWidget* parent) {
+    auto* line = new QWidget(parent);
     line->setFixedHeight(1);
+    const auto scheme = platform.appearance->colorScheme();
+    const QColor separator = DrawingPainter::qColor(SurfaceColors::over(
+        platform.appearance->semanticColor(platform::SemanticColor::separator, scheme),
+        platform.appearance->semanticColor(platform::SemanticColor::windowBackground, scheme)));
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, separator);
+    line->setPalette(palette);
+    line->setAutoFillBackground(true);
     return line;
 }
 
@@ -125,7 +133,7 @@ public:
         stack->setContentsMargins(24, 24, 24, 24);
         stack->setSpacing(18);
         stack->addLayout(header());
-        stack->addWidget(onboardingDivider(body_));
+        stack->addWidget(onboardingDivider(platform_, body_));
         auto* page = new QWidget(body_);
         switch (view_->step) {
             case OnboardingView::Step::theme: themePage(page); break;
@@ -134,7 +142,7 @@ public:
             case OnboardingView::Step::permission: permissionPage(page); break;
         }
         stack->addWidget(page, 1);
-        stack->addWidget(onboardingDivider(body_));
+        stack->addWidget(onboardingDivider(platform_, body_));
         stack->addLayout(footer());
         body_->show();
     }
@@ -169,31 +177,11 @@ private:
         QObject::connect(b, &QPushButton::clicked, b, [action = std::move(action)] { action(); });
         return b;
     }
-    // A segmented picker: its label, then one exclusive button per option.
-    QWidget* segmented(const std::string& title, double width, const std::vector<PickerOption>& options, size_t selected,
+    QWidget* segmented(const std::string& title, int width, const std::vector<PickerOption>& options, size_t selected,
                        std::function<void(size_t)> choose, QWidget* parent) {
-        auto* box = new QWidget(parent);
-        auto* row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        row->addWidget(text(title, 13, SettingsColor::label, box));
-        auto* group = new QButtonGroup(box);
-        auto* segments = new QHBoxLayout;
-        segments->setSpacing(0);
-        for (size_t i = 0; i < options.size(); ++i) {
-            auto* segment = new QPushButton(QString::fromStdString(options[i].title), box);
-            segment->setFont(OnboardingWidgets::font(options.size() > 3 ? 13 : 11));
-            segment->setCheckable(true);
-            segment->setChecked(i == selected);
-            group->addButton(segment, static_cast<int>(i));
-            segments->addWidget(segment, 1);
-        }
-        row->addLayout(segments, 1);
-        box->setFixedWidth(static_cast<int>(width));
-        QObject::connect(group, &QButtonGroup::idClicked, group, [choose = std::move(choose)](int id) {
-            if (id >= 0) choose(static_cast<size_t>(id));
-        });
-        return box;
+        auto* picker = new SegmentedPicker(title, width, options, selected, 12, platform_, parent);
+        picker->onChoose = std::move(choose);
+        return picker;
     }
 
     QLayout* header() {
@@ -215,8 +203,7 @@ private:
         if (view_->showsBack()) row->addWidget(button(tamsel::tr("Back"), [this] { view_->back(); }, body_));
         row->addStretch(1);
         auto* next = button(view_->nextTitle(), [this] { view_->next(); }, body_);
-        next->setDefault(true);
-        next->setAutoDefault(true);
+        makeDefault(*next, platform_);
         row->addWidget(next);
         return row;
     }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/onboarding/views/OnboardingWidgets.h"
 #include "app/onboarding/views/OnboardingWindow.h"
 #include "app/onboarding/views/WhatsNewWindow.h"
 #include "app/shell/AppCoordinator.h"
@@ -15,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -121,6 +123,38 @@ TEST_F(OnboardingWindowTest, AFirstStartWalksThroughTheStepsAndDoneEndsTheFirstR
     QApplication::sendEvent(window, &enter);
     EXPECT_TRUE(completed());
     EXPECT_FALSE(factory.window->isOpen());
+}
+
+// Each picker of the layout step keeps its width, and every choice's title stands whole inside
+// its segment, wrapped where it is long.
+TEST_F(OnboardingWindowTest, TheLayoutPickersShowEveryTitleWholeWithinTheirWidth) {
+    start();
+    press("Next");
+    QWidget* window = factory.window->window();
+    std::vector<const OnboardingWidgets::SegmentedPicker*> pickers;
+    for (const char* choice : {"Bottom", "One button per app"}) {
+        QAbstractButton* segment = factory.window->button(choice);
+        ASSERT_TRUE(segment) << choice;
+        pickers.push_back(dynamic_cast<const OnboardingWidgets::SegmentedPicker*>(segment->parentWidget()));
+        ASSERT_TRUE(pickers.back()) << choice;
+    }
+    std::vector<int> widths;
+    for (const auto* picker : pickers) {
+        widths.push_back(picker->width());
+        EXPECT_LE(picker->mapTo(window, QPoint(picker->width(), 0)).x(), 620 - 24);
+        for (const auto* segment : picker->findChildren<QAbstractButton*>()) {
+            EXPECT_TRUE(picker->rect().contains(segment->geometry())) << segment->text().toStdString();
+            const QRectF inside = QRectF(segment->rect()).adjusted(OnboardingWidgets::SegmentedPicker::segmentPadding, 0,
+                                                                   -OnboardingWidgets::SegmentedPicker::segmentPadding, 0);
+            const QRectF needed = QFontMetricsF(segment->font())
+                                      .boundingRect(inside, Qt::AlignCenter | Qt::TextWordWrap, segment->text());
+            EXPECT_TRUE(inside.contains(needed)) << segment->text().toStdString();
+        }
+    }
+    std::sort(widths.begin(), widths.end());
+    EXPECT_EQ(widths, (std::vector<int>{300, 420}));
+    press("One button per window");
+    EXPECT_EQ(coordinator->store().settings().grouping, GroupingMode::neverGroup);
 }
 
 TEST_F(OnboardingWindowTest, MacAsItIsShowsTheLoginToggleAndGoesToThePermission) {
