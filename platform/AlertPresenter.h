@@ -13,7 +13,8 @@ enum class AlertStyle { warning, informational, critical };
 // A modal alert. The first button is the default (Return); a button titled "Cancel" answers
 // Escape.
 struct Alert {
-    AlertStyle style = AlertStyle::warning;
+    // A plain question unless a warning is meant.
+    AlertStyle style = AlertStyle::informational;
     std::string messageText;
     std::string informativeText;
     std::vector<std::string> buttons;  // in order; none means one "OK" button

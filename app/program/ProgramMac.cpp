@@ -53,7 +53,7 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
                 hostPaths(mac_->files)),
       loginItems_(mac_->files, *mac_->processInfo.mainBundle().identifier(), mac_->loginItems,
                   hostPaths(mac_->files)),
-      alerts_(mainLoop()),
+      alerts_(mainLoop(), &mac_->screens),
       menus_(mainLoop(), mac_->screens, mac_->notifications, &mac_->appearance),
       // The panels show the simulated Mac's folders, kept under its files' root.
       panels_(mainLoop(),
@@ -110,6 +110,8 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
         mac_->alerts.onUnexpected = note;
         mac_->menus.onUnexpected = note;
         mac_->panels.onUnexpected = note;
+        // Menus noted off screen are placed for the size they take when drawn.
+        mac_->menus.measure = [menus = &menus_](const platform::Menu& menu) { return menus->size(menu); };
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/host/QtText.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -21,7 +22,7 @@ QtAlerts::Box QtAlerts::build(const platform::Alert& alert) {
     box.setWindowTitle("Tamsel");
     switch (alert.style) {
         case platform::AlertStyle::warning: box.setIcon(QMessageBox::Warning); break;
-        case platform::AlertStyle::informational: box.setIcon(QMessageBox::Information); break;
+        case platform::AlertStyle::informational: box.setIcon(QMessageBox::NoIcon); break;
         case platform::AlertStyle::critical: box.setIcon(QMessageBox::Critical); break;
     }
     box.setText(QString::fromStdString(alert.messageText));
@@ -63,8 +64,22 @@ QtAlerts::Box QtAlerts::build(const platform::Alert& alert) {
     return result;
 }
 
+std::optional<Rect> QtAlerts::placement(Size size, const std::vector<platform::Screen>& screens) {
+    if (screens.empty()) return std::nullopt;
+    const Rect& main = screens.front().frame;
+    // The first screen's top is y = 0 on this machine's screen.
+    return Rect(std::round(main.midX() - size.width / 2), std::round(main.height() / 4), size.width, size.height);
+}
+
 platform::AlertResponse QtAlerts::runModal(const platform::Alert& alert) {
     auto built = build(alert);
+    if (screens_) {
+        built.box->ensurePolished();
+        built.box->adjustSize();
+        const QSize size = built.box->size();
+        if (const auto frame = placement({double(size.width()), double(size.height())}, screens_->screens()))
+            built.box->move(static_cast<int>(frame->minX()), static_cast<int>(frame->minY()));
+    }
     // The field takes the keys from the start; the box would give them to its default button.
     if (built.field)
         QMetaObject::invokeMethod(

@@ -11,12 +11,31 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QStyleOptionMenuItem>
 
 #include "core/ScreenGeometry.h"
 
 namespace tamsel::host {
 
 namespace {
+
+// Marks the action of a section header.
+constexpr const char* headerProperty = "tamselMenuHeader";
+
+// A menu whose section headers read as titles, in the text's own colour, not as dimmed items;
+// they still take no pointer or key.
+class ModelMenu final : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
+        QMenu::initStyleOption(option, action);
+        if (!action || !action->property(headerProperty).toBool()) return;
+        option->state |= QStyle::State_Enabled;
+        option->palette.setCurrentColorGroup(QPalette::Active);
+    }
+};
 
 QKeySequence shortcutOf(const platform::MenuItem& item) {
     if (item.keyEquivalent.empty()) return {};
@@ -38,7 +57,8 @@ void addItems(QMenu* qmenu, const std::vector<platform::MenuItem>& items, const 
         const QString title = literalLabel(item.title);
         QAction* action;
         if (item.hasSubmenu()) {
-            QMenu* sub = qmenu->addMenu(title);
+            auto* sub = new ModelMenu(title, qmenu);
+            qmenu->addMenu(sub);
             addItems(sub, item.submenu, chosen);
             action = sub->menuAction();
         } else {
@@ -52,7 +72,8 @@ void addItems(QMenu* qmenu, const std::vector<platform::MenuItem>& items, const 
             action->setCheckable(true);
             action->setChecked(item.state == platform::MenuItemState::on);
         }
-        if (item.boldTitle) {
+        if (item.kind == platform::MenuItem::Kind::header) action->setProperty(headerProperty, true);
+        if (item.boldTitle || item.kind == platform::MenuItem::Kind::header) {
             QFont font = action->font();
             font.setBold(true);
             action->setFont(font);
@@ -79,7 +100,7 @@ private:
 
 QMenu* QtMenus::build(const platform::Menu& menu, const platform::MenuItem** chosen, QWidget* parent,
                       const platform::Appearance* appearance) {
-    auto* qmenu = new QMenu(parent);
+    auto* qmenu = new ModelMenu(parent);
     qmenu->setToolTipsVisible(true);
     addItems(qmenu, menu.items, chosen);
     std::optional<platform::ColorScheme> scheme;
@@ -112,7 +133,14 @@ Rect QtMenus::placement(Size size, Point location, const std::vector<platform::S
             nearest = distance;
         }
     }
-    if (holder) frame = ScreenGeometry::keptInside(frame, holder->frame);
+    if (holder) {
+        // As the system's menus do, one with no room below the point opens above it, its
+        // bottom-left corner at the point; with room on neither side, on the roomier one.
+        const Rect& area = holder->frame;
+        const double below = location.y - area.minY(), above = area.maxY() - location.y;
+        if (below < size.height && above > below) frame.origin.y = location.y;
+        frame = ScreenGeometry::keptInside(frame, area);
+    }
     return ScreenGeometry::flip(frame, screens.empty() ? 0 : screens.front().frame.height());
 }
 
@@ -143,7 +171,7 @@ void QtMenus::popUp(const platform::Menu& menu, Point location) {
 
 Size QtMenus::size(const platform::Menu& menu) const {
     const platform::MenuItem* chosen = nullptr;
-    std::unique_ptr<QMenu> qmenu(build(menu, &chosen));
+    std::unique_ptr<QMenu> qmenu(build(menu, &chosen, nullptr, appearance_));
     const QSize hint = qmenu->sizeHint();
     return {static_cast<double>(hint.width()), static_cast<double>(hint.height())};
 }

@@ -39,8 +39,8 @@ public:
                         const platform::Appearance* appearance = nullptr);
 
     // The frame, top-left origin, of a menu of `size` whose top-left corner is asked at `location`
-    // (bottom-left origin): moved the least to lie inside the screen that holds the point, else
-    // the nearest one.
+    // (bottom-left origin), inside the screen that holds the point, else the nearest one: above
+    // the point when there is no room below it, then moved the least to lie inside.
     static Rect placement(Size size, Point location, const std::vector<platform::Screen>& screens);
 
     // Told of each key pressed while a menu is open, before the menu sees it (as the system's

@@ -62,10 +62,13 @@ public:
 
     void cancelTracking() override { cancelled_ = true; }
 
-    // A fixed width and a fixed height per entry, so placements are easy to check.
+    // A fixed width and a fixed height per entry, so placements are easy to check; or what
+    // `measure` answers, where a picture draws the menus.
     Size size(const platform::Menu& menu) const override {
+        if (measure) return measure(menu);
         return {menuWidth, entryHeight * static_cast<double>(menu.items.size()) + 2 * menuPadding};
     }
+    std::function<Size(const platform::Menu&)> measure;
     double menuWidth = 200;
     double entryHeight = 22;
     double menuPadding = 5;

@@ -247,6 +247,15 @@ std::vector<Finding> placementFindings(const std::string& panelName, const Place
     for (const QRectF& bar : placement.bars) {
         const QRectF common = bar.intersected(frame);
         if (common.width() < 1 || common.height() < 1 || bar.contains(frame)) continue;
+        if (placement.anchor && placement.anchor->isEmpty() && bar.contains(placement.anchor->topLeft())) {
+            // A menu opened at a click on the bar covers the bar on one side of the click, as the
+            // system's menus do; one reaching across the click covers what was clicked.
+            const QPointF click = placement.anchor->topLeft();
+            const bool across = bar.width() >= bar.height()
+                                    ? common.top() < click.y() - 0.5 && common.bottom() > click.y() + 0.5
+                                    : common.left() < click.x() - 0.5 && common.right() > click.x() + 0.5;
+            if (!across) continue;
+        }
         findings.push_back({overBarKind, panelName, format("%.0f", common.width()) + " × " + format("%.0f pt", common.height())});
     }
     return findings;

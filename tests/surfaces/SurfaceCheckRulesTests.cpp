@@ -168,6 +168,8 @@ TEST(SurfaceCheckRules, PlacePopupsInsideTheirDisplayBesideTheirAnchorAndOffTheB
         {"a menu at its click", {400, 300, 200, 120}, QRectF(400, 300, 0, 0), {}},
         {"a menu away from its click", {420, 300, 200, 120}, QRectF(400, 300, 0, 0), {awayFromAnchorKind}},
         {"a field laid over the bar", {100, 760, 200, 32}, QRectF(100, 760, 200, 32), {}},
+        {"a menu opened above a click on the bar", {400, 656, 200, 120}, QRectF(400, 776, 0, 0), {}},
+        {"a menu across a click on the bar", {400, 680, 200, 120}, QRectF(400, 776, 0, 0), {overBarKind}},
         {"on the other display", {1200, 200, 300, 300}, std::nullopt, {}},
     };
     for (const Case& c : cases)

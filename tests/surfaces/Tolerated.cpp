@@ -73,6 +73,34 @@ const std::vector<Tolerated>& designed() {
         // The windowsXP bar's focused button has the hover look: its raised button brightened by
         // 0.06, under the bar's white title.
         {"keyboard-focus", "windowsXP", "contrast", "\"Down…\""},
+        // The first-run and What's New windows' secondary texts in light: the system's secondary
+        // label colour, black 50 %, on the window's grey, 3.8:1, or on a theme tile's white, 4:1.
+        {"onboarding-dock", "light", "contrast", "\"A familiar taskbar for your Mac.\""},
+        {"onboarding-dock", "light", "contrast", "\"Step 3 of 4\""},
+        {"onboarding-dock", "light", "contrast", "\"Tamsel does not remove the Dock. Choose how it should share the screen with the taskbar;\""},
+        {"onboarding-dock", "light", "contrast", "\"The Dock no longer appears at the screen edge; the taskbar takes its place, and minimized\""},
+        {"onboarding-dock", "light", "contrast", "\"The Dock stays out of the taskbar's way and appears at the left edge. Minimized windows then fly\""},
+        {"onboarding-dock", "light", "contrast", "\"The Dock still appears when the pointer touches the bottom edge, over the taskbar.\""},
+        {"onboarding-dock", "light", "contrast", "\"nothing changes until you press Next, and Settings ▸ General can put it back.\""},
+        {"onboarding-dock", "light", "contrast", "\"to the left.\""},
+        {"onboarding-dock", "light", "contrast", "\"windows go down towards it. Press ⌥⌘D to bring the Dock back at any time.\""},
+        {"onboarding-layout", "light", "contrast", "\"A familiar taskbar for your Mac.\""},
+        {"onboarding-layout", "light", "contrast", "\"Step 2 of 4\""},
+        {"onboarding-permission", "light", "contrast", "\"A familiar taskbar for your Mac.\""},
+        {"onboarding-permission", "light", "contrast", "\"If Tamsel is already in the list, switch it off and on again.\""},
+        {"onboarding-permission", "light", "contrast", "\"Once it is allowed, Tamsel opens again by itself.\""},
+        {"onboarding-permission", "light", "contrast", "\"Step 4 of 4\""},
+        {"onboarding-permission", "light", "contrast", "\"Tamsel reads window titles and positions only to draw the taskbar. Nothing is sent anywhere.\""},
+        {"onboarding-theme", "light", "contrast", "\"A familiar taskbar for your Mac.\""},
+        {"onboarding-theme", "light", "contrast", "\"Centered icons\""},
+        {"onboarding-theme", "light", "contrast", "\"No taskbar,\""},
+        {"onboarding-theme", "light", "contrast", "\"Start on the left\""},
+        {"onboarding-theme", "light", "contrast", "\"Step 1 of 4\""},
+        {"onboarding-theme", "light", "contrast", "\"You can change the theme and every detail later in Settings.\""},
+        {"onboarding-theme", "light", "contrast", "\"only\""},
+        {"onboarding-theme", "light", "contrast", "\"window features\""},
+        {"whats-new", "light", "contrast", "\"Version 0.1.8\""},
+        {"whats-new", "light", "contrast", "\"•\""},
         // The windows10 letter grid: a letter no application starts with is a button switched off,
         // drawn at 30 % opacity.
         {"start-menu-letters", nullptr, "contrast", "\"#\""},
@@ -172,41 +200,6 @@ const std::vector<Tolerated>& designed() {
 // ---------------------------------------------------------------------------------------------
 const std::vector<Tolerated>& knownFaults() {
     static const std::vector<Tolerated> entries = {
-        // onboarding-dock
-        {"onboarding-dock", "dark", "contrast", "\"Next\""},
-        {"onboarding-dock", "light", "contrast", "\"A familiar taskbar for your Mac.\""},
-        {"onboarding-dock", "light", "contrast", "\"Step 3 of 4\""},
-        {"onboarding-dock", "light", "contrast", "\"Tamsel does not remove the Dock. Choose how it should share the screen with the taskbar;\""},
-        {"onboarding-dock", "light", "contrast", "\"The Dock no longer appears at the screen edge; the taskbar takes its place, and minimized\""},
-        {"onboarding-dock", "light", "contrast", "\"The Dock stays out of the taskbar's way and appears at the left edge. Minimized windows then fly\""},
-        {"onboarding-dock", "light", "contrast", "\"The Dock still appears when the pointer touches the bottom edge, over the taskbar.\""},
-        {"onboarding-dock", "light", "contrast", "\"nothing changes until you press Next, and Settings ▸ General can put it back.\""},
-        {"onboarding-dock", "light", "contrast", "\"to the left.\""},
-        {"onboarding-dock", "light", "contrast", "\"windows go down towards it. Press ⌥⌘D to bring the Dock back at any time.\""},
-        // onboarding-layout
-        {"onboarding-layout", nullptr, "cut", "\"Bottom\""},
-        {"onboarding-layout", nullptr, "cut", "\"One button per window\""},
-        {"onboarding-layout", nullptr, "cut", "\"Per window, per app when full\""},
-        {"onboarding-layout", "dark", "contrast", "\"Next\""},
-        {"onboarding-layout", "light", "contrast", "\"A familiar taskbar for your Mac.\""},
-        {"onboarding-layout", "light", "contrast", "\"Step 2 of 4\""},
-        // onboarding-permission
-        {"onboarding-permission", "dark", "contrast", "\"Done\""},
-        {"onboarding-permission", "light", "contrast", "\"A familiar taskbar for your Mac.\""},
-        {"onboarding-permission", "light", "contrast", "\"If Tamsel is already in the list, switch it off and on again.\""},
-        {"onboarding-permission", "light", "contrast", "\"Once it is allowed, Tamsel opens again by itself.\""},
-        {"onboarding-permission", "light", "contrast", "\"Step 4 of 4\""},
-        {"onboarding-permission", "light", "contrast", "\"Tamsel reads window titles and positions only to draw the taskbar. Nothing is sent anywhere.\""},
-        // onboarding-theme
-        {"onboarding-theme", "dark", "contrast", "\"Next\""},
-        {"onboarding-theme", "light", "contrast", "\"A familiar taskbar for your Mac.\""},
-        {"onboarding-theme", "light", "contrast", "\"Centered icons\""},
-        {"onboarding-theme", "light", "contrast", "\"No taskbar,\""},
-        {"onboarding-theme", "light", "contrast", "\"Start on the left\""},
-        {"onboarding-theme", "light", "contrast", "\"Step 1 of 4\""},
-        {"onboarding-theme", "light", "contrast", "\"You can change the theme and every detail later in Settings.\""},
-        {"onboarding-theme", "light", "contrast", "\"only\""},
-        {"onboarding-theme", "light", "contrast", "\"window features\""},
         // settings-layouts
         {"settings-layouts", nullptr, "contrast", "\"Layouts\""},
         {"settings-layouts", "light", "contrast", "\"Right-click an empty part of the taskbar ▸ Apply layout to place the windows of that display, front\""},
@@ -261,14 +254,6 @@ const std::vector<Tolerated>& knownFaults() {
         {"settings-workspaces", "light", "contrast", "\"10 windows · Jan 6, 2025, 9:00 AM\""},
         {"settings-workspaces", "light", "contrast", "\"Restoring is best effort: windows are matched by app and title. Apps that are closed can be\""},
         {"settings-workspaces", "light", "contrast", "\"opened first; windows that cannot be found are listed afterwards.\""},
-        // start-button-menu
-        {"start-button-menu", nullptr, "over bar", "QMenu"},
-        // taskbar-menu
-        {"taskbar-menu", nullptr, "over bar", "QMenu"},
-        // whats-new
-        {"whats-new", "dark", "contrast", "\"OK\""},
-        {"whats-new", "light", "contrast", "\"Version 0.1.8\""},
-        {"whats-new", "light", "contrast", "\"•\""},
     };
     return entries;
 }

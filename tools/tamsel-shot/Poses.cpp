@@ -860,6 +860,8 @@ bool prepare(Program& program, const Shot& shot) {
     if (shot.pose == Pose::windowList || shot.pose == Pose::windowListLongTitle || shot.pose == Pose::thumbnails)
         settings.grouping = GroupingMode::groupByApp;
     settings.showTaskbar = shot.taskbarShown;
+    // The bar's menu shows a toggle that is on beside one that is off.
+    if (shot.pose == Pose::taskbarMenu) settings.locked = true;
     if (shot.pose == Pose::searchBox) settings.searchStyle = SearchStyle::box;
     if (shot.pose == Pose::searchField) settings.searchStyle = SearchStyle::icon;
     if (shot.pose == Pose::weather || shot.pose == Pose::settingsTaskbarEnd) {
@@ -1028,7 +1030,7 @@ std::unique_ptr<Staged> stage(const sim::Scenario& scenario, const Shot& shot) {
                   shot.pose == Pose::statusMenu)) {
         const auto& shown = mac.menus.shown.back();
         const platform::MenuItem* chosen = nullptr;
-        menu.reset(host::QtMenus::build(shown.menu, &chosen));
+        menu.reset(host::QtMenus::build(shown.menu, &chosen, nullptr, &mac.appearance));
         menu->ensurePolished();
         const QSize hint = menu->sizeHint();
         const Rect frame = host::QtMenus::placement({double(hint.width()), double(hint.height())}, shown.location,
@@ -1036,8 +1038,7 @@ std::unique_ptr<Staged> stage(const sim::Scenario& scenario, const Shot& shot) {
         menu->setGeometry(int(std::lround(frame.minX())), int(std::lround(frame.minY())), hint.width(), hint.height());
         panels.push_back(menu.get());
     }
-    // Off screen the alert was answered, not drawn: it is drawn where the Mac shows one, centred
-    // in the upper part of the main display.
+    // Off screen the alert was answered, not drawn: it is drawn where it opens on screen.
     host::QtAlerts::Box& alert = staged->shown_->alert;
     if (posed && (shot.pose == Pose::quitPrompt || shot.pose == Pose::workspaceSave ||
                   shot.pose == Pose::restoreResult || shot.pose == Pose::saveFailed)) {
@@ -1045,9 +1046,10 @@ std::unique_ptr<Staged> stage(const sim::Scenario& scenario, const Shot& shot) {
         alert.box->ensurePolished();
         alert.box->adjustSize();
         const QSize size = alert.box->size();
-        const Rect screen = mac.desktop.displays().front().frame;
-        alert.box->setGeometry(int(std::lround(screen.midX() - size.width() / 2.0)),
-                               int(std::lround(screen.minY() + screen.height() / 4)), size.width(), size.height());
+        const Rect frame = host::QtAlerts::placement({double(size.width()), double(size.height())},
+                                                     mac.screens.screens())
+                               .value_or(Rect(0, 0, size.width(), size.height()));
+        alert.box->setGeometry(int(frame.minX()), int(frame.minY()), size.width(), size.height());
         panels.push_back(alert.box.get());
     }
     staged->panels_ = panels;

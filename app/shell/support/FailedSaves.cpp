@@ -17,6 +17,7 @@ void FailedSaves::tell(const std::string& fileName, const std::string& cause) {
 void FailedSaves::show(const std::string& fileName, const std::string& cause) {
     platform_.application->activate(true);
     platform::Alert alert;
+    alert.style = platform::AlertStyle::warning;
     alert.messageText = trf("Tamsel could not save “%@”", {fileName});
     alert.informativeText =
         cause + "\n\n" +

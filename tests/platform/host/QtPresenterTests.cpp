@@ -3,13 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/host/QtAlerts.h"
@@ -51,6 +54,35 @@ TEST(QtMenus, BuildsTheModelAndRemembersTheChosenItem) {
     EXPECT_EQ(chosen, &menu.items[4].submenu[0]);
 }
 
+// A section header reads as a title in the text's own colour, not as a dimmed item.
+TEST(QtMenus, ASectionHeaderIsDrawnInTheTextColourNotDimmed) {
+    qtTestApp();
+    platform::Menu menu;
+    platform::MenuItem window;
+    window.title = "Wikipedia";
+    platform::MenuItem off;
+    off.title = "Wikipedia";
+    off.enabled = false;
+    menu.items = {platform::MenuItem::header("Windows"), window, off};
+    const platform::MenuItem* chosen = nullptr;
+    std::unique_ptr<QMenu> qmenu(host::QtMenus::build(menu, &chosen));
+    qmenu->ensurePolished();
+    qmenu->resize(qmenu->sizeHint());
+    const QImage image = qmenu->grab().toImage();
+    // The darkest ink in each row's frame.
+    auto darkest = [&](QAction* action) {
+        const QRect frame = qmenu->actionGeometry(action) & image.rect();
+        int least = 255;
+        for (int y = frame.top(); y <= frame.bottom(); ++y)
+            for (int x = frame.left(); x <= frame.right(); ++x) least = std::min(least, qGray(image.pixel(x, y)));
+        return least;
+    };
+    const auto actions = qmenu->actions();
+    EXPECT_FALSE(actions[0]->isEnabled()) << "a header is never chosen";
+    EXPECT_LE(darkest(actions[0]), darkest(actions[1]) + 10);
+    EXPECT_GT(darkest(actions[2]), darkest(actions[1]) + 60) << "a disabled item stays dimmed";
+}
+
 // An application's name with "&" in it is shown as it is, not taken as a keyboard mnemonic.
 TEST(QtPresenters, AnAmpersandInALabelIsShownNotTakenAsAMnemonic) {
     qtTestApp();
@@ -89,17 +121,19 @@ TEST(QtMenus, AMenuIsPlacedInsideThePlatformDisplayThatHoldsItsCorner) {
         const char* what;
         Point location;  // bottom-left origin
         Rect expected;   // top-left origin
+        Size size{200, 300};
     };
     const Case cases[] = {
         {"room below the corner", {100, 600}, {100, 382, 200, 300}},
-        {"over a bottom bar: moved up, not past the bottom", {100, 60}, {100, 682, 200, 300}},
+        {"over a bottom bar: opens above the point", {100, 60}, {100, 622, 200, 300}},
+        {"room on neither side: above, the roomier one, kept inside", {100, 300}, {100, 0, 200, 700}, {200, 700}},
         {"at the right edge: not onto the next display", {1450, 600}, {1312, 382, 200, 300}},
         {"on the second display, flipped with the primary's height", {1600, 1200}, {1600, -218, 200, 300}},
-        {"below the second display's bottom", {3000, -150}, {3000, 882, 200, 300}},
+        {"near the second display's bottom: above the point", {3000, -150}, {3000, 832, 200, 300}},
         {"off every display: the nearest one", {-50, 500}, {0, 482, 200, 300}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(host::QtMenus::placement({200, 300}, c.location, screens), c.expected) << c.what;
+        EXPECT_EQ(host::QtMenus::placement(c.size, c.location, screens), c.expected) << c.what;
     EXPECT_EQ(host::QtMenus::placement({200, 300}, {10, 20}, {}), Rect(10, -20, 200, 300));
 }
 
@@ -160,6 +194,51 @@ TEST(QtAlerts, BuildsButtonsInOrderWithTheCheckboxAndTextField) {
     const auto plain = host::QtAlerts::build(platform::Alert{});
     ASSERT_EQ(plain.buttons.size(), 1u);
     EXPECT_EQ(plain.buttons[0]->text(), "OK");
+}
+
+// A plain question shows no warning sign; a warning and an error do.
+TEST(QtAlerts, OnlyAWarningOrAnErrorCarriesItsSign) {
+    qtTestApp();
+    const struct {
+        std::optional<platform::AlertStyle> style;
+        QMessageBox::Icon icon;
+    } cases[] = {{std::nullopt, QMessageBox::NoIcon},
+                 {platform::AlertStyle::informational, QMessageBox::NoIcon},
+                 {platform::AlertStyle::warning, QMessageBox::Warning},
+                 {platform::AlertStyle::critical, QMessageBox::Critical}};
+    for (const auto& c : cases) {
+        platform::Alert alert;
+        if (c.style) alert.style = *c.style;
+        EXPECT_EQ(host::QtAlerts::build(alert).box->icon(), c.icon) << static_cast<int>(c.icon);
+    }
+}
+
+// An alert opens on the simulated Mac's main display, wherever this machine's screen is.
+TEST(QtAlerts, AnAlertOpensCentredInTheUpperPartOfTheMainDisplay) {
+    platform::Screen primary;
+    primary.frame = Rect(0, 0, 1512, 982);
+    platform::Screen side;
+    side.frame = Rect(-2560, -200, 2560, 1440);
+    EXPECT_EQ(host::QtAlerts::placement({400, 150}, {primary, side}), Rect(556, 246, 400, 150));
+    EXPECT_EQ(host::QtAlerts::placement({400, 150}, {}), std::nullopt);
+
+    qtTestApp();
+    sim::SimMac mac;
+    host::QtAlerts alerts(mac.loop, &mac.screens);
+    QPoint shownAt;
+    QTimer::singleShot(50, [&shownAt] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shownAt = box->pos();
+            box->buttons().front()->click();
+        }
+    });
+    platform::Alert alert;
+    alert.messageText = "Placed 2 of 3 windows";
+    alerts.runModal(alert);
+    const Rect main = mac.screens.screens().front().frame;
+    EXPECT_EQ(shownAt.y(), static_cast<int>(std::round(main.height() / 4)));
+    EXPECT_GT(shownAt.x(), main.minX());
+    EXPECT_LT(shownAt.x(), main.midX());
 }
 
 // What is typed goes into the field at once, and its text is the answer.
