@@ -44,12 +44,16 @@ const std::vector<Tolerated>& designed() {
         {"edge-bottom", "windowsXP", "contrast", "\"Recents\""},
         {"edge-bottom", "windowsXP", "contrast", "\"Wikipedia\""},
         {"edge-bottom", "windowsXP", "contrast", "\"tester — -zsh…\""},
+        // The same title where the elision leaves the space before the ellipsis.
+        {"edge-bottom", "windowsXP", "contrast", "\"tester — -zsh …\""},
         {"edge-top", "windowsXP", "contrast", "\"Downloads\""},
         {"edge-top", "windowsXP", "contrast", "\"Groceries\""},
         {"edge-top", "windowsXP", "contrast", "\"Messages\""},
         {"edge-top", "windowsXP", "contrast", "\"Recents\""},
         {"edge-top", "windowsXP", "contrast", "\"Wikipedia\""},
         {"edge-top", "windowsXP", "contrast", "\"tester — -zsh…\""},
+        // The same title where the elision leaves the space before the ellipsis.
+        {"edge-top", "windowsXP", "contrast", "\"tester — -zsh …\""},
         {"keyboard-focus", "windowsXP", "contrast", "\"Groce…\""},
         {"keyboard-focus", "windowsXP", "contrast", "\"Inbox…\""},
         {"keyboard-focus", "windowsXP", "contrast", "\"Mess…\""},
@@ -200,60 +204,6 @@ const std::vector<Tolerated>& designed() {
 // ---------------------------------------------------------------------------------------------
 const std::vector<Tolerated>& knownFaults() {
     static const std::vector<Tolerated> entries = {
-        // settings-layouts
-        {"settings-layouts", nullptr, "contrast", "\"Layouts\""},
-        {"settings-layouts", "light", "contrast", "\"Right-click an empty part of the taskbar ▸ Apply layout to place the windows of that display, front\""},
-        {"settings-layouts", "light", "contrast", "\"window first. Right-click a button ▸ Snap window for one window.\""},
-        // settings-layouts-editor
-        {"settings-layouts-editor", nullptr, "contrast", "\"Layouts\""},
-        {"settings-layouts-editor", "dark", "contrast", "\"Save\""},
-        {"settings-layouts-editor", "light", "contrast", "\"Right-click an empty part of the taskbar ▸ Apply layout to place the windows of that display, front\""},
-        {"settings-layouts-editor", "light", "contrast", "\"window first. Right-click a button ▸ Snap window for one window.\""},
-        // settings-profiles
-        {"settings-profiles", nullptr, "contrast", "\"Profiles\""},
-        {"settings-profiles", "light", "contrast", "\"A profile keeps the taskbar's theme, position, size, buttons and displays, and can also set the\""},
-        {"settings-profiles", "light", "contrast", "\"Automatic: Projector connected, 09:00–18:00\""},
-        {"settings-profiles", "light", "contrast", "\"Flat · Top · Large · every display\""},
-        {"settings-profiles", "light", "contrast", "\"Modern · Bottom · Small · auto-hide\""},
-        {"settings-profiles", "light", "contrast", "\"Switched by hand\""},
-        {"settings-profiles", "light", "contrast", "\"conditions change.\""},
-        {"settings-profiles", "light", "contrast", "\"hold; the first matching profile in the list wins. Settings you change by hand stay until the\""},
-        {"settings-profiles", "light", "contrast", "\"pinned apps and restore a workspace. Automatic profiles switch when their conditions start to\""},
-        {"settings-profiles", "windows10 light", "contrast", "\"Flat · Bottom · Medium\""},
-        {"settings-profiles", "windows11 light", "contrast", "\"Modern · Bottom · Large\""},
-        {"settings-profiles", "windows7 light", "contrast", "\"Glass · Bottom · Large\""},
-        {"settings-profiles", "windowsXP light", "contrast", "\"Classic · Bottom · Large\""},
-        // settings-profiles-editor
-        {"settings-profiles-editor", nullptr, "contrast", "\"Profiles\""},
-        {"settings-profiles-editor", "dark", "contrast", "\"Save\""},
-        {"settings-profiles-editor", "light", "contrast", "\"Flat · Top · Large · every display\""},
-        // settings-rules
-        {"settings-rules", nullptr, "contrast", "\"Window rules\""},
-        {"settings-rules", "light", "contrast", "\"50% × 75% at 25%, 10% · Projector · new\""},
-        {"settings-rules", "light", "contrast", "\"A rule moves each new window of the app once, so you can still move it afterwards. Some apps\""},
-        {"settings-rules", "light", "contrast", "\"Left half · display the window opens on · new\""},
-        {"settings-rules", "light", "contrast", "\"No open Mail windows were moved.\""},
-        {"settings-rules", "light", "contrast", "\"Right third · main display · title contains\""},
-        {"settings-rules", "light", "contrast", "\"do not allow their windows to be resized. Right-click a taskbar button ▸ Open windows here every\""},
-        {"settings-rules", "light", "contrast", "\"time to make a rule from where a window is now.\""},
-        {"settings-rules", "light", "contrast", "\"windows\""},
-        {"settings-rules", "light", "contrast", "\"“Inbox” · new windows, display changes\""},
-        // settings-rules-editor
-        {"settings-rules-editor", nullptr, "contrast", "\"Only windows whose title contains (optional)\""},
-        {"settings-rules-editor", nullptr, "contrast", "\"Window rules\""},
-        {"settings-rules-editor", "dark", "contrast", "\"Save\""},
-        {"settings-rules-editor", "light", "contrast", "\"50% × 75% at 25%, 10% · Projector · new\""},
-        {"settings-rules-editor", "light", "contrast", "\"A rule moves each new window of the app once, so you can still move it afterwards. Some apps\""},
-        {"settings-rules-editor", "light", "contrast", "\"No open Mail windows were moved.\""},
-        {"settings-rules-editor", "light", "contrast", "\"do not allow their windows to be resized. Right-click a taskbar button ▸ Open windows here every\""},
-        {"settings-rules-editor", "light", "contrast", "\"time to make a rule from where a window is now.\""},
-        {"settings-rules-editor", "light", "contrast", "\"windows\""},
-        // settings-workspaces
-        {"settings-workspaces", nullptr, "contrast", "\"Workspaces\""},
-        {"settings-workspaces", "light", "contrast", "\"10 windows · Jan 6, 2025, 11:00 AM\""},
-        {"settings-workspaces", "light", "contrast", "\"10 windows · Jan 6, 2025, 9:00 AM\""},
-        {"settings-workspaces", "light", "contrast", "\"Restoring is best effort: windows are matched by app and title. Apps that are closed can be\""},
-        {"settings-workspaces", "light", "contrast", "\"opened first; windows that cannot be found are listed afterwards.\""},
     };
     return entries;
 }
