@@ -45,14 +45,9 @@ void paintWindow(QWidget* window, const platform::Platform& platform) {
     window->setProperty(titledWindowProperty, true);
 }
 
-void makeDefault(QPushButton& button, const platform::Platform& platform) {
+void makeDefault(QPushButton& button) {
     button.setDefault(true);
     button.setAutoDefault(true);
-    QPalette palette = button.palette();
-    palette.setColor(QPalette::ButtonText, platform.appearance->colorScheme() == platform::ColorScheme::dark
-                                               ? QColor(Qt::white)
-                                               : QColor(Qt::black));
-    button.setPalette(palette);
 }
 
 void centre(QWidget* window, QSize size, const platform::Platform& platform) {

@@ -26,10 +26,8 @@ QLabel* label(const std::string& text, double size, SettingsColor color, const p
               QWidget* parent, FontSpec::Weight weight = FontSpec::Weight::regular, bool wraps = false);
 // Window background and label colours for the whole window; marks it as a titled window.
 void paintWindow(QWidget* window, const platform::Platform& platform);
-// Makes the button the window's default one (it answers Return). Its title is drawn in full
-// black or white: the style tints a default button's face towards the selection colour, which
-// the label colour's dimmer white does not stand out enough from.
-void makeDefault(QPushButton& button, const platform::Platform& platform);
+// Makes the button the window's default one (it answers Return).
+void makeDefault(QPushButton& button);
 // Places a window of `size` centred on the main display's visible frame (Qt's top-left space).
 void centre(QWidget* window, QSize size, const platform::Platform& platform);
 

@@ -203,7 +203,7 @@ private:
         if (view_->showsBack()) row->addWidget(button(tamsel::tr("Back"), [this] { view_->back(); }, body_));
         row->addStretch(1);
         auto* next = button(view_->nextTitle(), [this] { view_->next(); }, body_);
-        makeDefault(*next, platform_);
+        makeDefault(*next);
         row->addWidget(next);
         return row;
     }

@@ -73,7 +73,7 @@ void WhatsNewWindow::show(const std::string& title, WhatsNewView view) {
     auto* buttons = new QHBoxLayout;
     notes_ = new QPushButton(QString::fromStdString(tamsel::tr("See All Update Notes")), this);
     ok_ = new QPushButton(QString::fromStdString(tamsel::tr("OK")), this);
-    makeDefault(*ok_, platform_);
+    makeDefault(*ok_);
     buttons->addWidget(notes_);
     buttons->addStretch(1);
     buttons->addWidget(ok_);
