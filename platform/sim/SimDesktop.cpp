@@ -147,7 +147,18 @@ const SimWindow* SimDesktop::findWindow(uint64_t serial) const {
 // --- Notifications ---
 
 void SimDesktop::postWorkspace(const char* name, int32_t pid) {
-    changed();
+    const bool activation = name == std::string_view(Name::didActivateApplication) ||
+                            name == std::string_view(Name::didDeactivateApplication);
+    if (!activation) {
+        changed();
+    } else {
+        // The application's name in each menu bar, and the look of its main window.
+        std::vector<std::optional<Rect>> areas;
+        for (const SimDisplay& d : displays_)
+            areas.emplace_back(Rect(d.frame.minX(), d.frame.minY(), d.frame.width(), d.menuBarHeight));
+        if (const SimApp* app = findApp(pid); app && app->mainWindow) areas.push_back(windowReach(app->mainWindow));
+        changedWithin(areas);
+    }
     workspaceCenter_.post({name, "", {{platform::WorkspaceKey::application, static_cast<int64_t>(pid)}}});
 }
 
@@ -156,12 +167,15 @@ void SimDesktop::postScreenChanges(int count) {
     for (int i = 0; i < count; ++i) defaultCenter_.post({Name::screenParametersChanged, "", {}});
 }
 
-void SimDesktop::emit(int32_t pid, uint64_t windowSerial, const char* notification) {
+void SimDesktop::emit(int32_t pid, uint64_t windowSerial, const char* notification, uint64_t alsoChanged) {
     // These leave the window where it stands in the stack and on or off screen.
     static constexpr std::string_view inPlace[] = {"AXWindowMoved", "AXWindowResized", "AXTitleChanged",
                                                    "AXMainWindowChanged", "AXFocusedWindowChanged"};
     if (windowSerial && std::find(std::begin(inPlace), std::end(inPlace), notification) != std::end(inPlace))
-        changedWindow(windowSerial);
+        changedWindow(windowSerial,
+                      std::string_view(notification) != "AXWindowMoved" &&
+                          std::string_view(notification) != "AXWindowResized",
+                      alsoChanged);
     else
         changed();
     if (!axSink_) return;
@@ -178,9 +192,12 @@ uint64_t SimDesktop::elementHash(const SimWindow& window) {
     return (window.serial * 2654435761u) & 0xFFFFFFFFu;
 }
 
-void SimDesktop::changed() {
+void SimDesktop::changed() { changedWithin({std::nullopt}); }
+
+void SimDesktop::changedWithin(const std::vector<std::optional<Rect>>& areas) {
     ++revision_;
     forgetWindowChanges();
+    for (const auto& area : areas) noteArea(area);
     for (auto& kept : keptLists_) {
         kept.whole = true;
         kept.changedWindows.clear();
@@ -188,9 +205,13 @@ void SimDesktop::changed() {
     for (const auto& [token, listener] : changeListeners_) listener();
 }
 
-void SimDesktop::changedWindow(uint64_t serial) {
+void SimDesktop::changedWindow(uint64_t serial, bool inPlace, uint64_t alsoChanged) {
     ++revision_;
     noteWindowChange(serial);
+    if (alsoChanged) noteWindowChange(alsoChanged);
+    if (!inPlace) forgetAreas();
+    for (const uint64_t changed : {serial, alsoChanged})
+        if (inPlace && changed) noteArea(windowReach(changed));
     for (auto& kept : keptLists_) {
         if (kept.whole) continue;
         if (kept.changedWindows.size() == mostChangedWindows) {
@@ -211,6 +232,30 @@ void SimDesktop::noteWindowChange(uint64_t serial) {
 void SimDesktop::forgetWindowChanges() {
     windowChanges_.clear();
     windowChangesSince_ = revision_;
+}
+
+std::optional<Rect> SimDesktop::windowReach(uint64_t serial) const {
+    const SimWindow* w = findWindow(serial);
+    if (!w) return std::nullopt;
+    return w->frame.insetBy(-windowDrawReach, -windowDrawReach);
+}
+
+void SimDesktop::noteArea(const std::optional<Rect>& area) {
+    if (!area || changedAreas_.size() == mostAreas) forgetAreas();
+    else changedAreas_.emplace_back(revision_, *area);
+}
+
+void SimDesktop::forgetAreas() {
+    changedAreas_.clear();
+    areasSince_ = revision_;
+}
+
+bool SimDesktop::areasChangedSinceLocked(uint64_t revision, std::vector<Rect>& areas) const {
+    if (revision < areasSince_ || revision > revision_) return false;
+    const auto since = std::partition_point(changedAreas_.begin(), changedAreas_.end(),
+                                            [&](const auto& change) { return change.first <= revision; });
+    for (auto it = since; it != changedAreas_.end(); ++it) areas.push_back(it->second);
+    return true;
 }
 
 bool SimDesktop::windowsChangedSinceLocked(uint64_t revision, std::vector<uint64_t>& serials) const {
@@ -544,10 +589,9 @@ void SimDesktop::setMain(SimApp& app, uint64_t serial) {
     const uint64_t old = app.mainWindow;
     app.mainWindow = serial;
     if (serial) {
-        emit(app.pid, serial, "AXMainWindowChanged");
-        emit(app.pid, serial, "AXFocusedWindowChanged");
         // The window that was main changed too: it is no longer the active one.
-        if (old) noteWindowChange(old);
+        emit(app.pid, serial, "AXMainWindowChanged");
+        emit(app.pid, serial, "AXFocusedWindowChanged", old);
     }
 }
 
@@ -566,7 +610,8 @@ void SimDesktop::chooseNewMain(SimApp& app) {
 void SimDesktop::moveToFront(uint64_t serial) {
     const auto it = std::find_if(stack_.begin(), stack_.end(), [&](const auto& i) { return i.window == serial; });
     if (it == stack_.end()) return;
-    changed();
+    // Coming forward, a window shows more of itself and nothing else.
+    changedWithin({windowReach(serial)});
     std::rotate(stack_.begin(), it, it + 1);
     const StackItem& front = stack_.front();
     auto& mine = stackByApp_[front.pid];

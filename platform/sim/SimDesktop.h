@@ -462,6 +462,14 @@ public:
     // anything else changed since, or more windows than are kept track of. Only while the
     // caller holds `lock()`.
     bool windowsChangedSinceLocked(uint64_t revision, std::vector<uint64_t>& serials) const;
+    // How far beyond its frame a window may draw anything (its edge and shadow), in points.
+    static constexpr double windowDrawReach = 12;
+    // Where the screens may show something different since `revision`, global and top-left
+    // origin, appended to `areas`; false when a change since may show anywhere, or more changed
+    // than is kept track of. Raising a window, which window is main, a title and which
+    // application is in front are told with their areas; anything else shows anywhere. Only
+    // while the caller holds `lock()`.
+    bool areasChangedSinceLocked(uint64_t revision, std::vector<Rect>& areas) const;
 
     // --- Used by the simulated interfaces ---
     using Lock = std::unique_lock<std::recursive_mutex>;
@@ -533,11 +541,20 @@ private:
     int32_t nextPID();
     void postWorkspace(const char* name, int32_t pid);
     void postScreenChanges(int count);
-    void emit(int32_t pid, uint64_t windowSerial, const char* notification);
+    // `alsoChanged`: another window whose look changed with it.
+    void emit(int32_t pid, uint64_t windowSerial, const char* notification, uint64_t alsoChanged = 0);
     void changed();
+    // A change the screens show only within `areas`; anywhere when one of them is none.
+    void changedWithin(const std::vector<std::optional<Rect>>& areas);
     // A change of one window's title, frame or main state: the window lists keep their entries
-    // in their order and only that window's may change.
-    void changedWindow(uint64_t serial);
+    // in their order and only that window's may change. `inPlace`: the window stayed where it
+    // was, so what changed shows only within its reach.
+    void changedWindow(uint64_t serial, bool inPlace, uint64_t alsoChanged);
+    // Everything a window may draw, as far as `windowDrawReach`; none when it is not open.
+    std::optional<Rect> windowReach(uint64_t serial) const;
+    void noteArea(const std::optional<Rect>& area);
+    // A change may show anywhere: no area is known since now.
+    void forgetAreas();
     // Notes a window whose look changed alone, at the current revision.
     void noteWindowChange(uint64_t serial);
     // What changed reaches beyond the windows noted: no window changed alone since before now.
@@ -660,6 +677,10 @@ private:
     std::vector<std::pair<uint64_t, uint64_t>> windowChanges_;
     uint64_t windowChangesSince_ = 0;
     static constexpr size_t mostWindowChanges = 64;
+    // The areas changes since the revision `areasSince_` showed in, each with its revision.
+    std::vector<std::pair<uint64_t, Rect>> changedAreas_;
+    uint64_t areasSince_ = 0;
+    static constexpr size_t mostAreas = 64;
     // The list handed out last for a set of options, and the one before, whose storage the next
     // list takes over once no reader holds it: a long list is not allocated anew per change.
     // While only some windows changed since it was built (`changedWindows`), the next list is

@@ -73,6 +73,9 @@ void addWindowChange(SceneChanges& changes, const SceneWindow& was, const SceneW
 
 }  // namespace
 
+// The desktop tells where a window's change shows as far as it may draw.
+static_assert(1 + std::max(ScreenScene::activeShadowDrop, ScreenScene::inactiveShadowDrop) <= SimDesktop::windowDrawReach);
+
 Rect drawnArea(const Rect& frame) {
     return Rect(frame.minX() - 1, frame.minY() - 1, frame.width() + 2,
                 frame.height() + 2 + std::max(ScreenScene::activeShadowDrop, ScreenScene::inactiveShadowDrop));

@@ -38,7 +38,7 @@ QRegion alignedTo(const QRegion& region, int step) {
 
 }  // namespace
 
-struct SimMaterials::Core {
+struct SimMaterials::Core : std::enable_shared_from_this<Core> {
     Core(SimDesktop& desktop, platform::RunLoop& loop) : desktop(desktop), loop(loop) {}
 
     // A display as the materials see it: its scene and its small picture.
@@ -64,7 +64,16 @@ struct SimMaterials::Core {
     std::map<uint64_t, Watching> watches;
     uint64_t lastWatch = 0;
     std::optional<uint64_t> revision;  // the desktop's when the scenes were read
+    // The desktop's revision up to which what changed since `revision` was found to lie out of
+    // every current watch's reach.
+    uint64_t quietUntil = 0;
     std::atomic<bool> queued{false};
+    // Under the desktop's lock, for its change listener on any thread: the reach of each
+    // current watch by its token, and the desktop's revision up to which the listener looked at
+    // where changes showed.
+    std::map<uint64_t, QRect> listenedReaches;
+    uint64_t listenedUntil = 0;
+    std::vector<Rect> listenedAreas;
     SimDesktop::ChangeToken listener = 0;
     int reads = 0;
     TitleCache titles;
@@ -72,6 +81,60 @@ struct SimMaterials::Core {
     bool anyCurrent() const {
         for (const auto& [token, w] : watches)
             if (w.current) return true;
+        return false;
+    }
+
+    // Reads the desktop `delay` from now, unless a read is due already.
+    void queueRead() {
+        if (queued.exchange(true)) return;
+        loop.postAfter(delay, [weak = weak_from_this()] {
+            const auto c = weak.lock();
+            if (!c) return;
+            c->queued.store(false);
+            if (c->anyCurrent() && c->mayReach(nullptr)) c->catchUp();
+        });
+    }
+
+    // Whether the changes since the listener looked last may show within a current watch's
+    // reach; only under the desktop's lock.
+    bool listenedChangeMayReach() {
+        const uint64_t since = listenedUntil;
+        listenedUntil = desktop.revisionLocked();
+        if (listenedReaches.empty()) return false;
+        listenedAreas.clear();
+        if (!desktop.areasChangedSinceLocked(since, listenedAreas)) return true;
+        for (const Rect& area : listenedAreas) {
+            const QRect pixels = pixelsOf(area);
+            for (const auto& [token, reach] : listenedReaches)
+                if (pixels.intersects(reach)) return true;
+        }
+        return false;
+    }
+
+    // The watch is no longer current, or gone.
+    void stopListening(uint64_t token) {
+        const auto lock = desktop.lock();
+        listenedReaches.erase(token);
+    }
+
+    // Whether what changed since the scenes were read may show within `reach`, or with none
+    // within any current watch's: true when the desktop cannot tell where it shows. Changes
+    // found to lie out of every current watch's reach are not looked at again.
+    bool mayReach(const QRect* reach) {
+        const auto lock = desktop.lock();
+        const uint64_t now = desktop.revisionLocked();
+        if (!revision) return true;
+        if (*revision == now) return false;
+        std::vector<Rect> areas;
+        if (!desktop.areasChangedSinceLocked(std::max(*revision, quietUntil), areas)) return true;
+        for (const Rect& area : areas) {
+            const QRect pixels = pixelsOf(area);
+            if (reach && pixels.intersects(*reach)) return true;
+            if (!reach)
+                for (const auto& [token, w] : watches)
+                    if (w.current && pixels.intersects(w.reach)) return true;
+        }
+        if (!reach) quietUntil = now;
         return false;
     }
 
@@ -125,6 +188,7 @@ struct SimMaterials::Core {
         for (auto& [token, w] : watches) {
             if (!w.current || !changed.intersects(w.reach)) continue;
             w.current = false;
+            stopListening(token);
             if (token != quiet) tell.push_back(w.changed);
         }
         for (const auto& changedBehind : tell) changedBehind();
@@ -203,7 +267,10 @@ class SimMaterials::ScreenWatch final : public platform::Materials::Watch {
 public:
     ScreenWatch(std::weak_ptr<Core> core, uint64_t token) : core_(std::move(core)), token_(token) {}
     ~ScreenWatch() override {
-        if (const auto core = core_.lock()) core->watches.erase(token_);
+        if (const auto core = core_.lock()) {
+            core->watches.erase(token_);
+            core->stopListening(token_);
+        }
     }
 
     bool isCurrent() override {
@@ -211,6 +278,7 @@ public:
         if (!core) return true;
         const auto it = core->watches.find(token_);
         if (it == core->watches.end() || !it->second.current) return false;
+        if (!core->mayReach(&it->second.reach)) return true;
         core->catchUp(token_);
         const auto after = core->watches.find(token_);
         return after != core->watches.end() && after->second.current;
@@ -223,15 +291,10 @@ private:
 
 SimMaterials::SimMaterials(SimDesktop& desktop, platform::RunLoop& loop)
     : core_(std::make_shared<Core>(desktop, loop)) {
-    // Called on any thread, under the desktop's lock: only notes that a read is due.
-    core_->listener = desktop.addChangeListener([core = core_.get(), weak = std::weak_ptr<Core>(core_)] {
-        if (core->queued.exchange(true)) return;
-        core->loop.postAfter(delay, [weak] {
-            const auto c = weak.lock();
-            if (!c) return;
-            c->queued.store(false);
-            if (c->anyCurrent()) c->catchUp();
-        });
+    // Called on any thread, under the desktop's lock: only notes that a read is due, when the
+    // change may show behind a surface watched.
+    core_->listener = desktop.addChangeListener([core = core_.get()] {
+        if (!core->queued.load() && core->listenedChangeMayReach()) core->queueRead();
     });
 }
 
@@ -253,7 +316,14 @@ std::unique_ptr<platform::Materials::Watch> SimMaterials::watch(const Rect& fram
     core_->catchUp();
     const uint64_t token = ++core_->lastWatch;
     const int reach = static_cast<int>(std::ceil(platform::materialBlurReach));
-    core_->watches[token] = {pixelsOf(frame).adjusted(-reach, -reach, reach, reach), std::move(changed), true};
+    const QRect reaches = pixelsOf(frame).adjusted(-reach, -reach, reach, reach);
+    core_->watches[token] = {reaches, std::move(changed), true};
+    {
+        // A change since the read above went by the listener before it knew this watch.
+        const auto lock = core_->desktop.lock();
+        core_->listenedReaches[token] = reaches;
+        if (core_->desktop.revisionLocked() != core_->revision) core_->queueRead();
+    }
     return std::make_unique<ScreenWatch>(core_, token);
 }
 

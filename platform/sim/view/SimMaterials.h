@@ -14,8 +14,8 @@ namespace tamsel::sim {
 // kept as a picture a quarter of its size, painted again only where its scene changed and a
 // backdrop reads it; a backdrop blurs its piece of that small copy. The desktop is read again
 // `delay` after it says something changed (changes meanwhile are read together), and only while
-// some watch is still current; a watch asked whether it is current, and every backdrop, read it
-// at once.
+// some watch is still current and the change may show within its reach; a watch asked whether
+// it is current, and every backdrop, read it at once.
 class SimMaterials final : public platform::Materials {
 public:
     static constexpr double delay = 0.1;

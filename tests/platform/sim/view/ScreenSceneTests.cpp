@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <thread>
 
@@ -459,6 +461,55 @@ TEST(ScreenSceneChanges, OnlyWhatChangedIsDrawnAgain) {
         ScreenScene after = before;
         c.change(after);
         EXPECT_EQ(changedArea(before, after), c.area) << c.what;
+    }
+}
+
+// Where the desktop says a change shows holds every pixel each display draws differently; a
+// change it cannot place is told as showing anywhere.
+TEST_F(ScreenFixture, TheDesktopTellsWhereItsChangesShow) {
+    qtTestApp();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool placed;
+    } cases[] = {
+        {"a window behind raised", [&] { mac.desktop.raise(b1); }, true},
+        {"another application in front", [&] { mac.desktop.activate(20); }, true},
+        {"another main window in front", [&] { mac.desktop.setMainWindow(b2); }, true},
+        {"back, all its windows", [&] { mac.desktop.activate(10, true); }, true},
+        {"a title", [&] { mac.desktop.setTitle(a1, "A1 — edited"); }, true},
+        {"a move", [&] { mac.desktop.moveWindow(a1, Point{400, 420}); }, false},
+        {"a hidden application shown", [&] { mac.desktop.unhide(30); }, false},
+    };
+    for (const auto& c : cases) {
+        const ScreenScene main = *sceneOf(mac.desktop, 1), side = *sceneOf(mac.desktop, 2);
+        const uint64_t revision = [&] {
+            const auto lock = mac.desktop.lock();
+            return mac.desktop.revisionLocked();
+        }();
+        c.change();
+        std::vector<Rect> areas;
+        {
+            const auto lock = mac.desktop.lock();
+            ASSERT_EQ(mac.desktop.areasChangedSinceLocked(revision, areas), c.placed) << c.what;
+        }
+        if (!c.placed) continue;
+        QRegion told;
+        for (const Rect& a : areas)
+            told += QRect(QPoint(int(std::floor(a.minX())), int(std::floor(a.minY()))),
+                          QPoint(int(std::ceil(a.maxX())) - 1, int(std::ceil(a.maxY())) - 1));
+        int changed = 0, untold = 0;
+        for (const ScreenScene* before : {&main, &side}) {
+            const QImage was = renderScene(*before), is = renderScene(*sceneOf(mac.desktop, before->display));
+            for (int y = 0; y < was.height(); ++y)
+                for (int x = 0; x < was.width(); ++x) {
+                    if (was.pixel(x, y) == is.pixel(x, y)) continue;
+                    ++changed;
+                    untold += !told.contains(QPoint(x + int(before->frame.minX()), y + int(before->frame.minY())));
+                }
+        }
+        EXPECT_GT(changed, 0) << c.what;
+        EXPECT_EQ(untold, 0) << c.what;
     }
 }
 

@@ -135,5 +135,33 @@ TEST_F(MaterialsFixture, NothingIsReadWhileNothingChangesOrNoWatchIsCurrent) {
     EXPECT_EQ(materials.reads(), reads + 2);
 }
 
+// Changes the desktop places out of every current watch's reach, as a focus change far from
+// the bar, are not read; one within a watch's reach is.
+TEST_F(MaterialsFixture, ChangesOutOfEveryWatchsReachAreNotRead) {
+    SimMaterials materials(mac.desktop, mac.loop);
+    const Rect bar(0, 752, 1000, 48), underMenuBar(40, 30, 300, 200);
+    ASSERT_TRUE(materials.backdrop(bar, Material::hudWindow));
+    int toldBar = 0, toldPanel = 0;
+    const auto barWatch = materials.watch(bar, [&] { ++toldBar; });
+    const int reads = materials.reads();
+
+    mac.desktop.raise(b1);
+    mac.desktop.activate(20);
+    mac.desktop.setTitle(a1, "A1 — edited");
+    mac.loop.advance(1);
+    EXPECT_EQ(materials.reads(), reads);
+    EXPECT_TRUE(barWatch->isCurrent());
+    EXPECT_EQ(materials.reads(), reads) << "asked, it looks only at where the changes showed";
+
+    ASSERT_TRUE(materials.backdrop(underMenuBar, Material::popover));
+    EXPECT_EQ(materials.reads(), reads + 1) << "a backdrop reads what changed";
+    const auto panelWatch = materials.watch(underMenuBar, [&] { ++toldPanel; });
+    mac.desktop.activate(10);  // the menu bar's title changes just above the panel, A1 under it
+    mac.loop.advance(1);
+    EXPECT_EQ(materials.reads(), reads + 2);
+    EXPECT_EQ(std::tie(toldBar, toldPanel), std::make_tuple(0, 1));
+    EXPECT_TRUE(barWatch->isCurrent());
+}
+
 }  // namespace
 }  // namespace tamsel::sim
