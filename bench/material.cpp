@@ -65,8 +65,8 @@ void BM_MaterialFirstBackdrop(benchmark::State& state) {
 BENCHMARK(BM_MaterialFirstBackdrop)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Focus changes between two windows far above the bar, with the bar's backdrop watched (1) or
-// no materials at all (0): what the materials add to a change no surface lies over, the
-// delayed read of the display included.
+// no materials at all (0): what the materials add to a change no surface lies over, as they
+// look at where it shows and leave the display unread.
 void BM_MaterialFocusAway(benchmark::State& state) {
     auto mac = builtinMac();
     std::unique_ptr<SimMaterials> materials;
