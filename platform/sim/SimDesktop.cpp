@@ -40,6 +40,19 @@ Size clamped(Size size, const SimWindow& window) {
     }
     return size;
 }
+
+// What was noted since `revision` in `noted` (in the order of their revisions), appended to
+// `out`; false when `revision` is before `since`, where nothing noted before is known, or
+// after `now`.
+template <class T>
+bool notedSince(const std::vector<std::pair<uint64_t, T>>& noted, uint64_t since, uint64_t now, uint64_t revision,
+                std::vector<T>& out) {
+    if (revision < since || revision > now) return false;
+    const auto after = std::partition_point(noted.begin(), noted.end(),
+                                            [&](const auto& change) { return change.first <= revision; });
+    for (auto it = after; it != noted.end(); ++it) out.push_back(it->second);
+    return true;
+}
 }  // namespace
 
 SimDesktop::SimDesktop(platform::Clock& clock, platform::RunLoop& mainLoop, platform::NotificationCenter& defaultCenter,
@@ -251,20 +264,11 @@ void SimDesktop::forgetAreas() {
 }
 
 bool SimDesktop::areasChangedSinceLocked(uint64_t revision, std::vector<Rect>& areas) const {
-    if (revision < areasSince_ || revision > revision_) return false;
-    const auto since = std::partition_point(changedAreas_.begin(), changedAreas_.end(),
-                                            [&](const auto& change) { return change.first <= revision; });
-    for (auto it = since; it != changedAreas_.end(); ++it) areas.push_back(it->second);
-    return true;
+    return notedSince(changedAreas_, areasSince_, revision_, revision, areas);
 }
 
 bool SimDesktop::windowsChangedSinceLocked(uint64_t revision, std::vector<uint64_t>& serials) const {
-    if (revision < windowChangesSince_ || revision > revision_) return false;
-    // Noted in the order of their revisions.
-    const auto since = std::partition_point(windowChanges_.begin(), windowChanges_.end(),
-                                            [&](const auto& change) { return change.first <= revision; });
-    for (auto it = since; it != windowChanges_.end(); ++it) serials.push_back(it->second);
-    return true;
+    return notedSince(windowChanges_, windowChangesSince_, revision_, revision, serials);
 }
 
 SimDesktop::ChangeToken SimDesktop::addChangeListener(std::function<void()> listener) {
