@@ -187,7 +187,17 @@ void SimScreenCapture::captureWindow(platform::WindowID window, const platform::
             if (it != all.end()) found = **it;
         }
         if (item != items.end()) {
-            painted = statusItemPicture(item->glyph, item->colourful, configuration.width, configuration.height);
+            ItemPictureKey key{item->glyph, item->colourful, configuration.width, configuration.height};
+            std::lock_guard lock(mutex_);
+            auto kept = itemPictures_.find(key);
+            if (kept == itemPictures_.end()) {
+                if (itemPictures_.size() == mostItemPictures) itemPictures_.clear();
+                kept = itemPictures_
+                           .emplace(std::move(key), statusItemPicture(item->glyph, item->colourful, configuration.width,
+                                                                      configuration.height))
+                           .first;
+            }
+            painted = kept->second;
         } else if (!found) {
             error = "The window is no longer available.";
         } else {

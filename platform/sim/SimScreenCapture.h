@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "platform/ScreenCapture.h"
 #include "platform/sim/SimDesktop.h"
@@ -81,6 +83,11 @@ private:
     int captureCalls_ = 0;
     bool recording_ = false;
     std::vector<platform::CaptureConfiguration> configurations_;
+    // The menu-bar items' pictures as drawn last, by glyph, colour and size: the tray captures
+    // the same few items over and over.
+    using ItemPictureKey = std::tuple<std::optional<std::string>, bool, int, int>;
+    std::map<ItemPictureKey, platform::CapturedImage> itemPictures_;
+    static constexpr size_t mostItemPictures = 64;
 };
 
 }  // namespace tamsel::sim
