@@ -457,9 +457,13 @@ bool showLayoutsPage(Program& program, bool editor) {
 bool showWorkspacesPage(Program& program) {
     AppCoordinator& coordinator = program.delegate.coordinator;
     WorkspaceEngineSeam& engine = coordinator.services().workspaces();
-    for (const char* name : {"Writing", "Mail and calendar", "Research"}) {
-        engine.add(engine.capture(name));
-        program.mac.advance(3600);
+    // Saved an hour apart, the last an hour ago: the dates are set, not waited for, as hours of
+    // the simulated Mac's timers would cost the picture most of its time.
+    const char* names[] = {"Writing", "Mail and calendar", "Research"};
+    for (int i = 0; i < 3; ++i) {
+        WorkspaceSnapshot snapshot = engine.capture(names[i]);
+        snapshot.createdAt = snapshot.createdAt.addingTimeInterval(-3600.0 * (3 - i));
+        engine.add(std::move(snapshot));
     }
     coordinator.openSettings(SettingsTab::workspaces);
     SettingsView* view = shownSettings(coordinator);
