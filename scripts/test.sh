@@ -50,8 +50,9 @@ build build-asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
 
 # The tests whose work crosses threads (labelled crosses-queues), again with ThreadSanitizer in
-# build-tsan: only those targets, optimised a little, as the thread checker is slow.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+# build-tsan: only those targets, unoptimised, as they run in seconds while building them
+# optimised would cost a fifth more of the tree's build.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" \
   -DTAMSEL_TSAN=ON -DTAMSEL_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DTAMSEL_SHARED_LIBS=ON
 build build-tsan --target tamsel_crosses_queues_tests
 run_tests build-tsan -L crosses-queues
