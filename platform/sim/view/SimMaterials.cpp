@@ -69,8 +69,8 @@ struct SimMaterials::Core : std::enable_shared_from_this<Core> {
     uint64_t quietUntil = 0;
     std::atomic<bool> queued{false};
     // Under the desktop's lock, for its change listener on any thread: the reach of each
-    // current watch by its token, and the desktop's revision up to which the listener looked at
-    // where changes showed.
+    // current watch by its token, the desktop's revision up to which the listener looked at
+    // where changes showed, and room for the areas read.
     std::map<uint64_t, QRect> listenedReaches;
     uint64_t listenedUntil = 0;
     std::vector<Rect> listenedAreas;
@@ -95,20 +95,27 @@ struct SimMaterials::Core : std::enable_shared_from_this<Core> {
         });
     }
 
+    // Whether what changed since `since` may show within `reach`, or with none within a current
+    // watch's: true when the desktop cannot tell where it shows. Only under the desktop's lock.
+    bool changedSinceMayReach(uint64_t since, const QRect* reach) {
+        listenedAreas.clear();
+        if (!desktop.areasChangedSinceLocked(since, listenedAreas)) return true;
+        for (const Rect& area : listenedAreas) {
+            const QRect pixels = pixelsOf(area);
+            if (reach && pixels.intersects(*reach)) return true;
+            if (!reach)
+                for (const auto& [token, current] : listenedReaches)
+                    if (pixels.intersects(current)) return true;
+        }
+        return false;
+    }
+
     // Whether the changes since the listener looked last may show within a current watch's
     // reach; only under the desktop's lock.
     bool listenedChangeMayReach() {
         const uint64_t since = listenedUntil;
         listenedUntil = desktop.revisionLocked();
-        if (listenedReaches.empty()) return false;
-        listenedAreas.clear();
-        if (!desktop.areasChangedSinceLocked(since, listenedAreas)) return true;
-        for (const Rect& area : listenedAreas) {
-            const QRect pixels = pixelsOf(area);
-            for (const auto& [token, reach] : listenedReaches)
-                if (pixels.intersects(reach)) return true;
-        }
-        return false;
+        return !listenedReaches.empty() && changedSinceMayReach(since, nullptr);
     }
 
     // The watch is no longer current, or gone.
@@ -125,15 +132,7 @@ struct SimMaterials::Core : std::enable_shared_from_this<Core> {
         const uint64_t now = desktop.revisionLocked();
         if (!revision) return true;
         if (*revision == now) return false;
-        std::vector<Rect> areas;
-        if (!desktop.areasChangedSinceLocked(std::max(*revision, quietUntil), areas)) return true;
-        for (const Rect& area : areas) {
-            const QRect pixels = pixelsOf(area);
-            if (reach && pixels.intersects(*reach)) return true;
-            if (!reach)
-                for (const auto& [token, w] : watches)
-                    if (w.current && pixels.intersects(w.reach)) return true;
-        }
+        if (changedSinceMayReach(std::max(*revision, quietUntil), reach)) return true;
         if (!reach) quietUntil = now;
         return false;
     }
