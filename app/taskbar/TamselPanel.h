@@ -57,6 +57,8 @@ public:
     // Shows the panel without activating it, or hides it; hiding a key panel resigns key.
     void orderFrontRegardless() { show(); }
     void orderOut();
+    // Whether the native window waits to be let go once the event that hid the panel is done.
+    bool isReleasingNativeWindow() const { return release_ != nullptr; }
     // The window delegate's `windowDidResignKey:`: called once each time the panel stops being
     // key, before the notification is posted.
     std::function<void()> windowDidResignKey;
@@ -89,6 +91,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Tells the delegate and the observers when key status came or went since last asked.
@@ -96,6 +99,7 @@ private:
     void watchOtherApplications();
     void stopWatchingOtherApplications();
     void otherApplicationTookKey();
+    void cancelRelease();
 
     platform::Platform platform_;
     bool allowsKey_ = false;
@@ -110,6 +114,8 @@ private:
     Rect frame_;
     unsigned collectionBehavior_ = 0;
     QPropertyAnimation* animation_ = nullptr;
+    // Lets the native window go when Qt deletes it, once the event being delivered is done.
+    QObject* release_ = nullptr;
 };
 
 }  // namespace tamsel
