@@ -98,6 +98,9 @@ void TamselPanel::orderOut() {
     if (QWindow* window = windowHandle(); window && QGuiApplication::focusWindow() == window && !release_) {
         auto* release = new WhenEventIsDone([this] {
             release_ = nullptr;
+            // Within a menu's or an alert's loop the event may still be on its way: the window
+            // is kept, and made active directly when the panel is made key again.
+            if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return;
             if (QWindow* kept = windowHandle(); kept && !isVisible() && QGuiApplication::focusWindow() == kept) destroy();
         });
         release_ = release;

@@ -1,7 +1,7 @@
 #include "app/taskbar/ViewMenus.h"
 
-#include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include "app/taskbar/BarPlacement.h"
 #include "core/ScreenGeometry.h"
@@ -10,12 +10,15 @@ namespace tamsel::ViewMenus {
 
 namespace {
 
-void holdWeakly(std::vector<platform::MenuItem>& items, const QPointer<const QObject>& view) {
+// Shown: neither gone nor in a window that closed.
+bool shows(const QPointer<const QWidget>& view) { return view && view->window()->isVisible(); }
+
+void holdWeakly(std::vector<platform::MenuItem>& items, const QPointer<const QWidget>& view) {
     for (auto& item : items) {
         holdWeakly(item.submenu, view);
         if (!item.handler) continue;
         item.handler = [view, handler = std::move(item.handler)] {
-            if (view) handler();
+            if (shows(view)) handler();
         };
     }
 }
@@ -27,8 +30,8 @@ Point screenPoint(QPointF global, const platform::Screens* screens) {
     return ScreenGeometry::flip(Point{global.x(), global.y()}, primaryHeight);
 }
 
-bool popUp(const QObject& view, platform::MenuPresenter& menus, platform::Menu menu, Point location) {
-    const QPointer<const QObject> held(&view);
+bool popUp(const QWidget& view, platform::MenuPresenter& menus, platform::Menu menu, Point location) {
+    const QPointer<const QWidget> held(&view);
     holdWeakly(menu.items, held);
     menus.popUp(menu, location);
     return !held.isNull();

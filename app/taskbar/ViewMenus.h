@@ -7,7 +7,7 @@
 #include "platform/MenuPresenter.h"
 #include "platform/Screens.h"
 
-class QObject;
+class QWidget;
 
 namespace tamsel {
 
@@ -21,9 +21,10 @@ namespace ViewMenus {
 Point screenPoint(QPointF global, const platform::Screens* screens);
 
 // Shows the menu at `location` (screen coordinates). The menu runs its own event loop, in which
-// the view may go (its window closed, its popup rebuilt): its items then do nothing. Tells
-// whether the view is still there when the menu has closed.
-bool popUp(const QObject& view, platform::MenuPresenter& menus, platform::Menu menu, Point location);
+// the view may go or its window close (a closed window is let go once the event that opened the
+// menu is done): its items then do nothing. Tells whether the view is still there when the menu
+// has closed.
+bool popUp(const QWidget& view, platform::MenuPresenter& menus, platform::Menu menu, Point location);
 
 }  // namespace ViewMenus
 

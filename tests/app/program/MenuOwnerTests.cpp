@@ -21,10 +21,10 @@
 namespace tamsel {
 namespace {
 
-// A menu opened from a view runs its own loop, in which the view's owner may close and the view
-// go. Each case opens a menu by a right press on a view, closes the owner while the menu is
-// open, lets what was let go be deleted, then chooses an item: nothing acts on the view that
-// went, and nothing reads it afterwards (the sanitizer build tells).
+// A menu opened from a view runs its own loop, in which the view's owner may close and let the
+// view go. Each case opens a menu by a right press on a view, closes the owner while the menu is
+// open, then chooses an item: the item does nothing, the view lasts until the press is done and
+// goes after it, and nothing reads it afterwards (the sanitizer build tells).
 struct MenuOwnerProgram : ::testing::Test {
     Program run{ProgramMac::Presentation::offScreen, std::nullopt, *sim::Scenario::builtin().scenario};
     sim::SimMac& mac = run.mac.mac();
@@ -45,13 +45,12 @@ struct MenuOwnerProgram : ::testing::Test {
                           Qt::NoModifier);
         QApplication::sendEvent(&view, &event);
     }
-    // While the menu is open: `close` closes the owner, what it let go is deleted, then the item
-    // titled `choice` is chosen.
+    // While the menu is open: `close` closes the owner, the queues run, then the item titled
+    // `choice` is chosen.
     void closeUnderTheMenu(std::function<void()> close, std::string choice) {
         mac.menus.script([this, close = std::move(close), choice](const platform::Menu& menu) {
             close();
             run.mac.advance(0.1);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return menu.find({choice});
         });
     }
@@ -76,9 +75,11 @@ TEST_F(MenuOwnerProgram, AViewGoneUnderItsOpenMenuIsNotActedOn) {
         QPointer<ProcessListView> held(list);
         closeUnderTheMenu([window] { window->close(); }, "Copy PID");
         rightPress(*list, list->rowFrame(0).center());
-        EXPECT_FALSE(held) << "the window went while its menu was open";
         EXPECT_FALSE(controller->window());
         EXPECT_EQ(mac.pasteboard.text, "kept");
+        EXPECT_TRUE(held) << "not while the press is delivered";
+        QApplication::processEvents();
+        EXPECT_FALSE(held);
     }
 
     // The Start menu closed under a tile's menu: its page goes with it.
@@ -99,8 +100,10 @@ TEST_F(MenuOwnerProgram, AViewGoneUnderItsOpenMenuIsNotActedOn) {
         QPointer<QWidget> held(page->widget());
         closeUnderTheMenu([&menu] { menu.hide(); }, "Show in Finder");
         rightPress(*page->widget(), QPointF(tile->frame.midX(), tile->frame.midY()));
-        EXPECT_FALSE(held) << "the page went while its menu was open";
         EXPECT_TRUE(mac.workspace.requests().empty());
+        EXPECT_TRUE(held) << "not while the press is delivered";
+        QApplication::processEvents();
+        EXPECT_FALSE(held);
     }
 }
 
