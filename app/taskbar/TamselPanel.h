@@ -57,8 +57,6 @@ public:
     // Shows the panel without activating it, or hides it; hiding a key panel resigns key.
     void orderFrontRegardless() { show(); }
     void orderOut();
-    // Whether the native window waits to be let go once the event that hid the panel is done.
-    bool isReleasingNativeWindow() const { return release_ != nullptr; }
     // The window delegate's `windowDidResignKey:`: called once each time the panel stops being
     // key, before the notification is posted.
     std::function<void()> windowDidResignKey;
