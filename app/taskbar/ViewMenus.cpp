@@ -10,15 +10,17 @@ namespace tamsel::ViewMenus {
 
 namespace {
 
-// Shown: neither gone nor in a window that closed.
-bool shows(const QPointer<const QWidget>& view) { return view && view->window()->isVisible(); }
+// Still there: not gone, and not in a window that closed since the menu opened.
+bool stays(const QPointer<const QWidget>& view, bool wasShown) {
+    return view && (!wasShown || view->window()->isVisible());
+}
 
-void holdWeakly(std::vector<platform::MenuItem>& items, const QPointer<const QWidget>& view) {
+void holdWeakly(std::vector<platform::MenuItem>& items, const QPointer<const QWidget>& view, bool wasShown) {
     for (auto& item : items) {
-        holdWeakly(item.submenu, view);
+        holdWeakly(item.submenu, view, wasShown);
         if (!item.handler) continue;
-        item.handler = [view, handler = std::move(item.handler)] {
-            if (shows(view)) handler();
+        item.handler = [view, wasShown, handler = std::move(item.handler)] {
+            if (stays(view, wasShown)) handler();
         };
     }
 }
@@ -32,7 +34,7 @@ Point screenPoint(QPointF global, const platform::Screens* screens) {
 
 bool popUp(const QWidget& view, platform::MenuPresenter& menus, platform::Menu menu, Point location) {
     const QPointer<const QWidget> held(&view);
-    holdWeakly(menu.items, held);
+    holdWeakly(menu.items, held, view.window()->isVisible());
     menus.popUp(menu, location);
     return !held.isNull();
 }
