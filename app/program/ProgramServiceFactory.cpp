@@ -171,7 +171,7 @@ std::unique_ptr<WindowSwitcherSeam> ProgramServiceFactory::makeWindowSwitcher(Se
 std::unique_ptr<TaskManagerControllerSeam> ProgramServiceFactory::makeTaskManager(SettingsStore& store, MemoryTrim& trim) {
     return std::make_unique<TaskManagerController>(
         platform, diagnostics, [&trim] { trim.trimMemorySoon(); },
-        [this, &store](TaskManagerModel& model) { return std::make_unique<TaskManagerWindow>(model, store, platform); });
+        [this, &store](TaskManagerModel& model) { return TaskManagerWindow::make(model, store, platform); });
 }
 
 std::unique_ptr<EdgeSnapWatcherSeam> ProgramServiceFactory::makeEdgeSnapWatcher() {

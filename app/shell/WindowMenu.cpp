@@ -126,7 +126,7 @@ void WindowMenu::showTitleBarWindowMenu(const platform::AXUIElement& element, in
     menu.appearance = appearance_ ? appearance_() : std::nullopt;
     const auto screens = platform_.screens->screens();
     const double height = screens.empty() ? 0 : screens.front().frame.height();
-    platform_.menus->popUp(menu, {point.x, height - point.y});
+    platform_.menus->popUp(menu, ScreenGeometry::flip(point, height));
 }
 
 std::optional<platform::Menu> WindowMenu::windowMenu(const std::string& windowID) {

@@ -43,7 +43,19 @@ public:
     static constexpr double contentWidth = 760;
     static constexpr double contentHeight = 520;
 
-    using WindowMaker = std::function<std::unique_ptr<TaskManagerWindowSeam>(TaskManagerModel& model)>;
+    // How a window goes when the controller lets it go: deleted, unless its maker says otherwise
+    // (a window on screen may be let go while it is still delivering an event).
+    struct WindowRelease {
+        std::function<void(TaskManagerWindowSeam*)> letGo;
+        void operator()(TaskManagerWindowSeam* window) const {
+            if (letGo)
+                letGo(window);
+            else
+                delete window;
+        }
+    };
+    using WindowHandle = std::unique_ptr<TaskManagerWindowSeam, WindowRelease>;
+    using WindowMaker = std::function<WindowHandle(TaskManagerModel& model)>;
 
     TaskManagerController(const platform::Platform& platform, DiagnosticsCenter& diagnostics,
                           std::function<void()> trimMemorySoon, WindowMaker makeWindow);
@@ -73,7 +85,7 @@ private:
     std::function<void()> trimMemorySoon_;
     WindowMaker makeWindow_;
     TaskManagerModel model_;
-    std::unique_ptr<TaskManagerWindowSeam> window_;
+    WindowHandle window_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

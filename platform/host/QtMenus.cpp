@@ -81,6 +81,29 @@ void addItems(QMenu* qmenu, const std::vector<platform::MenuItem>& items, const 
     }
 }
 
+// Keeps each submenu, as Qt shows it, inside the display that holds its menu.
+class SubmenuKeeper final : public QObject {
+public:
+    explicit SubmenuKeeper(const platform::Screens& screens) : screens_(screens) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* sub = qobject_cast<QMenu*>(watched);
+        if (event->type() != QEvent::Show || !sub || !sub->parentWidget()) return false;
+        const QRect placed = sub->geometry();
+        const QRect parent = sub->parentWidget()->window()->geometry();
+        const Rect kept = QtMenus::submenuPlacement(
+            Rect(placed.x(), placed.y(), placed.width(), placed.height()),
+            Rect(parent.x(), parent.y(), parent.width(), parent.height()), screens_.screens());
+        const QPoint corner(static_cast<int>(std::lround(kept.minX())), static_cast<int>(std::lround(kept.minY())));
+        if (corner != placed.topLeft()) sub->move(corner);
+        return false;
+    }
+
+private:
+    const platform::Screens& screens_;
+};
+
 // Hands an open menu's key presses to the presenter's hook first.
 class MenuKeyHook final : public QObject {
 public:
@@ -144,6 +167,27 @@ Rect QtMenus::placement(Size size, Point location, const std::vector<platform::S
     return ScreenGeometry::flip(frame, screens.empty() ? 0 : screens.front().frame.height());
 }
 
+Rect QtMenus::submenuPlacement(const Rect& submenu, const Rect& parent, const std::vector<platform::Screen>& screens) {
+    const double primaryHeight = screens.empty() ? 0 : screens.front().frame.height();
+    std::optional<Rect> area;
+    double overlap = -1;
+    for (const auto& screen : screens) {
+        const Rect display = ScreenGeometry::flip(screen.frame, primaryHeight);
+        const double shared = ScreenGeometry::intersectionArea(display, parent);
+        if (shared > overlap) {
+            area = display;
+            overlap = shared;
+        }
+    }
+    if (!area) return submenu;
+    Rect frame = submenu;
+    if (frame.maxX() > area->maxX())
+        frame.origin.x = parent.minX() - frame.width();
+    else if (frame.minX() < area->minX())
+        frame.origin.x = parent.maxX();
+    return ScreenGeometry::keptInside(frame, *area);
+}
+
 void QtMenus::popUp(const platform::Menu& menu, Point location) {
     const platform::MenuItem* chosen = nullptr;
     std::unique_ptr<QMenu> qmenu(build(menu, &chosen, nullptr, appearance_));
@@ -152,6 +196,8 @@ void QtMenus::popUp(const platform::Menu& menu, Point location) {
     const Rect frame = placement({static_cast<double>(hint.width()), static_cast<double>(hint.height())}, location,
                                  screens_.screens());
     open_ = qmenu.get();
+    SubmenuKeeper keeper(screens_);
+    for (QMenu* sub : qmenu->findChildren<QMenu*>()) sub->installEventFilter(&keeper);
     std::unique_ptr<MenuKeyHook> keys;
     if (onKeyPress) {
         keys = std::make_unique<MenuKeyHook>(onKeyPress);

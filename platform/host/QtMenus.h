@@ -43,6 +43,12 @@ public:
     // the point when there is no room below it, then moved the least to lie inside.
     static Rect placement(Size size, Point location, const std::vector<platform::Screen>& screens);
 
+    // The frame, top-left origin, of a submenu that Qt put at `submenu` beside its menu's frame
+    // `parent` (both top-left origin): inside the display that holds the menu, on the menu's
+    // other side when this side has no room there. Qt places submenus against this machine's
+    // screens, which the displays stand on side by side, so a submenu would cross onto the next.
+    static Rect submenuPlacement(const Rect& submenu, const Rect& parent, const std::vector<platform::Screen>& screens);
+
     // Told of each key pressed while a menu is open, before the menu sees it (as the system's
     // event taps are); true takes the key from the menu.
     std::function<bool(const QKeyEvent& event)> onKeyPress;

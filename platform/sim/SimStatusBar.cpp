@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/ScreenGeometry.h"
+
 namespace tamsel::sim {
 
 class SimStatusBar::Item final : public platform::StatusItem, public platform::StatusBarButton {
@@ -100,7 +102,7 @@ bool SimStatusBar::deliver(const platform::Event& event) {
     // The menu hangs from the item's bottom-left corner, in the pointer's bottom-left origin.
     const auto displays = desktop_.displays();
     const double primaryHeight = displays.empty() ? 0 : displays.front().frame.height();
-    presenter_->popUp(*item->menu(), {hit->frame->minX(), primaryHeight - hit->frame->maxY()});
+    presenter_->popUp(*item->menu(), ScreenGeometry::flip(Point{hit->frame->minX(), hit->frame->maxY()}, primaryHeight));
     return true;
 }
 

@@ -11,7 +11,7 @@
 
 #include "app/start/SearchCommands.h"
 #include "app/taskbar/PopupPalette.h"
-#include "app/taskbar/BarPlacement.h"
+#include "app/taskbar/ViewMenus.h"
 #include "app/start/views/ThinScrollBar.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "core/KeptConnection.h"
@@ -51,10 +51,8 @@ protected:
         if (event->button() != Qt::RightButton) return QWidget::mousePressEvent(event);
         const auto menu = list_.menuAt(searchPointOf(event));
         if (!menu || !list_.platform_.menus) return;
-        const QPointF global = event->globalPosition();
-        const double primaryHeight =
-            list_.platform_.screens ? BarPlacement::primaryHeight(list_.platform_.screens->screens()) : 0;
-        list_.platform_.menus->popUp(*menu, {global.x(), primaryHeight - global.y()});
+        ViewMenus::popUp(*this, *list_.platform_.menus, *menu,
+                         ViewMenus::screenPoint(event->globalPosition(), list_.platform_.screens));
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);

@@ -11,7 +11,7 @@
 #include "app/start/SearchModel.h"
 #include "app/start/StartMenuActions.h"
 #include "app/taskbar/PopupPalette.h"
-#include "app/taskbar/BarPlacement.h"
+#include "app/taskbar/ViewMenus.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/MaterialBackdrop.h"
 #include "app/taskbar/QtMeasure.h"
@@ -280,8 +280,7 @@ void StartMenuRoot::chromeAction(const StartMenuLayout::ChromeButton& button) {
                                                                 *platform_.mainLoop);
             const QPoint corner =
                 content_->mapToGlobal(QPoint(static_cast<int>(button.frame.minX()), static_cast<int>(button.frame.maxY())));
-            const double primaryHeight = platform_.screens ? BarPlacement::primaryHeight(platform_.screens->screens()) : 0;
-            platform_.menus->popUp(menu, {static_cast<double>(corner.x()), primaryHeight - corner.y()});
+            ViewMenus::popUp(*content_, *platform_.menus, std::move(menu), ViewMenus::screenPoint(corner, platform_.screens));
             return;
         }
     }

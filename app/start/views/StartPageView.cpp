@@ -15,7 +15,7 @@
 #include <QUrl>
 
 #include "app/start/StartMenuActions.h"
-#include "app/taskbar/BarPlacement.h"
+#include "app/taskbar/ViewMenus.h"
 #include "app/start/views/ThinScrollBar.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "core/KeptConnection.h"
@@ -241,8 +241,7 @@ void StartPageView::scrollToLetter(const std::string& letter) {
 
 void StartPageView::popUp(const platform::Menu& menu, QPoint global) {
     if (!platform_.menus) return;
-    const double primaryHeight = platform_.screens ? BarPlacement::primaryHeight(platform_.screens->screens()) : 0;
-    platform_.menus->popUp(menu, {static_cast<double>(global.x()), primaryHeight - global.y()});
+    ViewMenus::popUp(*this, *platform_.menus, menu, ViewMenus::screenPoint(global, platform_.screens));
 }
 
 void StartPageView::commitRename() {

@@ -12,17 +12,16 @@
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 
 #include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/QtMeasure.h"
+#include "app/taskbar/ViewMenus.h"
 #include "app/taskbar/SymbolRegistry.h"
 
 namespace tamsel {
@@ -278,11 +277,10 @@ void ProcessListView::pressAt(QPointF point, Qt::MouseButton button) {
         return;
     }
     if (button == Qt::RightButton) {
-        const auto menu = contextMenu(row, model_, [this, row] { showInFinder(row); }, [this, row] { copyPID(row); });
-        const QPointF global = mapToGlobal(point);
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const double screenHeight = screen ? screen->geometry().height() : 0;
-        platform_.menus->popUp(menu, Point{global.x(), screenHeight - global.y()});
+        // The window may close while the menu is open, and this view go with it.
+        auto menu = contextMenu(row, model_, [this, row] { showInFinder(row); }, [this, row] { copyPID(row); });
+        ViewMenus::popUp(*this, *platform_.menus, std::move(menu),
+                         ViewMenus::screenPoint(mapToGlobal(point), platform_.screens));
     }
 }
 

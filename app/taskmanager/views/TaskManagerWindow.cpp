@@ -33,6 +33,24 @@ TaskManagerWindow::~TaskManagerWindow() {
     if (appearanceObserver_) platform_.distributedNotifications->removeObserver(appearanceObserver_);
 }
 
+TaskManagerController::WindowHandle TaskManagerWindow::make(TaskManagerModel& model, SettingsStore& store,
+                                                            const platform::Platform& platform) {
+    return TaskManagerController::WindowHandle(
+        new TaskManagerWindow(model, store, platform),
+        {[](TaskManagerWindowSeam* window) { static_cast<TaskManagerWindow*>(window)->letGo(); }});
+}
+
+void TaskManagerWindow::letGo() {
+    // Hears nothing more; Qt deletes it once the event being delivered, and any menu's or
+    // alert's loop opened while delivering it, is over.
+    if (appearanceObserver_) platform_.distributedNotifications->removeObserver(appearanceObserver_);
+    appearanceObserver_ = 0;
+    onWillClose = nullptr;
+    onFrameChange = nullptr;
+    hide();
+    deleteLater();
+}
+
 void TaskManagerWindow::setThemed(bool themed) {
     themed_ = themed;
     // Changing the flags of a shown window hides it; it shows again at once.

@@ -23,6 +23,11 @@ public:
     TaskManagerWindow(TaskManagerModel& model, SettingsStore& store, const platform::Platform& platform);
     ~TaskManagerWindow() override;
 
+    // A window for the controller, which goes once the event it may be delivering is done: it
+    // can close while a menu or alert opened from its view runs its own loop.
+    static TaskManagerController::WindowHandle make(TaskManagerModel& model, SettingsStore& store,
+                                                    const platform::Platform& platform);
+
     TaskManagerView& view() const { return *view_; }
     // Whether the window wears the custom frame (no title bar of its own).
     bool isThemed() const { return themed_; }
@@ -44,6 +49,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void letGo();
     void setThemed(bool themed);
     double primaryHeight() const;
 

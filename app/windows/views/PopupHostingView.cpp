@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "app/taskbar/TamselPanel.h"
+#include "app/taskbar/ViewMenus.h"
 
 namespace tamsel {
 
@@ -31,7 +32,7 @@ bool PopupHosting::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::RightButton || !menuForRightClick) return false;
-        const auto menu = menuForRightClick();
+        auto menu = menuForRightClick();
         if (!menu) return false;
         // The panel's frame is in screen coordinates with the origin at the bottom left.
         Point at{mouse->globalPosition().x(), mouse->globalPosition().y()};
@@ -39,8 +40,8 @@ bool PopupHosting::eventFilter(QObject* watched, QEvent* event) {
             const QPointF inPanel = root_->mapTo(window(), mouse->position());
             at = {panel->frame().minX() + inPanel.x(), panel->frame().maxY() - inPanel.y()};
         }
-        menus_.popUp(*menu, at);
-        if (onMenuClosed) onMenuClosed();
+        // The popup may be rebuilt while the menu is open, and this view go with it.
+        if (ViewMenus::popUp(*this, menus_, std::move(*menu), at) && onMenuClosed) onMenuClosed();
         return true;
     }
     return false;

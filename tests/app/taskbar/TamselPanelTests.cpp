@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QWindow>
 
 namespace tamsel::test {
@@ -94,6 +97,46 @@ TEST_F(PanelKey, APanelShownAgainAfterItWasHiddenIsKeyAgainAndLosesItToAnotherAp
     deliver();
     EXPECT_FALSE(first->isKeyWindow());
     EXPECT_EQ(resigned, (std::vector<std::string>{"first", "first"}));
+}
+
+// A press whose handler hides the panel (a menu choice that closes the Start menu): Qt still
+// reads the window that delivers the press after the handler returns, so the native window goes
+// only once the press is done, and not at all when the panel is shown again before.
+TEST_F(PanelKey, APanelHiddenByTheEventItDeliversLetsItsNativeWindowGoOnlyOnceThatEventIsDone) {
+    struct HidingChild final : QWidget {
+        using QWidget::QWidget;
+        std::function<void()> onPress;
+        void mousePressEvent(QMouseEvent*) override { onPress(); }
+    };
+    for (const bool shownAgain : {false, true}) {
+        SCOPED_TRACE(shownAgain ? "shown again within the event" : "left hidden");
+        makeKey(*first);
+        ASSERT_TRUE(first->isKeyWindow());
+        auto* child = new HidingChild(first.get());
+        child->setGeometry(0, 0, 100, 40);
+        child->show();
+        QPointer<QWindow> window = first->windowHandle();
+        bool keptDuringEvent = false;
+        child->onPress = [&] {
+            first->orderOut();
+            keptDuringEvent = window && first->windowHandle() == window;
+            if (shownAgain) first->makeKeyAndOrderFront();
+        };
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(window.data(), &press);
+        EXPECT_TRUE(keptDuringEvent);
+        EXPECT_TRUE(window) << "the press is still being delivered up to here";
+        QApplication::processEvents();
+        EXPECT_EQ(window.isNull(), !shownAgain);
+        EXPECT_EQ(first->isKeyWindow(), shownAgain);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::RightButton,
+                            Qt::NoButton, Qt::NoModifier);
+        if (first->windowHandle()) QApplication::sendEvent(first->windowHandle(), &release);
+        delete child;
+        first->orderOut();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(PanelKey, AnotherApplicationComingToTheFrontOrTakingAClickTakesKeyStatusAway) {

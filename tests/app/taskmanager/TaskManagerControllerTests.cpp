@@ -41,9 +41,8 @@ class TaskManagerControllerTest : public test::TaskManagerFixture {
 protected:
     TaskManagerControllerTest()
         : controller(mac.platform(), diagnostics, [this] { ++trims; }, [this](TaskManagerModel&) {
-              auto window = std::make_unique<FakeTaskManagerWindow>();
               ++made;
-              return window;
+              return TaskManagerController::WindowHandle(new FakeTaskManagerWindow);
           }) {}
 
     FakeTaskManagerWindow* window() { return static_cast<FakeTaskManagerWindow*>(controller.window()); }

@@ -295,3 +295,18 @@ TEST_F(ProcessListViewTest, PaintsSelectionHeatAndClassicWhiteText) {
             white += image.pixelColor(x, y).lightness() > 240;
     EXPECT_GT(white, 20);
 }
+
+// The row menu opens at the pointer on the simulated display, flipped with that display's height
+// (900), not with this machine's screen.
+TEST_F(ProcessListViewTest, TheRowMenuOpensAtThePointerOnTheSimulatedDisplay) {
+    sampleTwice();
+    auto view = makeView();
+    view->move(100, 200);
+    const QPointF at = centreOf(*view, 501);
+    const QPointF global = view->mapToGlobal(at);
+    mac.menus.dismiss();
+    view->pressAt(at, Qt::RightButton);
+    ASSERT_EQ(mac.menus.shown.size(), 1u);
+    EXPECT_EQ(mac.menus.shown[0].location, (Point{global.x(), 900 - global.y()}));
+    EXPECT_GT(global.y(), 200);
+}

@@ -1,6 +1,7 @@
 #include "tests/app/taskmanager/TaskManagerFixture.h"
 
 #include "app/shell/SettingsStore.h"
+#include "app/taskmanager/TaskManagerController.h"
 #include "app/taskmanager/views/PerformanceView.h"
 #include "app/taskmanager/views/ProcessListView.h"
 #include "app/taskmanager/views/TaskManagerNavigation.h"
@@ -9,15 +10,20 @@
 #include "app/taskmanager/views/TaskManagerView.h"
 #include "app/taskmanager/views/TaskManagerWindow.h"
 #include "core/SurfacePalette.h"
+#include "platform/host/QtMenus.h"
 
 #include <algorithm>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include "tests/app/taskbar/QtTestApp.h"
 
@@ -258,4 +264,53 @@ TEST_F(TaskManagerViewTest, ActionButtonsAreDarkInTheDarkMacLook) {
         for (int x = 0; x < image.width(); ++x)
             title = std::max(title, SurfaceColors::contrast(colour(image.pixelColor(x, y)), colour(face)));
     EXPECT_GE(title, 4.5) << "the title stands out from the face";
+}
+
+// Through Qt's own menu: the window system closes the Task Manager while a row's menu runs its
+// loop, and the controller lets the window go on the next turn, inside that loop. The window
+// goes once the press that opened the menu is done, and the item chosen in the meantime finds
+// its view still there.
+TEST_F(TaskManagerViewTest, TheWindowClosedWhileARowMenuIsOpenGoesOnceThePressIsDone) {
+    platform::Platform platform = mac.platform();
+    host::QtMenus menus(mac.loop, mac.screens, mac.notifications);
+    platform.menus = &menus;
+    TaskManagerController controller(platform, diagnostics, {}, [&](TaskManagerModel& model) {
+        return TaskManagerWindow::make(model, store, platform);
+    });
+    controller.show(TaskManagerTab::processes);
+    settle();
+    mac.loop.advance(TaskManagerModel::interval);
+    settle();
+    QPointer<TaskManagerWindow> window = dynamic_cast<TaskManagerWindow*>(controller.window());
+    ASSERT_TRUE(window);
+    QPointer<ProcessListView> list = window->findChild<ProcessListView*>();
+    ASSERT_TRUE(list && !controller.model().rows().empty());
+    const int32_t pid = controller.model().rows().front().pid;
+
+    bool open = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        open = menu != nullptr;
+        window->close();
+        mac.loop.runUntilIdle();  // the controller lets the window go
+        if (!menu) return;
+        for (QAction* action : menu->actions())
+            if (action->text() == "Copy PID") action->trigger();
+        menu->close();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&menus] { menus.cancelTracking(); });
+    guard.start(3000);
+    const QPointF at = list->rowFrame(0).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, list->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(list, &press);
+
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(controller.window());
+    EXPECT_TRUE(window) << "not while the press is being delivered";
+    EXPECT_EQ(mac.pasteboard.text, std::to_string(pid));
+    QApplication::processEvents();
+    EXPECT_FALSE(window);
 }

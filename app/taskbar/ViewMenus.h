@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPointF>
+
+#include "core/Geometry.h"
+#include "platform/Menu.h"
+#include "platform/MenuPresenter.h"
+#include "platform/Screens.h"
+
+class QWidget;
+
+namespace tamsel {
+
+// Menus opened from a view's handler.
+namespace ViewMenus {
+
+// Where a menu opened at a point of a view is asked for: the view's global point (top-left
+// origin; the simulated displays stand at their place on this machine's screen) flipped into
+// screen coordinates (bottom-left origin) with the platform's primary display, never with this
+// machine's screen.
+Point screenPoint(QPointF global, const platform::Screens* screens);
+
+// Shows the menu at `location` (screen coordinates). The menu runs its own event loop, in which
+// the view may go or its window close (a closed window is let go once the event that opened the
+// menu is done): its items then do nothing. Tells whether the view is still there when the menu
+// has closed.
+bool popUp(const QWidget& view, platform::MenuPresenter& menus, platform::Menu menu, Point location);
+
+}  // namespace ViewMenus
+
+}  // namespace tamsel

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "app/program/Program.h"
+#include "app/start/StartMenuController.h"
+#include "app/start/views/StartMenuPanel.h"
+#include "app/start/views/StartMenuRoot.h"
+#include "app/start/views/StartPageView.h"
+#include "app/taskmanager/TaskManagerController.h"
+#include "app/taskmanager/views/ProcessListView.h"
+#include "app/taskmanager/views/TaskManagerWindow.h"
+#include "tests/platform/host/QtTestApp.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace tamsel {
+namespace {
+
+// A menu opened from a view runs its own loop, in which the view's owner may close and let the
+// view go. Each case opens a menu by a right press on a view, closes the owner while the menu is
+// open, then chooses an item: the item does nothing, the view lasts until the press is done and
+// goes after it, and nothing reads it afterwards (the sanitizer build tells).
+struct MenuOwnerProgram : ::testing::Test {
+    Program run{ProgramMac::Presentation::offScreen, std::nullopt, *sim::Scenario::builtin().scenario};
+    sim::SimMac& mac = run.mac.mac();
+
+    void SetUp() override {
+        qtTestApp();
+        mac.appearance.motionReduced = true;
+        run.launch();
+        run.mac.advance(3);
+    }
+    void TearDown() override {
+        run.delegate.applicationWillTerminate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void rightPress(QWidget& view, QPointF at) {
+        QMouseEvent event(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    }
+    // While the menu is open: `close` closes the owner, the queues run, then the item titled
+    // `choice` is chosen.
+    void closeUnderTheMenu(std::function<void()> close, std::string choice) {
+        mac.menus.script([this, close = std::move(close), choice](const platform::Menu& menu) {
+            close();
+            run.mac.advance(0.1);
+            return menu.find({choice});
+        });
+    }
+};
+
+TEST_F(MenuOwnerProgram, AViewGoneUnderItsOpenMenuIsNotActedOn) {
+    auto& coordinator = run.delegate.coordinator;
+    mac.pasteboard.setString("kept");
+    mac.workspace.record();
+
+    // The Task Manager window closed (as a window manager closes it) under a process row's menu.
+    {
+        SCOPED_TRACE("task manager");
+        coordinator.hotkeys().performHotkey(HotkeyAction::taskManager);
+        auto* controller = dynamic_cast<TaskManagerController*>(&coordinator.services().taskManager());
+        ASSERT_TRUE(controller);
+        run.mac.advance(TaskManagerModel::interval + 0.1);
+        auto* window = dynamic_cast<TaskManagerWindow*>(controller->window());
+        ASSERT_TRUE(window);
+        auto* list = window->findChild<ProcessListView*>();
+        ASSERT_TRUE(list && !controller->model().rows().empty());
+        QPointer<ProcessListView> held(list);
+        closeUnderTheMenu([window] { window->close(); }, "Copy PID");
+        rightPress(*list, list->rowFrame(0).center());
+        EXPECT_FALSE(controller->window());
+        EXPECT_EQ(mac.pasteboard.text, "kept");
+        EXPECT_TRUE(held) << "not while the press is delivered";
+        QApplication::processEvents();
+        EXPECT_FALSE(held);
+    }
+
+    // The Start menu closed under a tile's menu: its page goes with it.
+    {
+        SCOPED_TRACE("start menu");
+        coordinator.store().setStartPins(
+            {PinnedApp{"com.apple.calculator", "/System/Applications/Calculator.app", "Calculator"}});
+        auto& menu = dynamic_cast<StartMenuController&>(coordinator.popups().startMenu());
+        const auto& bars = coordinator.bars().byDisplay();
+        ASSERT_FALSE(bars.empty());
+        menu.show(*bars.begin()->second);
+        ASSERT_TRUE(menu.isVisible());
+        auto* page = dynamic_cast<StartMenuPanel&>(menu.surface()).root().page();
+        ASSERT_TRUE(page);
+        const auto tile = std::find_if(page->layout().items.begin(), page->layout().items.end(),
+                                       [](const StartPageLayout::PageItem& item) { return item.entry.has_value(); });
+        ASSERT_NE(tile, page->layout().items.end());
+        QPointer<QWidget> held(page->widget());
+        closeUnderTheMenu([&menu] { menu.hide(); }, "Show in Finder");
+        rightPress(*page->widget(), QPointF(tile->frame.midX(), tile->frame.midY()));
+        EXPECT_TRUE(mac.workspace.requests().empty());
+        EXPECT_TRUE(held) << "not while the press is delivered";
+        QApplication::processEvents();
+        EXPECT_FALSE(held);
+    }
+}
+
+}  // namespace
+}  // namespace tamsel
