@@ -4,7 +4,6 @@
 #include "platform/ProcessInfo.h"
 #include "platform/Workspace.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPropertyAnimation>
@@ -23,17 +22,6 @@ QRect widgetGeometry(const Rect& frame, double primaryHeight) {
                  static_cast<int>(std::lround(r.width())), static_cast<int>(std::lround(r.height())));
 }
 
-// Runs `done` when Qt deletes it. A deferred deletion waits until the event being delivered, and
-// any loop opened while delivering it (a menu's, an alert's), is over.
-class WhenEventIsDone final : public QObject {
-public:
-    explicit WhenEventIsDone(std::function<void()> done) : done(std::move(done)) {}
-    ~WhenEventIsDone() override {
-        if (done) done();
-    }
-    std::function<void()> done;
-};
-
 }  // namespace
 
 TamselPanel::TamselPanel(const platform::Platform& platform)
@@ -47,10 +35,7 @@ TamselPanel::TamselPanel(const platform::Platform& platform)
     setFocusPolicy(Qt::NoFocus);
 }
 
-TamselPanel::~TamselPanel() {
-    cancelRelease();
-    stopWatchingOtherApplications();
-}
+TamselPanel::~TamselPanel() { stopWatchingOtherApplications(); }
 
 void TamselPanel::setAllowsKey(bool allows) {
     if (allows == allowsKey_) return;
@@ -80,10 +65,6 @@ void TamselPanel::makeKeyAndOrderFront() {
     if (!allowsKey_) return;
     keyTakenAway_ = false;
     activateWindow();
-    // Shown again before its native window went, it is still the window system's focus window,
-    // which then tells of no change: the panel is made the active window here instead.
-    if (QWindow* window = windowHandle(); window && QGuiApplication::focusWindow() == window && !isActiveWindow())
-        QApplication::setActiveWindow(this);
     // Already the active window: key again at once, as no activation change follows.
     updateKeyState();
 }
@@ -92,34 +73,11 @@ void TamselPanel::orderOut() {
     hide();
     // A hidden window holds no keyboard focus, but the window system may keep it as its focus
     // window: it would then report no change when the panel is made key again, and the panel
-    // would never become key. Letting the native window go clears that; showing makes another.
-    // The window may still be delivering the event that hid the panel (a click whose menu choice
-    // closed it): it goes once that event is done, unless the panel is shown again first.
-    if (QWindow* window = windowHandle(); window && QGuiApplication::focusWindow() == window && !release_) {
-        auto* release = new WhenEventIsDone([this] {
-            release_ = nullptr;
-            // Within a menu's or an alert's loop the event may still be on its way: the window
-            // is kept, and made active directly when the panel is made key again.
-            if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return;
-            if (QWindow* kept = windowHandle(); kept && !isVisible() && QGuiApplication::focusWindow() == kept) destroy();
-        });
-        release_ = release;
-        release->deleteLater();
-    }
+    // would never become key. Letting the window system's part of the window go clears that;
+    // showing makes another. The window object itself stays: it may still be delivering the event
+    // that hid the panel (a click whose menu choice closed it), and Qt reads it after the handler.
+    if (QWindow* window = windowHandle(); window && QGuiApplication::focusWindow() == window) window->destroy();
     updateKeyState();
-}
-
-void TamselPanel::cancelRelease() {
-    auto* release = static_cast<WhenEventIsDone*>(release_);
-    if (!release) return;
-    release_ = nullptr;
-    release->done = nullptr;
-    delete release;
-}
-
-void TamselPanel::showEvent(QShowEvent* event) {
-    cancelRelease();
-    QWidget::showEvent(event);
 }
 
 void TamselPanel::changeEvent(QEvent* event) {

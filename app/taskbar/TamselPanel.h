@@ -89,7 +89,6 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     // Tells the delegate and the observers when key status came or went since last asked.
@@ -97,7 +96,6 @@ private:
     void watchOtherApplications();
     void stopWatchingOtherApplications();
     void otherApplicationTookKey();
-    void cancelRelease();
 
     platform::Platform platform_;
     bool allowsKey_ = false;
@@ -112,8 +110,6 @@ private:
     Rect frame_;
     unsigned collectionBehavior_ = 0;
     QPropertyAnimation* animation_ = nullptr;
-    // Lets the native window go when Qt deletes it, once the event being delivered is done.
-    QObject* release_ = nullptr;
 };
 
 }  // namespace tamsel

@@ -1,5 +1,6 @@
 #include "app/taskbar/ViewMenus.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -10,17 +11,12 @@ namespace tamsel::ViewMenus {
 
 namespace {
 
-// Still there: not gone, and not in a window that closed since the menu opened.
-bool stays(const QPointer<const QWidget>& view, bool wasShown) {
-    return view && (!wasShown || view->window()->isVisible());
-}
-
-void holdWeakly(std::vector<platform::MenuItem>& items, const QPointer<const QWidget>& view, bool wasShown) {
+void holdWeakly(std::vector<platform::MenuItem>& items, const QPointer<const QWidget>& view) {
     for (auto& item : items) {
-        holdWeakly(item.submenu, view, wasShown);
+        holdWeakly(item.submenu, view);
         if (!item.handler) continue;
-        item.handler = [view, wasShown, handler = std::move(item.handler)] {
-            if (stays(view, wasShown)) handler();
+        item.handler = [view, handler = std::move(item.handler)] {
+            if (view) handler();
         };
     }
 }
@@ -34,9 +30,20 @@ Point screenPoint(QPointF global, const platform::Screens* screens) {
 
 bool popUp(const QWidget& view, platform::MenuPresenter& menus, platform::Menu menu, Point location) {
     const QPointer<const QWidget> held(&view);
-    holdWeakly(menu.items, held, view.window()->isVisible());
+    holdWeakly(menu.items, held);
     menus.popUp(menu, location);
     return !held.isNull();
+}
+
+void deleteWhenNoMenuRuns(QObject& object) {
+    QWidget* running = QApplication::activePopupWidget();
+    if (!running) running = QApplication::activeModalWidget();
+    if (!running) {
+        object.deleteLater();
+        return;
+    }
+    // A menu or alert goes once its loop ended and its handler ran, back in the event that opened it.
+    QObject::connect(running, &QObject::destroyed, &object, [&object] { deleteWhenNoMenuRuns(object); });
 }
 
 }  // namespace tamsel::ViewMenus

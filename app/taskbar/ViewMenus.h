@@ -7,6 +7,7 @@
 #include "platform/MenuPresenter.h"
 #include "platform/Screens.h"
 
+class QObject;
 class QWidget;
 
 namespace tamsel {
@@ -21,10 +22,16 @@ namespace ViewMenus {
 Point screenPoint(QPointF global, const platform::Screens* screens);
 
 // Shows the menu at `location` (screen coordinates). The menu runs its own event loop, in which
-// the view may go or its window close (a closed window is let go once the event that opened the
-// menu is done): its items then do nothing. Tells whether the view is still there when the menu
-// has closed.
+// the view may go: its items then do nothing. A window closed meanwhile is let go only once the
+// event that opened the menu is done, so its view still acts for a choice made in it. Tells
+// whether the view is still there when the menu has closed.
 bool popUp(const QWidget& view, platform::MenuPresenter& menus, platform::Menu menu, Point location);
+
+// Deletes `object` once the event being delivered is done and no menu or alert opened meanwhile
+// still runs. Qt runs a deferred deletion in whichever loop turns next, and a menu's loop may turn
+// while the window that opened it is still delivering the press: the deletion waits for the menu
+// or alert to go first.
+void deleteWhenNoMenuRuns(QObject& object);
 
 }  // namespace ViewMenus
 

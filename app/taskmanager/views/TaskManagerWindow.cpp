@@ -1,4 +1,5 @@
 #include "app/taskmanager/views/TaskManagerWindow.h"
+#include "app/taskbar/ViewMenus.h"
 
 #include <algorithm>
 
@@ -41,14 +42,14 @@ TaskManagerController::WindowHandle TaskManagerWindow::make(TaskManagerModel& mo
 }
 
 void TaskManagerWindow::letGo() {
-    // Hears nothing more; Qt deletes it once the event being delivered, and any menu's or
-    // alert's loop opened while delivering it, is over.
+    // Hears nothing more; goes once the event being delivered, and any menu or alert opened
+    // while delivering it, is over.
     if (appearanceObserver_) platform_.distributedNotifications->removeObserver(appearanceObserver_);
     appearanceObserver_ = 0;
     onWillClose = nullptr;
     onFrameChange = nullptr;
     hide();
-    deleteLater();
+    ViewMenus::deleteWhenNoMenuRuns(*this);
 }
 
 void TaskManagerWindow::setThemed(bool themed) {

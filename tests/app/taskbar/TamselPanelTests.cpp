@@ -100,39 +100,37 @@ TEST_F(PanelKey, APanelShownAgainAfterItWasHiddenIsKeyAgainAndLosesItToAnotherAp
 }
 
 // A press whose handler hides the panel (a menu choice that closes the Start menu): Qt still
-// reads the window that delivers the press after the handler returns, so the native window goes
-// only once the press is done, and not at all when the panel is shown again before.
-TEST_F(PanelKey, APanelHiddenByTheEventItDeliversLetsItsNativeWindowGoOnlyOnceThatEventIsDone) {
+// reads the window object that delivers the press after the handler returns, so hiding keeps it,
+// and the panel shown again, within the event or after it, is key again.
+TEST_F(PanelKey, APanelHiddenByTheEventItDeliversKeepsItsWindowAndIsKeyWhenShownAgain) {
     struct HidingChild final : QWidget {
         using QWidget::QWidget;
         std::function<void()> onPress;
         void mousePressEvent(QMouseEvent*) override { onPress(); }
     };
-    for (const bool shownAgain : {false, true}) {
-        SCOPED_TRACE(shownAgain ? "shown again within the event" : "left hidden");
+    for (const bool withinTheEvent : {false, true}) {
+        SCOPED_TRACE(withinTheEvent ? "shown again within the event" : "shown again after it");
         makeKey(*first);
         ASSERT_TRUE(first->isKeyWindow());
         auto* child = new HidingChild(first.get());
         child->setGeometry(0, 0, 100, 40);
         child->show();
         QPointer<QWindow> window = first->windowHandle();
-        bool keptDuringEvent = false;
         child->onPress = [&] {
             first->orderOut();
-            keptDuringEvent = window && first->windowHandle() == window;
-            if (shownAgain) first->makeKeyAndOrderFront();
+            if (withinTheEvent) first->makeKeyAndOrderFront();
         };
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::RightButton,
                           Qt::NoModifier);
         QApplication::sendEvent(window.data(), &press);
-        EXPECT_TRUE(keptDuringEvent);
-        EXPECT_TRUE(window) << "the press is still being delivered up to here";
         QApplication::processEvents();
-        EXPECT_EQ(window.isNull(), !shownAgain);
-        EXPECT_EQ(first->isKeyWindow(), shownAgain);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window && first->windowHandle() == window) << "hiding deletes no window object";
+        if (!withinTheEvent) makeKey(*first);
+        EXPECT_TRUE(first->isKeyWindow());
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::RightButton,
                             Qt::NoButton, Qt::NoModifier);
-        if (first->windowHandle()) QApplication::sendEvent(first->windowHandle(), &release);
+        QApplication::sendEvent(window.data(), &release);
         delete child;
         first->orderOut();
         QApplication::processEvents();

@@ -283,16 +283,21 @@ TEST_F(TaskManagerViewTest, TheWindowClosedWhileARowMenuIsOpenGoesOnceThePressIs
     settle();
     QPointer<TaskManagerWindow> window = dynamic_cast<TaskManagerWindow*>(controller.window());
     ASSERT_TRUE(window);
-    QPointer<ProcessListView> list = window->findChild<ProcessListView*>();
+    QPointer<ProcessListView> list = window->view().processList();
     ASSERT_TRUE(list && !controller.model().rows().empty());
     const int32_t pid = controller.model().rows().front().pid;
 
-    bool open = false;
+    // The window closes while the menu is open; the menu's loop turns a while before the choice,
+    // as it does while the user looks at it.
+    bool open = false, keptWhileOpen = false;
     QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        open = menu != nullptr;
+        open = qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
         window->close();
         mac.loop.runUntilIdle();  // the controller lets the window go
+    });
+    QTimer::singleShot(50, [&] {
+        keptWhileOpen = !window.isNull();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
         for (QAction* action : menu->actions())
             if (action->text() == "Copy PID") action->trigger();
@@ -308,9 +313,10 @@ TEST_F(TaskManagerViewTest, TheWindowClosedWhileARowMenuIsOpenGoesOnceThePressIs
     QApplication::sendEvent(list, &press);
 
     EXPECT_TRUE(open);
+    EXPECT_TRUE(keptWhileOpen) << "not while the menu is open";
     EXPECT_FALSE(controller.window());
     EXPECT_TRUE(window) << "not while the press is being delivered";
     EXPECT_EQ(mac.pasteboard.text, std::to_string(pid));
-    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
 }
