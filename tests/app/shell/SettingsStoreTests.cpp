@@ -359,7 +359,10 @@ TEST_F(SettingsStoreTest, UnreadableValuesLoadAsDefaultsAndAreKeptAsideBeforeThe
 
     // Kept once: a later write does not replace the kept value.
     store->unpin("com.apple.Safari");
-    EXPECT_EQ(recording.writesOf("taskbar.pinned.v1.unreadable"), 1u);
+    store->newStartGroup();
+    EXPECT_EQ(std::count(loadWrites.begin(), loadWrites.end(), "taskbar.pinned.v1.unreadable"), 1);
+    EXPECT_EQ(recording.writesOf("taskbar.pinned.v1.unreadable"), 0u);
+    EXPECT_EQ(recording.writesOf("startMenu.groups.v1.unreadable"), 1u);
 }
 
 // Pins that cannot be read give way to the defaults at once: they are kept aside and the user
