@@ -16,12 +16,15 @@ ProgramMac& loaded(ProgramMac& mac, const sim::Scenario& scenario) {
 }
 
 // What the preferences file sets aside or cannot save is logged and told as every other stored
-// file's, from before anything reads it.
+// file's, from before anything reads it; so is a login item whose file cannot keep it.
 ProgramMac& reporting(ProgramMac& mac, DiagnosticsCenter& diagnostics) {
-    mac.defaults().reportTo([&diagnostics](const std::string& message) { diagnostics.warning(message); },
-                            [&diagnostics](const std::string& path, const std::string& cause) {
-                                diagnostics.saveFailed(Text::lastPathComponent(path), cause);
-                            });
+    auto warning = [&diagnostics](const std::string& message) { diagnostics.warning(message); };
+    mac.defaults().reportTo(warning, [&diagnostics](const std::string& path, const std::string& cause) {
+        diagnostics.saveFailed(Text::lastPathComponent(path), cause);
+    });
+    mac.loginItems().reportTo(warning, [&diagnostics](const std::string& path, const std::string& cause) {
+        diagnostics.saveFailed(Text::lastPathComponent(path), cause, FailedSaves::Change::undone);
+    });
     return mac;
 }
 

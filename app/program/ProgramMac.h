@@ -55,6 +55,8 @@ public:
     sim::SimMac& mac() { return *mac_; }
     // The program's own defaults, kept in files.
     ProgramDefaults& defaults() { return defaults_; }
+    // The simulated system's login items, kept in a file.
+    host::FileLoginItems& loginItems() { return loginItems_; }
 
     // Moves the virtual clock on by `seconds`, running the background work that is waiting
     // first and after each due item, in steps of at most `step` seconds. Live, the background

@@ -6,6 +6,7 @@
 #include "app/settings/SettingsMetrics.h"
 #include "app/shell/ArrangementServicesSeam.h"
 #include "core/Localization.h"
+#include "core/Text.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
@@ -98,6 +99,7 @@ void WorkspacesPage::saveCurrentWindows() {
     engine.add(snapshot);
     newName = snapshot.name;
     renaming = snapshot.id;
+    justSaved_ = snapshot.id;
     changed.emit();
 }
 
@@ -113,6 +115,7 @@ void WorkspacesPage::updateWithCurrentWindows(const WorkspaceSnapshot& snapshot)
 void WorkspacesPage::startRename(const WorkspaceSnapshot& snapshot) {
     newName = snapshot.name;
     renaming = snapshot.id;
+    justSaved_.reset();
     changed.emit();
 }
 
@@ -122,7 +125,9 @@ void WorkspacesPage::setNewName(const std::string& name) {
 }
 
 void WorkspacesPage::commitRename(const Uuid& id) {
-    services_.engine.rename(id, newName);
+    const bool keepsSavedName = justSaved_ == id && Text::trimmingSpaces(newName).empty();
+    justSaved_.reset();
+    if (!keepsSavedName) services_.engine.rename(id, newName);
     renaming.reset();
     changed.emit();
 }

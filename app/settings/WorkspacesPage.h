@@ -51,6 +51,9 @@ private:
     SettingsControl row(const WorkspaceSnapshot& snapshot);
 
     Services services_;
+    // The workspace just saved, whose field shows the name it was given: a name cleared there
+    // leaves that name, as the save alert does, rather than a blank row and menu item.
+    std::optional<Uuid> justSaved_;
     Signal<const std::vector<WorkspaceSnapshot>&>::ScopedConnection observer_;
 };
 

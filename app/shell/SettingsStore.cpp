@@ -103,6 +103,10 @@ void SettingsStore::load() {
     pinned_ = storedPins ? std::move(*storedPins) : StoredDefaults::defaultTaskbarPins(platform_);
     auto storedStartPins = pins(startPinsKey);
     startPins_ = storedStartPins ? std::move(*storedStartPins) : StoredDefaults::defaultStartPins(platform_);
+    // Pins a user arranged and that now give way to the defaults are said as they are read, not
+    // at the first change, which may come much later or never.
+    setAsideNowIfUnreadable(pinnedKey);
+    setAsideNowIfUnreadable(startPinsKey);
 
     // Groups are read one by one: a group that cannot be read is left out, the others kept.
     startGroups_ = defaultsDecodeJSON<std::vector<StartGroup>>(startGroupsKey, [](std::string_view text, bool& complete) {
@@ -174,6 +178,14 @@ void SettingsStore::keepAsideIfUnreadable(const std::string& key) {
     if (it == unreadable_.end()) return;
     unreadable_.erase(it);
     KeepAside::defaultsValue(defaults_, key, diagnostics_);
+}
+
+void SettingsStore::setAsideNowIfUnreadable(const std::string& key) {
+    if (!unreadable_.contains(key)) return;
+    // Kept where it is when it cannot be kept aside, until the next write tries again.
+    if (!KeepAside::defaultsValue(defaults_, key, diagnostics_)) return;
+    unreadable_.erase(key);
+    defaults_.remove(key);
 }
 
 std::optional<std::string> SettingsStore::storedData(const std::string& key) {

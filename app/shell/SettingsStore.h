@@ -170,6 +170,9 @@ private:
     void saveEnabledHotkeys();
     void saveFlag(bool value, const char* key);
     void keepAsideIfUnreadable(const std::string& key);
+    // Keeps an unreadable value aside at once and removes it, so that the next load finds
+    // nothing to keep aside again.
+    void setAsideNowIfUnreadable(const std::string& key);
     // The data stored under the key as text; none when there is none (a value of another type
     // is remembered as unreadable).
     std::optional<std::string> storedData(const std::string& key);

@@ -23,26 +23,30 @@ bool readable(const Json& json) {
 }  // namespace
 
 FileLoginItems::FileLoginItems(platform::FileSystem& files, std::string bundleID, platform::LoginItems& system,
-                               PathDescriber describe, Warn warn)
+                               PathDescriber describe, Warn warn, SaveFailed saveFailed)
     : files_(files),
       bundleID_(std::move(bundleID)),
       system_(system),
       describe_(std::move(describe)),
       warn_(std::move(warn)),
+      saveFailed_(std::move(saveFailed)),
       path_(files_.homeDirectory() + "/" + std::string(fileInHome)) {
     load();
 }
 
+void FileLoginItems::reportTo(Warn warn, SaveFailed saveFailed) {
+    warn_ = std::move(warn);
+    saveFailed_ = std::move(saveFailed);
+}
+
 std::optional<std::string> FileLoginItems::registerMainApp() {
-    auto error = system_.registerMainApp();
-    if (!error) keep(true);
-    return error;
+    if (auto error = system_.registerMainApp()) return error;
+    return keepOrUndo(true);
 }
 
 std::optional<std::string> FileLoginItems::unregisterMainApp() {
-    auto error = system_.unregisterMainApp();
-    if (!error) keep(false);
-    return error;
+    if (auto error = system_.unregisterMainApp()) return error;
+    return keepOrUndo(false);
 }
 
 void FileLoginItems::load() {
@@ -66,27 +70,38 @@ void FileLoginItems::load() {
         warn("unreadable login items " + describe(path_) + " kept as " + describe(*aside));
         return;
     }
-    keptBack_ = true;
+    keptBack_ = "the unreadable file could not be set aside: " + moved.error;
     warn("unreadable login items " + describe(path_) +
          " could not be set aside, so changes to them are not saved this run: " + moved.error);
 }
 
-void FileLoginItems::keep(bool registered) {
-    Json& apps = stored_[mainAppsKey];
+std::optional<std::string> FileLoginItems::keepOrUndo(bool registered) {
+    auto failure = keep(registered);
+    if (!failure) return std::nullopt;
+    // Left as it is, the change would show as made and be gone at the next start.
+    if (const auto error = registered ? system_.unregisterMainApp() : system_.registerMainApp())
+        warn("login item not put back after a failed save: " + *error);
+    if (saveFailed_) saveFailed_(path_, *failure);
+    else warn("login items not saved: " + *failure);
+    return failure;
+}
+
+std::optional<std::string> FileLoginItems::keep(bool registered) {
+    Json next = stored_;
+    Json& apps = next[mainAppsKey];
     if (!apps.is_array()) apps = Json::array();
     const auto listed = std::find(apps.begin(), apps.end(), bundleID_);
-    const bool changes = registered != (listed != apps.end());
-    // Unchanged, the file is written again only when its last save failed.
-    if (!changes && lastFailure_.empty()) return;
-    if (changes && registered) apps.push_back(bundleID_);
-    else if (changes) apps.erase(listed);
-    if (keptBack_) return;
+    // The file says so already.
+    if (registered == (listed != apps.end())) return std::nullopt;
+    if (registered) apps.push_back(bundleID_);
+    else apps.erase(listed);
+    if (keptBack_) return keptBack_;
     const auto slash = path_.rfind('/');
     (void)files_.createDirectory(path_.substr(0, slash));
-    const auto written = files_.writeAtomically(path_, stored_.dump(2) + "\n");
-    // One warning for a run of saves failing the same way.
-    if (!written && written.error != lastFailure_) warn("login items not saved: " + written.error);
-    lastFailure_ = written.ok ? std::string() : written.error;
+    const auto written = files_.writeAtomically(path_, next.dump(2) + "\n");
+    if (!written) return written.error.empty() ? std::string("unknown error") : written.error;
+    stored_ = std::move(next);
+    return std::nullopt;
 }
 
 std::string FileLoginItems::describe(const std::string& path) const {

@@ -1,5 +1,6 @@
 #include "platform/sim/SimFileSystem.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -34,6 +35,35 @@ constexpr std::string_view aliasMagic = "tamsel-sim-alias\n";
 // why, so that whoever reads it can find the file and mend the cause.
 platform::FileResult hostFailure(const std::string& what, const fs::path& where, const std::error_code& error) {
     return platform::FileResult::failure(what + " \"" + where.string() + "\": " + error.message());
+}
+
+// Writes the whole file and, with `sync`, forces it to the disk before anyone renames it into
+// place; the first error, none when every byte is stored. A full disk may show only at the sync
+// or the close, so neither goes unchecked: a failure passed over would put an empty file in
+// place of a good one.
+std::error_code writeDurably(const fs::path& path, std::string_view bytes, bool sync) {
+    const auto lastError = [] { return std::error_code(errno ? errno : EIO, std::generic_category()); };
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return lastError();
+    std::error_code error;
+    while (!bytes.empty() && !error) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) error = written < 0 ? lastError() : std::make_error_code(std::errc::io_error);
+        else bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    if (!error && sync && ::fsync(fd) != 0) error = lastError();
+    if (::close(fd) != 0 && !error) error = lastError();
+    return error;
+}
+
+// A rename lasts through a crash once its folder is synced. The new file stands either way, so
+// a folder that cannot be synced (some file systems refuse) is no failed save.
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
 }
 
 platform::FileResult permissionDenied(const std::string& path) {
@@ -145,16 +175,13 @@ platform::FileResult SimFileSystem::writeAtomically(const std::string& path, std
                                              "” doesn’t exist.");
     }
     const fs::path temporary = target.parent_path() / (".tamsel-write-" + target.filename().string());
-    {
-        errno = 0;
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            const std::error_code cause(errno ? errno : EIO, std::generic_category());
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return hostFailure("cannot save", target, cause);
-        }
+    // Files that go with the object outlive no crash, so they are not made to; syncing costs a
+    // disk's round trip with every save.
+    const bool lasting = !temporary_;
+    if (const auto cause = writeDurably(temporary, bytes, lasting)) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return hostFailure("cannot save", target, cause);
     }
     fs::rename(temporary, target, error);
     if (error) {
@@ -162,6 +189,7 @@ platform::FileResult SimFileSystem::writeAtomically(const std::string& path, std
         fs::remove(temporary, ignored);
         return hostFailure("cannot save", target, error);
     }
+    if (lasting) syncFolder(target.parent_path());
     return platform::FileResult::success();
 }
 

@@ -15,9 +15,10 @@ namespace tamsel::sim {
 // The files of the simulated Mac. Every path is a path of the simulated Mac ("/Users/tester/…",
 // "/Applications/…") and lives under a root folder of this machine: by default a private
 // temporary folder that is removed with the object, so tests never touch the real home folder;
-// the program passes a lasting root of its own. Knobs make paths unreadable or refuse writes
-// below a folder. Safe to call from any thread: background queues read files while the main
-// thread writes them and turns the knobs.
+// the program passes a lasting root of its own, whose files reach the disk before they replace
+// the old ones. A write that cannot complete (a full disk) fails and leaves the old file
+// whole. Knobs make paths unreadable or refuse writes below a folder. Safe to call from any
+// thread: background queues read files while the main thread writes them and turns the knobs.
 class SimFileSystem final : public platform::FileSystem {
 public:
     explicit SimFileSystem(std::string home = "/Users/tester");

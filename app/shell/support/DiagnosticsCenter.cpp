@@ -51,9 +51,9 @@ void DiagnosticsCenter::logError(std::string_view message) {
     platform_.systemLog->write(Format::string("Tamsel: %@", {message}));
 }
 
-void DiagnosticsCenter::saveFailed(const std::string& fileName, const std::string& cause) {
+void DiagnosticsCenter::saveFailed(const std::string& fileName, const std::string& cause, FailedSaves::Change change) {
     warning("could not save " + fileName + ": " + cause);
-    failedSaves_.tell(fileName, cause);
+    failedSaves_.tell(fileName, cause, change);
 }
 
 std::map<std::string, int64_t> DiagnosticsCenter::eventCounts() const {

@@ -40,7 +40,8 @@ public:
 
     // A file that could not be written: logged as a warning ("could not save <file>: <cause>")
     // and told to the user in an alert, once per file while the program runs.
-    void saveFailed(const std::string& fileName, const std::string& cause);
+    void saveFailed(const std::string& fileName, const std::string& cause,
+                    FailedSaves::Change change = FailedSaves::Change::keptUntilQuit);
 
     // Counts the event under "diagnostics.eventCounts" and logs it at level event, as its raw
     // value followed by a space and the detail when there is one. With `once`, an event counted

@@ -7,22 +7,24 @@
 
 namespace tamsel {
 
-void FailedSaves::tell(const std::string& fileName, const std::string& cause) {
+void FailedSaves::tell(const std::string& fileName, const std::string& cause, Change change) {
     if (!told_.insert(fileName).second) return;
-    platform_.mainLoop->post([this, alive = std::weak_ptr<int>(alive_), fileName, cause] {
-        if (!alive.expired()) show(fileName, cause);
+    platform_.mainLoop->post([this, alive = std::weak_ptr<int>(alive_), fileName, cause, change] {
+        if (!alive.expired()) show(fileName, cause, change);
     });
 }
 
-void FailedSaves::show(const std::string& fileName, const std::string& cause) {
+void FailedSaves::show(const std::string& fileName, const std::string& cause, Change change) {
     platform_.application->activate(true);
     platform::Alert alert;
     alert.style = platform::AlertStyle::warning;
     alert.messageText = trf("Tamsel could not save “%@”", {fileName});
     alert.informativeText =
         cause + "\n\n" +
-        tr("Your changes are kept until Tamsel quits, and are saved with the next change once the file can be "
-           "written.");
+        (change == Change::undone
+             ? tr("The change was not made.")
+             : tr("Your changes are kept until Tamsel quits, and are saved with the next change once the file can "
+                  "be written."));
     platform_.alerts->runModal(alert);
 }
 

@@ -11,16 +11,17 @@ std::string fileName(const std::string& path) {
 }
 }  // namespace
 
-void defaultsValue(platform::UserDefaults& defaults, const std::string& key, DiagnosticsCenter& diagnostics) {
+bool defaultsValue(platform::UserDefaults& defaults, const std::string& key, DiagnosticsCenter& diagnostics) {
     const auto stored = defaults.object(key);
-    if (!stored) return;
+    if (!stored) return true;
     const auto aside = SetAside::name(key, [&](const std::string& name) { return defaults.object(name).has_value(); });
     if (!aside) {
         diagnostics.warning("unreadable value of " + key + " could not be kept aside: every name is taken");
-        return;
+        return false;
     }
     defaults.set(*aside, *stored);
     diagnostics.warning("unreadable value of " + key + " kept as " + *aside);
+    return true;
 }
 
 void file(platform::FileSystem& files, const std::string& path, DiagnosticsCenter& diagnostics) {

@@ -15,8 +15,9 @@ class DiagnosticsCenter;
 // anything is written over it, and a warning is logged.
 namespace KeepAside {
 
-// Copies the value under `key` aside; nothing when the key is absent.
-void defaultsValue(platform::UserDefaults& defaults, const std::string& key, DiagnosticsCenter& diagnostics);
+// Copies the value under `key` aside; nothing when the key is absent. False when it could not
+// be kept.
+bool defaultsValue(platform::UserDefaults& defaults, const std::string& key, DiagnosticsCenter& diagnostics);
 
 // Moves the file at `path` aside; nothing when there is no file.
 void file(platform::FileSystem& files, const std::string& path, DiagnosticsCenter& diagnostics);

@@ -212,6 +212,34 @@ TEST_F(ProgramHome, TheLoginItemLastsFromOneRunToTheNext) {
     run([&](Program& program) { EXPECT_EQ(status(program), platform::LoginItemStatus::notRegistered); });
 }
 
+// A login item whose file cannot keep the change stays as the next run will find it: unticking
+// fails with the cause, the user is told that nothing changed, and the next run still opens at
+// login.
+TEST_F(ProgramHome, ALoginItemChangeThatCannotBeSavedIsUndoneAndTold) {
+    qtTestApp();
+    const std::string folder = "/Users/tester/Library/Application Support/com.apple.backgroundtaskmanagementagent";
+    const auto status = [](Program& program) { return program.mac.platform().loginItems->status(); };
+    {
+        Program program(ProgramMac::Presentation::offScreen, root, builtin());
+        program.launch();
+        program.mac.advance(1);
+        auto& mac = program.mac.mac();
+        ASSERT_EQ(setLaunchAtLogin(*program.mac.platform().loginItems, program.diagnostics, true), std::nullopt);
+        mac.files.refuseWrites(folder);
+        mac.alerts.answer(0);
+        const auto error = setLaunchAtLogin(*program.mac.platform().loginItems, program.diagnostics, false);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(status(program), platform::LoginItemStatus::enabled);
+        program.mac.advance(0.1);
+        ASSERT_EQ(mac.alerts.shown.size(), 1u);
+        EXPECT_EQ(mac.alerts.shown[0].messageText, "Tamsel could not save “login-items.json”");
+        EXPECT_EQ(mac.alerts.shown[0].informativeText, *error + "\n\nThe change was not made.");
+        program.delegate.applicationWillTerminate();
+    }
+    Program next(ProgramMac::Presentation::offScreen, root, builtin());
+    EXPECT_EQ(status(next), platform::LoginItemStatus::enabled);
+}
+
 // A login-items file that cannot be read is kept aside with a warning, and the program runs on
 // without the login item.
 TEST_F(ProgramHome, AnUnreadableLoginItemsFileIsKeptAsideWithAWarning) {

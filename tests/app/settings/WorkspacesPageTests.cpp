@@ -143,6 +143,29 @@ TEST_F(WorkspacesPageTest, SavingNamesTheWorkspaceByTheCountAndOpensItsNameField
     EXPECT_EQ(names(), (std::vector<std::string>{"Workspace 2", "Workspace 3", "Workspace 3"}));
 }
 
+// The field a save opens keeps the name the save gave when it is cleared, as the save alert
+// does, so no blank row or menu item comes of saving; a rename stores what is typed.
+TEST_F(WorkspacesPageTest, ClearingTheNameASaveOffersKeepsTheGivenName) {
+    open();
+    saved("First");
+    for (const char* typed : {"", " \t "}) {
+        page->saveCurrentWindows();
+        const size_t last = snapshots().size() - 1;
+        field(last).onText(typed);
+        field(last).onSubmit();
+        EXPECT_FALSE(page->renaming);
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"First", "Workspace 2", "Workspace 3"}));
+
+    page->saveCurrentWindows();
+    field(3).onText("Evening");
+    field(3).onSubmit();
+    choose(1, "Rename");
+    field(1).onText("");
+    field(1).onSubmit();
+    EXPECT_EQ(names(), (std::vector<std::string>{"First", "", "Workspace 3", "Evening"}));
+}
+
 TEST_F(WorkspacesPageTest, SavingWithoutWindowsStoresAndShowsNothing) {
     open();
     quitEverything();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/HotkeyAction.h"
+#include "app/shell/StoredDefaults.h"
 #include "core/Json.h"
 #include "core/Localization.h"
 #include "tests/app/shell/StoreFixture.h"
@@ -344,8 +345,9 @@ TEST_F(SettingsStoreTest, UnreadableValuesLoadAsDefaultsAndAreKeptAsideBeforeThe
     // the unreadable values aside.
     EXPECT_EQ(defaults.object("taskbar.settings.v1.unreadable"), badSettings);
     EXPECT_EQ(defaults.object("hotkeys.known.v1.unreadable"), PropertyValue(PropertyValue::Array{"startMenu", false}));
-    // The others wait until their value is first written.
-    EXPECT_FALSE(defaults.object("taskbar.pinned.v1.unreadable"));
+    // The pins are kept aside as they are read; the others wait until their value is first written.
+    EXPECT_EQ(defaults.object("taskbar.pinned.v1.unreadable"), badPins);
+    EXPECT_FALSE(defaults.object("startMenu.dockApps.v1.unreadable"));
     store->unpin("com.apple.finder");
     store->setStartShowsDockApps(false);
     store->setHiddenDockApps({"com.b"});
@@ -357,7 +359,42 @@ TEST_F(SettingsStoreTest, UnreadableValuesLoadAsDefaultsAndAreKeptAsideBeforeThe
 
     // Kept once: a later write does not replace the kept value.
     store->unpin("com.apple.Safari");
-    EXPECT_EQ(recording.writesOf("taskbar.pinned.v1.unreadable"), 1u);
+    store->newStartGroup();
+    EXPECT_EQ(std::count(loadWrites.begin(), loadWrites.end(), "taskbar.pinned.v1.unreadable"), 1);
+    EXPECT_EQ(recording.writesOf("taskbar.pinned.v1.unreadable"), 0u);
+    EXPECT_EQ(recording.writesOf("startMenu.groups.v1.unreadable"), 1u);
+}
+
+// Pins that cannot be read give way to the defaults at once: they are kept aside and the user
+// is warned as they are read, and the next start neither warns again nor keeps another copy.
+TEST_F(SettingsStoreTest, UnreadablePinsAreKeptAsideAndWarnedOfAsTheyAreRead) {
+    const PropertyValue badPins = jsonData(R"([{"bundleID":"com.a","path":"/A.app"}])");
+    const PropertyValue badStartPins = PropertyValue::Array{"com.a"};
+    defaults.set("taskbar.pinned.v1", badPins);
+    defaults.set("startMenu.pinned.v1", badStartPins);
+    auto warnings = [&] {
+        std::vector<std::string> said;
+        for (const auto& entry : diagnostics.log.entries)
+            if (entry.level == DiagnosticsEntry::Level::warning) said.push_back(entry.message);
+        return said;
+    };
+
+    auto store = makeStore();
+    EXPECT_EQ(idsOf(store->pinned()), (Ids{"com.apple.finder", "com.apple.Safari"}));
+    EXPECT_EQ(idsOf(store->startPins()), idsOf(StoredDefaults::defaultStartPins(platform())));
+    EXPECT_EQ(warnings(), (std::vector<std::string>{
+                              "unreadable value of taskbar.pinned.v1 kept as taskbar.pinned.v1.unreadable",
+                              "unreadable value of startMenu.pinned.v1 kept as startMenu.pinned.v1.unreadable"}));
+    EXPECT_EQ(defaults.object("taskbar.pinned.v1.unreadable"), badPins);
+    EXPECT_EQ(defaults.object("startMenu.pinned.v1.unreadable"), badStartPins);
+    EXPECT_FALSE(defaults.object("taskbar.pinned.v1"));
+    EXPECT_FALSE(defaults.object("startMenu.pinned.v1"));
+
+    store = makeStore();
+    EXPECT_EQ(idsOf(store->pinned()), (Ids{"com.apple.finder", "com.apple.Safari"}));
+    EXPECT_EQ(warnings().size(), 2u);
+    EXPECT_FALSE(defaults.object("taskbar.pinned.v1.unreadable.2"));
+    EXPECT_FALSE(defaults.object("startMenu.pinned.v1.unreadable.2"));
 }
 
 TEST_F(SettingsStoreTest, AnUnreadableValueOfALaterRunIsKeptBesideTheOneKeptBefore) {

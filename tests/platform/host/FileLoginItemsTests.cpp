@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/FileLoginItems.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimLoginItems.h"
+#include "tests/support/FileSizeLimit.h"
 
 using namespace tamsel;
 using platform::LoginItemStatus;
@@ -85,7 +89,9 @@ TEST(FileLoginItems, AnUnreadableFileIsKeptAsideAndTheNextRegistrationStartsANew
     }
 }
 
-TEST(FileLoginItems, AnUnreadableFileThatCannotBeMovedIsNotWrittenOverAndAFailedSaveIsTold) {
+// While the unreadable file stands where the file would be written, no change could last: each
+// is refused with the reason and the system left as it was.
+TEST(FileLoginItems, AnUnreadableFileThatCannotBeMovedIsNotWrittenOverAndNoChangeIsKept) {
     sim::SimFileSystem files;
     ASSERT_TRUE(files.createDirectory(folder));
     ASSERT_TRUE(files.writeAtomically(file, "{broken"));
@@ -97,23 +103,73 @@ TEST(FileLoginItems, AnUnreadableFileThatCannotBeMovedIsNotWrittenOverAndAFailed
     EXPECT_EQ(warned.messages[0].rfind("unreadable login items \"/host" + file + "\" could not be set aside", 0), 0u)
         << warned.messages[0];
     files.allowWrites(folder);
-    EXPECT_EQ(items.registerMainApp(), std::nullopt) << "registered for this run";
-    EXPECT_EQ(items.status(), LoginItemStatus::enabled);
+    const auto refused = items.registerMainApp();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->rfind("the unreadable file could not be set aside: ", 0), 0u) << *refused;
+    EXPECT_EQ(items.status(), LoginItemStatus::notRegistered);
     EXPECT_EQ(*files.read(file), "{broken");
+}
 
-    // Once readable, a save that fails is told once and tried again with the next change.
-    sim::SimFileSystem other;
-    LoginWarned told;
-    sim::SimLoginItems second;
-    host::FileLoginItems kept(other, app, second, loginOnHost, told.sink());
-    ASSERT_TRUE(other.createDirectory(folder));
-    other.refuseWrites(folder);
-    EXPECT_EQ(kept.registerMainApp(), std::nullopt);
-    EXPECT_EQ(kept.unregisterMainApp(), std::nullopt);
-    EXPECT_EQ(kept.registerMainApp(), std::nullopt);
-    ASSERT_EQ(told.messages.size(), 1u);
-    EXPECT_EQ(told.messages[0].rfind("login items not saved: ", 0), 0u) << told.messages[0];
-    other.allowWrites(folder);
-    EXPECT_EQ(kept.registerMainApp(), std::nullopt);
-    EXPECT_EQ(Json::parse(*other.read(file)), Json::parse(R"({"mainApps": ["org.tamsel.Tamsel"]})"));
+// A change the file cannot keep would be undone by the next start while the box shows it made:
+// it is undone with the system at once, fails with the file system's cause and is reported as a
+// failed save, each time; once the file can be written the same change goes through.
+TEST(FileLoginItems, AChangeTheFileCannotKeepIsUndoneAndFailsWithTheCause) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<test::FileSizeLimit>(sim::SimFileSystem&)> fail;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"refused folder",
+         [](sim::SimFileSystem& files) {
+             files.refuseWrites(folder);
+             return nullptr;
+         },
+         "You don’t have permission to save the file “login-items.json”"},
+        {"full disk", [](sim::SimFileSystem&) { return std::make_unique<test::FileSizeLimit>(8); }, "File too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimFileSystem files;
+        sim::SimLoginItems system;
+        LoginWarned warned;
+        std::vector<std::pair<std::string, std::string>> failed;
+        host::FileLoginItems items(files, app, system, loginOnHost, warned.sink(),
+                                   [&](const std::string& path, const std::string& cause) {
+                                       failed.emplace_back(path, cause);
+                                   });
+        ASSERT_EQ(items.registerMainApp(), std::nullopt);
+        const std::string listed = *files.read(file);
+        {
+            const auto failing = c.fail(files);
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                const auto error = items.unregisterMainApp();
+                ASSERT_TRUE(error);
+                EXPECT_NE(error->find(c.says), std::string::npos) << *error;
+                EXPECT_EQ(items.status(), LoginItemStatus::enabled) << "as the next start will find it";
+            }
+        }
+        files.allowWrites(folder);
+        EXPECT_EQ(*files.read(file), listed);
+        ASSERT_EQ(failed.size(), 2u);
+        EXPECT_EQ(failed[0].first, file);
+        EXPECT_NE(failed[0].second.find(c.says), std::string::npos) << failed[0].second;
+        EXPECT_TRUE(warned.messages.empty()) << warned.messages[0];
+
+        EXPECT_EQ(items.unregisterMainApp(), std::nullopt);
+        EXPECT_EQ(items.status(), LoginItemStatus::notRegistered);
+        EXPECT_EQ(Json::parse(*files.read(file)), Json::parse(R"({"mainApps": []})"));
+    }
+
+    // Without a taker of failed saves, the failure is a warning; a registration is undone too.
+    sim::SimFileSystem files;
+    ASSERT_TRUE(files.createDirectory(folder));
+    files.refuseWrites(folder);
+    sim::SimLoginItems system;
+    LoginWarned warned;
+    host::FileLoginItems items(files, app, system, loginOnHost, warned.sink());
+    EXPECT_TRUE(items.registerMainApp());
+    EXPECT_EQ(items.status(), LoginItemStatus::notRegistered);
+    ASSERT_EQ(warned.messages.size(), 1u);
+    EXPECT_EQ(warned.messages[0].rfind("login items not saved: ", 0), 0u) << warned.messages[0];
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/sim/ScenarioChoice.h"
@@ -21,6 +22,17 @@ protected:
         const auto path = folder / name;
         std::ofstream(path) << text;
         return path.string();
+    }
+    std::string pipe(const std::string& name) {
+        const auto path = folder / name;
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        return path.string();
+    }
+    // A sparse file of that size: nothing is written.
+    std::string sized(const std::string& name, uintmax_t size) {
+        const auto path = write(name, "");
+        fs::resize_file(path, size);
+        return path;
     }
 };
 
@@ -54,7 +66,9 @@ TEST_F(ScenarioChoiceTest, AFileThatCannotBeUsedIsRefusedWithItsName) {
         {"empty", write("empty.json", ""), "empty file"},
         {"number out of range", write("huge.json", R"({"displays": [{"id": 1, "frame": {"width": 1e400}}]})"),
          "not valid JSON (line 1, column"},
-        {"endless device", "/dev/zero", "is larger than 64 MB"},
+        {"device", "/dev/zero", "is not a regular file"},
+        {"pipe without a writer", pipe("scenario.fifo"), "is not a regular file"},
+        {"too large", sized("huge-file.json", (uintmax_t{64} << 20) + 1), "is larger than 64 MB"},
         {"bad value", write("bad.json", R"({"displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": "wide", "height": 1}}]})"),
          "displays[0].frame"},
     };

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/sim/SimMac.h"
+#include "tests/support/FileSizeLimit.h"
 
 using namespace tamsel;
 using platform::PropertyValue;
@@ -104,6 +105,32 @@ TEST(SimFileSystem, WritesReadsListsAndFailsWhereTold) {
     files.makeUnreadable(folder + "/a.json");
     EXPECT_FALSE(files.read(folder + "/a.json"));
     EXPECT_TRUE(files.exists(folder + "/a.json"));
+}
+
+// A file that cannot be written whole (a full disk) leaves the one it would replace as it was
+// and says why; a text shorter than any buffer on the way fails only as it is flushed.
+TEST(SimFileSystem, AWriteThatCannotCompleteKeepsTheOldFileWhole) {
+    sim::SimFileSystem files;
+    const std::string folder = "~/Library/Application Support/Tamsel";
+    ASSERT_TRUE(files.createDirectory(folder));
+    const std::string file = folder + "/layouts.json";
+    const std::string old(300, 'o');
+    ASSERT_TRUE(files.writeAtomically(file, old));
+    for (const size_t size : {size_t{200}, size_t{100000}}) {
+        SCOPED_TRACE(size);
+        platform::FileResult written;
+        {
+            test::FileSizeLimit full(100);
+            written = files.writeAtomically(file, std::string(size, 'n'));
+        }
+        EXPECT_FALSE(written);
+        EXPECT_NE(written.error.find(files.hostPath(file).string()), std::string::npos) << written.error;
+        EXPECT_NE(written.error.find("File too large"), std::string::npos) << written.error;
+        EXPECT_EQ(*files.read(file), old);
+        EXPECT_FALSE(std::filesystem::exists(files.hostPath(folder + "/.tamsel-write-layouts.json")));
+    }
+    ASSERT_TRUE(files.writeAtomically(file, "new"));
+    EXPECT_EQ(*files.read(file), "new");
 }
 
 TEST(SimFileSystem, AliasFilesResolveToTheirTargetWhileItStands) {

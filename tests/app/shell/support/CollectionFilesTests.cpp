@@ -2,6 +2,7 @@
 
 #include "app/shell/support/CollectionFiles.h"
 #include "platform/sim/SimMac.h"
+#include "tests/support/FileSizeLimit.h"
 
 using namespace tamsel;
 
@@ -88,6 +89,28 @@ TEST_F(CollectionFiles, AFailedSaveLeavesTheFileAsItWasAndIsLoggedAndTold) {
     EXPECT_EQ(mac.alerts.shown[0].messageText, "Tamsel could not save “rules.json”");
     EXPECT_NE(mac.alerts.shown[0].informativeText.find("permission"), std::string::npos)
         << mac.alerts.shown[0].informativeText;
+}
+
+// On a full disk a small file fails only as it is flushed; the file stays whole and the user is
+// told, where an unchecked flush would leave an empty file to be set aside at the next start.
+TEST_F(CollectionFiles, ASaveOnAFullDiskLeavesTheFileWholeAndIsTold) {
+    save({Note{"kept", march}});
+    const auto before = file();
+    {
+        test::FileSizeLimit full(16);
+        save({Note{"lost", march}});
+    }
+    EXPECT_EQ(file(), before);
+    mac.alerts.answer(0);
+    mac.loop.advance(0);
+    ASSERT_EQ(mac.alerts.shown.size(), 1u);
+    EXPECT_EQ(mac.alerts.shown[0].messageText, "Tamsel could not save “rules.json”");
+    EXPECT_NE(mac.alerts.shown[0].informativeText.find("File too large"), std::string::npos)
+        << mac.alerts.shown[0].informativeText;
+    const auto loaded = load();
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->size(), 1u);
+    EXPECT_EQ((*loaded)[0].title, "kept");
 }
 
 TEST_F(CollectionFiles, AnUnusableFileIsSetAsideBeforeTheNextSave) {
