@@ -39,6 +39,12 @@ std::function<std::string(const std::string&)> hostPaths(const sim::SimFileSyste
     return [files = &files](const std::string& path) { return files->hostPath(path).string(); };
 }
 
+// The program as its alerts show it: its bundle's icon and name.
+host::AlertWindow::Application alertSender(const sim::SimMac& mac) {
+    const std::string path = mac.processInfo.mainBundle().path;
+    return {path, mac.files.displayName(path)};
+}
+
 std::unique_ptr<sim::SimMac> makeMac(const std::optional<std::filesystem::path>& root) {
     return root ? std::make_unique<sim::SimMac>(*root) : std::make_unique<sim::SimMac>();
 }
@@ -53,7 +59,7 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
                 hostPaths(mac_->files)),
       loginItems_(mac_->files, *mac_->processInfo.mainBundle().identifier(), mac_->loginItems,
                   hostPaths(mac_->files)),
-      alerts_(mainLoop(), &mac_->screens),
+      alerts_(mainLoop(), &mac_->screens, &mac_->appearance, alertSender(*mac_)),
       menus_(mainLoop(), mac_->screens, mac_->notifications, &mac_->appearance),
       // The panels show the simulated Mac's folders, kept under its files' root.
       panels_(mainLoop(),
