@@ -4,10 +4,18 @@
 #include <cmath>
 
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace tamsel::host {
+
+// An alert asked for and not yet answered, and the event loop its caller runs meanwhile.
+struct QtAlerts::Waiting {
+    Box built;
+    QEventLoop loop;
+    std::optional<platform::AlertResponse> answer;
+};
 
 QtAlerts::~QtAlerts() = default;
 
@@ -40,21 +48,49 @@ platform::AlertResponse QtAlerts::response(const AlertWindow& window) {
     return response;
 }
 
+void QtAlerts::showNext() {
+    if (shown_ || waiting_.empty()) return;
+    shown_ = waiting_.front();
+    waiting_.pop_front();
+    AlertWindow& window = *shown_->built.box;
+    window.show();
+    window.activateWindow();
+    // The field takes the keys from the start.
+    if (QLineEdit* field = window.field())
+        QMetaObject::invokeMethod(field, [field] { field->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+}
+
 platform::AlertResponse QtAlerts::runModal(const platform::Alert& alert) {
-    auto built = build(alert, application_, appearance_);
-    AlertWindow& window = *built.box;
+    Waiting waiting;
+    waiting.built = build(alert, application_, appearance_);
+    AlertWindow& window = *waiting.built.box;
     if (screens_) {
         if (const auto frame = placement({double(window.width()), double(window.height())}, screens_->screens()))
             window.move(static_cast<int>(frame->minX()), static_cast<int>(frame->minY()));
     }
-    // The field takes the keys from the start.
-    if (QLineEdit* field = window.field())
-        QMetaObject::invokeMethod(field, [field] { field->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    QObject::connect(&window, &QDialog::finished, &window, [this, &waiting] {
+        waiting.answer = response(*waiting.built.box);
+        if (shown_ == &waiting) shown_ = nullptr;
+        // Its caller's loop ends once the loops run above it have ended; the next alert shows now.
+        waiting.loop.exit();
+        showNext();
+    });
+    waiting_.push_back(&waiting);
+    showNext();
     {
         platform::RunLoopModeScope modal(mainLoop_, platform::RunLoopMode::modalPanel);
-        window.exec();
+        if (!waiting.answer) waiting.loop.exec();
     }
-    return response(window);
+    if (!waiting.answer) {
+        // Every loop was ended (the program stops): the alert goes unanswered, and no other is
+        // shown in its place.
+        waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &waiting), waiting_.end());
+        if (shown_ == &waiting) shown_ = nullptr;
+        QObject::disconnect(&window, nullptr, nullptr, nullptr);
+        window.hide();
+        waiting.answer = response(window);
+    }
+    return *waiting.answer;
 }
 
 void QtAlerts::presentError(std::string_view localizedDescription) {

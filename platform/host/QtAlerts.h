@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,9 +18,11 @@ class QLineEdit;
 
 namespace tamsel::host {
 
-// Alerts drawn as the Mac's, run modally, on the main display of the platform's screens (the
-// simulated Mac's, which stand at the same place on this machine's screen), in the appearance's
-// scheme and with the application's icon.
+// Alerts drawn as the Mac's, on the main display of the platform's screens (the simulated
+// Mac's, which stand at the same place on this machine's screen), in the appearance's scheme
+// and with the application's icon. Alerts are application-modal and come one at a time: one
+// asked for while another is open waits, unseen, until the open one is answered, and each call
+// runs its own event loop until its alert is answered.
 class QtAlerts final : public platform::AlertPresenter {
 public:
     static constexpr int accessoryFieldWidth = static_cast<int>(AlertLayout::accessoryWidth);
@@ -52,10 +55,16 @@ public:
     static platform::AlertResponse response(const AlertWindow& window);
 
 private:
+    struct Waiting;
+    void showNext();
+
     platform::RunLoop& mainLoop_;
     const platform::Screens* screens_;
     const platform::Appearance* appearance_;
     AlertWindow::Application application_;
+    // The alerts asked for while another was open, oldest first; each lives in its caller's frame.
+    std::deque<Waiting*> waiting_;
+    Waiting* shown_ = nullptr;
 };
 
 }  // namespace tamsel::host

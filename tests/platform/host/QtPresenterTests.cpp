@@ -436,3 +436,59 @@ TEST(QtAlerts, TheTextFieldHasTheKeysWhenTheAlertOpens) {
     EXPECT_TRUE(focused);
     EXPECT_EQ(response.accessoryText, "Typed");
 }
+
+// Two alerts asked for at once (two files that cannot be saved) come one after the other, never
+// one over the other: the second waits, unseen, until the first is answered, and each call gets
+// its own answer.
+TEST(QtAlerts, ASecondAlertWaitsUntilTheFirstIsAnswered) {
+    qtTestApp();
+    sim::SimMac mac;
+    host::QtAlerts alerts(mac.loop, &mac.screens);
+    const auto shownAlerts = [] {
+        std::vector<host::AlertWindow*> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = dynamic_cast<host::AlertWindow*>(widget); window && window->isVisible())
+                shown.push_back(window);
+        return shown;
+    };
+    const auto alertAbout = [](const char* file) {
+        platform::Alert alert;
+        alert.messageText = std::string("Tamsel could not save “") + file + "”";
+        alert.buttons = {"OK", "Show Details"};
+        return alert;
+    };
+    std::vector<std::string> seen;
+    std::optional<platform::AlertResponse> first, second;
+    bool secondReturnedFirst = false;
+    const auto answerShown = [&](size_t button) {
+        const auto shown = shownAlerts();
+        if (shown.size() != 1) return;
+        seen.push_back(shown.front()->message()->text().toStdString());
+        shown.front()->buttons()[button]->click();
+    };
+    QTimer::singleShot(0, [&] {
+        // Asked for while the first one's loop runs.
+        QTimer::singleShot(20, [&] {
+            second = alerts.runModal(alertAbout("layouts.json"));
+            secondReturnedFirst = !first.has_value();
+        });
+        QTimer::singleShot(80, [&] { answerShown(1); });
+        QTimer::singleShot(140, [&] { answerShown(0); });
+        first = alerts.runModal(alertAbout("workspaces.json"));
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        for (auto* window : shownAlerts()) window->close();
+    });
+    guard.start(5000);
+    while (!first) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Tamsel could not save “workspaces.json”",
+                                              "Tamsel could not save “layouts.json”"}));
+    EXPECT_EQ(first->button, 1u);
+    EXPECT_EQ(second->button, 0u);
+    // Asked for inside the first one's loop, the second call ends before the first can.
+    EXPECT_TRUE(secondReturnedFirst);
+    EXPECT_TRUE(shownAlerts().empty());
+}
