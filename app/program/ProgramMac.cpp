@@ -20,23 +20,15 @@ namespace tamsel {
 
 namespace {
 
-// The simulated Mac's path of a file of this machine; none outside its files' root.
-std::optional<std::string> simulatedPath(const sim::SimFileSystem& files, const std::string& host) {
-    std::error_code error;
-    const std::string root = std::filesystem::weakly_canonical(files.hostPath("/"), error).generic_string();
-    if (error) return std::nullopt;
-    const std::string text = std::filesystem::weakly_canonical(host, error).generic_string();
-    if (error || !text.starts_with(root)) return std::nullopt;
-    std::string inside = text.substr(root.size());
-    // "/rootX/…" is not inside "/root".
-    if (!inside.empty() && inside.front() != '/' && !root.ends_with('/')) return std::nullopt;
-    if (inside.empty() || inside.front() != '/') inside.insert(inside.begin(), '/');
-    return files.standardizedPath(inside);
-}
-
 // Where each path of the simulated Mac's files lies on this machine.
 std::function<std::string(const std::string&)> hostPaths(const sim::SimFileSystem& files) {
     return [files = &files](const std::string& path) { return files->hostPath(path).string(); };
+}
+
+// The program as its alerts show it: its bundle's icon and name.
+host::AlertWindow::Application alertSender(const sim::SimMac& mac) {
+    const std::string path = mac.processInfo.mainBundle().path;
+    return {path, mac.files.displayName(path)};
 }
 
 std::unique_ptr<sim::SimMac> makeMac(const std::optional<std::filesystem::path>& root) {
@@ -53,12 +45,10 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
                 hostPaths(mac_->files)),
       loginItems_(mac_->files, *mac_->processInfo.mainBundle().identifier(), mac_->loginItems,
                   hostPaths(mac_->files)),
-      alerts_(mainLoop(), &mac_->screens),
+      alerts_(mainLoop(), &mac_->screens, &mac_->appearance, alertSender(*mac_)),
       menus_(mainLoop(), mac_->screens, mac_->notifications, &mac_->appearance),
-      // The panels show the simulated Mac's folders, kept under its files' root.
-      panels_(mainLoop(),
-              {hostPaths(mac_->files),
-               [files = &mac_->files](const std::string& path) { return simulatedPath(*files, path); }}),
+      // The panels show the simulated Mac's files.
+      panels_(mainLoop(), mac_->files, &mac_->screens, &mac_->appearance, &alerts_),
       threads_(runtime == Runtime::live ? std::make_unique<host::ThreadQueues>() : nullptr) {
     // Qt's raster engine hands every fill taller than about 96 rows to its global pool and waits:
     // waking a thread per slice costs more CPU than the slices save on the screens' small repaints.

@@ -1,75 +1,55 @@
 #include "platform/host/QtPanels.h"
 
-#include <algorithm>
-
-#include <QAbstractItemView>
-#include <QFileDialog>
-#include <QListView>
-#include <QTreeView>
-#include <QStringList>
+#include "core/Localization.h"
+#include "platform/host/FilePanelWindow.h"
+#include "platform/host/QtAlerts.h"
 
 namespace tamsel::host {
 
 namespace {
-QStringList nameFilters(const std::vector<std::string>& contentTypes) {
-    QStringList filters;
-    for (const auto& type : contentTypes) {
-        if (type == platform::ContentType::plainText) filters << "Text (*.txt)";
-        else if (type == platform::ContentType::application) filters << "Applications (*.app)";
-    }
-    return filters;
+
+// Runs the panel where the Mac shows a modal one, on the main display.
+int runPanel(FilePanelWindow& window, platform::RunLoop& mainLoop, const platform::Screens* screens) {
+    if (screens)
+        if (const auto frame = QtAlerts::placement({double(window.width()), double(window.height())}, screens->screens()))
+            window.move(static_cast<int>(frame->minX()), static_cast<int>(frame->minY()));
+    platform::RunLoopModeScope modal(mainLoop, platform::RunLoopMode::modalPanel);
+    return window.exec();
 }
+
 }  // namespace
 
 std::optional<std::vector<std::string>> QtPanels::runOpenPanel(const platform::OpenPanelOptions& options) {
-    QFileDialog dialog;
-    // An application bundle is a folder on this machine: such a panel chooses folders.
-    const bool bundles = !options.allowedContentTypes.empty() &&
-                         std::all_of(options.allowedContentTypes.begin(), options.allowedContentTypes.end(),
-                                     [](const std::string& type) { return type == platform::ContentType::application; });
-    if (bundles || (options.canChooseDirectories && !options.canChooseFiles)) {
-        dialog.setFileMode(QFileDialog::Directory);
-        if (options.allowsMultipleSelection) {
-            // Qt's own dialog picks several folders once its views allow it.
-            dialog.setOption(QFileDialog::DontUseNativeDialog);
-            for (auto* view : dialog.findChildren<QAbstractItemView*>())
-                if (qobject_cast<QListView*>(view) || qobject_cast<QTreeView*>(view))
-                    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        }
-    } else {
-        dialog.setFileMode(options.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    }
-    if (const auto filters = nameFilters(options.allowedContentTypes); !bundles && !filters.isEmpty())
-        dialog.setNameFilters(filters);
-    if (options.directory) dialog.setDirectory(QString::fromStdString(toHost(*options.directory)));
-    if (!options.prompt.empty()) dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(options.prompt));
-    if (!options.message.empty()) dialog.setWindowTitle(QString::fromStdString(options.message));
-    int result;
-    {
-        platform::RunLoopModeScope modal(mainLoop_, platform::RunLoopMode::modalPanel);
-        result = dialog.exec();
-    }
-    if (result != QDialog::Accepted) return std::nullopt;
-    std::vector<std::string> paths;
-    // A file the program cannot reach is left out.
-    for (const auto& file : dialog.selectedFiles())
-        if (auto path = fromHost(file.toStdString())) paths.push_back(std::move(*path));
-    return paths;
+    const FilePanelBrowser browser(files_, FilePanelBrowser::opening(options));
+    FilePanelWindow::Options shown;
+    shown.mode = FilePanelWindow::Mode::open;
+    shown.multipleSelection = options.allowsMultipleSelection;
+    shown.folder = browser.startFolder(options.directory);
+    shown.prompt = options.prompt;
+    shown.message = options.message;
+    FilePanelWindow window(browser, shown, appearance_);
+    if (runPanel(window, mainLoop_, screens_) != QDialog::Accepted) return std::nullopt;
+    return window.chosen();
 }
 
 std::optional<std::string> QtPanels::runSavePanel(const platform::SavePanelOptions& options) {
-    QFileDialog dialog;
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    if (const auto filters = nameFilters(options.allowedContentTypes); !filters.isEmpty()) dialog.setNameFilters(filters);
-    if (options.directory) dialog.setDirectory(QString::fromStdString(toHost(*options.directory)));
-    dialog.selectFile(QString::fromStdString(options.suggestedName));
-    int result;
-    {
-        platform::RunLoopModeScope modal(mainLoop_, platform::RunLoopMode::modalPanel);
-        result = dialog.exec();
-    }
-    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return fromHost(dialog.selectedFiles().front().toStdString());
+    const FilePanelBrowser browser(files_, FilePanelBrowser::saving(options));
+    FilePanelWindow::Options shown;
+    shown.mode = FilePanelWindow::Mode::save;
+    shown.folder = browser.startFolder(options.directory);
+    shown.suggestedName = options.suggestedName;
+    FilePanelWindow window(browser, shown, appearance_);
+    if (alerts_)
+        window.confirmReplace = [this, &browser](const std::string& path) {
+            platform::Alert alert;
+            alert.style = platform::AlertStyle::warning;
+            alert.messageText = trf("“%@” already exists. Do you want to replace it?", {browser.displayName(path)});
+            alert.informativeText = tr("Replacing it will overwrite its current contents.");
+            alert.buttons = {tr("Cancel"), tr("Replace")};
+            return alerts_->runModal(alert).button == 1;
+        };
+    if (runPanel(window, mainLoop_, screens_) != QDialog::Accepted) return std::nullopt;
+    return window.savePath();
 }
 
 }  // namespace tamsel::host

@@ -7,12 +7,12 @@
 #include "app/shell/AppCoordinator.h"
 #include "app/tray/DockControl.h"
 #include "app/tray/DockManager.h"
+#include "platform/host/AlertWindow.h"
 #include "platform/UserDefaults.h"
 #include "tests/platform/host/QtTestApp.h"
 
-#include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -40,17 +40,17 @@ TEST(OnScreenProgram, OneClickOnKeepAsTheyAreAnswersTheQuitPromptAndEndsTheProgr
     ASSERT_TRUE(mac.desktop.dock().autohide);
 
     int prompts = 0;
-    QPointer<QMessageBox> answered;
+    QPointer<host::AlertWindow> answered;
     QTimer user;
     user.setInterval(10);
     QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = dynamic_cast<host::AlertWindow*>(QApplication::activeModalWidget());
         if (!box || box == answered || !box->isVisible()) return;
         // Asked again: the click did not answer it.
         if (++prompts > 1) return QCoreApplication::exit(1);
         answered = box;
-        QAbstractButton* keep = nullptr;
-        for (QAbstractButton* button : box->buttons())
+        QPushButton* keep = nullptr;
+        for (QPushButton* button : box->buttons())
             if (button->text() == "Keep as They Are") keep = button;
         ASSERT_TRUE(keep);
         const QPoint at = keep->mapTo(box, keep->rect().center());

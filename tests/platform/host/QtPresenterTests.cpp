@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -17,6 +17,8 @@
 
 #include "platform/host/QtAlerts.h"
 #include "platform/host/QtMenus.h"
+#include "platform/host/AlertWindow.h"
+#include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimMac.h"
 #include "QtTestApp.h"
 
@@ -182,7 +184,8 @@ TEST(QtAlerts, BuildsButtonsInOrderWithTheCheckboxAndTextField) {
     const auto built = host::QtAlerts::build(alert);
     ASSERT_EQ(built.buttons.size(), 2u);
     EXPECT_EQ(built.buttons[0]->text(), "Save");
-    EXPECT_EQ(static_cast<QAbstractButton*>(built.box->defaultButton()), built.buttons[0]);
+    EXPECT_TRUE(built.box->buttons()[0]->isDefault());
+    EXPECT_FALSE(built.box->buttons()[1]->isDefault());
     EXPECT_EQ(built.box->escapeButton(), built.buttons[1]);
     ASSERT_TRUE(built.box->checkBox());
     EXPECT_EQ(built.box->checkBox()->text(), "Do not show this message again");
@@ -194,22 +197,187 @@ TEST(QtAlerts, BuildsButtonsInOrderWithTheCheckboxAndTextField) {
     const auto plain = host::QtAlerts::build(platform::Alert{});
     ASSERT_EQ(plain.buttons.size(), 1u);
     EXPECT_EQ(plain.buttons[0]->text(), "OK");
+    EXPECT_EQ(plain.box->escapeButton(), nullptr);
 }
 
-// A plain question shows no warning sign; a warning and an error do.
-TEST(QtAlerts, OnlyAWarningOrAnErrorCarriesItsSign) {
+namespace {
+
+// The pixel of `area` that stands out most from `ground`, and by how much.
+double strongestContrast(const QImage& image, const QRect& area, QColor ground) {
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double g = luminance(ground);
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double l = luminance(QColor::fromRgb(image.pixel(x, y)));
+            best = std::max(best, (std::max(l, g) + 0.05) / (std::min(l, g) + 0.05));
+        }
+    return best;
+}
+
+}  // namespace
+
+// Laid out as the Mac lays out an alert: the application's icon at the top left, the message
+// in bold beside it with the informative text under it, nothing indented further, the field and
+// checkbox in the text's column, and the buttons at the bottom right, the first rightmost.
+TEST(QtAlerts, AnAlertIsLaidOutAsTheMacLaysOneOut) {
     qtTestApp();
-    const struct {
-        std::optional<platform::AlertStyle> style;
-        QMessageBox::Icon icon;
-    } cases[] = {{std::nullopt, QMessageBox::NoIcon},
-                 {platform::AlertStyle::informational, QMessageBox::NoIcon},
-                 {platform::AlertStyle::warning, QMessageBox::Warning},
-                 {platform::AlertStyle::critical, QMessageBox::Critical}};
-    for (const auto& c : cases) {
+    struct Case {
+        const char* what;
+        platform::AlertStyle style;
+        std::vector<std::string> buttons;
+        bool checkBox;
+        bool field;
+    };
+    const Case cases[] = {
+        {"a plain question", platform::AlertStyle::informational, {"Save", "Cancel"}, false, true},
+        {"a warning with three buttons",
+         platform::AlertStyle::warning,
+         {"Open and Arrange", "Arrange Open Windows Only", "Cancel"},
+         true,
+         false},
+        {"an error with its one button", platform::AlertStyle::critical, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         platform::Alert alert;
-        if (c.style) alert.style = *c.style;
-        EXPECT_EQ(host::QtAlerts::build(alert).box->icon(), c.icon) << static_cast<int>(c.icon);
+        alert.style = c.style;
+        alert.messageText = "Put the Dock and menu bar back the way they were?";
+        alert.informativeText =
+            "Tamsel changed the Dock or menu bar settings. Without the taskbar you may want them back.";
+        alert.buttons = c.buttons;
+        alert.showsSuppressionButton = c.checkBox;
+        if (c.field) alert.accessoryText = "Workspace 1";
+        const auto built = host::QtAlerts::build(alert, {"/Applications/Tamsel.app", "Tamsel"});
+        host::AlertWindow& window = *built.box;
+        const QRect icon = window.icon()->geometry(), message = window.message()->geometry(),
+                    informative = window.informative()->geometry();
+
+        EXPECT_EQ(window.showsCaution(), c.style != platform::AlertStyle::informational);
+        EXPECT_EQ(icon.size(), QSize(64, 64));
+        EXPECT_LT(icon.left(), 30);
+        // The text starts just past the icon, whatever the style.
+        EXPECT_EQ(message.left() - (icon.right() + 1), 16);
+        EXPECT_EQ(message.top(), icon.top());
+        EXPECT_TRUE(window.message()->font().bold());
+        EXPECT_FALSE(window.informative()->font().bold());
+        EXPECT_LT(window.informative()->font().pixelSize(), window.message()->font().pixelSize());
+        EXPECT_GT(message.height(), 0);
+        EXPECT_GE(informative.top(), message.bottom() + 1);
+        EXPECT_EQ(informative.left(), message.left());
+        EXPECT_TRUE(window.informative()->isVisibleTo(&window));
+
+        // The default button rightmost, the others leftwards in order, all on one row under
+        // everything else.
+        const auto& buttons = window.buttons();
+        ASSERT_EQ(buttons.size(), std::max<size_t>(1, c.buttons.size()));
+        EXPECT_EQ(window.width() - (buttons[0]->geometry().right() + 1), 20);
+        EXPECT_EQ(window.height() - (buttons[0]->geometry().bottom() + 1), 20);
+        int lowest = std::max(icon.bottom(), informative.bottom());
+        if (c.field) {
+            const QRect field = window.field()->geometry();
+            EXPECT_EQ(field.left(), message.left());
+            EXPECT_GT(field.top(), informative.bottom());
+            lowest = std::max(lowest, field.bottom());
+        }
+        if (c.checkBox) {
+            const QRect box = window.checkBox()->geometry();
+            EXPECT_EQ(box.left(), message.left());
+            EXPECT_GT(box.top(), informative.bottom());
+            lowest = std::max(lowest, box.bottom());
+        }
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const QRect button = buttons[i]->geometry();
+            EXPECT_GT(button.top(), lowest);
+            EXPECT_EQ(button.top(), buttons[0]->geometry().top());
+            EXPECT_GE(button.left(), 0);
+            if (i > 0) {
+                EXPECT_LT(button.right(), buttons[i - 1]->geometry().left());
+            }
+            // The style's padding keeps the title whole.
+            EXPECT_GE(button.width(), buttons[i]->fontMetrics().horizontalAdvance(buttons[i]->text()));
+        }
+
+        // A rounded window that asks for the window server's shadow; the icon is drawn.
+        EXPECT_TRUE(window.property(host::AlertWindow::hasShadowProperty).toBool());
+        const QImage image = window.grab().toImage();
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(image.pixel(image.width() - 1, image.height() - 1)), 0);
+        EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, 2)), 255);
+        const QColor ground = image.pixel(image.width() / 2, 4);
+        EXPECT_GT(strongestContrast(image, icon, ground), 2.0) << "no icon drawn";
+    }
+}
+
+// The texts read on the alert's ground in the light and the dark appearance alike, the default
+// button's title on its accent face too.
+TEST(QtAlerts, TheTextsReadInLightAndDark) {
+    qtTestApp();
+    for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == platform::ColorScheme::dark ? "dark" : "light");
+        sim::SimAppearance appearance;
+        appearance.scheme = scheme;
+        platform::Alert alert;
+        alert.style = platform::AlertStyle::warning;
+        alert.messageText = "Tamsel could not save “workspaces.json”";
+        alert.informativeText = "The folder cannot be written.";
+        alert.buttons = {"OK", "Cancel"};
+        alert.showsSuppressionButton = true;
+        const auto built = host::QtAlerts::build(alert, {"/Applications/Tamsel.app", "Tamsel"}, &appearance);
+        host::AlertWindow& window = *built.box;
+        const QImage image = window.grab().toImage();
+        const QColor ground = image.pixel(image.width() / 2, 4);
+        EXPECT_EQ(ground.lightness() < 128, scheme == platform::ColorScheme::dark);
+        for (const QWidget* text : std::initializer_list<const QWidget*>{window.message(), window.informative(),
+                                                                           window.checkBox(), window.buttons()[1]})
+            EXPECT_GE(strongestContrast(image, text->geometry(), ground), 4.5) << text->metaObject()->className();
+        const QRect face = window.buttons()[0]->geometry();
+        const QColor fill = image.pixel(face.left() + 4, face.center().y());
+        EXPECT_GT(fill.saturationF(), 0.5) << "filled with the accent";
+        EXPECT_GE(strongestContrast(image, face.adjusted(6, 4, -6, -4), fill), 4.5);
+    }
+}
+
+// Return presses the default button, also from the field; Escape presses "Cancel" and nothing
+// else.
+TEST(QtAlerts, TheKeysAnswerWithTheDefaultButtonOrCancel) {
+    qtTestApp();
+    struct Case {
+        const char* what;
+        std::vector<std::string> buttons;
+        bool field;
+        Qt::Key key;
+        std::optional<size_t> answer;
+    };
+    const Case cases[] = {
+        {"Return", {"Save", "Cancel"}, false, Qt::Key_Return, 0},
+        {"Return in the field", {"Save", "Cancel"}, true, Qt::Key_Return, 0},
+        {"Escape", {"Cancel", "Don't Save", "Save"}, false, Qt::Key_Escape, 0},
+        {"Escape, Cancel last", {"Put Back", "Keep as They Are", "Cancel"}, false, Qt::Key_Escape, 2},
+        {"Escape without Cancel", {"Put Back", "Keep as They Are"}, false, Qt::Key_Escape, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Alert alert;
+        alert.buttons = c.buttons;
+        if (c.field) alert.accessoryText = "Profile 1";
+        const auto built = host::QtAlerts::build(alert);
+        built.box->show();
+        QWidget* target = c.field ? static_cast<QWidget*>(built.field) : built.box.get();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        if (c.answer) {
+            ASSERT_TRUE(built.box->clickedButton());
+            EXPECT_EQ(built.box->clickedButton(), built.buttons[*c.answer]);
+            EXPECT_FALSE(built.box->isVisible());
+        } else {
+            EXPECT_EQ(built.box->clickedButton(), nullptr);
+            EXPECT_TRUE(built.box->isVisible());
+        }
+        built.box->hide();
     }
 }
 
@@ -220,6 +388,7 @@ TEST(QtAlerts, AnAlertOpensCentredInTheUpperPartOfTheMainDisplay) {
     platform::Screen side;
     side.frame = Rect(-2560, -200, 2560, 1440);
     EXPECT_EQ(host::QtAlerts::placement({400, 150}, {primary, side}), Rect(556, 246, 400, 150));
+    EXPECT_EQ(host::QtAlerts::placement({400, 900}, {primary, side}), Rect(556, 82, 400, 900)) << "kept on it";
     EXPECT_EQ(host::QtAlerts::placement({400, 150}, {}), std::nullopt);
 
     qtTestApp();
@@ -227,7 +396,7 @@ TEST(QtAlerts, AnAlertOpensCentredInTheUpperPartOfTheMainDisplay) {
     host::QtAlerts alerts(mac.loop, &mac.screens);
     QPoint shownAt;
     QTimer::singleShot(50, [&shownAt] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (auto* box = dynamic_cast<host::AlertWindow*>(QApplication::activeModalWidget())) {
             shownAt = box->pos();
             box->buttons().front()->click();
         }
@@ -255,7 +424,7 @@ TEST(QtAlerts, TheTextFieldHasTheKeysWhenTheAlertOpens) {
         if (!modal) return;
         focused = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
         if (auto* field = modal->findChild<QLineEdit*>()) field->setText("Typed");
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) box->buttons().front()->click();
+        if (auto* box = dynamic_cast<host::AlertWindow*>(modal)) box->buttons().front()->click();
     });
     QTimer guard;
     guard.setSingleShot(true);
@@ -266,4 +435,60 @@ TEST(QtAlerts, TheTextFieldHasTheKeysWhenTheAlertOpens) {
     const auto response = alerts.runModal(alert);
     EXPECT_TRUE(focused);
     EXPECT_EQ(response.accessoryText, "Typed");
+}
+
+// Two alerts asked for at once (two files that cannot be saved) come one after the other, never
+// one over the other: the second waits, unseen, until the first is answered, and each call gets
+// its own answer.
+TEST(QtAlerts, ASecondAlertWaitsUntilTheFirstIsAnswered) {
+    qtTestApp();
+    sim::SimMac mac;
+    host::QtAlerts alerts(mac.loop, &mac.screens);
+    const auto shownAlerts = [] {
+        std::vector<host::AlertWindow*> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = dynamic_cast<host::AlertWindow*>(widget); window && window->isVisible())
+                shown.push_back(window);
+        return shown;
+    };
+    const auto alertAbout = [](const char* file) {
+        platform::Alert alert;
+        alert.messageText = std::string("Tamsel could not save “") + file + "”";
+        alert.buttons = {"OK", "Show Details"};
+        return alert;
+    };
+    std::vector<std::string> seen;
+    std::optional<platform::AlertResponse> first, second;
+    bool secondReturnedFirst = false;
+    const auto answerShown = [&](size_t button) {
+        const auto shown = shownAlerts();
+        if (shown.size() != 1) return;
+        seen.push_back(shown.front()->message()->text().toStdString());
+        shown.front()->buttons()[button]->click();
+    };
+    QTimer::singleShot(0, [&] {
+        // Asked for while the first one's loop runs.
+        QTimer::singleShot(20, [&] {
+            second = alerts.runModal(alertAbout("layouts.json"));
+            secondReturnedFirst = !first.has_value();
+        });
+        QTimer::singleShot(80, [&] { answerShown(1); });
+        QTimer::singleShot(140, [&] { answerShown(0); });
+        first = alerts.runModal(alertAbout("workspaces.json"));
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        for (auto* window : shownAlerts()) window->close();
+    });
+    guard.start(5000);
+    while (!first) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Tamsel could not save “workspaces.json”",
+                                              "Tamsel could not save “layouts.json”"}));
+    EXPECT_EQ(first->button, 1u);
+    EXPECT_EQ(second->button, 0u);
+    // Asked for inside the first one's loop, the second call ends before the first can.
+    EXPECT_TRUE(secondReturnedFirst);
+    EXPECT_TRUE(shownAlerts().empty());
 }
