@@ -4,6 +4,8 @@
 #include <limits>
 #include <string_view>
 
+#include "core/WindowTitle.h"
+
 namespace tamsel::platform {
 
 namespace {
@@ -52,6 +54,14 @@ struct EntryReader {
         if (value && !string) malformed = true;
         return string;
     }
+    // A title another application chose, cut as the shell keeps titles, the rest not copied.
+    std::optional<std::string> title(const char* key) {
+        const auto* value = member(key);
+        const auto* string = value ? value->get<std::string>() : nullptr;
+        if (value && !string) malformed = true;
+        if (!string) return std::nullopt;
+        return WindowTitle::bounded(*string);
+    }
     std::optional<Rect> rect(const char* key) {
         const auto* value = member(key);
         const auto* dictionary = value ? value->asDictionary() : nullptr;
@@ -71,8 +81,8 @@ std::optional<WindowListEntry> readWindowListEntry(const PropertyValue::Dictiona
     WindowListEntry read;
     read.number = reader.whole<WindowID>(WindowKey::number);
     read.alpha = reader.real(WindowKey::alpha);
-    read.ownerName = reader.text(WindowKey::ownerName);
-    read.name = reader.text(WindowKey::name);
+    read.ownerName = reader.title(WindowKey::ownerName);
+    read.name = reader.title(WindowKey::name);
     if (reader.malformed || !pid || !layer || !bounds) return std::nullopt;
     read.ownerPID = *pid;
     read.layer = *layer;

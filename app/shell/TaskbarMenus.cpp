@@ -9,6 +9,7 @@
 #include "core/Format.h"
 #include "core/Localization.h"
 #include "core/Text.h"
+#include "core/WindowTitle.h"
 #include "platform/Accessibility.h"
 #include "platform/Beeper.h"
 #include "platform/Clock.h"
@@ -210,7 +211,8 @@ platform::Menu TaskbarMenus::appButtonMenu(const TaskbarItem& item) {
     if (item.windows.size() >= 2) {
         items.push_back(MenuItem::header(tr("Windows")));
         for (const auto& w : item.windows) {
-            MenuItem entry = action(w.title && !w.title->empty() ? *w.title : item.appName,
+            // Each title keeps its own direction: an override in one ends with it.
+            MenuItem entry = action(WindowTitle::isolated(w.title && !w.title->empty() ? *w.title : item.appName),
                                     [this, id = w.id] { services_.actions().activate(id); });
             if (item.isActive && w.isFocused) entry.state = platform::MenuItemState::on;
             items.push_back(std::move(entry));

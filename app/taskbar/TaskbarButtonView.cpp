@@ -7,6 +7,7 @@
 #include "app/taskbar/TaskbarAccessibility.h"
 #include "core/Localization.h"
 #include "core/Text.h"
+#include "core/WindowTitle.h"
 
 namespace tamsel {
 
@@ -163,8 +164,9 @@ Drawing TaskbarButtonView::drawing(const Measure& measure, const platform::Image
         const double x = iconFrame.maxX() + spacing;
         const double width = std::max(0.0, s.width - padding - spacing - x);
         const double height = measure.text(item.title, font).height;
-        result.items.push_back(TextItem{Rect(x, (s.height - height) / 2, width, height), item.title, font,
-                                        style.foreground, TextAlignment::leading, true, 1, {}});
+        // The title keeps its own direction: an override in it ends with it.
+        result.items.push_back(TextItem{Rect(x, (s.height - height) / 2, width, height), WindowTitle::isolated(item.title),
+                                        font, style.foreground, TextAlignment::leading, true, 1, {}});
     }
 
     if (auto mark = indicator()) result.items.push_back(*mark);

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "core/WindowTitle.h"
 #include "platform/Workspace.h"
 
 namespace tamsel {
@@ -14,6 +15,14 @@ std::optional<std::string> axString(platform::Accessibility& ax, const platform:
     const auto read = ax.copyAttributeValue(element, attribute);
     if (!read.ok()) return std::nullopt;
     if (const auto* text = read.value.textValue()) return *text;
+    return std::nullopt;
+}
+
+std::optional<std::string> axTitle(platform::Accessibility& ax, const platform::AXUIElement& element,
+                                   std::string_view attribute) {
+    const auto read = ax.copyAttributeValue(element, attribute);
+    if (!read.ok()) return std::nullopt;
+    if (const auto* text = read.value.textValue()) return WindowTitle::bounded(*text);
     return std::nullopt;
 }
 

@@ -24,6 +24,10 @@ namespace tamsel {
 // The value when it is a text.
 std::optional<std::string> axString(platform::Accessibility& ax, const platform::AXUIElement& element,
                                     std::string_view attribute);
+// The value when it is a text, cut as a title from another application is kept
+// (`WindowTitle::bounded`) without copying the rest.
+std::optional<std::string> axTitle(platform::Accessibility& ax, const platform::AXUIElement& element,
+                                   std::string_view attribute);
 // The value's boolean value when it is a number (or a Boolean).
 std::optional<bool> axBool(platform::Accessibility& ax, const platform::AXUIElement& element,
                            std::string_view attribute);

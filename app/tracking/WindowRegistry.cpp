@@ -13,6 +13,7 @@
 
 #include "app/tracking/AXHelpers.h"
 #include "core/JumpList.h"
+#include "core/WindowTitle.h"
 #include "platform/ProcessInfo.h"
 
 namespace tamsel {
@@ -157,7 +158,8 @@ WindowRegistry::ReadResult WindowRegistry::readWindows(platform::Accessibility& 
         if (const auto* text = title ? title->textValue() : nullptr) {
             auto* shared = title->sharedTextValue();
             if (!sameText(shared, snapshot.titleText)) {
-                snapshot.title = *text;
+                // Kept as the shell keeps any title; the shared text still tells an unchanged one.
+                snapshot.title = WindowTitle::bounded(*text);
                 snapshot.titleText = shared ? std::move(*shared) : nullptr;
             }
         } else {

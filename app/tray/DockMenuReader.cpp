@@ -5,6 +5,7 @@
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "app/tracking/AXHelpers.h"
 #include "core/Text.h"
+#include "core/WindowTitle.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/FileSystem.h"
@@ -261,7 +262,9 @@ std::vector<AXUIElement> DockMenuReader::children(const AXUIElement& element) {
 std::optional<std::string> DockMenuReader::text(const AXUIElement& element, const char* attribute) {
     const auto value = platform_.accessibility->copyAttributeValue(element, attribute);
     if (!value.ok() || !value.value.textValue()) return std::nullopt;
-    return *value.value.textValue();
+    // The Dock's items carry the application's window titles: kept as every title is, and
+    // so compared with the titles of entries read before.
+    return WindowTitle::bounded(*value.value.textValue());
 }
 
 }  // namespace tamsel

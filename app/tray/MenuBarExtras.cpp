@@ -143,8 +143,8 @@ std::vector<MenuBarExtra> MenuBarExtras::read(platform::Accessibility& ax, const
             extra.pid = app.pid;
             extra.bundleID = app.bundleID;
             extra.appName = app.name;
-            extra.name = itemName(axString(ax, child, "AXDescription"), axString(ax, child, "AXTitle"),
-                                  axString(ax, child, "AXHelp"), app.name);
+            extra.name = itemName(axTitle(ax, child, "AXDescription"), axTitle(ax, child, "AXTitle"),
+                                  axTitle(ax, child, "AXHelp"), app.name);
             extra.identifier = identifier;
             extra.element = child;
             extra.frame = Rect(*position, *size);

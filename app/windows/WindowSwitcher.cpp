@@ -1,6 +1,7 @@
 #include "app/windows/WindowSwitcher.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/SwitcherNavigation.h"
 #include "platform/Screens.h"
@@ -70,6 +71,7 @@ bool WindowSwitcher::begin(uint64_t modifier, bool backwards) {
     const int count = static_cast<int>(items.size());
     model_.items = std::move(items);
     model_.thumbnails.clear();
+    asked_.clear();
     model_.showsThumbnails = wantsThumbnails && wantsThumbnails();
     model_.selected = count >= 2 ? (backwards ? count - 1 : 1) : 0;
     active_ = true;
@@ -87,12 +89,14 @@ bool WindowSwitcher::begin(uint64_t modifier, bool backwards) {
 void WindowSwitcher::step(int delta) {
     model_.selected = SwitcherNavigation::step(model_.selected, delta, static_cast<int>(model_.items.size()));
     model_.changed();
+    loadShownImages();
 }
 
 void WindowSwitcher::moveRow(int rows) {
     model_.selected = SwitcherNavigation::moveRow(model_.selected, rows, model_.columns(),
                                                   static_cast<int>(model_.items.size()));
     model_.changed();
+    loadShownImages();
 }
 
 void WindowSwitcher::commit() {
@@ -107,6 +111,7 @@ void WindowSwitcher::hide() {
     active_ = false;
     // The images of every window are not kept until the next activation.
     model_.thumbnails.clear();
+    asked_.clear();
     if (showWork_) {
         showWork_->cancel();
         showWork_.reset();
@@ -119,7 +124,6 @@ void WindowSwitcher::hide() {
 void WindowSwitcher::show() {
     if (!active_) return;
     showWork_.reset();
-    const Size size = surface().installContent();
 
     // The screen under the pointer, else the main one.
     const Point pointer = platform_.events->mouseLocation();
@@ -133,21 +137,51 @@ void WindowSwitcher::show() {
     if (!screen) screen = platform_.screens->mainScreen();
     if (screen) visible = screen->visibleFrame;
 
+    // The content takes no more than fits 20 points inside the visible frame, raised as it is
+    // by a twentieth of the height: rows that do not fit scroll.
+    const Size room{std::max(0.0, visible.width() - 40), std::max(0.0, visible.height() * 0.9 - 40)};
+    const Size size = surface().installContent(room);
     const double width = std::min(size.width, visible.width() - 40);
     const double height = std::min(size.height, visible.height() - 40);
     const Rect frame(visible.midX() - width / 2, visible.midY() - height / 2 + 0.05 * visible.height(), width, height);
     surface_->setFrame(frame);
     surface_->orderFrontRegardless();
+    loadShownImages();
+}
 
-    if (!model_.showsThumbnails || !loadThumbnails) return;
+bool WindowSwitcher::isShown(const std::string& id) const {
+    if (!surface_) return false;
+    const auto [first, end] = surface_->shownItems();
+    for (int i = std::max(0, first); i < end && i < static_cast<int>(model_.items.size()); ++i)
+        if (model_.items[i].id == id) return true;
+    return false;
+}
+
+void WindowSwitcher::loadShownImages() {
+    if (!active_ || !model_.showsThumbnails || !loadThumbnails || !surface_ || !surface_->isVisible()) return;
+    const auto [first, end] = surface_->shownItems();
+    const int count = static_cast<int>(model_.items.size());
+    // Only the images of the windows that show are kept: thousands of windows would hold
+    // thousands of pictures.
+    std::set<std::string> shown;
+    for (int i = std::max(0, first); i < std::min(end, count); ++i) shown.insert(model_.items[i].id);
+    std::erase_if(model_.thumbnails, [&](const auto& entry) { return !shown.contains(entry.first); });
     std::vector<std::string> ids;
-    for (const SwitcherItem& item : model_.items)
-        if (!item.isPrivate) ids.push_back(item.id);
+    for (int i = std::max(0, first); i < std::min(end, count); ++i) {
+        const SwitcherItem& item = model_.items[i];
+        if (item.isPrivate || model_.thumbnails.contains(item.id) || asked_.contains(item.id)) continue;
+        ids.push_back(item.id);
+        asked_.insert(item.id);
+    }
+    if (ids.empty()) return;
     std::weak_ptr<int> token = alive_;
-    loadThumbnails(ids, [this, token, activation = activation_](PreviewService::Images images) {
+    loadThumbnails(ids, [this, token, ids, activation = activation_](PreviewService::Images images) {
         // Images for an activation that ended are dropped.
         if (token.expired() || !active_ || activation != activation_) return;
-        model_.thumbnails = std::move(images);
+        for (const std::string& id : ids) asked_.erase(id);
+        // Those of windows scrolled away meanwhile too: they are asked again when they show.
+        for (auto& [id, image] : images)
+            if (isShown(id)) model_.thumbnails.insert_or_assign(id, std::move(image));
         model_.changed();
     });
 }

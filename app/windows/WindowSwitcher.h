@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "app/shell/WindowServicesSeam.h"
 #include "app/shell/support/DiagnosticsCenter.h"
@@ -52,6 +54,11 @@ public:
     bool hasTap() const { return tap_ != nullptr; }
 
 private:
+    // Asks for the images of the shown windows not loaded or asked for yet, and lets go of
+    // those of the windows that no longer show.
+    void loadShownImages();
+    bool isShown(const std::string& id) const;
+
     platform::Platform platform_;
     DiagnosticsCenter& diagnostics_;
     WindowSwitcherModel model_;
@@ -63,6 +70,8 @@ private:
     // Counts activations, so that images loaded for an earlier one are dropped.
     uint64_t activation_ = 0;
     std::shared_ptr<platform::WorkItem> showWork_;
+    // The windows whose images were asked for in this activation and have not come yet.
+    std::set<std::string> asked_;
     // The tap's handler, the delayed show and the thumbnail load hold this weakly.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

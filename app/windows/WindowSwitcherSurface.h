@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "core/Geometry.h"
 
 namespace tamsel {
@@ -11,8 +13,12 @@ class WindowSwitcherSurface {
 public:
     virtual ~WindowSwitcherSurface() = default;
     virtual bool isVisible() const = 0;
-    // Makes new content for the model and answers its ideal size.
-    virtual Size installContent() = 0;
+    // Makes new content for the model and answers its ideal size, which stays within `room`:
+    // a grid of more windows than fit shows those around the selection.
+    virtual Size installContent(Size room) = 0;
+    // The items the content shows now, as the indices [first, end) of the model's items;
+    // nothing without content.
+    virtual std::pair<int, int> shownItems() const = 0;
     virtual void removeContent() = 0;
     virtual void setFrame(const Rect& frame) = 0;
     // Shows the panel without activating the application.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace tamsel::sim {
 
@@ -85,6 +86,47 @@ const std::map<std::string, Shape>& glyphs() {
 
 double dot(double x, double y) { return circle(x, y, 0.5, 0.5, 0.3); }
 
+// One coloured part of a colourful picture, shaded from `top` at the glyph's top to `bottom` at
+// its foot (0xRRGGBB).
+struct Paint {
+    Shape shape;
+    uint32_t top;
+    uint32_t bottom;
+};
+
+// A colourful picture is drawn whole, as an application's own icon is: filled parts in their
+// own colours that read at a tray's size, where an outline would be a speck. Glyphs without a
+// drawing of their own are filled with a red-to-blue sweep.
+std::vector<Paint> colourfulPaints(const std::optional<std::string>& glyph, const Shape& shape) {
+    if (glyph == "clipboard")
+        return {{[](double x, double y) { return box(x, y, 0.5, 0.56, 0.3, 0.37) - 0.04; }, 0xE39B3Bu, 0xB5641Cu},
+                {[](double x, double y) { return box(x, y, 0.5, 0.6, 0.19, 0.24); }, 0xFFFFFFu, 0xEDEFF2u},
+                {[](double x, double y) {
+                     return std::min({line(x, y, 0.38, 0.5, 0.62, 0.5, 0.07), line(x, y, 0.38, 0.63, 0.62, 0.63, 0.07),
+                                      line(x, y, 0.38, 0.76, 0.54, 0.76, 0.07)});
+                 },
+                 0x4A90E2u, 0x2F6FC0u},
+                {[](double x, double y) { return box(x, y, 0.5, 0.2, 0.16, 0.08) - 0.03; }, 0x7B8594u, 0x4E5663u}};
+    if (glyph == "lock")
+        return {{[](double x, double y) { return y < 0.55 ? outline(circle(x, y, 0.5, 0.4, 0.2), 0.14) : 1.0; },
+                 0xB9C0CAu, 0x7D8693u},
+                {[](double x, double y) { return box(x, y, 0.5, 0.68, 0.3, 0.22) - 0.04; }, 0xF7C948u, 0xD98A1Bu},
+                {[](double x, double y) {
+                     return std::min(circle(x, y, 0.5, 0.63, 0.06), box(x, y, 0.5, 0.72, 0.025, 0.08));
+                 },
+                 0x6B3F0Eu, 0x6B3F0Eu}};
+    return {{shape, 0xFF5A4Eu, 0x3D7BFFu}};
+}
+
+uint32_t mix(uint32_t a, uint32_t b, double t) {
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        const double from = (a >> shift) & 0xFF, to = (b >> shift) & 0xFF;
+        out |= static_cast<uint32_t>(std::lround(from + (to - from) * t)) << shift;
+    }
+    return out;
+}
+
 }  // namespace
 
 bool isStatusItemGlyph(const std::string& glyph) { return glyphs().count(glyph) > 0; }
@@ -101,19 +143,31 @@ platform::CapturedImage statusItemPicture(const std::optional<std::string>& glyp
     const double left = (img.width - side) / 2, top = (img.height - side) / 2;
     const auto found = glyph ? glyphs().find(*glyph) : glyphs().end();
     const Shape shape = found != glyphs().end() ? found->second : Shape(dot);
-    // The colourful rim, in glyph units.
-    const double rim = 0.03;
+    // A template is its glyph in black; a colourful picture its parts, back to front.
+    const std::vector<Paint> paints = colourful ? colourfulPaints(found != glyphs().end() ? glyph : std::nullopt, shape)
+                                                : std::vector<Paint>{{shape, 0x000000u, 0x000000u}};
     for (int py = 0; py < img.height; ++py)
         for (int px = 0; px < img.width; ++px) {
             const double x = (px + 0.5 - left) / side, y = (py + 0.5 - top) / side;
-            const double distance = shape(x, y);
-            // Edge pixels are covered by the part of a pixel inside the shape.
-            const double coverage = std::clamp(0.5 - distance * side, 0.0, 1.0);
-            if (coverage <= 0) continue;
-            const auto alpha = static_cast<uint32_t>(std::lround(coverage * 255));
-            const uint32_t colour = colourful ? (distance > -rim ? 0x3050D0u : 0xC86464u) : 0x000000u;
+            // Premultiplied while the parts are laid over each other.
+            double alpha = 0, red = 0, green = 0, blue = 0;
+            for (const Paint& paint : paints) {
+                // Edge pixels are covered by the part of a pixel inside the shape.
+                const double coverage = std::clamp(0.5 - paint.shape(x, y) * side, 0.0, 1.0);
+                if (coverage <= 0) continue;
+                const uint32_t colour = mix(paint.top, paint.bottom, std::clamp(y, 0.0, 1.0));
+                red = ((colour >> 16) & 0xFF) * coverage + red * (1 - coverage);
+                green = ((colour >> 8) & 0xFF) * coverage + green * (1 - coverage);
+                blue = (colour & 0xFF) * coverage + blue * (1 - coverage);
+                alpha = coverage + alpha * (1 - coverage);
+            }
+            const auto a = static_cast<uint32_t>(std::lround(alpha * 255));
+            if (a == 0) continue;
+            const auto channel = [alpha](double value) {
+                return static_cast<uint32_t>(std::clamp(std::lround(value / alpha), 0L, 255L));
+            };
             pixels[static_cast<size_t>(py) * static_cast<size_t>(img.width) + static_cast<size_t>(px)] =
-                alpha << 24 | colour;
+                a << 24 | channel(red) << 16 | channel(green) << 8 | channel(blue);
         }
     img.pixels = std::move(pixels);
     return img;

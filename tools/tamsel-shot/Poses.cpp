@@ -236,7 +236,6 @@ void openPoseWindows(sim::SimMac& mac, Pose pose) {
         w.frame = {160 + offset, 120 + offset, 760, 520};
         mac.desktop.openWindow(pid, w);
     };
-    if (pose == Pose::switcher) mac.screenCapture.setAllowed(false);
     if (pose == Pose::windowList) {
         mac.screenCapture.setAllowed(false);
         open(601, "Release Notes", 40);
@@ -863,6 +862,9 @@ bool prepare(Program& program, const Shot& shot) {
     settings.showResourceMeter = settings.showResourceMeter || shot.meter;
     if (shot.pose == Pose::windowList || shot.pose == Pose::windowListLongTitle || shot.pose == Pose::thumbnails)
         settings.grouping = GroupingMode::groupByApp;
+    // The switcher of icons: thumbnails switched off, while screen recording stays allowed and
+    // the tray shows the pictures of the menu-bar items.
+    if (shot.pose == Pose::switcher) settings.previewThumbnails = false;
     settings.showTaskbar = shot.taskbarShown;
     // The bar's menu shows a toggle that is on beside one that is off.
     if (shot.pose == Pose::taskbarMenu) settings.locked = true;

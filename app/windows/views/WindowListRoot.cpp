@@ -5,6 +5,7 @@
 
 #include "core/Localization.h"
 #include "core/Text.h"
+#include "core/WindowTitle.h"
 
 namespace tamsel {
 
@@ -131,7 +132,8 @@ std::pair<Rect, Rect> WindowRow::draw(Drawing& drawing, const Rect& frame, const
     const Size size = titleSize(measure);
     TextItem titleItem =
         text({titleX, midY - size.height / 2, std::max(0.0, closeX - spacing - titleX), size.height}, title, titleFont(), colour);
-    titleItem.text = WindowListRoot::middleTruncated(title, titleItem.font, titleItem.frame.width(), measure, size.width);
+    titleItem.text =
+        WindowListRoot::isolatedMiddleTruncated(title, titleItem.font, titleItem.frame.width(), measure, size.width);
     drawing.items.push_back(std::move(titleItem));
 
     const Rect close{closeX, midY - closeSide / 2, closeSide, closeSide};
@@ -194,7 +196,7 @@ std::pair<Rect, Rect> ThumbnailCard::draw(Drawing& drawing, Point origin, const 
     TextItem titleItem = text({titleX, headerMid - titleSize.height / 2, std::max(0.0, closeX - 5 - titleX), titleSize.height},
                               title, titleFont, colour);
     titleItem.text =
-        WindowListRoot::middleTruncated(title, titleItem.font, titleItem.frame.width(), measure, titleSize.width);
+        WindowListRoot::isolatedMiddleTruncated(title, titleItem.font, titleItem.frame.width(), measure, titleSize.width);
     drawing.items.push_back(std::move(titleItem));
     const Rect close{closeX, headerMid - closeSide / 2, closeSide, closeSide};
     drawing.items.push_back(closeMark(close, measure, colour.withOpacity(closeOpacity())));
@@ -246,18 +248,22 @@ std::optional<std::string> hintText(Hint hint) {
     return std::nullopt;
 }
 
-std::string middleTruncated(const std::string& text, const FontSpec& font, double width, const Measure& measure,
-                            std::optional<double> fullWidth) {
+namespace {
+
+// Where a text too wide for `width` is cut around the ellipsis: the end of the part kept in
+// front and the start of the part kept behind; none when it fits whole.
+std::optional<std::pair<size_t, size_t>> middleCut(const std::string& text, const FontSpec& font, double width,
+                                                   const Measure& measure, std::optional<double> fullWidth) {
     const double full = fullWidth ? *fullWidth : measure.text(text, font).width;
-    if (full <= width) return text;
+    if (full <= width) return std::nullopt;
     const std::vector<size_t> bounds = Text::graphemeBoundaries(text);
     const size_t count = bounds.size() - 1;
     // `kept` characters split around the ellipsis, the extra one in front.
-    auto cut = [&](size_t kept) {
-        const size_t head = (kept + 1) / 2, tail = kept / 2;
-        return text.substr(0, bounds[head]) + "…" + text.substr(bounds[count - tail]);
+    auto parts = [&](size_t kept) { return std::pair{bounds[(kept + 1) / 2], bounds[count - kept / 2]}; };
+    auto fits = [&](size_t kept) {
+        const auto [head, tail] = parts(kept);
+        return measure.text(text.substr(0, head) + "…" + text.substr(tail), font).width <= width;
     };
-    auto fits = [&](size_t kept) { return measure.text(cut(kept), font).width <= width; };
     // From the share of the width that fits, a step or two to the longest cut that fits.
     size_t kept = std::min(count - 1, static_cast<size_t>(static_cast<double>(count) * width / full));
     if (fits(kept)) {
@@ -266,7 +272,25 @@ std::string middleTruncated(const std::string& text, const FontSpec& font, doubl
         while (kept > 0 && !fits(--kept)) {
         }
     }
-    return cut(kept);
+    return parts(kept);
+}
+
+}  // namespace
+
+std::string middleTruncated(const std::string& text, const FontSpec& font, double width, const Measure& measure,
+                            std::optional<double> fullWidth) {
+    const auto cut = middleCut(text, font, width, measure, fullWidth);
+    if (!cut) return text;
+    return text.substr(0, cut->first) + "…" + text.substr(cut->second);
+}
+
+std::string isolatedMiddleTruncated(const std::string& text, const FontSpec& font, double width, const Measure& measure,
+                                    std::optional<double> fullWidth) {
+    const auto cut = middleCut(text, font, width, measure, fullWidth);
+    if (!cut) return WindowTitle::isolated(text);
+    const std::string_view whole(text);
+    // Left out with the middle, the end of an override would let it run on over the rest.
+    return WindowTitle::isolated(whole.substr(0, cut->first)) + "…" + WindowTitle::isolated(whole.substr(cut->second));
 }
 
 void hoverChange(WindowListModel& model, const std::string& windowID, bool on) {
@@ -419,7 +443,8 @@ WindowListLayout layout(const WindowListModel& model, const ThemeStyle& style, b
             // A title wider than the screen is cut at its end.
             const Size title = measure.text(model.item->title, {12});
             const double shown = std::max(0.0, std::min(title.width, room.width - 20));
-            TextItem line = text({10, 6, shown, title.height}, model.item->title, {12}, style.popupForeground);
+            TextItem line =
+                text({10, 6, shown, title.height}, WindowTitle::isolated(model.item->title), {12}, style.popupForeground);
             line.truncatesTail = true;
             out.content.items.push_back(std::move(line));
             out.size = {shown + 20, title.height + 12};

@@ -155,6 +155,10 @@ std::optional<std::string> hintText(WindowListModel::ThumbnailHint hint);
 // `fullWidth` is the whole text's width when it was measured already.
 std::string middleTruncated(const std::string& text, const FontSpec& font, double width, const Measure& measure,
                             std::optional<double> fullWidth = std::nullopt);
+// The same for a title, each part kept isolated in its own direction (`WindowTitle::isolated`): an
+// override that starts in front of the ellipsis ends there.
+std::string isolatedMiddleTruncated(const std::string& text, const FontSpec& font, double width, const Measure& measure,
+                                    std::optional<double> fullWidth = std::nullopt);
 
 // The pointer entered (`on`) or left a row or card: entering takes the row, leaving clears only
 // the row's own id, so moving straight onto another row keeps it whichever report comes first.

@@ -20,9 +20,10 @@ WindowSwitcherPanel::~WindowSwitcherPanel() { model_.onChange = nullptr; }
 
 bool WindowSwitcherPanel::isVisible() const { return panel_->isVisible(); }
 
-Size WindowSwitcherPanel::installContent() {
+Size WindowSwitcherPanel::installContent(Size room) {
     removeContent();
     view_ = new WindowSwitcherView(model_, store_, platform_, panel_.get());
+    view_->setRoom(room);
     view_->show();
     model_.onChange = [this] {
         if (!view_) return;
@@ -32,6 +33,12 @@ Size WindowSwitcherPanel::installContent() {
     const Size size = view_->relayout();
     // Whole points, so the panel shows all of its content.
     return {std::ceil(size.width), std::ceil(size.height)};
+}
+
+std::pair<int, int> WindowSwitcherPanel::shownItems() const {
+    if (!view_) return {0, 0};
+    const WindowSwitcherLayout& layout = view_->lastLayout();
+    return {layout.firstItem, layout.firstItem + static_cast<int>(layout.cells.size())};
 }
 
 void WindowSwitcherPanel::removeContent() {

@@ -22,7 +22,8 @@ public:
     ~WindowSwitcherPanel() override;
 
     bool isVisible() const override;
-    Size installContent() override;
+    Size installContent(Size room) override;
+    std::pair<int, int> shownItems() const override;
     void removeContent() override;
     void setFrame(const Rect& frame) override;
     void orderFrontRegardless() override;

@@ -1,6 +1,9 @@
 #include "app/windows/views/WindowSwitcherRoot.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "core/WindowTitle.h"
 
 namespace tamsel {
 
@@ -24,6 +27,16 @@ ImageItem imageItem(const Rect& frame, ImageSource source, double opacity = 1) {
     return item;
 }
 
+// The text drawn on its own, inside `frame` and clipped to it.
+SwitcherCaption caption(TextItem text, const Rect& frame) {
+    SwitcherCaption placed;
+    placed.frame = frame;
+    placed.drawing.size = frame.size;
+    text.frame = text.frame.offsetBy(-frame.minX(), -frame.minY());
+    placed.drawing.items.push_back(std::move(text));
+    return placed;
+}
+
 }  // namespace
 
 Sizes sizes(bool thumbnails) {
@@ -32,11 +45,17 @@ Sizes sizes(bool thumbnails) {
 }
 
 std::string label(const SwitcherItem& item) {
-    return item.title.empty() ? item.appName : item.appName + " \u2014 " + item.title;
+    // Each name keeps its own direction: an override in a title reaches neither the dash nor
+    // anything drawn after it.
+    if (item.title.empty()) return WindowTitle::isolated(item.appName);
+    return WindowTitle::isolated(item.appName) + " \u2014 " + WindowTitle::isolated(item.title);
 }
 
+std::string cellTitle(const SwitcherItem& item) { return WindowTitle::isolated(item.title.empty() ? item.appName : item.title); }
+
 WindowSwitcherLayout layout(const WindowSwitcherModel& model, const ThemeStyle& style, bool reduceTransparency,
-                            const std::function<platform::Image(int32_t pid)>& iconFor, const Measure& measure) {
+                            const std::function<platform::Image(int32_t pid)>& iconFor, const Measure& measure,
+                            Size room, int firstRow) {
     WindowSwitcherLayout out;
     out.background = style.popupBackground(reduceTransparency);
     out.cornerRadius = std::max(style.popupCornerRadius, 4.0);
@@ -50,7 +69,6 @@ WindowSwitcherLayout layout(const WindowSwitcherModel& model, const ThemeStyle& 
     const int rows = count == 0 ? 0 : (count + columns - 1) / columns;
     const int widest = std::min(count, columns);
     const double gridWidth = widest == 0 ? 0 : widest * cellWidth + (widest - 1) * gridSpacing;
-    const double gridHeight = rows == 0 ? 0 : rows * cellHeight + (rows - 1) * gridSpacing;
 
     const bool hasLabel = model.selected >= 0 && model.selected < count;
     Size labelSize;
@@ -59,16 +77,36 @@ WindowSwitcherLayout layout(const WindowSwitcherModel& model, const ThemeStyle& 
         labelSize = measure.text(out.label, labelFont);
         labelSize.width = std::min(labelSize.width, s.pitch * columns);
     }
+
+    // The rows that fit the room (at least one) show; the others scroll, so that the selection
+    // stays in view, and only the cells that show are built.
+    const double labelPart = hasLabel ? stackSpacing + labelSize.height : 0;
+    const double gridRoom = room.height - 2 * inset - labelPart;
+    const double fitting = std::floor((gridRoom + gridSpacing) / (cellHeight + gridSpacing));
+    const int shownRows = fitting >= rows ? rows : std::min(rows, std::max(1, static_cast<int>(std::max(0.0, fitting))));
+    int first = std::clamp(firstRow, 0, std::max(0, rows - shownRows));
+    if (hasLabel) {
+        const int selectedRow = model.selected / columns;
+        if (selectedRow < first) first = selectedRow;
+        if (selectedRow >= first + shownRows) first = selectedRow - shownRows + 1;
+    }
+    out.firstRow = first;
+    out.shownRows = shownRows;
+    out.rows = rows;
+    out.firstItem = std::min(count, first * columns);
+    const int endItem = std::min(count, (first + shownRows) * columns);
+
+    const double gridHeight = shownRows == 0 ? 0 : shownRows * cellHeight + (shownRows - 1) * gridSpacing;
     const double innerWidth = std::max(gridWidth, labelSize.width);
-    const double innerHeight = gridHeight + (hasLabel ? stackSpacing + labelSize.height : 0);
+    const double innerHeight = gridHeight + labelPart;
     out.size = {innerWidth + 2 * inset, innerHeight + 2 * inset};
 
     const double gridX = inset + (innerWidth - gridWidth) / 2;
-    for (int i = 0; i < count; ++i) {
+    for (int i = out.firstItem; i < endItem; ++i) {
         const SwitcherItem& item = model.items[i];
         const bool selected = i == model.selected;
-        const Rect cell{gridX + (i % columns) * (cellWidth + gridSpacing), inset + (i / columns) * (cellHeight + gridSpacing),
-                        cellWidth, cellHeight};
+        const Rect cell{gridX + (i % columns) * (cellWidth + gridSpacing),
+                        inset + (i / columns - first) * (cellHeight + gridSpacing), cellWidth, cellHeight};
         out.cells.push_back(cell);
 
         ShapeItem back;
@@ -99,12 +137,14 @@ WindowSwitcherLayout layout(const WindowSwitcherModel& model, const ThemeStyle& 
 
         TextItem title;
         title.frame = {cell.midX() - s.titleWidth / 2, preview.maxY() + cellSpacing, s.titleWidth, titleHeight};
-        title.text = item.title.empty() ? item.appName : item.title;
+        title.text = cellTitle(item);
         title.font = titleFont;
         title.color = style.popupForeground.withOpacity(item.minimized ? 0.7 : 1);
         title.alignment = TextAlignment::center;
         title.truncatesTail = true;
-        out.content.items.push_back(std::move(title));
+        // Marks stacked on the title stay under the preview and inside the cell.
+        const Rect captionFrame{title.frame.minX(), title.frame.minY(), title.frame.width(), cell.maxY() - title.frame.minY()};
+        out.captions.push_back(caption(std::move(title), captionFrame));
 
         if (selected) {
             ShapeItem ring = back;
@@ -112,6 +152,18 @@ WindowSwitcherLayout layout(const WindowSwitcherModel& model, const ThemeStyle& 
             ring.stroke = Stroke{style.accent, 2};
             out.content.items.push_back(ring);
         }
+    }
+
+    if (rows > shownRows) {
+        // Where the shown rows stand among all, in the padding right of the grid.
+        const double knob = std::max(20.0, gridHeight * shownRows / rows);
+        ShapeItem indicator;
+        indicator.frame = {inset + innerWidth + (inset - scrollIndicatorWidth) / 2,
+                           inset + (gridHeight - knob) * first / (rows - shownRows), scrollIndicatorWidth, knob};
+        indicator.shape = ShapeKind::capsule;
+        indicator.fill = style.popupForeground.withOpacity(0.35);
+        out.content.items.push_back(indicator);
+        out.indicator = indicator.frame;
     }
 
     if (hasLabel) {
@@ -124,7 +176,10 @@ WindowSwitcherLayout layout(const WindowSwitcherModel& model, const ThemeStyle& 
         text.color = style.popupForeground;
         text.alignment = TextAlignment::center;
         text.truncatesTail = true;
-        out.content.items.push_back(std::move(text));
+        // Marks stacked on the name stay off the grid above it.
+        const Rect labelRoom{out.labelFrame.minX(), out.labelFrame.minY(), out.labelFrame.width(),
+                             out.size.height - out.labelFrame.minY()};
+        out.captions.push_back(caption(std::move(text), labelRoom));
     }
     out.content.size = out.size;
     out.content.accessibilityLabel = "Window switcher";

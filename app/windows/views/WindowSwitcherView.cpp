@@ -3,7 +3,9 @@
 
 #include <QPainter>
 
+#include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/PanelPainter.h"
+#include "app/taskbar/SymbolRegistry.h"
 #include "platform/Appearance.h"
 #include "platform/Workspace.h"
 
@@ -26,7 +28,8 @@ Size WindowSwitcherView::relayout() {
         const auto app = platform_.workspace->runningApplication(pid);
         return icons_.icon(app ? app->bundlePath() : std::nullopt);
     };
-    layout_ = WindowSwitcherRoot::layout(model_, style, reduceTransparency, iconFor, measure_);
+    layout_ = WindowSwitcherRoot::layout(model_, style, reduceTransparency, iconFor, measure_, room_, firstRow_);
+    firstRow_ = layout_.firstRow;
     update();
     return layout_.size;
 }
@@ -34,6 +37,12 @@ Size WindowSwitcherView::relayout() {
 void WindowSwitcherView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintRoundedPanel(painter, layout_.size, layout_.cornerRadius, layout_.background, layout_.content, true, &backdrop_);
+    for (const SwitcherCaption& caption : layout_.captions) {
+        painter.save();
+        painter.translate(caption.frame.minX(), caption.frame.minY());
+        DrawingPainter::paint(painter, caption.drawing, SymbolRegistry::shared());
+        painter.restore();
+    }
 }
 
 }  // namespace tamsel

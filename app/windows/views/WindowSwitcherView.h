@@ -1,6 +1,8 @@
 #pragma once
 
 // The shell's own headers come before Qt's: Qt defines `emit` as a macro.
+#include <limits>
+
 #include "app/shell/SettingsStore.h"
 #include "app/shell/support/IconCache.h"
 #include "app/taskbar/MaterialBackdrop.h"
@@ -20,7 +22,10 @@ public:
     WindowSwitcherView(const WindowSwitcherModel& model, SettingsStore& store, const platform::Platform& platform,
                        QWidget* parent = nullptr);
 
-    // Lays the content out again for the model as it is now; its ideal size.
+    // The most the panel may take on its screen, for the layouts from now on.
+    void setRoom(Size room) { room_ = room; }
+    // Lays the content out again for the model as it is now, the selection's row in view; its
+    // ideal size.
     Size relayout();
     const WindowSwitcherLayout& lastLayout() const { return layout_; }
 
@@ -36,6 +41,9 @@ private:
     IconCache icons_;
     QtMeasure measure_;
     WindowSwitcherLayout layout_;
+    Size room_{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    // The first row shown: the rows move only as far as the selection needs.
+    int firstRow_ = 0;
 };
 
 }  // namespace tamsel

@@ -170,7 +170,8 @@ TEST_F(Menus, AnApplicationButtonMenuOffersItsWindowsAndCommands) {
     ASSERT_EQ(mailTitles.size(), 18u);
     EXPECT_EQ(mailTitles.front(), "Windows");
     EXPECT_EQ(std::set<std::string>(mailTitles.begin() + 1, mailTitles.begin() + 4),
-              (std::set<std::string>{"Inbox", "Sent", "Drafts"}));
+              (std::set<std::string>{"\u2068Inbox\u2069", "\u2068Sent\u2069", "\u2068Drafts\u2069"}))
+        << "each window's title isolated in its own direction";
     EXPECT_EQ(std::vector<std::string>(mailTitles.begin() + 4, mailTitles.end()),
               (std::vector<std::string>{"-", "Mail", "Open windows here every time", "Restore all windows",
                                         "Minimize all windows", "-", "Pin to taskbar", "Don't show on the taskbar",

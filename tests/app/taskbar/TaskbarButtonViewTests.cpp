@@ -249,7 +249,7 @@ TEST(TaskbarButtonView, LabelAndFading) {
         EXPECT_TRUE(draw(view).itemsOf<TextItem>().empty());
         view.showLabel = true;
         const auto title = draw(view).itemsOf<TextItem>().front();
-        EXPECT_EQ(title.text, "Mail");
+        EXPECT_EQ(title.text, "\u2068Mail\u2069") << "isolated: an override in a title ends with it";
         EXPECT_EQ(title.font.weight, theme == TaskbarTheme::windowsXP ? FontSpec::Weight::semibold : FontSpec::Weight::regular);
         EXPECT_TRUE(title.truncatesTail);
         // Icon 8 in, 7 between, and the title up to 7 before the flexible space and 8 of padding.

@@ -9,6 +9,9 @@
 
 #include "app/tracking/AXHelpers.h"
 #include "app/tracking/WindowRegistry.h"
+#include "core/Text.h"
+#include "core/WindowTitle.h"
+#include "platform/WindowServer.h"
 
 using namespace tamsel;
 using platform::AXAttributeValue;
@@ -374,5 +377,56 @@ TEST(WindowReading, AReadIntoEarlierSnapshotsEqualsAFreshRead) {
             EXPECT_TRUE(same(reused[i], fresh[i])) << i;
             EXPECT_EQ(fresh[i].id, windowKey(40, fresh[i].element));
         }
+    }
+}
+
+TEST(WindowReading, HugeAndOddTitlesAreKeptCutOnACharacterBoundary) {
+    std::string hangul;
+    while (hangul.size() < 2 * WindowTitle::byteLimit) hangul += "\uD55C";
+    std::string stacked = "a";
+    while (stacked.size() < 1'000'000) stacked += "\u0301";
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    struct Case {
+        const char* name;
+        std::shared_ptr<const std::string> title;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"fifty million letters", std::make_shared<const std::string>(50'000'000, 'x'), std::string(WindowTitle::byteLimit, 'x')},
+        {"syllables across the limit", std::make_shared<const std::string>(hangul),
+         hangul.substr(0, WindowTitle::byteLimit / 3 * 3)},
+        {"a letter under a million marks", std::make_shared<const std::string>(stacked),
+         stacked.substr(0, WindowTitle::byteLimit - 1)},
+        {"a joined emoji over the limit goes whole",
+         std::make_shared<const std::string>(std::string(WindowTitle::byteLimit - 4, 'x') + family + "tail"),
+         std::string(WindowTitle::byteLimit - 4, 'x')},
+        {"an override stays as written", std::make_shared<const std::string>("abc\u202Edef"), "abc\u202Edef"},
+        {"empty", std::make_shared<const std::string>(), ""},
+    };
+    for (const Case& c : cases) {
+        // A window's title, read through accessibility.
+        ScriptedAccessibility ax;
+        addWindow(ax, 11, {10, 40, 800, 600});
+        ax.set(11, "AXTitle", AXAttributeValue::text(c.title));
+        ax.set(11, "AXDescription", AXAttributeValue::text(c.title));
+        listWindows(ax, 40, {11});
+        auto windows = snapshotsOf(WindowRegistry::readWindows(ax, 40));
+        ASSERT_EQ(windows.size(), 1u) << c.name;
+        EXPECT_EQ(windows[0].title, c.kept) << c.name;
+        // Read again into the same snapshot, the unchanged title is not cut anew.
+        windows = snapshotsOf(WindowRegistry::readWindows(ax, 40, std::move(windows)));
+        EXPECT_EQ(windows[0].title, c.kept) << c.name;
+
+        // A menu-bar item's title.
+        EXPECT_EQ(axTitle(ax, element(11), "AXDescription"), c.kept) << c.name;
+
+        // The window server's entry of the window.
+        platform::PropertyValue::Dictionary listed = *entry(0, 40, bounds({0, 0, 100, 100})).asDictionary();
+        listed.emplace(platform::WindowKey::name, *c.title);
+        listed.emplace(platform::WindowKey::ownerName, *c.title);
+        const auto read = platform::readWindowListEntry(listed);
+        ASSERT_TRUE(read) << c.name;
+        EXPECT_EQ(read->name, c.kept) << c.name;
+        EXPECT_EQ(read->ownerName, c.kept) << c.name;
     }
 }

@@ -21,10 +21,19 @@ struct FakeSurface : WindowSwitcherSurface {
     int shows = 0;
     Rect frame;
     Size ideal{700, 200};
+    Size room;
+    // The items shown, [first, end); all of them when `end` is none.
+    int first = 0;
+    std::optional<int> end;
+    const WindowSwitcherModel* model = nullptr;
     bool isVisible() const override { return visible; }
-    Size installContent() override {
+    Size installContent(Size given) override {
         hasContent = true;
+        room = given;
         return ideal;
+    }
+    std::pair<int, int> shownItems() const override {
+        return {first, end.value_or(static_cast<int>(model->items.size()))};
     }
     void removeContent() override { hasContent = false; }
     void setFrame(const Rect& f) override { frame = f; }
@@ -39,8 +48,9 @@ struct FakeSurface : WindowSwitcherSurface {
 struct Switcher : SimTest {
     DiagnosticsCenter diagnostics{mac.platform()};
     FakeSurface* surface = nullptr;
-    WindowSwitcher switcher{mac.platform(), diagnostics, [this](WindowSwitcherModel&) {
+    WindowSwitcher switcher{mac.platform(), diagnostics, [this](WindowSwitcherModel& model) {
                                 auto s = std::make_unique<FakeSurface>();
+                                s->model = &model;
                                 surface = s.get();
                                 return s;
                             }};
@@ -159,6 +169,8 @@ TEST_F(Switcher, ThePanelShowsCentredAboveTheMiddleAndTakesImagesOfThisActivatio
     ASSERT_TRUE(surface->visible);
     const Rect v = mac.screens.screens().front().visibleFrame;
     EXPECT_EQ(surface->frame, Rect(v.midX() - 350, v.midY() - 100 + 0.05 * v.height(), 700, 200));
+    EXPECT_EQ(surface->room, Size(v.width() - 40, v.height() * 0.9 - 40))
+        << "the content is laid out for the room it has inside the display, raised as it is";
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0], (std::vector<std::string>{"w0", "w2"})) << "no image of a private window is asked for";
     pendingLoad({{"w0", {}}});
@@ -173,6 +185,41 @@ TEST_F(Switcher, ThePanelShowsCentredAboveTheMiddleAndTakesImagesOfThisActivatio
     key(WindowSwitcher::tabKey, option);
     late({{"w2", {}}});
     EXPECT_TRUE(switcher.model().thumbnails.empty()) << "late images are dropped";
+}
+
+TEST_F(Switcher, OnlyTheImagesOfTheShownWindowsAreAskedForAndKept) {
+    windows = 40;
+    switcher.wantsThumbnails = [] { return true; };
+    key(WindowSwitcher::tabKey, option);
+    switcher.surface();
+    surface->end = 10;
+    advance(WindowSwitcher::showDelay);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].size(), 9u) << "w0 to w9 but the private w1";
+    PreviewService::Images images;
+    for (const auto& id : loads[0]) images[id] = {};
+    images["w30"] = {};  // not asked for, not shown
+    pendingLoad(images);
+    EXPECT_EQ(switcher.model().thumbnails.size(), 9u);
+
+    // The rows move on: the images of the windows that left go, the new ones are asked for.
+    surface->first = 5;
+    surface->end = 15;
+    key(WindowSwitcher::tabKey, option);
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[1], (std::vector<std::string>{"w10", "w11", "w12", "w13", "w14"}));
+    EXPECT_EQ(switcher.model().thumbnails.size(), 5u) << "w5 to w9";
+    key(WindowSwitcher::tabKey, option);
+    EXPECT_EQ(loads.size(), 2u) << "nothing asked twice while it loads";
+
+    // An image that arrives for a window no longer shown is not kept.
+    surface->first = 20;
+    surface->end = 30;
+    key(WindowSwitcher::tabKey, option);
+    ASSERT_EQ(loads.size(), 3u);
+    pendingLoad({{"w20", {}}, {"w12", {}}});
+    EXPECT_EQ(switcher.model().thumbnails.size(), 1u);
+    EXPECT_TRUE(switcher.model().thumbnails.contains("w20"));
 }
 
 TEST_F(Switcher, DownAndUpMoveByRowsOfTheGrid) {

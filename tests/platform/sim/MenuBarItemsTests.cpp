@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -143,7 +144,11 @@ TEST_F(MenuBarItems, CapturesShowATemplateOrAColourfulPicture) {
         return seen;
     };
     EXPECT_EQ(colours(status[0].windowID), (std::set<uint32_t>{0x000000}));
-    EXPECT_TRUE(colours(status[1].windowID).count(0xC86464)) << "colourful";
+    const auto colourful = colours(status[1].windowID);
+    EXPECT_TRUE(std::any_of(colourful.begin(), colourful.end(), [](uint32_t c) {
+        const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+        return std::max({r, g, b}) - std::min({r, g, b}) > 100;
+    })) << "colourful";
 }
 
 // Each glyph is a picture of its own, a template's only colour is black, and its edges are
@@ -169,6 +174,38 @@ TEST(StatusItemGlyph, EachGlyphDrawsItsOwnPicture) {
     }
     // An unknown name draws the dot.
     EXPECT_EQ(sim::statusItemPicture("star", false, 56, 48).pixels, seen.front());
+}
+
+// A colourful item is drawn whole in colours of its own: at the size a tray draws it, it still
+// reads as its glyph, not as a speck of two colours.
+TEST(StatusItemGlyph, AColourfulPictureFillsItsGlyphInColoursOfItsOwn) {
+    using Colour = bool (*)(int r, int g, int b);
+    const Colour amber = [](int r, int g, int b) { return r > 200 && g > 110 && g < 210 && b < 110; };
+    const Colour white = [](int r, int g, int b) { return std::min({r, g, b}) > 230; };
+    const Colour blue = [](int r, int, int b) { return b > r + 80; };
+    const Colour grey = [](int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) < 30 && r < 210; };
+    const Colour red = [](int r, int g, int b) { return r > 180 && g < 140 && r > b + 40; };
+    struct Case {
+        const char* glyph;
+        std::vector<Colour> shows;
+    };
+    for (const Case& c : {Case{"clipboard", {amber, white, blue, grey}}, Case{"lock", {amber, grey}},
+                          Case{"cloud", {red, blue}}}) {
+        SCOPED_TRACE(c.glyph);
+        // A menu-bar item of 28 x 37 points at 2x.
+        const platform::CapturedImage picture = sim::statusItemPicture(std::string(c.glyph), true, 56, 74);
+        size_t opaque = 0;
+        std::vector<bool> found(c.shows.size());
+        for (uint32_t p : picture.pixels) {
+            if ((p >> 24) < 250) continue;
+            ++opaque;
+            for (size_t i = 0; i < c.shows.size(); ++i)
+                found[i] = found[i] || c.shows[i](p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF);
+        }
+        EXPECT_EQ(found, std::vector<bool>(c.shows.size(), true));
+        // The glyph's square is 80 % of the width: a filled glyph covers a good part of it.
+        EXPECT_GT(static_cast<double>(opaque), 0.3 * (0.8 * 56) * (0.8 * 56));
+    }
 }
 
 // The menu bar that hides itself: listed at the main-menu level only while it shows.

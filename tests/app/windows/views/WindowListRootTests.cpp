@@ -42,15 +42,22 @@ WindowListLayout laidOut(const WindowListModel& m, std::optional<std::string> ho
     return WindowListRoot::layout(m, style, false, {}, hovered, measure);
 }
 
+// A drawn text as it reads: without the marks that isolate its direction.
+std::string read(std::string text) {
+    for (const char* isolate : {"\u2068", "\u2069"})
+        for (size_t at = text.find(isolate); at != std::string::npos; at = text.find(isolate, at)) text.erase(at, 3);
+    return text;
+}
+
 std::vector<std::string> texts(const Drawing& d) {
     std::vector<std::string> out;
-    for (const auto& t : d.itemsOf<TextItem>()) out.push_back(t.text);
+    for (const auto& t : d.itemsOf<TextItem>()) out.push_back(read(t.text));
     return out;
 }
 
 const TextItem* findText(const Drawing& d, const std::string& s) {
     for (const auto& item : d.items)
-        if (const auto* t = std::get_if<TextItem>(&item); t && t->text == s) return t;
+        if (const auto* t = std::get_if<TextItem>(&item); t && read(t->text) == s) return t;
     return nullptr;
 }
 
@@ -58,7 +65,7 @@ const TextItem* findText(const Drawing& d, const std::string& s) {
 std::vector<std::string> rowTexts(const WindowListLayout& l) {
     std::vector<std::string> out;
     for (const PlacedRow& row : l.rows)
-        for (const auto& t : row.drawing.itemsOf<TextItem>()) out.push_back(t.text);
+        for (const auto& t : row.drawing.itemsOf<TextItem>()) out.push_back(read(t.text));
     return out;
 }
 
@@ -89,7 +96,7 @@ TEST(WindowListRoot, ListIsAsWideAsItsWidestRowBetween220And360) {
         const TextItem& title = titles.back();
         EXPECT_LE(l.rows.back().origin.x + title.frame.maxX(), c.width) << c.name;
         EXPECT_LE(measure.text(title.text, title.font).width, title.frame.width()) << c.name;
-        EXPECT_EQ(title.text == c.title, c.title.size() < 80) << c.name;
+        EXPECT_EQ(read(title.text) == c.title, c.title.size() < 80) << c.name;
     }
 }
 
@@ -290,6 +297,35 @@ TEST(WindowListRoot, EveryTitleStaysWithinItsRow) {
     const auto cut = WindowListRoot::layout(tip, style, false, {}, std::nullopt, measure, {1504, 900});
     EXPECT_EQ(cut.size.width, 1504);
     EXPECT_TRUE(cut.content.itemsOf<TextItem>().front().truncatesTail);
+}
+
+TEST(WindowListRoot, EachTitleAndEachPartOfACutTitleKeepsItsOwnDirection) {
+    // An override closed in the middle of the title: once the middle is left out, the
+    // override would run on over the ellipsis and the end.
+    const std::string title = "abc\u202Edef\u202C" + std::string(100, 'm') + "xyz";
+    WindowListModel list = model(Mode::list, {window("w1", title), window("w2", "\u202EInbox")});
+    const auto l = laidOut(list);
+    ASSERT_EQ(l.rows.size(), 2u);
+    const std::string cut = l.rows[0].drawing.itemsOf<TextItem>().front().text;
+    const size_t ellipsis = cut.find("…");
+    ASSERT_NE(ellipsis, std::string::npos) << "the title is cut in its middle";
+    EXPECT_EQ(cut.substr(0, 6), "\u2068abc");
+    EXPECT_EQ(cut.substr(ellipsis - 3), "\u2069…\u2068" + cut.substr(ellipsis + 6, cut.size() - ellipsis - 9) + "\u2069");
+    EXPECT_TRUE(cut.ends_with("xyz\u2069"));
+    EXPECT_EQ(l.rows[1].drawing.itemsOf<TextItem>().front().text, "\u2068\u202EInbox\u2069") << "a whole title too";
+
+    list.mode = Mode::thumbnails;
+    const auto cards = laidOut(list);
+    EXPECT_NE(findText(cards.content, "\u202EInbox"), nullptr);
+    for (const auto& text : cards.content.itemsOf<TextItem>()) {
+        if (read(text.text).find("abc") == 0) {
+            EXPECT_TRUE(text.text.starts_with("\u2068abc"));
+        }
+    }
+
+    WindowListModel tip = model(Mode::tooltip, {});
+    tip.item->title = "\u202Edoc";
+    EXPECT_EQ(laidOut(tip).content.itemsOf<TextItem>().front().text, "\u2068\u202Edoc\u2069");
 }
 
 TEST(WindowListRoot, HoverStaysOnTheSecondRowWhicheverReportComesFirst) {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tamsel {
+
+// Titles another application gives the shell (a window's, a menu-bar item's, an entry of its
+// Dock menu): what of them is kept, and how each is drawn among other text.
+namespace WindowTitle {
+
+// The most of a title the shell keeps: one of millions of characters would cost measuring and
+// drawing out of all proportion, and no one reads past the first few thousand.
+inline constexpr size_t byteLimit = 4096;
+
+// The longest start of the text of at most `maxBytes` bytes that ends where a character ends;
+// reads only a little past `maxBytes`, whatever the text's size. A first character longer than
+// that (a letter under thousands of marks) is cut after its last whole code point.
+std::string prefixWithinBytes(std::string_view text, size_t maxBytes);
+
+// The title as the shell keeps it: cut to `byteLimit` where a character ends.
+std::string bounded(std::string_view title);
+
+// The text isolated from the direction of what stands around it (FIRST STRONG ISOLATE ... POP
+// DIRECTIONAL ISOLATE): an override or embedding it opens ends with it, and its own direction
+// follows its first strong letter.
+std::string isolated(std::string_view text);
+
+}  // namespace WindowTitle
+
+}  // namespace tamsel
