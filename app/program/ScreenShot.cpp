@@ -52,6 +52,20 @@ std::optional<QSize> pictureSize(const std::vector<Rect>& frames) {
     return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
+std::optional<QRectF> displayOf(const QRectF& frame, const std::vector<QRectF>& displays) {
+    std::optional<QRectF> most;
+    double mostArea = 0;
+    for (const QRectF& display : displays) {
+        const QRectF common = display.intersected(frame);
+        const double area = common.width() * common.height();
+        if (area > mostArea) {
+            most = display;
+            mostArea = area;
+        }
+    }
+    return most;
+}
+
 QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& panels) {
     const auto displays = desktop.displays();
     std::vector<Rect> frames;
@@ -73,7 +87,15 @@ QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& 
         sim::paintScene(painter, *scene);
         painter.restore();
     }
+    std::vector<QRectF> displayFrames;
+    for (const auto& frame : frames) displayFrames.emplace_back(frame.minX(), frame.minY(), frame.width(), frame.height());
     for (QWidget* panel : panels) {
+        // A panel shows on its display alone: what reaches beyond it (a bar slid off its edge)
+        // is not on any screen.
+        const auto display = displayOf(QRectF(panel->geometry()), displayFrames);
+        if (!display) continue;
+        painter.save();
+        painter.setClipRect(*display);
         // A window in its own frame gets the title bar the window system would draw above it.
         auto* taskManager = dynamic_cast<TaskManagerWindow*>(panel);
         if ((taskManager && !taskManager->isThemed()) || dynamic_cast<SettingsWindow*>(panel) ||
@@ -89,6 +111,7 @@ QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& 
         }
         const QPixmap picture = panel->grab();
         painter.drawPixmap(panel->geometry(), picture);
+        painter.restore();
     }
     return image;
 }

@@ -117,10 +117,13 @@ std::vector<Finding> check(const shot::Staged& staged) {
             findings.push_back({"unrecorded", name, "drawn otherwise than grabbed"});
         for (auto later = std::find(panels.begin(), panels.end(), panel) + 1; later < panels.end(); ++later)
             drawn.above.push_back(shot::decoratedFrame(*later).translated(-origin));
-        for (Finding& finding : textFindings(drawn, picture)) findings.push_back(std::move(finding));
-        for (Finding& finding : childFindings(*panel)) findings.push_back(std::move(finding));
         const bool isBar = std::find(bars.begin(), bars.end(), panel) != bars.end();
-        if (isBar && staged.shot().pose == shot::Pose::autoHidden) continue;  // slid off its edge on purpose
+        // Slid off its edge on purpose: nothing of it is on screen to read or to place.
+        const bool slidOff = isBar && staged.shot().pose == shot::Pose::autoHidden;
+        if (!slidOff)
+            for (Finding& finding : textFindings(drawn, picture)) findings.push_back(std::move(finding));
+        for (Finding& finding : childFindings(*panel)) findings.push_back(std::move(finding));
+        if (slidOff) continue;
         Placement placement{onScreen(shot::decoratedFrame(panel)), staged.displays(), std::nullopt, {}};
         // Popups and menus open beside what they opened from and keep off the bar; windows and
         // alerts stand anywhere on their display.

@@ -328,6 +328,44 @@ TEST(ScreenShot, PanelsAreCompositedAtTheirFramesOverTheDisplays) {
     EXPECT_FALSE(isBlank(shot));
 }
 
+// A panel shows on the display it covers most and nowhere else: not in the black where no
+// display is (a bar slid off its display's edge), nor on the display beside its own.
+TEST(ScreenShot, APanelIsDrawnWithinItsDisplayAlone) {
+    qtTestApp();
+    sim::SimMac mac;
+    sim::SimDisplay main;
+    main.id = 1;
+    main.frame = Rect(0, 0, 400, 300);
+    sim::SimDisplay left;
+    left.id = 2;
+    left.frame = Rect(-200, 0, 200, 100);
+    mac.desktop.reset({main, left});
+    const QImage bare = shootScreen(mac.desktop, {});
+
+    struct Case {
+        const char* what;
+        QRect frame;
+        QPoint shown, hidden;  // on the screen's coordinates
+    };
+    const Case cases[] = {
+        {"slid off the bottom of the left display", {-150, 80, 100, 40}, {-100, 90}, {-100, 110}},
+        {"mostly on the main display", {-20, 10, 100, 40}, {30, 20}, {-10, 20}},
+        {"mostly on the left display", {-90, 10, 100, 40}, {-50, 20}, {5, 20}},
+    };
+    for (const Case& c : cases) {
+        QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        panel.setGeometry(c.frame);
+        panel.setAutoFillBackground(true);
+        QPalette palette;
+        palette.setColor(QPalette::Window, Qt::red);
+        panel.setPalette(palette);
+        const QImage shot = shootScreen(mac.desktop, {&panel});
+        const QPoint origin(200, 0);
+        EXPECT_EQ(QColor(shot.pixel(c.shown + origin)), QColor(Qt::red)) << c.what;
+        EXPECT_EQ(shot.pixel(c.hidden + origin), bare.pixel(c.hidden + origin)) << c.what;
+    }
+}
+
 // Overlapping panels are drawn as the window server stacks them, whatever order Qt keeps its
 // top-level widgets in: a popup over the bar it opened from.
 TEST(ScreenShot, PanelsComeBottomFirstByLevelThenByWhenTheyWereMade) {
