@@ -16,6 +16,7 @@
 #include "app/taskbar/TamselPanel.h"
 #include "app/taskmanager/views/TaskManagerWindow.h"
 #include "platform/sim/view/ScreenPainter.h"
+#include "platform/sim/view/WindowChrome.h"
 
 namespace tamsel {
 
@@ -110,6 +111,8 @@ QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& 
             painter.drawImage(QPointF(g.x(), g.y() - bar), decorated);
         }
         const QPixmap picture = panel->grab();
+        if (sim::WindowChrome::hasShadow(*panel))
+            sim::WindowChrome::paintBelow(painter, picture.toImage(), panel->geometry());
         painter.drawPixmap(panel->geometry(), picture);
         painter.restore();
     }

@@ -30,9 +30,10 @@ std::optional<QSize> pictureSize(const std::vector<Rect>& frames);
 std::optional<QRectF> displayOf(const QRectF& frame, const std::vector<QRectF>& displays);
 
 // The whole simulated screen on one image: the union of the displays, each display's scene at
-// its place, and each panel's picture at its frame on top, within its display (a Task Manager
-// window in its own frame and the settings window with the simulated title bar above them).
-// Areas no display covers are black. A null image when `pictureSize` gives none.
+// its place, and each panel's picture at its frame on top, within its display, with the window
+// server's shadow and edge below it when its shadow is on (a Task Manager window in its own
+// frame and the settings window with the simulated title bar above them). Areas no display
+// covers are black. A null image when `pictureSize` gives none.
 QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& panels);
 
 // Whether an image shows nothing: no pixels, or every pixel the same colour.

@@ -2,6 +2,7 @@
 
 #include "core/ScreenGeometry.h"
 #include "platform/ProcessInfo.h"
+#include "platform/WindowShadow.h"
 #include "platform/Workspace.h"
 
 #include <QEvent>
@@ -76,6 +77,11 @@ void TamselPanel::orderOut() {
     // would never become key. Letting the native window go clears that; showing makes another.
     if (QWindow* window = windowHandle(); window && QGuiApplication::focusWindow() == window) destroy();
     updateKeyState();
+}
+
+void TamselPanel::showEvent(QShowEvent* event) {
+    setProperty(platform::windowHasShadowProperty, hasShadow);
+    QWidget::showEvent(event);
 }
 
 void TamselPanel::changeEvent(QEvent* event) {

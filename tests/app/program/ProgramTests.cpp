@@ -37,6 +37,7 @@
 #include "app/tray/views/QuickSettingsPanel.h"
 #include "app/tray/views/WeatherPanel.h"
 #include "core/ResourceMeterText.h"
+#include "platform/WindowShadow.h"
 #include "platform/sim/view/ScreenPainter.h"
 #include "platform/sim/view/SimScreenView.h"
 #include "tests/platform/host/QtTestApp.h"
@@ -363,6 +364,35 @@ TEST(ScreenShot, APanelIsDrawnWithinItsDisplayAlone) {
         const QPoint origin(200, 0);
         EXPECT_EQ(QColor(shot.pixel(c.shown + origin)), QColor(Qt::red)) << c.what;
         EXPECT_EQ(shot.pixel(c.hidden + origin), bare.pixel(c.hidden + origin)) << c.what;
+    }
+}
+
+// A panel whose shadow is on gets the window server's shadow and hairline edge around it; one
+// whose shadow is off gets nothing.
+TEST(ScreenShot, APanelWhoseShadowIsOnHasTheWindowServersShadowAndEdge) {
+    qtTestApp();
+    sim::SimMac mac;
+    sim::SimDisplay main;
+    main.id = 1;
+    main.frame = Rect(0, 0, 400, 300);
+    mac.desktop.reset({main});
+    const QImage bare = shootScreen(mac.desktop, {});
+    for (const bool shadow : {true, false}) {
+        QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        panel.setGeometry(100, 100, 120, 60);
+        panel.setAutoFillBackground(true);
+        panel.setProperty(platform::windowHasShadowProperty, shadow);
+        const QImage shot = shootScreen(mac.desktop, {&panel});
+        const auto darker = [&](QPoint p) { return qGray(bare.pixel(p)) - qGray(shot.pixel(p)); };
+        if (shadow) {
+            EXPECT_GT(darker({160, 165}), 20) << "the shadow below it";
+            EXPECT_GT(darker({160, 161}), darker({160, 175}));
+            EXPECT_GT(darker({99, 130}), 20) << "the edge beside it";
+        } else {
+            EXPECT_EQ(darker({160, 165}), 0);
+            EXPECT_EQ(darker({99, 130}), 0);
+        }
+        EXPECT_EQ(darker({160, 250}), 0) << "far below it";
     }
 }
 
