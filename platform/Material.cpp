@@ -21,8 +21,7 @@ inline uint32_t level(double component) {
     return static_cast<uint32_t>(std::lround(std::clamp(component, 0.0, 1.0) * 255));
 }
 
-// One colour channel of a picture, a level a pixel.
-using Plane = std::vector<uint16_t>;
+using Plane = LevelPlane;
 
 // The division by a box's width as a multiplication: the sums stay below 2^16 / width · 255.
 struct Divide {
@@ -135,6 +134,22 @@ std::vector<int> blurBoxes(double sigma) {
     return boxes;
 }
 
+void blur(LevelPlane& plane, int w, int h, double sigma) {
+    if (w <= 0 || h <= 0 || plane.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return;
+    const auto boxes = blurBoxes(sigma);
+    if (std::all_of(boxes.begin(), boxes.end(), [](int width) { return width == 1; })) return;
+    Plane spare(plane.size());
+    std::vector<uint32_t> sums;
+    for (int width : boxes) {
+        boxAcross(plane, spare, w, h, width);
+        plane.swap(spare);
+    }
+    for (int width : boxes) {
+        boxDown(plane, spare, w, h, width, sums);
+        plane.swap(spare);
+    }
+}
+
 void blur(MaterialPicture& picture, double sigma) {
     const int w = picture.width, h = picture.height;
     if (w <= 0 || h <= 0) return;
@@ -148,18 +163,7 @@ void blur(MaterialPicture& picture, double sigma) {
         planes[1][i] = (p >> 8) & 0xFF;
         planes[2][i] = p & 0xFF;
     }
-    Plane spare(n);
-    std::vector<uint32_t> sums;
-    for (Plane& plane : planes) {
-        for (int width : boxes) {
-            boxAcross(plane, spare, w, h, width);
-            plane.swap(spare);
-        }
-        for (int width : boxes) {
-            boxDown(plane, spare, w, h, width, sums);
-            plane.swap(spare);
-        }
-    }
+    for (Plane& plane : planes) blur(plane, w, h, sigma);
     for (size_t i = 0; i < n; ++i)
         picture.pixels[i] = opaque | uint32_t(planes[0][i]) << 16 | uint32_t(planes[1][i]) << 8 | planes[2][i];
 }

@@ -41,6 +41,10 @@ std::vector<int> blurBoxes(double sigma);
 // Blurs the picture in place: three box blurs across, then three down, each as wide as
 // `blurBoxes` gives; the picture's edge pixels extend beyond it. O(pixels), whatever `sigma`.
 void blur(MaterialPicture& picture, double sigma);
+// One channel of a picture, a level (0–255) a pixel, rows top to bottom.
+using LevelPlane = std::vector<uint16_t>;
+// Blurs one channel of `width` × `height` levels in place, as `blur` blurs each colour.
+void blur(LevelPlane& plane, int width, int height, double sigma);
 // Lays `tint` over every pixel at the tint's opacity.
 void tint(MaterialPicture& picture, const Color& tint);
 

@@ -15,10 +15,14 @@ OnScreen::OnScreen(Program& program) {
         auto view = std::make_unique<sim::SimScreenView>(mac.desktop, mac.events, display.id);
         view->setWindowFlag(Qt::FramelessWindowHint);
         view->onClose = [&program] { program.delegate.quitFromMenu(); };
+        view->drawChromeOf(&shadowed_);
         view->show();
         view->lower();
         screens_.push_back(std::move(view));
     }
+    shadowed_.changed = [this](const QRegion& area) {
+        for (const auto& screen : screens_) screen->chromeChanged(area);
+    };
     program.onMainMenu = [this](const MainMenu& menu) {
         if (!screens_.empty()) installMainMenu(menu, *screens_.front());
     };

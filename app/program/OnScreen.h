@@ -23,6 +23,8 @@ public:
     const std::vector<std::unique_ptr<sim::SimScreenView>>& screens() const { return screens_; }
 
 private:
+    // Made before the screens, which draw their chrome, and so gone after them.
+    sim::ShadowedWindows shadowed_;
     std::vector<std::unique_ptr<sim::SimScreenView>> screens_;
 };
 

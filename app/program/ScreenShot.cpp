@@ -16,6 +16,7 @@
 #include "app/taskbar/TamselPanel.h"
 #include "app/taskmanager/views/TaskManagerWindow.h"
 #include "platform/sim/view/ScreenPainter.h"
+#include "platform/sim/view/WindowChrome.h"
 
 namespace tamsel {
 
@@ -52,6 +53,20 @@ std::optional<QSize> pictureSize(const std::vector<Rect>& frames) {
     return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
+std::optional<QRectF> displayOf(const QRectF& frame, const std::vector<QRectF>& displays) {
+    std::optional<QRectF> most;
+    double mostArea = 0;
+    for (const QRectF& display : displays) {
+        const QRectF common = display.intersected(frame);
+        const double area = common.width() * common.height();
+        if (area > mostArea) {
+            most = display;
+            mostArea = area;
+        }
+    }
+    return most;
+}
+
 QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& panels) {
     const auto displays = desktop.displays();
     std::vector<Rect> frames;
@@ -73,7 +88,15 @@ QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& 
         sim::paintScene(painter, *scene);
         painter.restore();
     }
+    std::vector<QRectF> displayFrames;
+    for (const auto& frame : frames) displayFrames.emplace_back(frame.minX(), frame.minY(), frame.width(), frame.height());
     for (QWidget* panel : panels) {
+        // A panel shows on its display alone: what reaches beyond it (a bar slid off its edge)
+        // is not on any screen.
+        const auto display = displayOf(QRectF(panel->geometry()), displayFrames);
+        if (!display) continue;
+        painter.save();
+        painter.setClipRect(*display);
         // A window in its own frame gets the title bar the window system would draw above it.
         auto* taskManager = dynamic_cast<TaskManagerWindow*>(panel);
         if ((taskManager && !taskManager->isThemed()) || dynamic_cast<SettingsWindow*>(panel) ||
@@ -88,7 +111,10 @@ QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& 
             painter.drawImage(QPointF(g.x(), g.y() - bar), decorated);
         }
         const QPixmap picture = panel->grab();
+        if (sim::WindowChrome::hasShadow(*panel))
+            sim::WindowChrome::paintBelow(painter, picture.toImage(), panel->geometry());
         painter.drawPixmap(panel->geometry(), picture);
+        painter.restore();
     }
     return image;
 }

@@ -7,6 +7,7 @@
 #include "platform/sim/SimDesktop.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 #include <QtGlobal>
 
@@ -24,10 +25,15 @@ std::vector<QWidget*> shownPanels();
 // of the largest size has (16384 × 16384, a gigabyte of colour).
 std::optional<QSize> pictureSize(const std::vector<Rect>& frames);
 
+// The frame of the display a panel at `frame` shows on: the one it covers most (the first of
+// equals); none when it covers none.
+std::optional<QRectF> displayOf(const QRectF& frame, const std::vector<QRectF>& displays);
+
 // The whole simulated screen on one image: the union of the displays, each display's scene at
-// its place, and each panel's picture at its frame on top (a Task Manager window in its own
-// frame and the settings window with the simulated title bar above them). Areas no display covers are black.
-// A null image when `pictureSize` gives none.
+// its place, and each panel's picture at its frame on top, within its display, with the window
+// server's shadow and edge below it when its shadow is on (a Task Manager window in its own
+// frame and the settings window with the simulated title bar above them). Areas no display
+// covers are black. A null image when `pictureSize` gives none.
 QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& panels);
 
 // Whether an image shows nothing: no pixels, or every pixel the same colour.

@@ -2,6 +2,7 @@
 
 #include "core/ScreenGeometry.h"
 #include "platform/ProcessInfo.h"
+#include "platform/WindowShadow.h"
 #include "platform/Workspace.h"
 
 #include <QEvent>
@@ -78,6 +79,11 @@ void TamselPanel::orderOut() {
     // that hid the panel (a click whose menu choice closed it), and Qt reads it after the handler.
     if (QWindow* window = windowHandle(); window && QGuiApplication::focusWindow() == window) window->destroy();
     updateKeyState();
+}
+
+void TamselPanel::showEvent(QShowEvent* event) {
+    setProperty(platform::windowHasShadowProperty, hasShadow);
+    QWidget::showEvent(event);
 }
 
 void TamselPanel::changeEvent(QEvent* event) {

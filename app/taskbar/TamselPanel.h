@@ -68,6 +68,7 @@ public:
     bool isFloatingPanel = false;
     bool hidesOnDeactivate = true;
     bool isOpaque = true;
+    // Told to the window server each time the panel is shown.
     bool hasShadow = true;
     bool isMovable = true;
     bool isReleasedWhenClosed = true;
@@ -89,6 +90,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Tells the delegate and the observers when key status came or went since last asked.

@@ -1,4 +1,6 @@
 #include "platform/host/QtMenus.h"
+
+#include "platform/WindowShadow.h"
 #include "platform/host/QtSurfaceLook.h"
 #include "platform/host/QtText.h"
 
@@ -126,6 +128,9 @@ QMenu* QtMenus::build(const platform::Menu& menu, const platform::MenuItem** cho
     auto* qmenu = new ModelMenu(parent);
     qmenu->setToolTipsVisible(true);
     addItems(qmenu, menu.items, chosen);
+    // A menu has the window server's shadow and edge, its submenus too.
+    qmenu->setProperty(platform::windowHasShadowProperty, true);
+    for (QMenu* sub : qmenu->findChildren<QMenu*>()) sub->setProperty(platform::windowHasShadowProperty, true);
     std::optional<platform::ColorScheme> scheme;
     if (menu.appearance)
         scheme = *menu.appearance == platform::MenuAppearance::darkAqua ? platform::ColorScheme::dark

@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QWidget>
 
+#include "platform/sim/view/WindowChrome.h"
 #include "tests/app/taskbar/QtTestApp.h"
+#include "tests/surfaces/EdgeRule.h"
 #include "tests/surfaces/PaintRecorder.h"
 #include "tests/surfaces/SurfaceCheck.h"
 
@@ -189,6 +194,106 @@ TEST(SurfaceCheckRules, FindChildrenOutsideTheirWindow) {
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings.front().subject, "QLabel \"spill\"");
     EXPECT_EQ(findings.front().figure, "20 px out");
+}
+
+}  // namespace
+}  // namespace tamsel::surfaces
+
+namespace tamsel::surfaces {
+namespace {
+
+// A light popup (a rounded rectangle) on a picture of the screen: the backdrop, white on the
+// left and dark on the right of `split`, then a line around the popup's shape, then the popup.
+struct EdgeScene {
+    QColor popup = QColor(245, 245, 245);
+    QColor left = Qt::white, right = Qt::white;
+    int split = 200;
+    std::optional<QColor> line;  // a hairline just outside the shape
+    bool chrome = false;  // the window server's shadow and hairline below the popup
+    std::optional<QColor> inner;  // a hairline on the shape's outermost pixels
+    QRect frame{50, 40, 100, 60};
+
+    QImage alone() const {
+        QImage image(frame.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(0, 0, frame.width(), frame.height()), 8, 8);
+        painter.fillPath(path, popup);
+        if (inner) painter.strokePath(path, QPen(*inner, 2));  // half of it falls outside
+        return image;
+    }
+    QImage picture() const {
+        QImage image(200, 140, QImage::Format_ARGB32_Premultiplied);
+        image.fill(left);
+        QPainter painter(&image);
+        painter.fillRect(QRect(split, 0, 200 - split, 140), right);
+        if (line) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath path;
+            path.addRoundedRect(QRectF(frame).adjusted(-0.5, -0.5, 0.5, 0.5), 8.5, 8.5);
+            painter.strokePath(path, QPen(*line, 1));
+        }
+        if (chrome) sim::WindowChrome::paintBelow(painter, alone(), frame);
+        painter.drawImage(frame.topLeft(), alone());
+        return image;
+    }
+};
+
+std::vector<std::string> edgeSides(const std::vector<Finding>& findings) {
+    std::vector<std::string> sides;
+    for (const auto& finding : findings) {
+        EXPECT_EQ(finding.kind, edgeKind);
+        sides.push_back(finding.figure.substr(0, finding.figure.find(':')));
+    }
+    return sides;
+}
+
+TEST(SurfaceCheckRules, FindPopupEdgesThatBlendIntoWhatLiesAroundThem) {
+    qtTestApp();
+    const QColor desktop(30, 40, 60);
+    const auto scene = [](const std::function<void(EdgeScene&)>& change) {
+        EdgeScene made;
+        change(made);
+        return made;
+    };
+    struct Case {
+        const char* name;
+        EdgeScene scene;
+        std::vector<std::string> sides;
+    };
+    const Case cases[] = {
+        {"a light popup on a white page", {}, {"top", "bottom", "left", "right"}},
+        {"the same with the window server's chrome", scene([](EdgeScene& s) { s.chrome = true; }), {}},
+        {"the same on a dark desktop", scene([&](EdgeScene& s) { s.chrome = true, s.left = s.right = desktop; }), {}},
+        {"a dark popup with the chrome on its own grey",
+         scene([](EdgeScene& s) { s.chrome = true, s.popup = s.left = s.right = QColor(45, 45, 45); }), {}},
+        {"a hairline of its own inside its edge", scene([](EdgeScene& s) { s.inner = QColor(150, 150, 150); }), {}},
+        {"a dark popup on a white page", scene([](EdgeScene& s) { s.popup = QColor(40, 40, 40); }), {}},
+        {"a light popup on a dark desktop", scene([&](EdgeScene& s) { s.left = s.right = desktop; }), {}},
+        // Its right half over the dark desktop: half its edge is lost.
+        {"half on a white page", scene([&](EdgeScene& s) { s.right = desktop, s.split = 100; }), {"top", "bottom", "left"}},
+        {"a line too faint to see", scene([](EdgeScene& s) { s.line = QColor(0, 0, 0, 10); }),
+         {"top", "bottom", "left", "right"}},
+    };
+    for (const Case& c : cases) {
+        const QImage picture = c.scene.picture();
+        const auto found = edgeFindings("popup", c.scene.alone(), c.scene.frame.topLeft(), picture);
+        EXPECT_EQ(edgeSides(found), c.sides) << c.name << (found.empty() ? "" : ": " + found.front().figure);
+    }
+    // What stands over the popup's edge, or the picture's border, hides it: nothing to look at.
+    const EdgeScene plain;
+    EXPECT_TRUE(
+        edgeFindings("popup", plain.alone(), plain.frame.topLeft(), plain.picture(), {plain.frame.adjusted(-4, -4, 4, 4)})
+            .empty());
+    const EdgeScene atBorder = scene([](EdgeScene& s) { s.frame = QRect(50, -30, 100, 60); });
+    EXPECT_EQ(edgeSides(edgeFindings("popup", atBorder.alone(), atBorder.frame.topLeft(), atBorder.picture())),
+              (std::vector<std::string>{"bottom", "left", "right"}));
+    const auto findings = edgeFindings("popup", plain.alone(), plain.frame.topLeft(), plain.picture());
+    ASSERT_FALSE(findings.empty());
+    EXPECT_EQ(findings.front().subject, "popup");
+    EXPECT_NE(findings.front().figure.find("px blend in"), std::string::npos) << findings.front().figure;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The surface check: every surface that has a picture, staged in every look, checked on the
 // pixels a user sees: its texts whole or elided, apart from each other and from icons, and
 // readable against what lies under them; each popup and menu inside its display, beside what
-// it opened from and off the bar; every child inside its window.
+// it opened from, off the bar and with an edge that stands apart from what lies around it;
+// every child inside its window.
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,9 @@
 #include "app/program/ScreenShot.h"
 #include "app/taskbar/TamselPanel.h"
 #include "platform/sim/ScenarioChoice.h"
+#include "platform/sim/view/WindowChrome.h"
 #include "tests/app/taskbar/QtTestApp.h"
+#include "tests/surfaces/EdgeRule.h"
 #include "tests/surfaces/PaintRecorder.h"
 #include "tests/surfaces/SurfaceCheck.h"
 #include "tests/surfaces/Tolerated.h"
@@ -117,18 +120,26 @@ std::vector<Finding> check(const shot::Staged& staged) {
             findings.push_back({"unrecorded", name, "drawn otherwise than grabbed"});
         for (auto later = std::find(panels.begin(), panels.end(), panel) + 1; later < panels.end(); ++later)
             drawn.above.push_back(shot::decoratedFrame(*later).translated(-origin));
-        for (Finding& finding : textFindings(drawn, picture)) findings.push_back(std::move(finding));
-        for (Finding& finding : childFindings(*panel)) findings.push_back(std::move(finding));
         const bool isBar = std::find(bars.begin(), bars.end(), panel) != bars.end();
-        if (isBar && staged.shot().pose == shot::Pose::autoHidden) continue;  // slid off its edge on purpose
+        // Slid off its edge on purpose: nothing of it is on screen to read or to place.
+        const bool slidOff = isBar && staged.shot().pose == shot::Pose::autoHidden;
+        if (!slidOff)
+            for (Finding& finding : textFindings(drawn, picture)) findings.push_back(std::move(finding));
+        for (Finding& finding : childFindings(*panel)) findings.push_back(std::move(finding));
+        if (slidOff) continue;
         Placement placement{onScreen(shot::decoratedFrame(panel)), staged.displays(), std::nullopt, {}};
         // Popups and menus open beside what they opened from and keep off the bar; windows and
         // alerts stand anywhere on their display.
-        if (!isBar && (dynamic_cast<TamselPanel*>(panel) || qobject_cast<QMenu*>(panel))) {
+        const bool popup = !isBar && (dynamic_cast<TamselPanel*>(panel) || qobject_cast<QMenu*>(panel));
+        if (popup) {
             placement.anchor = staged.anchor();
             placement.bars = barFrames;
         }
         for (Finding& finding : placementFindings(name, placement)) findings.push_back(std::move(finding));
+        // The edge of a popup that has the window server's chrome, and of a menu.
+        if (popup && (sim::WindowChrome::hasShadow(*panel) || qobject_cast<QMenu*>(panel)))
+            for (Finding& finding : edgeFindings(name, drawn.drawn.image, drawn.at, picture, drawn.above))
+                findings.push_back(std::move(finding));
     }
     return findings;
 }

@@ -13,15 +13,6 @@ const std::vector<Tolerated>& designed() {
     static const std::vector<Tolerated> entries = {
         // The windowsXP bar's button titles: the bar's foreground, white, on the raised button's
         // light-blue gradient, about 3.3:1.
-        {"autohide", "windowsXP", "contrast", "\"Down…\""},
-        {"autohide", "windowsXP", "contrast", "\"Groce…\""},
-        {"autohide", "windowsXP", "contrast", "\"Inbox…\""},
-        {"autohide", "windowsXP", "contrast", "\"Mess…\""},
-        {"autohide", "windowsXP", "contrast", "\"Music\""},
-        {"autohide", "windowsXP", "contrast", "\"Rece…\""},
-        {"autohide", "windowsXP", "contrast", "\"Start …\""},
-        {"autohide", "windowsXP", "contrast", "\"Wikip…\""},
-        {"autohide", "windowsXP", "contrast", "\"tester…\""},
         {"bar", "windowsXP", "contrast", "\"Down…\""},
         {"bar", "windowsXP", "contrast", "\"Groce…\""},
         {"bar", "windowsXP", "contrast", "\"Inbox…\""},

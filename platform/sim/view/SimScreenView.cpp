@@ -108,6 +108,19 @@ void SimScreenView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // The region, not its bounding box: changes far apart repaint only where they are.
     if (scene_) paintScene(painter, *scene_, event->region(), &titles_, &bodies_, &backdrop_);
+    if (chrome_) {
+        const QPoint origin = geometry().topLeft();
+        chrome_->paint(painter, origin, event->rect().translated(origin));
+    }
+}
+
+void SimScreenView::drawChromeOf(const ShadowedWindows* windows) {
+    chrome_ = windows;
+    update();
+}
+
+void SimScreenView::chromeChanged(const QRegion& area) {
+    if (chrome_) update(area.translated(-geometry().topLeft()));
 }
 
 void SimScreenView::mouse(QMouseEvent* event, EventType type) {

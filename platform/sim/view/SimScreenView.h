@@ -7,6 +7,7 @@
 
 #include "platform/sim/view/ScreenPainter.h"
 #include "platform/sim/view/ScreenScene.h"
+#include "platform/sim/view/WindowChrome.h"
 
 #include <QWidget>
 
@@ -32,6 +33,11 @@ public:
     // changed. Hides the window while the display is unplugged.
     void refresh();
     const std::optional<ScreenScene>& scene() const { return scene_; }
+    // Draws the chrome of these windows (their shadows and edges) over what the display shows,
+    // below the windows; none when null. They must outlive the screen or be set back to null.
+    void drawChromeOf(const ShadowedWindows* windows);
+    // Repaints where chrome changed (global coordinates).
+    void chromeChanged(const QRegion& area);
     platform::DisplayID display() const { return display_; }
 
     // The user closed the window.
@@ -59,6 +65,7 @@ private:
     TitleCache titles_;
     WindowBodies bodies_;
     MenuBarBackdrop backdrop_;
+    const ShadowedWindows* chrome_ = nullptr;
     SimDesktop::ChangeToken listener_ = 0;
     // Set while a refresh waits in Qt's event queue; the desktop may change on any thread.
     std::shared_ptr<std::atomic<bool>> refreshQueued_ = std::make_shared<std::atomic<bool>>(false);

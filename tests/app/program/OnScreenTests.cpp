@@ -9,6 +9,7 @@
 #include "app/tray/DockManager.h"
 #include "platform/host/AlertWindow.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowShadow.h"
 #include "tests/platform/host/QtTestApp.h"
 
 #include <QPushButton>
@@ -70,6 +71,33 @@ TEST(OnScreenProgram, OneClickOnKeepAsTheyAreAnswersTheQuitPromptAndEndsTheProgr
     EXPECT_EQ(mac.application.terminateRequests, 1);
     run.delegate.applicationWillTerminate();
     EXPECT_TRUE(mac.desktop.dock().autohide) << "kept as it is";
+}
+
+// The program's popups stand over the simulated screens, which draw the window server's shadow
+// below every window whose shadow is on.
+TEST(OnScreenProgram, TheScreensDrawTheShadowOfTheProgramsWindowsBelowThem) {
+    qtTestApp();
+    Program run(ProgramMac::Presentation::onScreen, std::nullopt, *sim::Scenario::builtin().scenario);
+    OnScreen onScreen(run);
+    ASSERT_FALSE(onScreen.screens().empty());
+    sim::SimScreenView& screen = *onScreen.screens().front();
+    const QPoint origin = screen.geometry().topLeft();
+    QWidget popup(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    popup.setAttribute(Qt::WA_DontShowOnScreen);
+    popup.setAutoFillBackground(true);
+    popup.setGeometry(QRect(origin + QPoint(300, 200), QSize(200, 100)));
+    const QPoint below = QPoint(400, 306);
+    QApplication::processEvents();
+    const int bare = qGray(screen.grab().toImage().pixel(below));
+
+    popup.setProperty(platform::windowHasShadowProperty, true);
+    popup.show();
+    QApplication::processEvents();
+    EXPECT_LT(qGray(screen.grab().toImage().pixel(below)), bare - 10);
+    popup.hide();
+    QApplication::processEvents();
+    EXPECT_EQ(qGray(screen.grab().toImage().pixel(below)), bare);
+    run.delegate.applicationWillTerminate();
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "app/tray/views/QuickSettingsPanel.h"
 #include "app/tray/views/WeatherPanel.h"
 #include "core/ResourceMeterText.h"
+#include "platform/WindowShadow.h"
 #include "platform/sim/view/ScreenPainter.h"
 #include "platform/sim/view/SimScreenView.h"
 #include "tests/platform/host/QtTestApp.h"
@@ -354,6 +355,73 @@ TEST(ScreenShot, PanelsAreCompositedAtTheirFramesOverTheDisplays) {
     EXPECT_NE(QColor(shot.pixel(100, 50)), QColor(Qt::black));   // the left display's desktop
     EXPECT_NE(QColor(shot.pixel(200 + 300, 150)), QColor(Qt::red));
     EXPECT_FALSE(isBlank(shot));
+}
+
+// A panel shows on the display it covers most and nowhere else: not in the black where no
+// display is (a bar slid off its display's edge), nor on the display beside its own.
+TEST(ScreenShot, APanelIsDrawnWithinItsDisplayAlone) {
+    qtTestApp();
+    sim::SimMac mac;
+    sim::SimDisplay main;
+    main.id = 1;
+    main.frame = Rect(0, 0, 400, 300);
+    sim::SimDisplay left;
+    left.id = 2;
+    left.frame = Rect(-200, 0, 200, 100);
+    mac.desktop.reset({main, left});
+    const QImage bare = shootScreen(mac.desktop, {});
+
+    struct Case {
+        const char* what;
+        QRect frame;
+        QPoint shown, hidden;  // on the screen's coordinates
+    };
+    const Case cases[] = {
+        {"slid off the bottom of the left display", {-150, 80, 100, 40}, {-100, 90}, {-100, 110}},
+        {"mostly on the main display", {-20, 10, 100, 40}, {30, 20}, {-10, 20}},
+        {"mostly on the left display", {-90, 10, 100, 40}, {-50, 20}, {5, 20}},
+    };
+    for (const Case& c : cases) {
+        QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        panel.setGeometry(c.frame);
+        panel.setAutoFillBackground(true);
+        QPalette palette;
+        palette.setColor(QPalette::Window, Qt::red);
+        panel.setPalette(palette);
+        const QImage shot = shootScreen(mac.desktop, {&panel});
+        const QPoint origin(200, 0);
+        EXPECT_EQ(QColor(shot.pixel(c.shown + origin)), QColor(Qt::red)) << c.what;
+        EXPECT_EQ(shot.pixel(c.hidden + origin), bare.pixel(c.hidden + origin)) << c.what;
+    }
+}
+
+// A panel whose shadow is on gets the window server's shadow and hairline edge around it; one
+// whose shadow is off gets nothing.
+TEST(ScreenShot, APanelWhoseShadowIsOnHasTheWindowServersShadowAndEdge) {
+    qtTestApp();
+    sim::SimMac mac;
+    sim::SimDisplay main;
+    main.id = 1;
+    main.frame = Rect(0, 0, 400, 300);
+    mac.desktop.reset({main});
+    const QImage bare = shootScreen(mac.desktop, {});
+    for (const bool shadow : {true, false}) {
+        QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        panel.setGeometry(100, 100, 120, 60);
+        panel.setAutoFillBackground(true);
+        panel.setProperty(platform::windowHasShadowProperty, shadow);
+        const QImage shot = shootScreen(mac.desktop, {&panel});
+        const auto darker = [&](QPoint p) { return qGray(bare.pixel(p)) - qGray(shot.pixel(p)); };
+        if (shadow) {
+            EXPECT_GT(darker({160, 165}), 20) << "the shadow below it";
+            EXPECT_GT(darker({160, 161}), darker({160, 175}));
+            EXPECT_GT(darker({99, 130}), 20) << "the edge beside it";
+        } else {
+            EXPECT_EQ(darker({160, 165}), 0);
+            EXPECT_EQ(darker({99, 130}), 0);
+        }
+        EXPECT_EQ(darker({160, 250}), 0) << "far below it";
+    }
 }
 
 // Overlapping panels are drawn as the window server stacks them, whatever order Qt keeps its

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/taskbar/TamselPanel.h"
+#include "platform/WindowShadow.h"
 #include "tests/app/taskbar/QtTestApp.h"
 #include "tests/support/SimFixture.h"
 
@@ -162,6 +163,22 @@ TEST_F(PanelKey, AnotherApplicationComingToTheFrontOrTakingAClickTakesKeyStatusA
     mac.desktop.activate(other);
     deliver();
     EXPECT_EQ(resigned.size(), 2u);
+}
+
+// The window server reads whether a panel's shadow is on from its window, as the owner set it
+// when the panel was last shown.
+TEST_F(SimTest, APanelTellsTheWindowServerWhetherItsShadowIsOnWhenShown) {
+    qtTestApp();
+    TamselPanel panel(mac.platform());
+    panel.setFrame({0, 0, 100, 40}, 982);
+    panel.setUpAsOverlay(101);
+    panel.orderFrontRegardless();
+    EXPECT_FALSE(panel.property(platform::windowHasShadowProperty).toBool());
+    panel.orderOut();
+    panel.hasShadow = true;
+    panel.orderFrontRegardless();
+    EXPECT_TRUE(panel.property(platform::windowHasShadowProperty).toBool());
+    panel.orderOut();
 }
 
 }  // namespace
