@@ -1,7 +1,8 @@
 // The surface check: every surface that has a picture, staged in every look, checked on the
 // pixels a user sees: its texts whole or elided, apart from each other and from icons, and
-// readable against what lies under them; each popup and menu inside its display, beside what
-// it opened from and off the bar; every child inside its window.
+// readable against what lies under them; push buttons' titles clear of their frames; each popup
+// and menu inside its display, beside what it opened from and off the bar; every child inside
+// its window.
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,7 @@ std::vector<Finding> check(const shot::Staged& staged) {
         for (auto later = std::find(panels.begin(), panels.end(), panel) + 1; later < panels.end(); ++later)
             drawn.above.push_back(shot::decoratedFrame(*later).translated(-origin));
         for (Finding& finding : textFindings(drawn, picture)) findings.push_back(std::move(finding));
+        for (Finding& finding : buttonFindings(drawn, *panel)) findings.push_back(std::move(finding));
         for (Finding& finding : childFindings(*panel)) findings.push_back(std::move(finding));
         const bool isBar = std::find(bars.begin(), bars.end(), panel) != bars.end();
         if (isBar && staged.shot().pose == shot::Pose::autoHidden) continue;  // slid off its edge on purpose
