@@ -42,6 +42,14 @@ Color readable(Color colour, Color ground, double ratio) {
     return result;
 }
 
+Color scrollerThumb(Color track, Color ink, double ratio) {
+    for (int tenth = 3; tenth <= 10; ++tenth) {
+        const Color thumb = over(ink.withOpacity(tenth / 10.0), track);
+        if (contrast(thumb, track) >= ratio) return thumb;
+    }
+    return readable(over(ink, track), track, ratio);
+}
+
 }  // namespace SurfaceColors
 
 using namespace SurfaceColors;

@@ -56,6 +56,10 @@ double contrast(Color a, Color b);
 // `colour` moved towards black or white (whichever `ground` is not) until it stands out from
 // `ground` by at least `ratio`.
 Color readable(Color colour, Color ground, double ratio = 4.5);
+// A scroller's thumb: `ink` laid over `track` as faintly as it can be while the thumb still
+// stands out from the track by `ratio`, so the page's place reads at a glance without the thumb
+// weighing like text.
+Color scrollerThumb(Color track, Color ink, double ratio = 3);
 
 }  // namespace SurfaceColors
 

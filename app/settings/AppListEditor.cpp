@@ -13,13 +13,17 @@ std::vector<SettingsControl> controls(const platform::Platform& platform, const 
     using namespace SettingsControls;
     std::vector<SettingsControl> result;
     for (const auto& bundleID : list) {
-        result.push_back(row({text(applicationName(platform, bundleID)),
-                              text(bundleID, 10, SettingsColor::secondaryLabel), spacer(),
-                              symbolButton("minus.circle", "", [list, bundleID, write] {
-                                  auto changed = list;
-                                  std::erase(changed, bundleID);
-                                  write(std::move(changed));
-                              })}));
+        const std::string name = applicationName(platform, bundleID);
+        std::vector<SettingsControl> parts = {text(name)};
+        // An app that is not installed is named by its identifier, which then needs no second line.
+        if (name != bundleID) parts.push_back(text(bundleID, 10, SettingsColor::secondaryLabel));
+        parts.push_back(spacer());
+        parts.push_back(symbolButton("minus.circle", "", [list, bundleID, write] {
+            auto changed = list;
+            std::erase(changed, bundleID);
+            write(std::move(changed));
+        }));
+        result.push_back(row(std::move(parts)));
     }
     SettingsControl add;
     add.kind = SettingsControl::Kind::menuButton;

@@ -68,7 +68,7 @@ constexpr auto table = std::to_array<std::pair<std::string_view, char32_t>>({
     {"lock.circle", 0xf023},
     {"lock.fill", 0xf023},
     {"macwindow", 0xf2d0},
-    {"macwindow.on.rectangle", 0xf24d},
+    {"macwindow.on.rectangle", 0xf2d2},
     {"magnifyingglass", 0xf002},
     {"mic.fill", 0xf130},
     {"minus", 0xf068},

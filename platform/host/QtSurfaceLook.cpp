@@ -1,9 +1,9 @@
 #include "platform/host/QtSurfaceLook.h"
 
 #include <QApplication>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QWidget>
+
+#include "platform/host/SurfaceStyle.h"
 
 namespace tamsel::host {
 
@@ -45,7 +45,10 @@ QPalette qPalette(const SurfacePalette& p) {
     return result;
 }
 
-void dressSurface(QWidget& root, const SurfacePalette& palette) { root.setPalette(qPalette(palette)); }
+void dressSurface(QWidget& root, const SurfacePalette& palette) {
+    useSurfaceStyle();
+    root.setPalette(qPalette(palette));
+}
 
 SurfacePalette systemPalette(const platform::Appearance* appearance, platform::ColorScheme scheme) {
     const bool dark = scheme == platform::ColorScheme::dark;
@@ -60,8 +63,7 @@ SurfacePalette systemPalette(const platform::Appearance* appearance, platform::C
 }
 
 void useSurfaceStyle() {
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (!dynamic_cast<SurfaceStyle*>(QApplication::style())) QApplication::setStyle(new SurfaceStyle);
 }
 
 }  // namespace tamsel::host

@@ -51,3 +51,24 @@ TEST(SurfacePalette, EveryGroundGivesReadableControls) {
         EXPECT_NE(p.button, p.window) << c.name;
     }
 }
+
+TEST(SurfaceColors, AScrollerThumbStandsOutFromItsTrackAsFaintlyAsItCan) {
+    const struct {
+        const char* name;
+        Color track;
+        Color ink;
+    } cases[] = {
+        {"light", Color::grey(0.97), Color::black(0.85)},
+        {"dark", Color::grey(0.17), Color::white(0.85)},
+        {"blue ground", Color::rgb(0.16, 0.25, 0.35), Color::white(0.75)},
+        {"ink too faint for it", Color::grey(0.55), Color::grey(0.6)},
+    };
+    for (const auto& c : cases) {
+        const Color thumb = scrollerThumb(c.track, c.ink);
+        EXPECT_GE(contrast(thumb, c.track), 3) << c.name;
+        EXPECT_EQ(thumb.opacity, 1) << c.name;
+        // Not the full ink where less reads: the light thumb stays a mid grey, not near black.
+        EXPECT_LT(contrast(thumb, c.track), 6) << c.name;
+    }
+    EXPECT_GT(scrollerThumb(Color::grey(0.97), Color::black()).red, 0.4);
+}

@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QWidget>
 
 namespace tamsel::surfaces {
@@ -207,6 +208,45 @@ std::vector<Finding> textFindings(const DrawnPanel& panel, const QImage& picture
             findings.push_back({overlapKind, quoted(first.text) + " and " + quoted(second.text),
                                 format("%.0f", meeting.width()) + " × " + format("%.0f px", meeting.height())});
         }
+    return findings;
+}
+
+double titleRoom(const QImage& bare, const QRectF& ink, const QRect& bounds) {
+    const QRect within = bounds.intersected(bare.rect());
+    const int y = static_cast<int>(std::floor(ink.center().y()));
+    const int left = static_cast<int>(std::floor(ink.left()));
+    const int right = static_cast<int>(std::ceil(ink.right()));
+    if (!within.contains(QPoint(left, y)) || !within.contains(QPoint(right - 1, y))) return 0;
+    const QColor face = bare.pixelColor(static_cast<int>(ink.center().x()), y);
+    const auto differs = [&](int x) {
+        const QColor c = bare.pixelColor(x, y);
+        constexpr int tolerance = 16;
+        return std::abs(c.red() - face.red()) > tolerance || std::abs(c.green() - face.green()) > tolerance ||
+               std::abs(c.blue() - face.blue()) > tolerance || std::abs(c.alpha() - face.alpha()) > tolerance;
+    };
+    int x = left - 1;
+    while (x >= within.left() && !differs(x)) --x;
+    const double before = ink.left() - (x + 1);
+    x = right;
+    while (x <= within.right() && !differs(x)) ++x;
+    const double after = x - ink.right();
+    return std::max(0.0, std::min(before, after));
+}
+
+std::vector<Finding> buttonFindings(const DrawnPanel& panel, const QWidget& window) {
+    std::vector<Finding> findings;
+    for (const DrawnText& text : panel.drawn.texts) {
+        const auto* button = qobject_cast<const QPushButton*>(text.widget);
+        if (!button || button->isFlat() || button->window() != &window) continue;
+        // A button partly scrolled out of its view shows no frame to measure against.
+        const QRectF visible = shown(text);
+        if (visible.width() < text.ink.width() - 0.5 || visible.height() < text.ink.height() - 0.5) continue;
+        const QRect bounds(button->mapTo(&window, QPoint(0, 0)), button->size());
+        const double room = titleRoom(panel.bare, text.ink, bounds);
+        if (room < buttonTitleRoom)
+            findings.push_back({crampedKind, quoted(text.text),
+                                format("%.0f px to its frame", room) + format(" (needs %.0f)", buttonTitleRoom)});
+    }
     return findings;
 }
 

@@ -33,6 +33,11 @@ inline constexpr const char* outsideDisplayKind = "outside display";
 inline constexpr const char* awayFromAnchorKind = "away from anchor";
 inline constexpr const char* overBarKind = "over bar";
 inline constexpr const char* childOutsideKind = "child outside";
+inline constexpr const char* crampedKind = "cramped";
+
+// The least room between a push button's title and its frame: the Mac keeps 12 points, less
+// what a glyph's side bearing and the frame's antialiasing take.
+inline constexpr double buttonTitleRoom = 8;
 
 // The relative luminance of an opaque colour and the contrast ratio of two, as the web's
 // accessibility guidelines define them.
@@ -57,6 +62,15 @@ struct DrawnPanel {
 // The faults of a panel's texts: cut where neither whole nor elided, overlapping another text
 // or an icon, or too faint against the picture's pixels under them.
 std::vector<Finding> textFindings(const DrawnPanel& panel, const QImage& picture);
+
+// The room a title has on the face under it, along the middle row of its ink: how far the face
+// keeps its colour to the left and to the right of the ink (within `bounds`) before a frame or
+// another shape begins; the smaller side.
+double titleRoom(const QImage& bare, const QRectF& ink, const QRect& bounds);
+
+// The push buttons of a panel whose title stands closer than `buttonTitleRoom` to the frame,
+// read on the panel drawn without its texts. Flat buttons (links) have no frame to keep off.
+std::vector<Finding> buttonFindings(const DrawnPanel& panel, const QWidget& window);
 
 // A panel's frame on the simulated screen and what it stands beside.
 struct Placement {

@@ -10,8 +10,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPushButton>
 #include <QWidget>
 
+#include "platform/host/QtSurfaceLook.h"
 #include "platform/sim/view/WindowChrome.h"
 #include "tests/app/taskbar/QtTestApp.h"
 #include "tests/surfaces/EdgeRule.h"
@@ -153,6 +155,49 @@ TEST(SurfaceCheckRules, NamesTheContrastItMeasures) {
     EXPECT_EQ(findings.front().figure, "1.4:1 (needs 4.5:1)");
     EXPECT_NEAR(contrastRatio(Qt::white, Qt::black), 21, 1e-9);
     EXPECT_NEAR(contrastRatio(QColor(118, 118, 118), Qt::white), 4.54, 0.01);
+}
+
+TEST(SurfaceCheckRules, ReadTheRoomBetweenATitleAndWhatBoundsIt) {
+    QImage bare(120, 30, QImage::Format_ARGB32_Premultiplied);
+    bare.fill(Qt::white);
+    {
+        QPainter painter(&bare);
+        painter.setPen(QColor(120, 120, 120));
+        painter.drawRect(10, 2, 99, 25);
+    }
+    // The frame's lines stand at x 10 and 109: the face runs from 11 to 108.
+    EXPECT_DOUBLE_EQ(titleRoom(bare, QRectF(30, 10, 60, 10), bare.rect()), 19);
+    EXPECT_DOUBLE_EQ(titleRoom(bare, QRectF(14, 10, 60, 10), bare.rect()), 3);
+    // Without a frame in reach, the bounds end the face.
+    EXPECT_DOUBLE_EQ(titleRoom(bare, QRectF(30, 10, 60, 10), QRect(25, 0, 70, 30)), 5);
+}
+
+TEST(SurfaceCheckRules, FindAPushButtonsTitleCrampedAgainstItsFrame) {
+    qtTestApp();
+    const QString title = QStringLiteral("Allow Accessibility…");
+    struct Case {
+        const char* name;
+        int room;  // the width beyond the title's
+        bool flat;
+        std::vector<std::string> kinds;
+    };
+    const std::vector<Case> cases = {
+        {"tight", 6, false, {crampedKind}},
+        {"with the Mac's room", 30, false, {}},
+        {"a link has no frame to keep off", 0, true, {}},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        host::dressSurface(window, host::systemPalette(nullptr, platform::ColorScheme::light));
+        window.resize(240, 60);
+        auto* button = new QPushButton(title, &window);
+        button->setFlat(c.flat);
+        button->setGeometry(10, 15, button->fontMetrics().horizontalAdvance(title) + c.room, 28);
+        window.show();
+        DrawnPanel panel{record(window), record(window, false).image, QPoint(), {}};
+        EXPECT_EQ(kinds(buttonFindings(panel, window)), c.kinds) << c.name;
+    }
 }
 
 TEST(SurfaceCheckRules, PlacePopupsInsideTheirDisplayBesideTheirAnchorAndOffTheBar) {

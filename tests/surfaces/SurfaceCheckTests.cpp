@@ -1,8 +1,8 @@
 // The surface check: every surface that has a picture, staged in every look, checked on the
 // pixels a user sees: its texts whole or elided, apart from each other and from icons, and
-// readable against what lies under them; each popup and menu inside its display, beside what
-// it opened from, off the bar and with an edge that stands apart from what lies around it;
-// every child inside its window.
+// readable against what lies under them; push buttons' titles clear of their frames; each popup
+// and menu inside its display, beside what it opened from, off the bar and with an edge that
+// stands apart from what lies around it; every child inside its window.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +125,7 @@ std::vector<Finding> check(const shot::Staged& staged) {
         const bool slidOff = isBar && staged.shot().pose == shot::Pose::autoHidden;
         if (!slidOff)
             for (Finding& finding : textFindings(drawn, picture)) findings.push_back(std::move(finding));
+        for (Finding& finding : buttonFindings(drawn, *panel)) findings.push_back(std::move(finding));
         for (Finding& finding : childFindings(*panel)) findings.push_back(std::move(finding));
         if (slidOff) continue;
         Placement placement{onScreen(shot::decoratedFrame(panel)), staged.displays(), std::nullopt, {}};

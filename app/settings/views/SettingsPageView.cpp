@@ -40,6 +40,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace tamsel {
 
@@ -422,13 +423,23 @@ void outlineVisibly(QWidget* control, const platform::Platform& platform) {
     control->setPalette(palette);
 }
 
+// A pop-up button that leaves the scroll wheel to the page, as the Mac's does: scrolling past it
+// never changes the choice, nor gives it the focus.
+class SettingsPopUpButton final : public QComboBox {
+public:
+    explicit SettingsPopUpButton(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
 QWidget* pickerWidget(const SettingsControl& control, const platform::Platform& platform, QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     if (!control.labelHidden) layout->addWidget(pageLabel(control.label, 13, SettingsColor::label, false, platform, box));
-    auto* combo = new QComboBox(box);
+    auto* combo = new SettingsPopUpButton(box);
     combo->setFont(pageFont(13));
     combo->setAccessibleName(pageText(control.label));
     for (const auto& option : control.options) combo->addItem(pageText(option.title));
@@ -503,6 +514,30 @@ QWidget* stepperWidget(const SettingsControl& control, const platform::Platform&
     return box;
 }
 
+// A segment of a segmented picker: its title with the picker's own margins, narrower than a push
+// button's, so a picker of a fixed width keeps its label whole.
+class SettingsSegment final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override {
+        constexpr int margin = 8;
+        const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        return {fontMetrics().horizontalAdvance(text()) + 2 * (margin + frame), QPushButton::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+// A time field that leaves the scroll wheel to the page, as the Mac's does: scrolling past it
+// never changes the time.
+class SettingsTimeEdit final : public QTimeEdit {
+public:
+    SettingsTimeEdit(QTime time, QWidget* parent) : QTimeEdit(time, parent) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
 // The label, then the segments side by side, the selected one checked.
 QWidget* segmentedWidget(const SettingsControl& control, const platform::Platform& platform, QWidget* parent) {
     auto* box = new QWidget(parent);
@@ -516,7 +551,7 @@ QWidget* segmentedWidget(const SettingsControl& control, const platform::Platfor
     row->setSpacing(0);
     auto* group = new QButtonGroup(segments);
     for (size_t i = 0; i < control.options.size(); ++i) {
-        auto* segment = new QPushButton(pageText(control.options[i].title), segments);
+        auto* segment = new SettingsSegment(pageText(control.options[i].title), segments);
         segment->setFont(pageFont(13));
         segment->setCheckable(true);
         segment->setChecked(control.selected == i);
@@ -667,7 +702,7 @@ QWidget* controlWidgetOf(const SettingsControl& control, double width, const pla
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setSpacing(8);
             layout->addWidget(pageLabel(control.label, 13, SettingsColor::label, false, platform, box));
-            auto* time = new QTimeEdit(QTime(control.hour, control.minute), box);
+            auto* time = new SettingsTimeEdit(QTime(control.hour, control.minute), box);
             time->setDisplayFormat("HH:mm");
             time->setFont(pageFont(13));
             time->setAccessibleName(pageText(control.label));

@@ -32,7 +32,6 @@ using namespace ProcessListContent;
 
 constexpr double pageRows = 15;
 constexpr double forceQuitPadding = 6;
-constexpr int buttonPadding = 12;
 const QColor systemOrange(255, 149, 0);
 
 QFont listFont(double size, FontSpec::Weight weight = FontSpec::Weight::regular, bool monospaced = false) {
@@ -83,10 +82,6 @@ ProcessListView::ProcessListView(TaskManagerModel& model, TaskManagerLook look, 
     endTask_ = new QPushButton(q(tamsel::tr("End Task")), actionBar_);
     for (auto* button : {switchTo_, forceQuit_, endTask_}) {
         button->setFocusPolicy(Qt::NoFocus);
-        // The toolkit's button draws its title a hair from its edges; a push button leaves room.
-        button->ensurePolished();
-        const int title = button->fontMetrics().horizontalAdvance(button->text());
-        button->setMinimumWidth(std::max(button->sizeHint().width(), title + 2 * buttonPadding));
         bar->addWidget(button);
     }
     QObject::connect(switchTo_, &QPushButton::clicked, this, [this] {

@@ -95,12 +95,18 @@ TEST_F(AdvancedPageTest, EachListAddsARunningAppOnceAndRemovesEveryOccurrence) {
                                                                      "com.example.Gone", "com.example.Viewer"}))
             << title;
 
-        // Names: an uninstalled app by its identifier; only a trailing ".app" goes.
+        // Names: an uninstalled app by its identifier, shown once; only a trailing ".app" goes,
+        // and the identifier follows an installed app's name.
         const auto rows = card(title).content;
-        EXPECT_EQ(rows[0].children[0].label, "com.example.Gone");
-        EXPECT_EQ(rows[0].children[1].label, "com.example.Gone");
-        EXPECT_EQ(rows[0].children[1].fontSize, 10);
-        EXPECT_EQ(rows[1].children[0].label, "Foo.apple Tool");
+        const auto texts = [](const SettingsControl& row) {
+            std::vector<std::string> result;
+            for (const auto& part : row.children)
+                if (part.kind == SettingsControl::Kind::text) result.push_back(part.label);
+            return result;
+        };
+        EXPECT_EQ(texts(rows[0]), std::vector<std::string>{"com.example.Gone"});
+        EXPECT_EQ(texts(rows[1]), (std::vector<std::string>{"Foo.apple Tool", "com.example.Foo"}));
+        EXPECT_EQ(rows[1].children[1].fontSize, 10);
 
         rows[0].children.back().onPress();
         EXPECT_EQ(store.settings().*field, (std::vector<std::string>{"com.example.Foo", "com.example.Viewer"})) << title;

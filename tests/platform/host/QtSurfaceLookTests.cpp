@@ -3,10 +3,13 @@
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <memory>
 
 #include "platform/host/QtMenus.h"
 #include "platform/host/QtSurfaceLook.h"
+#include "platform/host/SurfaceStyle.h"
 #include "platform/sim/SimAppearance.h"
 #include "QtTestApp.h"
 #include "tests/support/ReadablePalette.h"
@@ -60,6 +63,67 @@ TEST(QtSurfaceLook, ADefaultButtonsTitleReadsOnItsFace) {
                 for (int x = 40; x < 100; ++x) best = std::max(best, SurfaceColors::contrast(colour(x, y), face));
             EXPECT_GE(best, 4.5) << (scheme == ColorScheme::dark ? "dark" : "light") << (isDefault ? " default" : "");
         }
+}
+
+// A push button sized by its title keeps the Mac's room between the title and its frame; a
+// title short enough keeps the style's least width.
+TEST(QtSurfaceLook, APushButtonKeepsTheMacsRoomAroundItsTitle) {
+    qtTestApp();
+    QWidget window;
+    host::dressSurface(window, host::systemPalette(nullptr, ColorScheme::light));
+    for (const char* title : {"Allow Accessibility…", "Use This Theme's Default Layout", "OK"}) {
+        QPushButton button(QString::fromUtf8(title), &window);
+        const int frame = button.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+        const int room = button.sizeHint().width() - button.fontMetrics().horizontalAdvance(button.text()) - 2 * frame;
+        EXPECT_GE(room, 2 * host::SurfaceStyle::pushButtonPadding) << title;
+    }
+    QPushButton link(QStringLiteral("Learn More"), &window);
+    link.setFlat(true);
+    EXPECT_LT(link.sizeHint().width() - link.fontMetrics().horizontalAdvance(link.text()), 24) << "a link has no frame";
+}
+
+// Scroll bars are the Mac's scroller in either scheme: a thumb that stands out from its track
+// by 3:1, and no arrows, so the track and the thumb run the whole length.
+TEST(QtSurfaceLook, AScrollBarIsAScrollerWhoseThumbReadsOnItsTrack) {
+    qtTestApp();
+    const sim::SimAppearance appearance;
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const char* name = scheme == ColorScheme::dark ? "dark" : "light";
+        QWidget window;
+        host::dressSurface(window, host::systemPalette(&appearance, scheme));
+        auto* bar = new QScrollBar(Qt::Vertical, &window);
+        bar->setRange(0, 1000);
+        bar->setPageStep(200);
+        const int width = bar->sizeHint().width();
+        window.resize(width, 300);
+        bar->setGeometry(0, 0, width, 300);
+        const auto draw = [&] {
+            QImage image(window.size(), QImage::Format_ARGB32);
+            window.render(&image);
+            return image;
+        };
+        const auto colour = [](const QImage& image, int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return Color::rgb(c.redF(), c.greenF(), c.blueF());
+        };
+        const int middle = width / 2;
+
+        bar->setValue(0);
+        QImage image = draw();
+        const Color thumbColour = colour(image, middle, 30);
+        const Color trackColour = colour(image, middle, 250);
+        EXPECT_GE(SurfaceColors::contrast(thumbColour, trackColour), 3) << name;
+        // The track's end holds no arrow: it is the track's colour down to the last rows.
+        for (int y = 280; y < 300; ++y)
+            for (int x = 2; x < width - 1; ++x)
+                ASSERT_LT(SurfaceColors::contrast(colour(image, x, y), trackColour), 1.05) << name << " at " << x << "," << y;
+
+        // At the end the thumb reaches the end of the track.
+        bar->setValue(bar->maximum());
+        image = draw();
+        EXPECT_GE(SurfaceColors::contrast(colour(image, middle, 295), trackColour), 3) << name;
+        EXPECT_LT(SurfaceColors::contrast(colour(image, middle, 30), trackColour), 1.05) << name;
+    }
 }
 
 // A menu draws in its own appearance, else in the system's scheme, and its submenus with it.

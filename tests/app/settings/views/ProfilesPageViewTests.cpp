@@ -10,7 +10,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QSpontaneKeyEvent>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace tamsel {
 namespace {
@@ -110,6 +112,13 @@ TEST_F(ProfilesPageViewTest, TypingANameKeepsTheFieldAndTheTimePickerWritesWhenD
     for (auto* time : view.findChildren<QTimeEdit*>())
         if (time->accessibleName() == "From" && !time->isHidden()) from = time;
     ASSERT_TRUE(from);
+    EXPECT_EQ(from->time(), QTime(9, 0));
+    // The wheel turned over the field scrolls what holds it and leaves the time.
+    const QPoint middle = from->rect().center();
+    QWheelEvent wheel(middle, from->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(from, &wheel);
     EXPECT_EQ(from->time(), QTime(9, 0));
     from->setTime(QTime(22, 15));
     EXPECT_EQ(page->editor()->profile.trigger.hours->start, 540);

@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "app/settings/SettingsMetrics.h"
+#include "app/settings/SettingsSidebar.h"
 #include "app/settings/views/SettingsPageView.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/settings/views/SettingsWindow.h"
 #include "app/shell/AppCoordinator.h"
 #include "app/shell/factory/ServiceFactory.h"
 #include "app/shell/support/DiagnosticsCenter.h"
+#include "app/taskbar/SymbolRegistry.h"
 #include "platform/sim/SimMac.h"
 #include "tests/support/SimFixture.h"
 
@@ -21,6 +23,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpontaneKeyEvent>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <set>
 
 #include "tests/app/taskbar/QtTestApp.h"
 
@@ -104,6 +111,61 @@ TEST_F(SettingsWindowTest, TheSidebarPicksPagesAndAClickBelowTheRowsKeepsThePage
     EXPECT_EQ(view().shownTab(), SettingsTab::theme);
     ASSERT_FALSE(page().content().cards.empty());
     EXPECT_EQ(page().content().cards.front().title, "Style");
+}
+
+TEST_F(SettingsWindowTest, EverySidebarRowShowsAGlyphOfItsOwn) {
+    std::set<char32_t> glyphs;
+    for (const auto& row : SettingsSidebar::rows(SettingsTab::general)) {
+        const auto glyph = SymbolRegistry::shared().glyph(row.symbol);
+        ASSERT_TRUE(glyph) << row.symbol;
+        EXPECT_TRUE(glyphs.insert(*glyph).second) << row.title << " shares its glyph";
+    }
+}
+
+// The wheel turned over a pop-up button, delivered as the window system delivers it, scrolls the
+// page and leaves the choice as it was.
+TEST_F(SettingsWindowTest, TheWheelOverAPickerScrollsThePageAndKeepsTheChoice) {
+    coordinator.openSettings(SettingsTab::taskbar);
+    QComboBox* buttons = nullptr;
+    for (auto* combo : page().findChildren<QComboBox*>())
+        if (combo->isVisible() && combo->accessibleName() == "Buttons") buttons = combo;
+    ASSERT_TRUE(buttons);
+    QScrollBar& scroll = *view().detail().verticalScrollBar();
+    ASSERT_EQ(scroll.value(), 0);
+    const int chosen = buttons->currentIndex();
+    const GroupingMode grouping = coordinator.store().settings().grouping;
+    const QPoint at = buttons->mapTo(&window(), buttons->rect().center());
+    ASSERT_TRUE(window().windowHandle());
+    ASSERT_EQ(window().childAt(at), buttons);
+    QWheelEvent wheel(at, window().mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    // As the window system hands it over: sending would make it a synthetic event, which stays
+    // with the widget under the pointer.
+    QApplication::instance()->notify(window().windowHandle(), &wheel);
+    QApplication::processEvents();
+    EXPECT_GT(scroll.value(), 0);
+    EXPECT_EQ(buttons->currentIndex(), chosen);
+    EXPECT_EQ(coordinator.store().settings().grouping, grouping);
+    EXPECT_NE(QApplication::focusWidget(), buttons) << "the wheel gives a pop-up button no focus";
+}
+
+// The temperature's picker has a fixed width: its two segments leave its label whole.
+TEST_F(SettingsWindowTest, TheTemperaturePickerKeepsItsLabelWhole) {
+    coordinator.openSettings(SettingsTab::taskbar);
+    QLabel* label = nullptr;
+    for (auto* candidate : page().findChildren<QLabel*>())
+        if (candidate->isVisible() && candidate->text() == "Temperature") label = candidate;
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->parentWidget()->width(), 160);
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    int segments = 0;
+    for (auto* segment : label->parentWidget()->findChildren<QPushButton*>()) {
+        ++segments;
+        EXPECT_GE(segment->width(), segment->fontMetrics().horizontalAdvance(segment->text()) + 8) << segment->text().toStdString();
+        EXPECT_LE(segment->mapTo(label->parentWidget(), QPoint(segment->width(), 0)).x(), 160);
+    }
+    EXPECT_EQ(segments, 2);
 }
 
 TEST_F(SettingsWindowTest, CardsSpanThePageAndTheLongPageScrollsBesideTheSidebar) {

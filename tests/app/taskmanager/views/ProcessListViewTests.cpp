@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "app/taskbar/DrawingPainter.h"
+#include "platform/host/QtSurfaceLook.h"
 #include "tests/app/taskbar/QtTestApp.h"
 
 using namespace tamsel;
@@ -28,7 +29,11 @@ struct Receiver : QWidget {
 
 class ProcessListViewTest : public test::TaskManagerFixture {
 protected:
-    ProcessListViewTest() { qtTestApp(); }
+    // The program's style, which gives push buttons their room.
+    ProcessListViewTest() {
+        qtTestApp();
+        host::useSurfaceStyle();
+    }
 
     std::unique_ptr<ProcessListView> makeView(TaskbarTheme theme = TaskbarTheme::windows11, int height = 300) {
         auto view = std::make_unique<ProcessListView>(model, TaskManagerLook(theme, true, platform::ColorScheme::light),
