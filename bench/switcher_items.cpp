@@ -22,7 +22,8 @@ constexpr int windowsPerApplication = 5;
 // A panel that is never asked to show: the measured path ends before the delayed show.
 struct NoSurface final : WindowSwitcherSurface {
     bool isVisible() const override { return false; }
-    Size installContent() override { return {}; }
+    Size installContent(Size) override { return {}; }
+    std::pair<int, int> shownItems() const override { return {0, 0}; }
     void removeContent() override {}
     void setFrame(const Rect&) override {}
     void orderFrontRegardless() override {}

@@ -20,6 +20,7 @@
 #include "platform/host/AlertLayout.h"
 #include "platform/host/QtSurfaceLook.h"
 #include "platform/host/QtText.h"
+#include "platform/WindowShadow.h"
 
 namespace tamsel::host {
 
@@ -108,7 +109,7 @@ AlertWindow::AlertWindow(const platform::Alert& alert, const Application& applic
     setWindowTitle("Tamsel");
     setModal(true);
     setAttribute(Qt::WA_TranslucentBackground);
-    setProperty(hasShadowProperty, true);
+    setProperty(platform::windowHasShadowProperty, true);
     const platform::ColorScheme scheme = platform::colorSchemeOf(appearance);
     const SurfacePalette palette = systemPalette(appearance, scheme);
     dressSurface(*this, palette);

@@ -32,9 +32,6 @@ public:
         std::string name;
     };
 
-    // The property that tells the window server to draw the window's shadow and edge.
-    static constexpr const char* hasShadowProperty = "hasShadow";
-
     AlertWindow(const platform::Alert& alert, const Application& application, const platform::Appearance* appearance);
 
     // In the alert's order; the first is the default.

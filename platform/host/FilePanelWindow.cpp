@@ -1,4 +1,5 @@
 #include "platform/host/FilePanelWindow.h"
+#include "platform/WindowShadow.h"
 
 #include <cmath>
 
@@ -16,7 +17,6 @@
 #include "core/SurfacePalette.h"
 #include "platform/host/AccentButton.h"
 #include "platform/host/AlertLayout.h"
-#include "platform/host/AlertWindow.h"
 #include "platform/host/QtSurfaceLook.h"
 #include "platform/host/QtText.h"
 
@@ -90,7 +90,7 @@ FilePanelWindow::FilePanelWindow(FilePanelBrowser browser, const Options& option
     setWindowTitle("Tamsel");
     setModal(true);
     setAttribute(Qt::WA_TranslucentBackground);
-    setProperty(AlertWindow::hasShadowProperty, true);
+    setProperty(platform::windowHasShadowProperty, true);
     const SurfacePalette palette = systemPalette(appearance, platform::colorSchemeOf(appearance));
     dressSurface(*this, palette);
     setFont(systemFont(textSize));

@@ -18,6 +18,7 @@
 #include "platform/host/QtAlerts.h"
 #include "platform/host/QtMenus.h"
 #include "platform/host/AlertWindow.h"
+#include "platform/WindowShadow.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimMac.h"
 #include "QtTestApp.h"
@@ -302,7 +303,7 @@ TEST(QtAlerts, AnAlertIsLaidOutAsTheMacLaysOneOut) {
         }
 
         // A rounded window that asks for the window server's shadow; the icon is drawn.
-        EXPECT_TRUE(window.property(host::AlertWindow::hasShadowProperty).toBool());
+        EXPECT_TRUE(window.property(platform::windowHasShadowProperty).toBool());
         const QImage image = window.grab().toImage();
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
         EXPECT_EQ(qAlpha(image.pixel(image.width() - 1, image.height() - 1)), 0);
