@@ -237,10 +237,8 @@ void openPoseWindows(sim::SimMac& mac, Pose pose) {
         mac.desktop.openWindow(pid, w);
     };
     if (pose == Pose::windowList) {
-        mac.screenCapture.setAllowed(false);
         open(601, "Release Notes", 40);
     } else if (pose == Pose::windowListLongTitle) {
-        mac.screenCapture.setAllowed(false);
         std::string longTitle;
         while (longTitle.size() < 20000) longTitle += "A very long page title that goes on and on ";
         open(601, longTitle.substr(0, 20000) + " (end)", 40);
@@ -530,6 +528,9 @@ bool pose(Program& program, Pose pose) {
         }
         case Pose::windowList:
         case Pose::windowListLongTitle:
+            // Screen recording withdrawn while the program runs: the list offers to allow it, and
+            // the tray keeps the pictures of its items taken before.
+            program.mac.mac().screenCapture.setAllowed(false);
             if (!showWindowList(program, *seam, "com.apple.Safari", pose == Pose::windowList ? 4 : 5)) return false;
             program.mac.advance(0.5);
             return windowList.model().hint == WindowListModel::ThumbnailHint::needsPermission;

@@ -31,7 +31,7 @@ enum class Pose {
     autoHidden,     // slid off its edge, the pointer elsewhere
     keyboardFocus,  // focused for the keyboard, moved on past the first button and the active one
     buttonDrag,     // a running button dragged over the quick-launch strip
-    windowList,     // Safari's window list without screen recording: four windows, one minimized
+    windowList,     // Safari's window list, screen recording withdrawn while running: four windows, one minimized
     windowListLongTitle,  // the same with a title of 20,000 characters and one of stacked combining marks
     thumbnails,     // Finder's eight windows as six cards and two rows, one card kept private
     switcher,       // Option-Tab held, the second window selected, without screen recording
