@@ -67,6 +67,19 @@ std::optional<QRectF> displayOf(const QRectF& frame, const std::vector<QRectF>& 
     return most;
 }
 
+namespace {
+
+// Whether the top row of a window's content is dark, on average.
+bool topIsDark(const QImage& content) {
+    if (content.isNull()) return false;
+    const QImage row = content.copy(0, 0, content.width(), 1).convertToFormat(QImage::Format_ARGB32);
+    double lightness = 0;
+    for (int x = 0; x < row.width(); ++x) lightness += QColor(row.pixel(x, 0)).lightnessF();
+    return lightness / row.width() < 0.5;
+}
+
+}  // namespace
+
 QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& panels) {
     const auto displays = desktop.displays();
     std::vector<Rect> frames;
@@ -97,6 +110,7 @@ QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& 
         if (!display) continue;
         painter.save();
         painter.setClipRect(*display);
+        const QPixmap picture = panel->grab();
         // A window in its own frame gets the title bar the window system would draw above it.
         auto* taskManager = dynamic_cast<TaskManagerWindow*>(panel);
         if ((taskManager && !taskManager->isThemed()) || dynamic_cast<SettingsWindow*>(panel) ||
@@ -107,10 +121,11 @@ QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& 
             frame.title = panel->windowTitle().toStdString();
             frame.frame = {0, 0, static_cast<double>(g.width()), g.height() + bar};
             frame.active = true;
+            // The title bar takes the window's appearance, as the top of its content shows it.
+            frame.dark = topIsDark(picture.toImage());
             const QImage decorated = sim::renderWindow(frame, QSize(g.width(), g.height() + static_cast<int>(bar)));
             painter.drawImage(QPointF(g.x(), g.y() - bar), decorated);
         }
-        const QPixmap picture = panel->grab();
         if (sim::WindowChrome::hasShadow(*panel))
             sim::WindowChrome::paintBelow(painter, picture.toImage(), panel->geometry());
         painter.drawPixmap(panel->geometry(), picture);

@@ -155,7 +155,10 @@ void paintTitle(QPainter& p, const SceneWindow& w, const QRectF& titleRect, Titl
     font.setPixelSize(13);
     font.setBold(true);
     p.setFont(font);
-    p.setPen(w.active ? QColor(40, 40, 40) : QColor(150, 150, 150));
+    if (w.dark)
+        p.setPen(w.active ? QColor(223, 223, 223) : QColor(128, 128, 128));
+    else
+        p.setPen(w.active ? QColor(40, 40, 40) : QColor(150, 150, 150));
     if (titles) {
         titles->draw(p, titleRect, w.title);
         return;
@@ -179,7 +182,7 @@ void paintDetails(QPainter& p, const SceneWindow& w, const QRegion* visible, Tit
     const QRectF bar(frame.left(), frame.top(), frame.width(), ScreenScene::titleBarHeight);
     // A 1-point line centred on the bar's bottom edge.
     if (shows(bar) && bar.bottom() < frame.bottom())
-        p.fillRect(QRectF(bar.left(), bar.bottom() - 0.5, bar.width(), 1), QColor(0, 0, 0, 30));
+        p.fillRect(QRectF(bar.left(), bar.bottom() - 0.5, bar.width(), 1), QColor(0, 0, 0, w.dark ? 110 : 30));
     // A few lines of content, so windows stacked on each other stay apart; a window too narrow
     // to hold them shows none.
     p.setPen(Qt::NoPen);
@@ -213,14 +216,17 @@ void paintWindow(QPainter& p, const SceneWindow& w, const QRegion* visible = nul
     QPainterPath shape;
     shape.addRoundedRect(frame, 10, 10);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(250, 250, 250));
+    p.setBrush(w.dark ? QColor(30, 30, 30) : QColor(250, 250, 250));
     p.drawPath(shape);
 
     // The title bar is the window's shape down to the bar's bottom edge, drawn as its own path:
     // clipping to the rounded shape costs more than the whole window.
     const QRectF bar(frame.left(), frame.top(), frame.width(), ScreenScene::titleBarHeight);
     if (!visible || visible->intersects(bar.toAlignedRect())) {
-        p.setBrush(w.active ? QColor(232, 232, 232) : QColor(244, 244, 244));
+        if (w.dark)
+            p.setBrush(w.active ? QColor(56, 56, 56) : QColor(44, 44, 44));
+        else
+            p.setBrush(w.active ? QColor(232, 232, 232) : QColor(244, 244, 244));
         p.drawPath(titleBarShape(frame, bar.bottom()));
     }
     paintDetails(p, w, visible, titles, withTitle);

@@ -19,6 +19,7 @@ struct SceneWindow {
     std::string title;
     Rect frame;  // in the display, top-left origin
     bool active = false;  // the main window of the application in front
+    bool dark = false;    // drawn in the dark appearance (this program's own windows in dark)
 
     friend bool operator==(const SceneWindow&, const SceneWindow&) = default;
 };

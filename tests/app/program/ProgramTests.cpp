@@ -14,6 +14,7 @@
 #include "app/program/Program.h"
 #include "app/program/QtMainMenu.h"
 #include "app/program/ScreenShot.h"
+#include "app/onboarding/views/OnboardingWidgets.h"
 #include "app/shell/StatusItemController.h"
 #include "app/shell/support/LoginItem.h"
 #include "app/tracking/AXHelpers.h"
@@ -421,6 +422,33 @@ TEST(ScreenShot, APanelWhoseShadowIsOnHasTheWindowServersShadowAndEdge) {
             EXPECT_EQ(darker({99, 130}), 0);
         }
         EXPECT_EQ(darker({160, 250}), 0) << "far below it";
+    }
+}
+
+// A window of the program in its own frame gets the title bar the window server draws above it,
+// in the window's appearance: dark over a dark window, light over a light one.
+TEST(ScreenShot, ATitledWindowsBarTakesTheWindowsAppearance) {
+    qtTestApp();
+    sim::SimMac mac;
+    sim::SimDisplay main;
+    main.id = 1;
+    main.frame = Rect(0, 0, 400, 300);
+    mac.desktop.reset({main});
+    for (const bool dark : {true, false}) {
+        QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        window.setProperty(OnboardingWidgets::titledWindowProperty, true);
+        window.setGeometry(100, 100, 200, 120);
+        window.setAutoFillBackground(true);
+        QPalette palette;
+        palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(236, 236, 236));
+        window.setPalette(palette);
+        const QImage shot = shootScreen(mac.desktop, {&window});
+        // Inside the title bar, clear of its lights and its (empty) title.
+        const int bar = qGray(shot.pixel(280, 100 - static_cast<int>(sim::ScreenScene::titleBarHeight) / 2));
+        if (dark)
+            EXPECT_LT(bar, 80);
+        else
+            EXPECT_GT(bar, 200);
     }
 }
 
