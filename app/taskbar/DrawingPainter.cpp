@@ -1,4 +1,5 @@
 #include "app/taskbar/DrawingPainter.h"
+#include "platform/host/QtSurfaceLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -219,10 +220,7 @@ void paintLayer(QPainter& painter, const LayerItem& layerItem, SymbolRegistry& s
 
 }  // namespace
 
-QColor qColor(const Color& color) {
-    return QColor::fromRgbF(static_cast<float>(std::clamp(color.red, 0.0, 1.0)), static_cast<float>(std::clamp(color.green, 0.0, 1.0)),
-                            static_cast<float>(std::clamp(color.blue, 0.0, 1.0)), static_cast<float>(std::clamp(color.opacity, 0.0, 1.0)));
-}
+QColor qColor(const Color& color) { return host::qColor(color); }
 
 QRectF qRect(const Rect& rect) { return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height}; }
 

@@ -18,6 +18,7 @@
 #include "core/SurfacePalette.h"
 #include "platform/host/AccentButton.h"
 #include "platform/host/AlertLayout.h"
+#include "platform/host/ApplicationTile.h"
 #include "platform/host/QtSurfaceLook.h"
 #include "platform/host/QtText.h"
 #include "platform/WindowShadow.h"
@@ -31,28 +32,7 @@ constexpr double informativeSize = 11;
 constexpr double buttonTextSize = 13;
 constexpr double checkBoxTextSize = 11;
 
-QFont systemFont(double size, bool bold = false) {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(static_cast<int>(std::lround(size)));
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    return font;
-}
-
 bool isCancel(const std::string& title) { return title == "Cancel" || title == tamsel::tr("Cancel"); }
-
-// The stand-in icon of an application, as the simulated Dock draws it: a tile in the
-// application's colour with its first letter.
-void paintApplicationTile(QPainter& painter, const QRectF& frame, const AlertWindow::Application& application) {
-    const QColor tile = QColor::fromHsv(AppTile::hue(application.path), AppTile::saturation, AppTile::value);
-    QPainterPath shape;
-    shape.addRoundedRect(frame, frame.width() * 0.22, frame.width() * 0.22);
-    painter.fillPath(shape, tile);
-    const std::string letter = AppTile::letter(application.name);
-    if (letter.empty()) return;
-    painter.setFont(systemFont(frame.height() * 0.55, true));
-    painter.setPen(Qt::white);
-    painter.drawText(frame, Qt::AlignCenter, QString::fromStdString(letter));
-}
 
 // The caution sign: a yellow triangle with rounded corners and a black exclamation mark.
 void paintCaution(QPainter& painter, const QRectF& frame) {
@@ -87,13 +67,13 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF frame(rect());
         if (!caution_) {
-            paintApplicationTile(painter, frame, application_);
+            paintApplicationTile(painter, frame, application_.path, application_.name);
             return;
         }
         paintCaution(painter, frame);
         // The application's own icon, badged at the lower right.
         const QRectF badge(frame.center(), frame.bottomRight());
-        paintApplicationTile(painter, badge, application_);
+        paintApplicationTile(painter, badge, application_.path, application_.name);
     }
 
 private:

@@ -17,6 +17,7 @@
 #include "core/SurfacePalette.h"
 #include "platform/host/AccentButton.h"
 #include "platform/host/AlertLayout.h"
+#include "platform/host/ApplicationTile.h"
 #include "platform/host/QtSurfaceLook.h"
 #include "platform/host/QtText.h"
 
@@ -29,14 +30,6 @@ constexpr double textSize = 13;
 constexpr double headerSize = 11;
 constexpr int sidebarWidth = 150;
 
-QFont systemFont(double size, bool bold = false) {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(static_cast<int>(std::lround(size)));
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    return font;
-}
-
-QColor qColor(const Color& c) { return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.opacity)); }
 
 // The small icons of the list: a blue folder, an application's tile with its letter, a page.
 QIcon entryIcon(const FilePanelBrowser::Entry& entry, qreal scale) {
@@ -55,15 +48,9 @@ QIcon entryIcon(const FilePanelBrowser::Entry& entry, qreal scale) {
         painter.drawRoundedRect(QRectF(1, 4, 14, 10), 1.5, 1.5);
         break;
     }
-    case FilePanelBrowser::Kind::application: {
-        QPainterPath tile;
-        tile.addRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 3.5, 3.5);
-        painter.fillPath(tile, QColor::fromHsv(AppTile::hue(entry.path), AppTile::saturation, AppTile::value));
-        painter.setPen(Qt::white);
-        painter.setFont(systemFont(9, true));
-        painter.drawText(frame, Qt::AlignCenter, QString::fromStdString(AppTile::letter(entry.name)));
+    case FilePanelBrowser::Kind::application:
+        paintApplicationTile(painter, frame.adjusted(0.5, 0.5, -0.5, -0.5), entry.path, entry.name);
         break;
-    }
     case FilePanelBrowser::Kind::file: {
         QPainterPath page;
         page.moveTo(3, 1);

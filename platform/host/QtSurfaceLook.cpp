@@ -1,5 +1,7 @@
 #include "platform/host/QtSurfaceLook.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QWidget>
 
@@ -7,11 +9,10 @@
 
 namespace tamsel::host {
 
-namespace {
-
-QColor qColor(const Color& c) { return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.opacity)); }
-
-}  // namespace
+QColor qColor(const Color& c) {
+    const auto unit = [](double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); };
+    return QColor::fromRgbF(unit(c.red), unit(c.green), unit(c.blue), unit(c.opacity));
+}
 
 QPalette qPalette(const SurfacePalette& p) {
     QPalette result;

@@ -9,6 +9,9 @@ class QWidget;
 
 namespace tamsel::host {
 
+// A colour as Qt takes it, each component kept within 0 to 1.
+QColor qColor(const Color& color);
+
 // Qt's palette of a surface: the same colours whether or not the surface's window is active,
 // dimmed text in the disabled group.
 QPalette qPalette(const SurfacePalette& palette);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
+#include <QGuiApplication>
 #include <QString>
+#include <cmath>
 #include <string>
 
 namespace tamsel::host {
@@ -9,6 +12,14 @@ namespace tamsel::host {
 // application named "Tom & Jerry" would show as "Tom  Jerry". Doubled, it shows as itself.
 inline QString literalLabel(const std::string& text) {
     return QString::fromStdString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// The application's font at a size in points, regular or bold.
+inline QFont systemFont(double size, bool bold = false) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(static_cast<int>(std::lround(size)));
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    return font;
 }
 
 }  // namespace tamsel::host

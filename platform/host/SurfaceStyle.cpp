@@ -7,13 +7,13 @@
 #include <QStyleOption>
 
 #include "core/SurfacePalette.h"
+#include "platform/host/QtSurfaceLook.h"
 
 namespace tamsel::host {
 
 namespace {
 
 Color colorOf(const QColor& c) { return Color::rgb(c.redF(), c.greenF(), c.blueF(), c.alphaF()); }
-QColor qColor(const Color& c) { return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.opacity)); }
 
 // The track: the ground of the view, a little towards the colour of a field.
 Color scrollerTrack(const QPalette& palette) {
