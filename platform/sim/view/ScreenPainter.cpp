@@ -978,7 +978,7 @@ SceneWindow sceneWindow(const SimDesktop& desktop, const SimWindow& window) {
     SceneWindow shown;
     shown.serial = window.serial;
     shown.pid = window.pid;
-    shown.title = window.title;
+    shown.title = drawnTitle(window.title);
     shown.frame = window.frame;
     const SimWindow* current = desktop.windowLocked(window.serial);
     if (!current || !desktop.isOnScreen(*current) || current->alpha <= 0) return shown;
@@ -986,7 +986,7 @@ SceneWindow sceneWindow(const SimDesktop& desktop, const SimWindow& window) {
         if (!current->frame.intersects(display.frame)) continue;
         const SimApp* app = desktop.appLocked(current->pid);
         shown.pid = current->pid;
-        shown.title = current->title;
+        shown.title = drawnTitle(current->title);
         shown.frame = Rect(current->frame.minX() - display.frame.minX(), current->frame.minY() - display.frame.minY(),
                            current->frame.width(), current->frame.height());
         shown.active = app && current->pid == desktop.frontmostPID() && app->mainWindow == current->serial;

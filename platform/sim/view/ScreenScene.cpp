@@ -4,7 +4,14 @@
 #include <string_view>
 #include <utility>
 
+#include "core/WindowTitle.h"
+
 namespace tamsel::sim {
+
+std::string_view drawnTitle(const std::string& title) {
+    if (title.size() <= WindowTitle::byteLimit) return title;
+    return std::string_view(title).substr(0, WindowTitle::prefixWithinBytes(title, WindowTitle::byteLimit).size());
+}
 
 namespace {
 
@@ -313,7 +320,7 @@ struct SceneWriter {
         SceneWindow& shown = nextWindow();
         shown.serial = w.serial;
         shown.pid = w.pid;
-        shown.title = w.title;
+        shown.title = drawnTitle(w.title);
         shown.frame = frame;
         shown.active = active;
     }
@@ -373,12 +380,13 @@ struct SceneComparer {
     void window(const SimWindow& w, const Rect& frame, bool active) {
         if (!writing && windows < last.windows.size() && last.windows[windows].serial == w.serial) {
             const SceneWindow& was = last.windows[windows];
-            if (was.pid == w.pid && was.title == w.title && was.frame == frame && was.active == active) {
+            const std::string_view title = drawnTitle(w.title);
+            if (was.pid == w.pid && was.title == title && was.frame == frame && was.active == active) {
                 ++windows;
                 return;
             }
             if (changed.size() < mostChanged) {
-                changed.emplace_back(windows++, SceneWindow{w.serial, w.pid, w.title, frame, active});
+                changed.emplace_back(windows++, SceneWindow{w.serial, w.pid, std::string(title), frame, active});
                 return;
             }
         }

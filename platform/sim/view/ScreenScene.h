@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Geometry.h"
@@ -23,6 +24,10 @@ struct SceneWindow {
 
     friend bool operator==(const SceneWindow&, const SceneWindow&) = default;
 };
+
+// The part of a window's title the window server draws: a title bar shows a few hundred
+// characters at the most, and measuring millions of them at each repaint would stall the screen.
+std::string_view drawnTitle(const std::string& title);
 
 // An application in the Dock: its name and the key of its tile's colour (the bundle path, else
 // the name), the same key the bar's icon of it has.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <tuple>
 
+#include "core/WindowTitle.h"
 #include "platform/sim/SimMac.h"
 #include "platform/sim/view/ScreenPainter.h"
 #include "platform/sim/view/SimScreenView.h"
@@ -243,6 +244,21 @@ TEST_F(ScreenFixture, AScreenReadAgainstTheLastIsTheSceneReadAfresh) {
     const int unplugged = sceneOf(mac.desktop, 1) ? 1 : 0;
     EXPECT_EQ(readSceneOver(mac.desktop, unplugged + 1, last[unplugged], next[unplugged], found), SceneRead::gone);
     EXPECT_EQ(last[unplugged], kept[unplugged]);
+}
+
+// A title of millions of characters is drawn from its start alone, and a scene read again over
+// it finds nothing changed, so the screen neither measures it whole nor repaints for it.
+TEST_F(ScreenFixture, AHugeTitleIsDrawnFromItsStartAndReadsUnchangedWhenItIs) {
+    mac.desktop.setTitle(a1, std::string(10'000'000, 'A'));
+    ScreenScene scene = *sceneOf(mac.desktop, 1);
+    const auto shown = std::find_if(scene.windows.begin(), scene.windows.end(),
+                                    [&](const SceneWindow& w) { return w.serial == a1; });
+    ASSERT_NE(shown, scene.windows.end());
+    EXPECT_EQ(shown->title, std::string(WindowTitle::byteLimit, 'A'));
+    ScreenScene next = scene;
+    SceneChanges found;
+    EXPECT_EQ(readSceneOver(mac.desktop, 1, scene, next, found), SceneRead::inPlace);
+    EXPECT_EQ(found, SceneChanges{});
 }
 
 // The desktop tells which windows alone changed since a revision, the window that stopped
