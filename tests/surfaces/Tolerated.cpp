@@ -10,6 +10,13 @@ bool coversLook(const Tolerated& entry, const std::string& look) {
 }
 
 const std::vector<Tolerated>& designed() {
+    // The hostile title's letters under stacks of marks, kept in front of the ellipsis: the marks
+    // reach past the row and are clipped to it, as a title's glyphs are everywhere.
+    static const std::string stackedTitle = [] {
+        std::string marks;
+        for (int i = 0; i < 20; ++i) marks += "\u0489\u0336";
+        return "\"Z" + marks + "a" + marks + "\"";
+    }();
     static const std::vector<Tolerated> entries = {
         // The windowsXP bar's button titles: the bar's foreground, white, on the raised button's
         // light-blue gradient, about 3.3:1.
@@ -184,6 +191,7 @@ const std::vector<Tolerated>& designed() {
         // the icon tile faded with it.
         {"switcher", "windows11 light", "contrast", "\"S\""},
         {"switcher", "windowsXP", "contrast", "\"S\""},
+        {"window-list-long-title", nullptr, "cut", stackedTitle.c_str()},
     };
     return entries;
 }
