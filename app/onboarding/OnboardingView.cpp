@@ -40,8 +40,29 @@ OnboardingView::OnboardingView(Services services, bool atPermissionStep) : servi
     // A Dock that is not hidden automatically gets the choice that keeps it clear of the bar.
     dockChoice = services_.dock.dockCurrentChoice().value_or(DockChoice::autoHideLeft);
     noTaskbar = !services_.store.settings().showTaskbar;
+    shown_ = shownNow();
     trustObserver_ = services_.permission.trustChanged.connect([this](bool) { changed.emit(); });
-    storeObserver_ = services_.store.published.connect([this] { changed.emit(); });
+    storeObserver_ = services_.store.published.connect([this] { storePublished(); });
+}
+
+OnboardingView::Shown OnboardingView::shownNow() const {
+    const TaskbarSettings& s = services_.store.settings();
+    return {s.edge, s.grouping, s.showLabels, s.autoHide};
+}
+
+void OnboardingView::storePublished() {
+    if (writing_) return;
+    const Shown now = shownNow();
+    if (now == shown_) return;
+    shown_ = now;
+    changed.emit();
+}
+
+void OnboardingView::write(TaskbarSettings settings) {
+    writing_ = true;
+    services_.store.setSettings(std::move(settings));
+    writing_ = false;
+    shown_ = shownNow();
 }
 
 void OnboardingView::go(Step to) {
@@ -61,13 +82,13 @@ void OnboardingView::next() {
             TaskbarSettings settings = services_.store.settings();
             if (noTaskbar) {
                 settings.showTaskbar = false;
-                services_.store.setSettings(settings);
+                write(std::move(settings));
                 registerLoginItemIfAsked();
                 go(Step::permission);
             } else {
                 settings.applyTheme(theme);
                 settings.showTaskbar = true;
-                services_.store.setSettings(settings);
+                write(std::move(settings));
                 go(Step::layout);
             }
             return;
@@ -104,7 +125,7 @@ void OnboardingView::back() {
 void OnboardingView::changeSettings(const std::function<void(TaskbarSettings&)>& change) {
     TaskbarSettings settings = services_.store.settings();
     change(settings);
-    services_.store.setSettings(std::move(settings));
+    write(std::move(settings));
     changed.emit();
 }
 

@@ -86,16 +86,33 @@ public:
     bool autoHide() const;
     bool isTrusted() const;
 
-    // Fires after an action and when the settings or the permission changed.
+    // Fires after an action, when the permission changed and when a setting the pages show
+    // changed; not for the store's other values (the recent applications change with every
+    // application coming to the front).
     Signal<> changed;
 
 private:
+    // The stored settings the pages draw.
+    struct Shown {
+        TaskbarEdge edge;
+        GroupingMode grouping;
+        bool showLabels;
+        bool autoHide;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shownNow() const;
+    void storePublished();
     void go(Step to);
+    // Writes the settings; the caller tells `changed`.
+    void write(TaskbarSettings settings);
     // Changes the stored settings through `change` and tells `changed`.
     void changeSettings(const std::function<void(TaskbarSettings&)>& change);
     void registerLoginItemIfAsked();
 
     Services services_;
+    Shown shown_{};
+    // Set while the wizard writes the settings itself, which tells `changed` once after.
+    bool writing_ = false;
     Signal<bool>::ScopedConnection trustObserver_;
     Signal<>::ScopedConnection storeObserver_;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 #include "app/onboarding/views/OnboardingWidgets.h"
 #include "app/shell/AppCoordinator.h"
@@ -122,11 +123,21 @@ public:
     QWidget* body() const { return body_; }
 
     // Describes the wizard anew; the old widgets go once the event that changed it is over.
+    // On the same step the focused control keeps the focus, found again by its place among the
+    // page's controls.
     void rebuild() {
+        std::optional<qsizetype> focusedControl;
         if (body_) {
+            QWidget* focused = focusWidget();
+            if (focused && body_->isAncestorOf(focused)) {
+                if (builtStep_ == view_->step) focusedControl = focusableControls().indexOf(focused);
+                // Hiding a focused control would hand the focus on to the next one first.
+                focused->clearFocus();
+            }
             body_->hide();
             body_->deleteLater();
         }
+        builtStep_ = view_->step;
         body_ = new QWidget(this);
         body_->setGeometry(0, 0, windowWidth, windowHeight);
         auto* stack = new QVBoxLayout(body_);
@@ -145,6 +156,10 @@ public:
         stack->addWidget(onboardingDivider(platform_, body_));
         stack->addLayout(footer());
         body_->show();
+        if (focusedControl && *focusedControl >= 0) {
+            const QList<QWidget*> controls = focusableControls();
+            if (*focusedControl < controls.size()) controls[*focusedControl]->setFocus(Qt::OtherFocusReason);
+        }
     }
 
 protected:
@@ -158,6 +173,13 @@ protected:
     }
 
 private:
+    QList<QWidget*> focusableControls() const {
+        QList<QWidget*> result;
+        for (QWidget* control : body_->findChildren<QWidget*>())
+            if (control->focusPolicy() != Qt::NoFocus) result.push_back(control);
+        return result;
+    }
+
     QLabel* text(const std::string& s, double size, SettingsColor ink, QWidget* parent, bool wraps = false) {
         return label(s, size, ink, platform_, parent, FontSpec::Weight::regular, wraps);
     }
@@ -335,6 +357,7 @@ private:
     std::unique_ptr<OnboardingView> view_;
     Signal<>::ScopedConnection observer_;
     QWidget* body_ = nullptr;
+    OnboardingView::Step builtStep_ = OnboardingView::Step::theme;
 };
 
 OnboardingWindow::OnboardingWindow(const platform::Platform& platform, DiagnosticsCenter& diagnostics)

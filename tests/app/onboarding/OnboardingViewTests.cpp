@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/onboarding/OnboardingView.h"
@@ -201,4 +203,44 @@ TEST_F(OnboardingFixture, AskingForThePermissionPromptsOpensTheSettingsAndReread
     permission->refresh();
     EXPECT_TRUE(wizard.isTrusted());
     EXPECT_GT(changes, before);
+}
+
+// The pages redraw for what they show: the permission and the settings of the layout page, and
+// an action of their own once. The store's other values (the recent applications, noted at every
+// change of the front application) leave them alone.
+TEST_F(OnboardingFixture, TheWizardRedrawsOnlyForWhatItShows) {
+    auto& wizard = open();
+    int redraws = 0;
+    auto observer = wizard.changed.connect([&] { ++redraws; });
+    const auto redrawn = [&] { return std::exchange(redraws, 0); };
+
+    store.noteRecentApp("com.apple.Safari");
+    store.noteRecentApp("com.apple.mail");
+    store.setPinned({});
+    TaskbarSettings unshown = store.settings();
+    unshown.showClock = !unshown.showClock;
+    unshown.theme = TaskbarTheme::windows7;  // the tiles show the wizard's own choice
+    store.setSettings(unshown);
+    EXPECT_EQ(redrawn(), 0);
+
+    for (const auto& change : std::vector<std::function<void(TaskbarSettings&)>>{
+             [](TaskbarSettings& s) { s.edge = TaskbarEdge::top; },
+             [](TaskbarSettings& s) { s.grouping = GroupingMode::groupWhenFull; },
+             [](TaskbarSettings& s) { s.showLabels = !s.showLabels; },
+             [](TaskbarSettings& s) { s.autoHide = !s.autoHide; },
+         }) {
+        TaskbarSettings shown = store.settings();
+        change(shown);
+        store.setSettings(shown);
+        EXPECT_EQ(redrawn(), 1);
+    }
+    mac.accessibility.setTrusted(!permission->isTrusted());
+    permission->refresh();
+    EXPECT_EQ(redrawn(), 1);
+
+    // The wizard's own writes redraw it once.
+    wizard.next();
+    EXPECT_EQ(redrawn(), 1);
+    wizard.setEdge(TaskbarEdge::right);
+    EXPECT_EQ(redrawn(), 1);
 }

@@ -19,6 +19,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -197,6 +198,44 @@ TEST_F(OnboardingWindowTest, ThePermissionWarningOpensTheLastStepAndAGrantFinish
     EXPECT_EQ(mac.processes.launches.size(), launches);
     mac.loop.advance(0.2);
     EXPECT_EQ(mac.processes.launches.size(), launches + 1);
+}
+
+// Another application coming to the front is noted among the recent applications, which the
+// wizard does not show: its widgets stay. A setting it shows, changed elsewhere, redraws the page,
+// and the control that had the focus has it again.
+TEST_F(OnboardingWindowTest, AFocusChangeLeavesTheWizardAndAShownSettingRedrawsItKeepingTheFocus) {
+    ASSERT_TRUE(mac.desktop.addRunning(test::app(501, "Mail"), {test::window("Inbox", {100, 80, 800, 600})}));
+    ASSERT_TRUE(mac.desktop.addRunning(test::app(502, "Notes"), {test::window("Notes", {200, 120, 700, 500})}));
+    start();
+    press("Next");
+    QPointer<QAbstractButton> toggle = factory.window->button("Automatically hide the taskbar");
+    ASSERT_TRUE(toggle);
+    toggle->setFocus(Qt::OtherFocusReason);
+
+    for (const int32_t pid : {501, 502, 501}) {
+        mac.desktop.activate(pid);
+        mac.loop.advance(0.5);
+        QApplication::processEvents();
+    }
+    ASSERT_GE(coordinator->store().recentApps().size(), 2u);
+    EXPECT_EQ(toggle.data(), factory.window->button("Automatically hide the taskbar")) << "redrawn for no change";
+
+    TaskbarSettings moved = coordinator->store().settings();
+    moved.edge = TaskbarEdge::top;
+    coordinator->store().setSettings(moved);
+    QApplication::processEvents();
+    QAbstractButton* redrawn = factory.window->button("Automatically hide the taskbar");
+    ASSERT_TRUE(redrawn);
+    EXPECT_NE(toggle.data(), redrawn);
+    EXPECT_TRUE(factory.window->button("Top")->isChecked());
+    EXPECT_EQ(factory.window->window()->focusWidget(), redrawn);
+
+    // The toggle's own change redraws the page too, and the toggle keeps the focus.
+    redrawn->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(coordinator->store().settings().autoHide);
+    EXPECT_EQ(factory.window->window()->focusWidget(), factory.window->button("Automatically hide the taskbar"));
+    EXPECT_TRUE(showsLabel("Step 2 of 4"));
 }
 
 TEST_F(OnboardingWindowTest, WhatsNewShowsTheNotesOnceAndOkCloses) {
