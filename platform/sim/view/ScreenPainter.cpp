@@ -511,7 +511,7 @@ struct TitleCache::Title {
     double advance = 0, width = 0, height = 0;
 };
 
-TitleCache::TitleCache() = default;
+TitleCache::TitleCache(size_t capacity) : capacity_(capacity) {}
 TitleCache::~TitleCache() = default;
 
 const TitleCache::Title& TitleCache::find(const QPainter& painter, const std::string& title, int width) {
@@ -523,7 +523,7 @@ const TitleCache::Title& TitleCache::find(const QPainter& painter, const std::st
     key_.assign(reinterpret_cast<const char*>(&width), sizeof width);
     key_ += title;
     if (const auto it = titles_.find(key_); it != titles_.end()) return *it->second;
-    if (titles_.size() >= capacity) titles_.clear();
+    if (titles_.size() >= capacity_) titles_.clear();
     auto made = std::make_unique<Title>();
     made->text = painter.fontMetrics().elidedText(QString::fromStdString(title), Qt::ElideRight, width);
     // drawText turns line breaks and tabs into other characters and treats spaces at the ends
@@ -995,7 +995,7 @@ SceneWindow sceneWindow(const SimDesktop& desktop, const SimWindow& window) {
     return shown;
 }
 
-CaptureCache::CaptureCache() = default;
+CaptureCache::CaptureCache() : titles_(titleCapacity) {}
 CaptureCache::~CaptureCache() = default;
 
 const CaptureCache::Picture& CaptureCache::picture(const Look& look, const std::function<void(QImage&)>& paint) {

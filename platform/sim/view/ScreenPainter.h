@@ -25,7 +25,11 @@ namespace tamsel::sim {
 // holds too many.
 class TitleCache {
 public:
-    TitleCache();
+    // The titles one repaint of a crowded display draws, and not many more: each title keeps its
+    // laid-out text.
+    static constexpr size_t screenCapacity = 64;
+
+    explicit TitleCache(size_t capacity = screenCapacity);
     ~TitleCache();
 
     // Draws `title` elided to the rectangle's width in the painter's font, centred in it, as
@@ -36,7 +40,7 @@ private:
     struct Title;
     const Title& find(const QPainter& painter, const std::string& title, int width);
 
-    static constexpr size_t capacity = 512;
+    size_t capacity_;
     QFont font_;
     Qt::LayoutDirection direction_ = Qt::LayoutDirectionAuto;
     std::unordered_map<std::string, std::unique_ptr<Title>> titles_;  // keyed by the width and the title
@@ -140,6 +144,10 @@ SceneWindow sceneWindow(const SimDesktop& desktop, const SimWindow& window);
 // copies it and draws only its title. Bounded: it keeps the few looks captured last.
 class CaptureCache {
 public:
+    // The titles of the windows captured again soon: those whose thumbnails are shown and
+    // refreshed, a few, not every window ever captured.
+    static constexpr size_t titleCapacity = 16;
+
     CaptureCache();
     ~CaptureCache();
 
