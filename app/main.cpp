@@ -1,26 +1,18 @@
 #include "app/program/Program.h"
 #include "platform/sim/ScenarioChoice.h"
 
-#include "app/program/ClockDriver.h"
 #include "app/program/DataFolderLock.h"
-#include "app/program/OnScreen.h"
-#include "app/program/ScreenPaintGate.h"
+#include "app/program/LiveRun.h"
 #include "app/shell/AppLanguage.h"
 #include "core/Localization.h"
 #include "platform/host/QtSurfaceLook.h"
 #include "platform/host/StopSignals.h"
-#include "platform/sim/view/PointerFollower.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QStandardPaths>
-#include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <vector>
 
 using namespace tamsel;
 
@@ -58,32 +50,11 @@ int main(int argc, char** argv) {
     // The interface language is picked once, as the process starts, as on the Mac.
     Localization::shared().use(AppLanguage::preferredLocalization(AppLanguage::launchEnvironment(program.mac.platform())));
     QApplication::setQuitOnLastWindowClosed(program.delegate.applicationShouldTerminateAfterLastWindowClosed());
-    auto& mac = program.mac.mac();
 
-    OnScreen onScreen(program);
-    // The taskbar paints first; the screens' first fill would hold it back.
-    std::vector<QWidget*> screenWidgets;
-    for (const auto& view : onScreen.screens()) screenWidgets.push_back(view.get());
-    ScreenPaintGate screenGate(std::move(screenWidgets));
-    // What watches the pointer (an auto-hidden bar) sees this machine's pointer.
-    sim::PointerFollower pointer(mac.desktop, mac.events);
-
-    // The virtual clock follows real time, woken only when something is due; the screens
-    // repaint themselves when the desktop changes.
-    QElapsedTimer real;
-    real.start();
-    ClockDriver clock(
-        // At least a microsecond, so that what is due right now runs.
-        mac.loop, [&program](double seconds) { program.mac.advance(std::max(seconds, 1e-6), std::max(seconds, 0.001)); },
-        [&real] { return static_cast<double>(real.nsecsElapsed()) / 1e9; });
-
-    QTimer::singleShot(0, [&program, &clock, &screenGate] {
-        program.launch();
-        screenGate.launched();
-        clock.start();
-    });
+    LiveRun run(program);
+    run.launchSoon();
     const int status = QApplication::exec();
-    clock.stop();
+    run.stop();
     program.delegate.applicationWillTerminate();
     return status;
 }

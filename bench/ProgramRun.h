@@ -3,6 +3,7 @@
 // Include the simulated Mac before Qt: Qt's `emit` macro would clash with it.
 #include "app/program/Program.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -77,6 +78,42 @@ struct ProgramRun {
 
     Program program;
     std::vector<std::unique_ptr<sim::SimScreenView>> screens;
+};
+
+// Brings the windows to the front in turn, each with its application, as a click on it does:
+// each change takes the next application and, on each pass over them, its next window. The
+// windows are taken once: the desktop lists them in stacking order, which every raise changes.
+class FocusCycle {
+public:
+    explicit FocusCycle(sim::SimDesktop& desktop) : desktop_(desktop) {
+        for (const auto& app : desktop.apps()) {
+            AppWindows entry{app.pid, {}};
+            for (const auto& window : desktop.windows(app.pid)) entry.serials.push_back(window.serial);
+            if (!entry.serials.empty()) apps_.push_back(std::move(entry));
+        }
+    }
+
+    void change() {
+        const auto& app = apps_[next_ % apps_.size()];
+        desktop_.raise(app.serials[(next_ / apps_.size()) % app.serials.size()]);
+        desktop_.activate(app.pid);
+        ++next_;
+    }
+    size_t applications() const { return apps_.size(); }
+    size_t mostWindows() const {
+        size_t most = 0;
+        for (const auto& app : apps_) most = std::max(most, app.serials.size());
+        return most;
+    }
+
+private:
+    struct AppWindows {
+        int32_t pid;
+        std::vector<uint64_t> serials;
+    };
+    sim::SimDesktop& desktop_;
+    std::vector<AppWindows> apps_;
+    size_t next_ = 0;
 };
 
 // This process's resident memory in bytes.

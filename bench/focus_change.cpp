@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 
 #include <malloc.h>
 
@@ -36,37 +35,21 @@ void BM_FocusChange(benchmark::State& state) {
     bench::ProgramRun run(bench::crowdedScenario(applications, windowsPerApplication));
     run.program.launch();
     run.run(3);
-    auto& desktop = run.program.mac.mac().desktop;
-    // The windows are taken once: the desktop lists them in stacking order, which every raise
-    // changes.
-    struct AppWindows {
-        int32_t pid;
-        std::vector<uint64_t> serials;
-    };
-    std::vector<AppWindows> apps;
-    for (const auto& app : desktop.apps()) {
-        AppWindows entry{app.pid, {}};
-        for (const auto& window : desktop.windows(app.pid)) entry.serials.push_back(window.serial);
-        if (!entry.serials.empty()) apps.push_back(std::move(entry));
-    }
+    bench::FocusCycle focus(run.program.mac.mac().desktop);
 
     constexpr size_t firstChanges = 2000;
     const int64_t start = bench::residentBytes();
     int64_t atFirstChanges = start;
     size_t next = 0;
     auto change = [&] {
-        const auto& app = apps[next % apps.size()];
-        desktop.raise(app.serials[(next / apps.size()) % app.serials.size()]);
-        desktop.activate(app.pid);
+        focus.change();
         ++next;
         run.run(1);
         if (next == firstChanges) atFirstChanges = bench::residentBytes();
     };
     // Thumbnails keep filling in for one more pass over the applications after every window
     // has been in front, so the warm-up makes that pass too before memory is measured.
-    size_t mostWindows = 0;
-    for (const auto& app : apps) mostWindows = std::max(mostWindows, app.serials.size());
-    for (size_t i = 0; i < apps.size() * (mostWindows + 1); ++i) change();
+    for (size_t i = 0; i < focus.applications() * (focus.mostWindows() + 1); ++i) change();
     const int64_t before = bench::residentBytes();
     const size_t heapBefore = mallinfo2().uordblks;
     int64_t after100 = before;
