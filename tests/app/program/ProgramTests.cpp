@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <fstream>
 #include <iterator>
 
@@ -56,6 +57,30 @@ namespace {
 namespace fs = std::filesystem;
 
 sim::Scenario builtin() { return *sim::Scenario::builtin().scenario; }
+
+// The pictures' displays: a 400 × 300 main display and, with `left`, a 200 × 100 one left of it.
+void resetDisplays(sim::SimMac& mac, bool left) {
+    sim::SimDisplay main;
+    main.id = 1;
+    main.frame = Rect(0, 0, 400, 300);
+    std::vector<sim::SimDisplay> displays{main};
+    if (left) {
+        sim::SimDisplay beside;
+        beside.id = 2;
+        beside.frame = Rect(-200, 0, 200, 100);
+        displays.push_back(beside);
+    }
+    mac.desktop.reset(displays);
+}
+
+// A frameless panel filled with `colour`.
+void fill(QWidget& panel, const QRect& frame, const QColor& colour) {
+    panel.setGeometry(frame);
+    panel.setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, colour);
+    panel.setPalette(palette);
+}
 
 struct ProgramHome : ::testing::Test {
     fs::path root = fs::temp_directory_path() / ("tamsel-program-" + std::to_string(::getpid()));
@@ -334,20 +359,10 @@ TEST(ProgramStart, RunsAsAnAccessoryApplicationOnTheScenario) {
 TEST(ScreenShot, PanelsAreCompositedAtTheirFramesOverTheDisplays) {
     qtTestApp();
     sim::SimMac mac;
-    sim::SimDisplay main;
-    main.id = 1;
-    main.frame = Rect(0, 0, 400, 300);
-    sim::SimDisplay left;
-    left.id = 2;
-    left.frame = Rect(-200, 0, 200, 100);
-    mac.desktop.reset({main, left});
+    resetDisplays(mac, true);
 
     QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-    panel.setGeometry(10, 250, 100, 40);
-    panel.setAutoFillBackground(true);
-    QPalette palette;
-    palette.setColor(QPalette::Window, Qt::red);
-    panel.setPalette(palette);
+    fill(panel, {10, 250, 100, 40}, Qt::red);
 
     const QImage shot = shootScreen(mac.desktop, {&panel});
     ASSERT_EQ(shot.size(), QSize(600, 300));
@@ -363,13 +378,7 @@ TEST(ScreenShot, PanelsAreCompositedAtTheirFramesOverTheDisplays) {
 TEST(ScreenShot, APanelIsDrawnWithinItsDisplayAlone) {
     qtTestApp();
     sim::SimMac mac;
-    sim::SimDisplay main;
-    main.id = 1;
-    main.frame = Rect(0, 0, 400, 300);
-    sim::SimDisplay left;
-    left.id = 2;
-    left.frame = Rect(-200, 0, 200, 100);
-    mac.desktop.reset({main, left});
+    resetDisplays(mac, true);
     const QImage bare = shootScreen(mac.desktop, {});
 
     struct Case {
@@ -384,11 +393,7 @@ TEST(ScreenShot, APanelIsDrawnWithinItsDisplayAlone) {
     };
     for (const Case& c : cases) {
         QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-        panel.setGeometry(c.frame);
-        panel.setAutoFillBackground(true);
-        QPalette palette;
-        palette.setColor(QPalette::Window, Qt::red);
-        panel.setPalette(palette);
+        fill(panel, c.frame, Qt::red);
         const QImage shot = shootScreen(mac.desktop, {&panel});
         const QPoint origin(200, 0);
         EXPECT_EQ(QColor(shot.pixel(c.shown + origin)), QColor(Qt::red)) << c.what;
@@ -401,10 +406,7 @@ TEST(ScreenShot, APanelIsDrawnWithinItsDisplayAlone) {
 TEST(ScreenShot, APanelWhoseShadowIsOnHasTheWindowServersShadowAndEdge) {
     qtTestApp();
     sim::SimMac mac;
-    sim::SimDisplay main;
-    main.id = 1;
-    main.frame = Rect(0, 0, 400, 300);
-    mac.desktop.reset({main});
+    resetDisplays(mac, false);
     const QImage bare = shootScreen(mac.desktop, {});
     for (const bool shadow : {true, false}) {
         QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint);
@@ -430,18 +432,11 @@ TEST(ScreenShot, APanelWhoseShadowIsOnHasTheWindowServersShadowAndEdge) {
 TEST(ScreenShot, ATitledWindowsBarTakesTheWindowsAppearance) {
     qtTestApp();
     sim::SimMac mac;
-    sim::SimDisplay main;
-    main.id = 1;
-    main.frame = Rect(0, 0, 400, 300);
-    mac.desktop.reset({main});
+    resetDisplays(mac, false);
     for (const bool dark : {true, false}) {
         QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
         window.setProperty(OnboardingWidgets::titledWindowProperty, true);
-        window.setGeometry(100, 100, 200, 120);
-        window.setAutoFillBackground(true);
-        QPalette palette;
-        palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(236, 236, 236));
-        window.setPalette(palette);
+        fill(window, {100, 100, 200, 120}, dark ? QColor(30, 30, 30) : QColor(236, 236, 236));
         const QImage shot = shootScreen(mac.desktop, {&window});
         // Inside the title bar, clear of its lights and its (empty) title.
         const int bar = qGray(shot.pixel(280, 100 - static_cast<int>(sim::ScreenScene::titleBarHeight) / 2));
