@@ -38,9 +38,9 @@ void runFor(int milliseconds) {
 // next. "rss_growth" is the growth of resident memory (VmRSS) from the launch settled (3 s)
 // through the 2,000th change, warm-up included: most of it is the window previews' images, which
 // fill their budget (`PreviewService::imageBudget`, 6.3 MB) within the first pass over the
-// windows. "kept_images" is the freed image memory kept for the next capture (one capture when
-// captures overlap on a busy machine), "heap_growth" the growth of the bytes allocated. The CPU
-// time is the whole process's, threads included.
+// windows. "kept_images" is the address range of freed captures kept for the next capture (one
+// when captures overlap on a busy machine), which holds no pages; "heap_growth" is the growth of
+// the bytes allocated. The CPU time is the whole process's, threads included.
 void BM_ProgramFocusChange(benchmark::State& state) {
     bench::offscreenQt();
     host::useSurfaceStyle();

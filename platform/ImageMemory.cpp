@@ -47,6 +47,10 @@ void ImageMemory::release(void* buffer, size_t bytes) noexcept {
         ::operator delete(buffer);
         return;
     }
+    const size_t size = wholePages(bytes);
+    // The range waits for the next capture of its size without its pages: a kept buffer costs
+    // no memory, and the next capture touches as many pages as it paints.
+    ::madvise(buffer, size, MADV_DONTNEED);
     Kept dropped{nullptr, 0};
     {
         std::lock_guard lock(mutex_);
@@ -54,7 +58,7 @@ void ImageMemory::release(void* buffer, size_t bytes) noexcept {
             dropped = kept_.front();
             kept_.erase(kept_.begin());
         }
-        kept_.push_back({buffer, wholePages(bytes)});
+        kept_.push_back({buffer, size});
     }
     if (dropped.buffer) munmap(dropped.buffer, dropped.bytes);
 }

@@ -11,8 +11,8 @@ namespace tamsel::platform {
 // the same size and kept for minutes. Taken from the ordinary heap, each new capture lands in
 // whatever space small objects have left of the holes older ones made, and the heap keeps
 // growing by a picture now and then. Large buffers get whole pages of their own instead, and the
-// few last freed are kept for the next capture of the same size, so a refresh neither fragments
-// the heap nor touches fresh pages.
+// address ranges of the few last freed are kept for the next capture of the same size, so a
+// refresh does not fragment the heap; a kept range hands its pages back while it waits.
 class ImageMemory {
 public:
     // Below this a buffer comes from the ordinary heap.

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace tamsel::platform {
 namespace {
@@ -23,6 +28,29 @@ TEST(ImageMemory, AFreedLargeBufferServesTheNextOfItsSizeOnly) {
     EXPECT_EQ(again, first);
     store.release(again, large + 90);
     store.release(other, 3 * large);
+}
+
+// A buffer kept for reuse holds no memory while it waits: with the window previews' budget full,
+// a freed capture would otherwise stay resident beside every capture held.
+TEST(ImageMemory, AKeptBufferHoldsNoResidentPages) {
+    ImageMemory store;
+    const size_t bytes = 4 * large;
+    void* buffer = store.allocate(bytes);
+    std::memset(buffer, 0x5A, bytes);
+    const auto residentPages = [&] {
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        std::vector<unsigned char> resident((bytes + page - 1) / page);
+        EXPECT_EQ(mincore(buffer, bytes, resident.data()), 0);
+        return std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; });
+    };
+    EXPECT_EQ(residentPages(), static_cast<long>(bytes / static_cast<size_t>(sysconf(_SC_PAGESIZE))));
+    store.release(buffer, bytes);
+    EXPECT_EQ(residentPages(), 0);
+    // Reused, it reads as fresh memory.
+    auto* again = static_cast<unsigned char*>(store.allocate(bytes));
+    ASSERT_EQ(static_cast<void*>(again), buffer);
+    EXPECT_EQ(again[bytes / 2], 0);
+    store.release(again, bytes);
 }
 
 TEST(ImageMemory, KeepsAFewBuffersAndGivesThemBackUnderPressure) {
