@@ -51,6 +51,9 @@ namespace SurfaceColors {
 Color over(Color top, Color bottom);
 // `from` moved `amount` (0 to 1) of the way to `to`, opaque.
 Color mixed(Color from, Color to, double amount);
+// The relative luminance of an opaque colour, 0 (black) to 1 (white), as the accessibility
+// guidelines count it.
+double luminance(Color colour);
 // The contrast ratio of two opaque colours, 1 to 21, as the accessibility guidelines count it.
 double contrast(Color a, Color b);
 // `colour` moved towards black or white (whichever `ground` is not) until it stands out from

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "core/SurfacePalette.h"
 #include "platform/Material.h"
 #include "platform/WindowShadow.h"
 
@@ -22,11 +23,6 @@ namespace {
 constexpr int shapeSolidAlpha = 128;
 
 int falloffOf(double sigma) { return static_cast<int>(std::ceil(3 * sigma)); }
-
-double linear(int level) {
-    const double c = level / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
 
 // Whether the window shows light at its edge: the mean luminance of its outermost solid pixels.
 // None when it shows no solid pixel.
@@ -46,8 +42,8 @@ std::optional<bool> lightAtEdge(const QImage& picture) {
             const auto solidAt = [&](int u, int v) { return alphaAt(u, v) >= shapeSolidAlpha; };
             if (solidAt(x - 1, y) && solidAt(x + 1, y) && solidAt(x, y - 1) && solidAt(x, y + 1)) continue;
             // Premultiplied: the colour is the channel over the alpha.
-            const auto channel = [a](int c) { return linear(std::min(255, c * 255 / a)); };
-            sum += 0.2126 * channel(qRed(row[x])) + 0.7152 * channel(qGreen(row[x])) + 0.0722 * channel(qBlue(row[x]));
+            const auto channel = [a](int c) { return std::min(255, c * 255 / a) / 255.0; };
+            sum += SurfaceColors::luminance(Color::rgb(channel(qRed(row[x])), channel(qGreen(row[x])), channel(qBlue(row[x]))));
             ++count;
         }
     }
