@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "platform/host/QtSurfaceLook.h"
+
 namespace tamsel::host {
 
 namespace {
@@ -18,7 +20,7 @@ QColor AccentButton::fill(const platform::Appearance* appearance, const SurfaceP
     const platform::ColorScheme scheme = platform::colorSchemeOf(appearance);
     const Color accent = appearance ? appearance->accentColor(scheme) : Color::rgb255(0, 122, 255);
     const Color face = SurfaceColors::readable(SurfaceColors::over(accent, palette.window), Color::white());
-    return QColor::fromRgbF(float(face.red), float(face.green), float(face.blue));
+    return qColor(face);
 }
 
 void AccentButton::paintEvent(QPaintEvent* event) {

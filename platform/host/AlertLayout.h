@@ -28,7 +28,6 @@ inline constexpr double partGap = 12;     // before the field and before the che
 inline constexpr double buttonsGap = 20;  // between everything above and the buttons
 inline constexpr double buttonSpacing = 12;
 inline constexpr double minimumButtonWidth = 82;
-inline constexpr double cornerRadius = 10;
 inline constexpr double accessoryWidth = 260;
 inline constexpr double accessoryHeight = 24;
 

@@ -21,7 +21,6 @@
 #include "platform/host/ApplicationTile.h"
 #include "platform/host/QtSurfaceLook.h"
 #include "platform/host/QtText.h"
-#include "platform/WindowShadow.h"
 
 namespace tamsel::host {
 
@@ -85,15 +84,7 @@ private:
 
 AlertWindow::AlertWindow(const platform::Alert& alert, const Application& application,
                          const platform::Appearance* appearance)
-    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
-    setWindowTitle("Tamsel");
-    setModal(true);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setProperty(platform::windowHasShadowProperty, true);
-    const platform::ColorScheme scheme = platform::colorSchemeOf(appearance);
-    const SurfacePalette palette = systemPalette(appearance, scheme);
-    dressSurface(*this, palette);
-
+    : SystemDialog(appearance) {
     caution_ = alert.style != platform::AlertStyle::informational;
     icon_ = new AlertIcon(application, caution_, this);
 
@@ -121,7 +112,7 @@ AlertWindow::AlertWindow(const platform::Alert& alert, const Application& applic
         checkBox_->setFocusPolicy(Qt::NoFocus);
     }
 
-    const QColor fill = AccentButton::fill(appearance, palette);
+    const QColor fill = accentFill();
     const auto titles = alert.buttons.empty() ? std::vector<std::string>{tamsel::tr("OK")} : alert.buttons;
     for (size_t i = 0; i < titles.size(); ++i) {
         auto* button = new AccentButton(literalLabel(titles[i]), fill, this);
@@ -165,14 +156,6 @@ void AlertWindow::layOut() {
     if (checkBox_) place(checkBox_, *frames.checkBox);
     for (size_t i = 0; i < buttons_.size(); ++i) place(buttons_[i], frames.buttons[i]);
     setFixedSize(static_cast<int>(std::ceil(frames.window.width)), static_cast<int>(std::ceil(frames.window.height)));
-}
-
-void AlertWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(palette().color(QPalette::Window));
-    painter.drawRoundedRect(QRectF(rect()), AlertLayout::cornerRadius, AlertLayout::cornerRadius);
 }
 
 void AlertWindow::keyPressEvent(QKeyEvent* event) {

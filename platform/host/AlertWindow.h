@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/host/SystemDialog.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +12,6 @@ class QCheckBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QPaintEvent;
 class QPushButton;
 
 namespace tamsel::host {
@@ -21,10 +20,9 @@ namespace tamsel::host {
 // (the caution sign badged with it for a warning or an error), the message in bold over the
 // smaller informative text, the accessory field and the suppression checkbox under them, and
 // the buttons at the bottom right, the first (default, filled with the accent) rightmost. Return
-// presses the first button and Escape the one titled "Cancel". It says it has a shadow, which the
-// window server draws around it with its hairline edge. It answers with `done(index)` of the
-// button pressed.
-class AlertWindow final : public QDialog {
+// presses the first button and Escape the one titled "Cancel". It answers with `done(index)` of
+// the button pressed.
+class AlertWindow final : public SystemDialog {
 public:
     // The application that shows the alert, whose icon it carries.
     struct Application {
@@ -48,7 +46,6 @@ public:
     bool showsCaution() const { return caution_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

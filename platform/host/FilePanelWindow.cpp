@@ -1,5 +1,4 @@
 #include "platform/host/FilePanelWindow.h"
-#include "platform/WindowShadow.h"
 
 #include <cmath>
 
@@ -29,7 +28,6 @@ constexpr int iconSide = 16;
 constexpr double textSize = 13;
 constexpr double headerSize = 11;
 constexpr int sidebarWidth = 150;
-
 
 // The small icons of the list: a blue folder, an application's tile with its letter, a page.
 QIcon entryIcon(const FilePanelBrowser::Entry& entry, qreal scale) {
@@ -73,13 +71,8 @@ QIcon entryIcon(const FilePanelBrowser::Entry& entry, qreal scale) {
 
 FilePanelWindow::FilePanelWindow(FilePanelBrowser browser, const Options& options,
                                  const platform::Appearance* appearance)
-    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint), browser_(std::move(browser)), mode_(options.mode) {
-    setWindowTitle("Tamsel");
-    setModal(true);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setProperty(platform::windowHasShadowProperty, true);
-    const SurfacePalette palette = systemPalette(appearance, platform::colorSchemeOf(appearance));
-    dressSurface(*this, palette);
+    : SystemDialog(appearance), browser_(std::move(browser)), mode_(options.mode) {
+    const SurfacePalette& palette = surfacePalette();
     setFont(systemFont(textSize));
     setFixedSize(panelWidth, panelHeight);
 
@@ -162,7 +155,7 @@ FilePanelWindow::FilePanelWindow(FilePanelBrowser browser, const Options& option
     body->addWidget(items_, 1);
     root->addLayout(body, 1);
 
-    const QColor fill = AccentButton::fill(appearance, palette);
+    const QColor fill = accentFill();
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(static_cast<int>(AlertLayout::buttonSpacing));
     buttons->addStretch();
@@ -261,14 +254,6 @@ void FilePanelWindow::confirm() {
         return;
     }
     if (const auto folder = singleFolderSelected()) openFolder(folder->path);
-}
-
-void FilePanelWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(palette().color(QPalette::Window));
-    painter.drawRoundedRect(QRectF(rect()), AlertLayout::cornerRadius, AlertLayout::cornerRadius);
 }
 
 }  // namespace tamsel::host

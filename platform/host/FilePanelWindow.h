@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QDialog>
-
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,12 +7,12 @@
 
 #include "platform/Appearance.h"
 #include "platform/host/FilePanelBrowser.h"
+#include "platform/host/SystemDialog.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPaintEvent;
 class QPushButton;
 
 namespace tamsel::host {
@@ -24,7 +22,7 @@ namespace tamsel::host {
 // dimmed), a name field when saving, and "Cancel" and the confirm button at the bottom right,
 // the confirm button (the default) rightmost. A double click or the confirm button on a folder
 // that is not chosen opens it. Rounded, with the window server's shadow, like an alert.
-class FilePanelWindow final : public QDialog {
+class FilePanelWindow final : public SystemDialog {
 public:
     enum class Mode { open, save };
 
@@ -62,9 +60,6 @@ public:
     QLabel* message() const { return message_; }
     QPushButton* confirmButton() const { return confirm_; }
     QPushButton* cancelButton() const { return cancel_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void confirm();

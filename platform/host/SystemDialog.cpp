@@ -1,0 +1,30 @@
+#include "platform/host/SystemDialog.h"
+
+#include <QPainter>
+
+#include "platform/WindowShadow.h"
+#include "platform/host/AccentButton.h"
+#include "platform/host/QtSurfaceLook.h"
+
+namespace tamsel::host {
+
+SystemDialog::SystemDialog(const platform::Appearance* appearance)
+    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint),
+      palette_(systemPalette(appearance, platform::colorSchemeOf(appearance))),
+      accent_(AccentButton::fill(appearance, palette_)) {
+    setWindowTitle("Tamsel");
+    setModal(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setProperty(platform::windowHasShadowProperty, true);
+    dressSurface(*this, palette_);
+}
+
+void SystemDialog::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::Window));
+    painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+}
+
+}  // namespace tamsel::host
