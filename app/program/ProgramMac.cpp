@@ -25,12 +25,6 @@ std::function<std::string(const std::string&)> hostPaths(const sim::SimFileSyste
     return [files = &files](const std::string& path) { return files->hostPath(path).string(); };
 }
 
-// The program as its alerts show it: its bundle's icon and name.
-host::AlertWindow::Application alertSender(const sim::SimMac& mac) {
-    const std::string path = mac.processInfo.mainBundle().path;
-    return {path, mac.files.displayName(path)};
-}
-
 std::unique_ptr<sim::SimMac> makeMac(const std::optional<std::filesystem::path>& root) {
     return root ? std::make_unique<sim::SimMac>(*root) : std::make_unique<sim::SimMac>();
 }
@@ -162,6 +156,11 @@ void ProgramMac::advance(double seconds, double step) {
 
 std::filesystem::path ProgramMac::homeIn(const std::filesystem::path& dataDirectory) {
     return dataDirectory / "Simulated Mac";
+}
+
+host::AlertWindow::Application ProgramMac::alertSender(const sim::SimMac& mac) {
+    const std::string path = mac.processInfo.mainBundle().path;
+    return {path, mac.files.displayName(path)};
 }
 
 }  // namespace tamsel

@@ -65,6 +65,8 @@ public:
 
     // Where the program keeps its simulated Mac inside this machine's data folder of the user.
     static std::filesystem::path homeIn(const std::filesystem::path& dataDirectory);
+    // The program as its alerts show it: its bundle's icon and name.
+    static host::AlertWindow::Application alertSender(const sim::SimMac& mac);
 
 private:
     platform::RunLoop& mainLoop();

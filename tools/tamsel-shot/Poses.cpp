@@ -1049,8 +1049,7 @@ std::unique_ptr<Staged> stage(const sim::Scenario& scenario, const Shot& shot) {
     host::QtAlerts::Box& alert = staged->shown_->alert;
     if (posed && (shot.pose == Pose::quitPrompt || shot.pose == Pose::workspaceSave ||
                   shot.pose == Pose::restoreResult || shot.pose == Pose::saveFailed)) {
-        const std::string sender = mac.processInfo.mainBundle().path;
-        alert = host::QtAlerts::build(mac.alerts.shown.back(), {sender, mac.files.displayName(sender)}, &mac.appearance);
+        alert = host::QtAlerts::build(mac.alerts.shown.back(), ProgramMac::alertSender(mac), &mac.appearance);
         alert.box->ensurePolished();
         alert.box->adjustSize();
         const QSize size = alert.box->size();
