@@ -40,29 +40,26 @@ OnboardingView::OnboardingView(Services services, bool atPermissionStep) : servi
     // A Dock that is not hidden automatically gets the choice that keeps it clear of the bar.
     dockChoice = services_.dock.dockCurrentChoice().value_or(DockChoice::autoHideLeft);
     noTaskbar = !services_.store.settings().showTaskbar;
-    shown_ = shownNow();
+    shown_ = shownOf(services_.store.settings());
     trustObserver_ = services_.permission.trustChanged.connect([this](bool) { changed.emit(); });
     storeObserver_ = services_.store.published.connect([this] { storePublished(); });
 }
 
-OnboardingView::Shown OnboardingView::shownNow() const {
-    const TaskbarSettings& s = services_.store.settings();
+OnboardingView::Shown OnboardingView::shownOf(const TaskbarSettings& s) {
     return {s.edge, s.grouping, s.showLabels, s.autoHide};
 }
 
 void OnboardingView::storePublished() {
-    if (writing_) return;
-    const Shown now = shownNow();
+    const Shown now = shownOf(services_.store.settings());
     if (now == shown_) return;
     shown_ = now;
     changed.emit();
 }
 
 void OnboardingView::write(TaskbarSettings settings) {
-    writing_ = true;
+    // Known before the store tells of them: the caller tells `changed` once.
+    shown_ = shownOf(settings);
     services_.store.setSettings(std::move(settings));
-    writing_ = false;
-    shown_ = shownNow();
 }
 
 void OnboardingView::go(Step to) {

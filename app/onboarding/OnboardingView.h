@@ -100,7 +100,7 @@ private:
         bool autoHide;
         bool operator==(const Shown&) const = default;
     };
-    Shown shownNow() const;
+    static Shown shownOf(const TaskbarSettings& settings);
     void storePublished();
     void go(Step to);
     // Writes the settings; the caller tells `changed`.
@@ -111,8 +111,6 @@ private:
 
     Services services_;
     Shown shown_{};
-    // Set while the wizard writes the settings itself, which tells `changed` once after.
-    bool writing_ = false;
     Signal<bool>::ScopedConnection trustObserver_;
     Signal<>::ScopedConnection storeObserver_;
 };
