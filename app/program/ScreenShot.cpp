@@ -13,8 +13,10 @@
 
 #include "app/onboarding/views/OnboardingWidgets.h"
 #include "app/settings/views/SettingsWindow.h"
+#include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/TamselPanel.h"
 #include "app/taskmanager/views/TaskManagerWindow.h"
+#include "core/ScreenGeometry.h"
 #include "platform/sim/view/ScreenPainter.h"
 #include "platform/sim/view/WindowChrome.h"
 
@@ -53,21 +55,20 @@ std::optional<QSize> pictureSize(const std::vector<Rect>& frames) {
     return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
-std::optional<QRectF> displayOf(const QRectF& frame, const std::vector<QRectF>& displays) {
-    std::optional<QRectF> most;
+namespace {
+
+// The frame of the display a panel at `frame` shows on: the one it covers most (the first of
+// equals); none when it covers none.
+std::optional<Rect> displayOf(const Rect& frame, const std::vector<Rect>& displays) {
+    std::optional<Rect> most;
     double mostArea = 0;
-    for (const QRectF& display : displays) {
-        const QRectF common = display.intersected(frame);
-        const double area = common.width() * common.height();
-        if (area > mostArea) {
+    for (const Rect& display : displays)
+        if (const double area = ScreenGeometry::intersectionArea(frame, display); area > mostArea) {
             most = display;
             mostArea = area;
         }
-    }
     return most;
 }
-
-namespace {
 
 // Whether the top row of a window's content is dark, on average.
 bool topIsDark(const QImage& content) {
@@ -101,34 +102,33 @@ QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& 
         sim::paintScene(painter, *scene);
         painter.restore();
     }
-    std::vector<QRectF> displayFrames;
-    for (const auto& frame : frames) displayFrames.emplace_back(frame.minX(), frame.minY(), frame.width(), frame.height());
     for (QWidget* panel : panels) {
         // A panel shows on its display alone: what reaches beyond it (a bar slid off its edge)
         // is not on any screen.
-        const auto display = displayOf(QRectF(panel->geometry()), displayFrames);
+        const QRect g = panel->geometry();
+        const auto display = displayOf(Rect(g.x(), g.y(), g.width(), g.height()), frames);
         if (!display) continue;
         painter.save();
-        painter.setClipRect(*display);
+        painter.setClipRect(DrawingPainter::qRect(*display));
         const QPixmap picture = panel->grab();
+        const QImage pixels = picture.toImage();
         // A window in its own frame gets the title bar the window system would draw above it.
         auto* taskManager = dynamic_cast<TaskManagerWindow*>(panel);
         if ((taskManager && !taskManager->isThemed()) || dynamic_cast<SettingsWindow*>(panel) ||
             panel->property(OnboardingWidgets::titledWindowProperty).toBool()) {
-            const QRect g = panel->geometry();
             const double bar = sim::ScreenScene::titleBarHeight;
             sim::SceneWindow frame;
             frame.title = panel->windowTitle().toStdString();
             frame.frame = {0, 0, static_cast<double>(g.width()), g.height() + bar};
             frame.active = true;
             // The title bar takes the window's appearance, as the top of its content shows it.
-            frame.dark = topIsDark(picture.toImage());
+            frame.dark = topIsDark(pixels);
             const QImage decorated = sim::renderWindow(frame, QSize(g.width(), g.height() + static_cast<int>(bar)));
             painter.drawImage(QPointF(g.x(), g.y() - bar), decorated);
         }
         if (sim::WindowChrome::hasShadow(*panel))
-            sim::WindowChrome::paintBelow(painter, picture.toImage(), panel->geometry());
-        painter.drawPixmap(panel->geometry(), picture);
+            sim::WindowChrome::paintBelow(painter, pixels, g);
+        painter.drawPixmap(g, picture);
         painter.restore();
     }
     return image;

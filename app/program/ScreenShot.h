@@ -7,7 +7,6 @@
 #include "platform/sim/SimDesktop.h"
 
 #include <QImage>
-#include <QRectF>
 #include <QSize>
 #include <QtGlobal>
 
@@ -24,10 +23,6 @@ std::vector<QWidget*> shownPanels();
 // no image can: a side longer than Qt's painter reaches (32767) or more pixels than a display
 // of the largest size has (16384 × 16384, a gigabyte of colour).
 std::optional<QSize> pictureSize(const std::vector<Rect>& frames);
-
-// The frame of the display a panel at `frame` shows on: the one it covers most (the first of
-// equals); none when it covers none.
-std::optional<QRectF> displayOf(const QRectF& frame, const std::vector<QRectF>& displays);
 
 // The whole simulated screen on one image: the union of the displays, each display's scene at
 // its place, and each panel's picture at its frame on top, within its display, with the window
