@@ -22,12 +22,60 @@ std::string prefixWithinBytes(std::string_view text, size_t maxBytes) {
 
 std::string bounded(std::string_view title) { return prefixWithinBytes(title, byteLimit); }
 
+namespace {
+
+constexpr std::string_view firstStrongIsolate = "\u2068";
+constexpr std::string_view popDirectionalIsolate = "\u2069";
+
+bool isIsolateInitiator(std::string_view text, size_t at) {
+    // LEFT-TO-RIGHT, RIGHT-TO-LEFT and FIRST STRONG ISOLATE: E2 81 A6 ... E2 81 A8.
+    return text.compare(at, 2, "\xE2\x81") == 0 && at + 2 < text.size() &&
+           static_cast<unsigned char>(text[at + 2]) >= 0xA6 && static_cast<unsigned char>(text[at + 2]) <= 0xA8;
+}
+
+// The length of the paragraph separator at `at` (CR LF counts as one), or 0. A separator ends
+// every isolate and embedding open before it, the one around the title too.
+size_t paragraphSeparatorAt(std::string_view text, size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte == '\r') return text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+    if (byte == '\n' || (byte >= 0x1C && byte <= 0x1E)) return 1;
+    if (text.compare(at, 2, "\xC2\x85") == 0) return 2;  // NEXT LINE
+    if (text.compare(at, 3, "\u2029") == 0) return 3;     // PARAGRAPH SEPARATOR
+    return 0;
+}
+
+}  // namespace
+
 std::string isolated(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 6);
-    out += "\u2068";
-    out += text;
-    out += "\u2069";
+    out += firstStrongIsolate;
+    // Isolates the title opened itself: a closing isolate beyond them would end the one around
+    // the title, and one left open would take what follows the title into it.
+    size_t open = 0;
+    const auto closeAll = [&] {
+        for (; open > 0; --open) out += popDirectionalIsolate;
+        out += popDirectionalIsolate;
+    };
+    for (size_t at = 0; at < text.size();) {
+        if (isIsolateInitiator(text, at)) {
+            ++open;
+        } else if (text.compare(at, 3, popDirectionalIsolate) == 0) {
+            if (open == 0) {
+                at += 3;  // stray: it would close the title's own isolate early
+                continue;
+            }
+            --open;
+        } else if (const size_t separator = paragraphSeparatorAt(text, at)) {
+            closeAll();
+            out += text.substr(at, separator);
+            out += firstStrongIsolate;
+            at += separator;
+            continue;
+        }
+        out += text[at++];
+    }
+    closeAll();
     return out;
 }
 

@@ -23,8 +23,9 @@ std::string prefixWithinBytes(std::string_view text, size_t maxBytes);
 std::string bounded(std::string_view title);
 
 // The text isolated from the direction of what stands around it (FIRST STRONG ISOLATE ... POP
-// DIRECTIONAL ISOLATE): an override or embedding it opens ends with it, and its own direction
-// follows its first strong letter.
+// DIRECTIONAL ISOLATE): an override, embedding or isolate it opens ends with it, a closing
+// isolate it has no opening for is dropped, and each of its paragraphs is isolated alike, so no
+// mark inside it reaches what follows. Its own direction follows its first strong letter.
 std::string isolated(std::string_view text);
 
 }  // namespace WindowTitle
