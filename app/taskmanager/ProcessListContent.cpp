@@ -116,9 +116,11 @@ platform::Menu contextMenu(const ProcessRow& r, TaskManagerModel& model, std::fu
     const bool endable = r.protection != ProcessProtection::blocked;
     TaskManagerModel* m = &model;
     const ProcessRow copy = r;
+    // Taken now: the window may close under the menu, and the samples go with it.
+    const auto identity = model.sampledIdentity(r.pid);
     if (r.kind == ProcessKind::app) menu.items.push_back(item(tr("Switch To"), true, [m, pid = r.pid] { m->onSwitchTo(pid); }));
-    menu.items.push_back(item(tr("End Task"), endable, [m, copy] { m->endTask(copy); }));
-    menu.items.push_back(item(tr("Force Quit…"), endable, [m, copy] { m->forceQuit(copy); }));
+    menu.items.push_back(item(tr("End Task"), endable, [m, copy, identity] { m->endTask(copy, identity); }));
+    menu.items.push_back(item(tr("Force Quit…"), endable, [m, copy, identity] { m->forceQuit(copy, identity); }));
     menu.items.push_back(platform::MenuItem::separator());
     menu.items.push_back(item(tr("Show in Finder"), r.path.has_value(), std::move(showInFinder)));
     menu.items.push_back(item(tr("Copy PID"), true, std::move(copyPID)));

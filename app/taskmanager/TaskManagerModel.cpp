@@ -155,9 +155,9 @@ void TaskManagerModel::showCannotEndAlert(const ProcessRow& row) {
     platform_.alerts->runModal(alert);
 }
 
-void TaskManagerModel::endTask(const ProcessRow& row) {
-    // Taken before asking: the answer may come long after the pid went to another process.
-    const auto identity = sampledIdentity(row.pid);
+void TaskManagerModel::endTask(const ProcessRow& row, std::optional<ProcessIdentity> identity) {
+    // The identity was taken before asking: the answer may come long after the pid went to
+    // another process.
     if (!confirmEnding(row)) return;
     if (!stillRuns(row.pid, identity)) {
         sample();
@@ -184,9 +184,8 @@ void TaskManagerModel::endTask(const ProcessRow& row) {
     });
 }
 
-void TaskManagerModel::forceQuit(const ProcessRow& row) {
+void TaskManagerModel::forceQuit(const ProcessRow& row, std::optional<ProcessIdentity> identity) {
     if (row.protection == ProcessProtection::blocked) return;
-    const auto identity = sampledIdentity(row.pid);
     platform_.application->activate(true);
     platform::Alert alert;
     alert.style = platform::AlertStyle::warning;

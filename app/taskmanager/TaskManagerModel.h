@@ -88,8 +88,15 @@ public:
     void moveSelection(int offset);
     void selectEdge(bool last);
 
-    void endTask(const ProcessRow& row);
-    void forceQuit(const ProcessRow& row);
+    // End Task and Force Quit act on the process the row showed when it was last sampled. A choice
+    // made in a menu passes the identity the row had when the menu opened: the window may close
+    // under the menu, and the samples go with it.
+    void endTask(const ProcessRow& row) { endTask(row, sampledIdentity(row.pid)); }
+    void endTask(const ProcessRow& row, std::optional<ProcessIdentity> identity);
+    void forceQuit(const ProcessRow& row) { forceQuit(row, sampledIdentity(row.pid)); }
+    void forceQuit(const ProcessRow& row, std::optional<ProcessIdentity> identity);
+    // The identity the process had when it was last sampled; none when it was not.
+    std::optional<ProcessIdentity> sampledIdentity(int32_t pid) const;
 
     void startSampling();
     void stopSampling();
@@ -104,8 +111,6 @@ public:
 private:
     bool confirmEnding(const ProcessRow& row);
     void showCannotEndAlert(const ProcessRow& row);
-    // The identity the process had when it was last sampled; none when it was not.
-    std::optional<ProcessIdentity> sampledIdentity(int32_t pid) const;
     // Whether the pid still names the process that had `identity`: a pid can be given to a new
     // process while a row or a confirmation waits.
     bool stillRuns(int32_t pid, const std::optional<ProcessIdentity>& identity) const;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <csignal>
+
+#include "app/taskmanager/ProcessListContent.h"
 #include "app/taskmanager/TaskManagerController.h"
 
 using namespace tamsel;
@@ -122,6 +125,54 @@ TEST_F(TaskManagerControllerTest, ClosingStopsSamplingAndLetsTheWindowGoOnTheNex
     EXPECT_EQ(window()->frame(), Rect(100, 120, 800, 600));
     EXPECT_EQ(controller.model().tab(), TaskManagerTab::processes);
     EXPECT_EQ(controller.model().query(), "edit");
+}
+
+// A row's menu is open for 1.5 s while the window closes: closing drops the samples, yet
+// "End Task" and "Force Quit…" still end the process the row showed, and still refuse its pid
+// once it went to a new process while the menu was open.
+TEST_F(TaskManagerControllerTest, AChoiceMadeAfterTheWindowClosedUnderTheRowMenuEndsTheRowsProcess) {
+    // Its pid goes to a new process after 2.5 s, as "recycled"'s does after 1 s.
+    mac.kernel.addProcess([] {
+        sim::SimProcess p;
+        p.pid = 305;
+        p.name = "recycled later";
+        p.reusedAfter = 2.5;
+        return p;
+    }());
+    struct Case {
+        const char* what;
+        int32_t pid;
+        const char* choice;
+        std::vector<int> signals;
+    };
+    // In this order, 1.5 s apart.
+    const Case cases[] = {
+        {"end task, the pid reused", 303, "End Task", {}},
+        {"force quit, the pid reused", 305, "Force Quit…", {}},
+        {"end task", 301, "End Task", {SIGTERM}},
+        {"force quit", 300, "Force Quit…", {SIGKILL}},
+    };
+    auto& model = controller.model();
+    model.setTab(TaskManagerTab::processes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        controller.show(std::nullopt);
+        settle();
+        const ProcessRow* row = model.row(c.pid);
+        ASSERT_TRUE(row);
+        mac.menus.script([&](const platform::Menu& menu) {
+            window()->performClose();
+            mac.loop.advance(1.5);
+            settle();
+            return menu.find({c.choice});
+        });
+        if (std::string(c.choice) == "Force Quit…") mac.alerts.answer(0);
+        mac.menus.popUp(ProcessListContent::contextMenu(*row, model, [] {}, [] {}), {});
+        EXPECT_FALSE(controller.window());
+        std::vector<int> sent;
+        for (const auto& s : signalsTo(c.pid)) sent.push_back(s.signal);
+        EXPECT_EQ(sent, c.signals);
+    }
 }
 
 TEST(TaskManagerFrameText, SavedFramesReadBack) {
