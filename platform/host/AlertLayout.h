@@ -52,6 +52,17 @@ struct Frames {
 
 Frames layOut(const Parts& parts);
 
+// The caution sign of a warning or an error, in the units of a 64-unit-square icon: the
+// exclamation mark's stroke and dot stand whole in the triangle, and the application's icon is
+// badged in the lower-right corner, clear of the mark.
+namespace Caution {
+inline constexpr double side = 64;
+inline const Rect stroke{28.5, 19, 7, 23};
+inline const Rect dot{28, 45, 8, 8};
+inline constexpr double badgeSide = 24;
+inline const Rect badge{side - badgeSide, side - badgeSide, badgeSide, badgeSide};
+}  // namespace Caution
+
 }  // namespace AlertLayout
 
 }  // namespace tamsel::host

@@ -51,8 +51,16 @@ void paintCaution(QPainter& painter, const QRectF& frame) {
     painter.drawPath(triangle);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(30, 30, 30));
-    painter.drawRoundedRect(QRectF(at(28.5, 19), at(35.5, 42)), 3.5 * s, 3.5 * s);
-    painter.drawEllipse(QRectF(at(28, 45), at(36, 53)));
+    const auto part = [&](const Rect& r) { return QRectF(at(r.minX(), r.minY()), at(r.maxX(), r.maxY())); };
+    painter.drawRoundedRect(part(AlertLayout::Caution::stroke), 3.5 * s, 3.5 * s);
+    painter.drawEllipse(part(AlertLayout::Caution::dot));
+}
+
+// The application's icon badged on the caution sign, in its lower-right corner.
+QRectF cautionBadge(const QRectF& frame) {
+    const double s = frame.width() / AlertLayout::Caution::side;
+    const Rect& b = AlertLayout::Caution::badge;
+    return QRectF(frame.left() + b.minX() * s, frame.top() + b.minY() * s, b.width() * s, b.height() * s);
 }
 
 class AlertIcon final : public QWidget {
@@ -70,9 +78,7 @@ protected:
             return;
         }
         paintCaution(painter, frame);
-        // The application's own icon, badged at the lower right.
-        const QRectF badge(frame.center(), frame.bottomRight());
-        paintApplicationTile(painter, badge, application_.path, application_.name);
+        paintApplicationTile(painter, cautionBadge(frame), application_.path, application_.name);
     }
 
 private:

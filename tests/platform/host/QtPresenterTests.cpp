@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/AppTile.h"
+#include "platform/host/AlertLayout.h"
 #include "platform/host/QtAlerts.h"
 #include "platform/host/QtMenus.h"
 #include "platform/host/AlertWindow.h"
@@ -310,6 +312,34 @@ TEST(QtAlerts, AnAlertIsLaidOutAsTheMacLaysOneOut) {
         EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, 2)), 255);
         const QColor ground = image.pixel(image.width() / 2, 4);
         EXPECT_GT(strongestContrast(image, icon, ground), 2.0) << "no icon drawn";
+    }
+}
+
+// The caution sign of a warning keeps its exclamation mark whole: the application's icon is
+// badged in the lower-right corner, clear of the mark's stroke and dot.
+TEST(QtAlerts, TheCautionSignsBadgeLeavesTheExclamationMarkWhole) {
+    qtTestApp();
+    platform::Alert alert;
+    alert.style = platform::AlertStyle::warning;
+    alert.messageText = "Tamsel could not save “workspaces.json”";
+    const auto built = host::QtAlerts::build(alert, {"/Applications/Tamsel.app", "Tamsel"});
+    QWidget& icon = *built.box->icon();
+    ASSERT_EQ(icon.size(), QSize(64, 64));
+    const QImage image = icon.grab().toImage();
+    // Every pixel inside the mark, a unit in from its outline, is the mark's ink.
+    using host::AlertLayout::Caution::dot;
+    using host::AlertLayout::Caution::stroke;
+    for (const Rect& part : {stroke, dot.insetBy(1, 1)})
+        for (int y = int(part.minY()) + 1; y < int(part.maxY()) - 1; ++y)
+            for (int x = int(std::ceil(part.minX())) + 1; x < int(part.maxX()) - 1; ++x)
+                EXPECT_LT(qGray(image.pixel(x, y)), 60) << "the mark covered at " << x << ", " << y;
+    // The badge is the application's tile, in the corner.
+    using host::AlertLayout::Caution::badge;
+    const QColor tile = QColor::fromHsv(AppTile::hue("/Applications/Tamsel.app"), AppTile::saturation, AppTile::value);
+    for (const QPoint at : {QPoint(int(badge.minX()) + 4, int(badge.maxY()) - 5), QPoint(int(badge.maxX()) - 5, int(badge.minY()) + 4)}) {
+        const QColor drawn = image.pixel(at);
+        EXPECT_LE(std::abs(drawn.red() - tile.red()) + std::abs(drawn.green() - tile.green()) + std::abs(drawn.blue() - tile.blue()), 12)
+            << "at " << at.x() << ", " << at.y();
     }
 }
 
