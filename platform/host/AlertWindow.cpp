@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -162,6 +163,42 @@ void AlertWindow::layOut() {
     if (checkBox_) place(checkBox_, *frames.checkBox);
     for (size_t i = 0; i < buttons_.size(); ++i) place(buttons_[i], frames.buttons[i]);
     setFixedSize(static_cast<int>(std::ceil(frames.window.width)), static_cast<int>(std::ceil(frames.window.height)));
+}
+
+void AlertWindow::showEvent(QShowEvent* event) {
+    SystemDialog::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
+void AlertWindow::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
+    SystemDialog::hideEvent(event);
+}
+
+bool AlertWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::ZOrderChange && type != QEvent::WindowActivate) return false;
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (!window || window == this || !window->isWindow()) return false;
+    // A menu, a tooltip or a popup of the alert's own stands above it, and goes by itself.
+    const Qt::WindowType kind = window->windowType();
+    if (kind == Qt::Popup || kind == Qt::ToolTip || kind == Qt::SplashScreen) return false;
+    keepAboveSoon();
+    return false;
+}
+
+void AlertWindow::keepAboveSoon() {
+    if (keepAboveQueued_) return;
+    keepAboveQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            keepAboveQueued_ = false;
+            if (!isVisible()) return;
+            raise();
+            activateWindow();
+        },
+        Qt::QueuedConnection);
 }
 
 void AlertWindow::keyPressEvent(QKeyEvent* event) {

@@ -21,7 +21,10 @@ namespace tamsel::host {
 // smaller informative text, the accessory field and the suppression checkbox under them, and
 // the buttons at the bottom right, the first (default, filled with the accent) rightmost. Return
 // presses the first button and Escape the one titled "Cancel". It answers with `done(index)` of
-// the button pressed.
+// the button pressed. While it shows it stays above the application's other windows: one shown,
+// raised or activated meanwhile has the alert raised and made key again over it, as the window
+// server keeps a modal alert over its application's windows (a window manager's hints would not
+// do where there is none).
 class AlertWindow final : public SystemDialog {
 public:
     // The application that shows the alert, whose icon it carries.
@@ -47,9 +50,16 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layOut();
+    // Raises the alert and makes it key on the next turn of the event loop, once the window that
+    // came over it is on screen.
+    void keepAboveSoon();
+    bool keepAboveQueued_ = false;
 
     std::vector<QPushButton*> buttons_;
     QPushButton* escape_ = nullptr;
