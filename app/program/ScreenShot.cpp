@@ -81,6 +81,28 @@ bool topIsDark(const QImage& content) {
 
 }  // namespace
 
+ShownPicture shownPicture(const QWidget& panel) {
+    const QRect g = panel.geometry();
+    QImage content = const_cast<QWidget&>(panel).grab().toImage();
+    // A window in its own frame gets the title bar the window system would draw above it.
+    const auto* taskManager = dynamic_cast<const TaskManagerWindow*>(&panel);
+    if (!((taskManager && !taskManager->isThemed()) || dynamic_cast<const SettingsWindow*>(&panel) ||
+          panel.property(OnboardingWidgets::titledWindowProperty).toBool()))
+        return {std::move(content), g};
+    const int bar = static_cast<int>(sim::ScreenScene::titleBarHeight);
+    sim::SceneWindow frame;
+    frame.title = panel.windowTitle().toStdString();
+    frame.frame = {0, 0, static_cast<double>(g.width()), static_cast<double>(g.height() + bar)};
+    frame.active = true;
+    // The title bar takes the window's appearance, as the top of its content shows it.
+    frame.dark = topIsDark(content);
+    QImage decorated = sim::renderWindow(frame, QSize(g.width(), g.height() + bar));
+    QPainter painter(&decorated);
+    painter.drawImage(QRect(0, bar, g.width(), g.height()), content);
+    painter.end();
+    return {std::move(decorated), g.adjusted(0, -bar, 0, 0)};
+}
+
 QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& panels) {
     const auto displays = desktop.displays();
     std::vector<Rect> frames;
@@ -110,25 +132,9 @@ QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& 
         if (!display) continue;
         painter.save();
         painter.setClipRect(DrawingPainter::qRect(*display));
-        const QPixmap picture = panel->grab();
-        const QImage pixels = picture.toImage();
-        // A window in its own frame gets the title bar the window system would draw above it.
-        auto* taskManager = dynamic_cast<TaskManagerWindow*>(panel);
-        if ((taskManager && !taskManager->isThemed()) || dynamic_cast<SettingsWindow*>(panel) ||
-            panel->property(OnboardingWidgets::titledWindowProperty).toBool()) {
-            const double bar = sim::ScreenScene::titleBarHeight;
-            sim::SceneWindow frame;
-            frame.title = panel->windowTitle().toStdString();
-            frame.frame = {0, 0, static_cast<double>(g.width()), g.height() + bar};
-            frame.active = true;
-            // The title bar takes the window's appearance, as the top of its content shows it.
-            frame.dark = topIsDark(pixels);
-            const QImage decorated = sim::renderWindow(frame, QSize(g.width(), g.height() + static_cast<int>(bar)));
-            painter.drawImage(QPointF(g.x(), g.y() - bar), decorated);
-        }
-        if (sim::WindowChrome::hasShadow(*panel))
-            sim::WindowChrome::paintBelow(painter, pixels, g);
-        painter.drawPixmap(g, picture);
+        const ShownPicture shown = shownPicture(*panel);
+        if (sim::WindowChrome::hasShadow(*panel)) sim::WindowChrome::paintBelow(painter, shown.image, shown.frame);
+        painter.drawImage(shown.frame, shown.image);
         painter.restore();
     }
     return image;

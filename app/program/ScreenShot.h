@@ -7,6 +7,7 @@
 #include "platform/sim/SimDesktop.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QtGlobal>
 
@@ -25,11 +26,19 @@ std::vector<QWidget*> shownPanels();
 std::optional<QSize> pictureSize(const std::vector<Rect>& frames);
 
 // The whole simulated screen on one image: the union of the displays, each display's scene at
-// its place, and each panel's picture at its frame on top, within its display, with the window
-// server's shadow and edge below it when its shadow is on (a Task Manager window in its own
-// frame and the settings window with the simulated title bar above them). Areas no display
-// covers are black. A null image when `pictureSize` gives none.
+// its place, and each panel's picture as `shownPicture` gives it on top, within its display, with
+// the window server's shadow and edge below it (title bar included) when its shadow is on. Areas
+// no display covers are black. A null image when `pictureSize` gives none.
 QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& panels);
+
+// A panel's picture as the window server shows it, and the frame it stands at: a window in its
+// own frame (a Task Manager in the Mac's look, the settings, first-run and What's New windows)
+// with the title bar drawn above its content, in the window's appearance.
+struct ShownPicture {
+    QImage image;
+    QRect frame;
+};
+ShownPicture shownPicture(const QWidget& panel);
 
 // Whether an image shows nothing: no pixels, or every pixel the same colour.
 bool isBlank(const QImage& image);

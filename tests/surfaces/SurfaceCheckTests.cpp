@@ -1,8 +1,9 @@
 // The surface check: every surface that has a picture, staged in every look, checked on the
 // pixels a user sees: its texts whole or elided, apart from each other and from icons, and
 // readable against what lies under them; push buttons' titles clear of their frames; each popup
-// and menu inside its display, beside what it opened from, off the bar and with an edge that
-// stands apart from what lies around it; every child inside its window.
+// and menu inside its display, beside what it opened from and off the bar; every surface with the
+// window server's chrome (popups, menus, windows, alerts) with an edge that stands apart from
+// what lies around it; every child inside its window.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/program/Program.h"
 #include "app/program/ScreenShot.h"
 #include "app/taskbar/TamselPanel.h"
 #include "platform/sim/ScenarioChoice.h"
@@ -137,10 +139,13 @@ std::vector<Finding> check(const shot::Staged& staged) {
             placement.bars = barFrames;
         }
         for (Finding& finding : placementFindings(name, placement)) findings.push_back(std::move(finding));
-        // The edge of a popup that has the window server's chrome, and of a menu.
-        if (popup && (sim::WindowChrome::hasShadow(*panel) || qobject_cast<QMenu*>(panel)))
-            for (Finding& finding : edgeFindings(name, drawn.drawn.image, drawn.at, picture, drawn.above))
+        // The edge of every surface that has the window server's chrome (a popup, a menu, a
+        // window with its title bar, an alert) as the screen shows it.
+        if (!isBar && sim::WindowChrome::hasShadow(*panel)) {
+            const ShownPicture shown = shownPicture(*panel);
+            for (Finding& finding : edgeFindings(name, shown.image, shown.frame.topLeft() - origin, picture, drawn.above))
                 findings.push_back(std::move(finding));
+        }
     }
     return findings;
 }
@@ -213,6 +218,40 @@ TEST_P(SurfaceCheck, EverySurfaceReadsWellInTheLook) {
     if (!untolerated.empty()) {
         std::printf("as entries of the list of known faults:\n");
         for (const auto& line : untolerated) std::printf("%s\n", line.c_str());
+    }
+}
+
+// The program's own windows keep their outline over a window as light as they are: the window
+// server's hairline and shadow go around each, title bar included, in the looks where the Task
+// Manager is as white as what lies behind it.
+TEST(SurfaceCheckWindows, TheProgramsWindowsStandApartFromALightWindowBehindThem) {
+    qtTestApp();
+    QApplication::setApplicationName("Tamsel");
+    const auto chosen = sim::chooseScenario(nullptr);
+    ASSERT_TRUE(chosen.scenario) << chosen.error;
+    HeldQtMessages held;
+    for (const char* file : {"task-manager-flat.png", "task-manager-mac-light.png", "settings-general.png",
+                             "onboarding-theme.png", "whats-new.png"}) {
+        SCOPED_TRACE(file);
+        const auto shot = std::find_if(shot::shots().begin(), shot::shots().end(),
+                                       [&](const shot::Shot& s) { return std::strcmp(s.file, file) == 0; });
+        ASSERT_NE(shot, shot::shots().end());
+        const auto staged = shot::stage(*chosen.scenario, *shot);
+        ASSERT_TRUE(staged->posed());
+        const std::vector<QWidget*> windows = staged->surfaces();
+        ASSERT_EQ(windows.size(), 1u);
+        QWidget& window = *windows.front();
+        // A light Finder window behind it, reaching well past it on every side.
+        const QRect around = shot::decoratedFrame(&window).adjusted(-80, -80, 80, 80);
+        sim::SimWindow behind;
+        behind.title = "Documents";
+        behind.frame = Rect(around.x(), around.y(), around.width(), around.height());
+        ASSERT_NE(staged->program().mac.mac().desktop.openWindow(520, behind), 0u);
+        const QImage picture = staged->picture();
+        const ShownPicture shown = shownPicture(window);
+        for (const Finding& finding :
+             edgeFindings(widgetName(window), shown.image, shown.frame.topLeft() - staged->pictureOrigin(), picture))
+            ADD_FAILURE() << finding.subject << " " << finding.kind << " " << finding.figure;
     }
 }
 

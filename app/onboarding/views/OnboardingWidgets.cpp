@@ -9,6 +9,7 @@
 #include "platform/Appearance.h"
 #include "platform/host/QtSurfaceLook.h"
 #include "platform/Screens.h"
+#include "platform/WindowShadow.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -43,6 +44,7 @@ void paintWindow(QWidget* window, const platform::Platform& platform) {
     host::dressSurface(*window, host::systemPalette(platform.appearance, platform.appearance->colorScheme()));
     window->setAutoFillBackground(true);
     window->setProperty(titledWindowProperty, true);
+    window->setProperty(platform::windowHasShadowProperty, true);
 }
 
 void makeDefault(QPushButton& button) {

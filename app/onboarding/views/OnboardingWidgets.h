@@ -24,7 +24,8 @@ QColor color(SettingsColor color, const platform::Platform& platform);
 QFont font(double size, FontSpec::Weight weight = FontSpec::Weight::regular);
 QLabel* label(const std::string& text, double size, SettingsColor color, const platform::Platform& platform,
               QWidget* parent, FontSpec::Weight weight = FontSpec::Weight::regular, bool wraps = false);
-// Window background and label colours for the whole window; marks it as a titled window.
+// Window background and label colours for the whole window; marks it as a titled window with the
+// window server's shadow.
 void paintWindow(QWidget* window, const platform::Platform& platform);
 // Makes the button the window's default one (it answers Return).
 void makeDefault(QPushButton& button);

@@ -6,6 +6,7 @@
 #include "app/settings/views/SettingsPageView.h"
 #include "app/settings/views/SettingsView.h"
 #include "platform/Screens.h"
+#include "platform/WindowShadow.h"
 
 #include <QVBoxLayout>
 
@@ -15,6 +16,8 @@ SettingsWindow::SettingsWindow(SettingsContext context) : QWidget(nullptr), cont
     setAttribute(Qt::WA_DeleteOnClose, false);
     // Titled, closable and miniaturizable; never resized.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    // The window server's shadow and edge, as every window of the Mac has.
+    setProperty(platform::windowHasShadowProperty, true);
 }
 
 double SettingsWindow::primaryHeight() const {

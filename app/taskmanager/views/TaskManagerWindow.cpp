@@ -7,6 +7,7 @@
 #include "app/taskmanager/views/TaskManagerView.h"
 #include "core/Localization.h"
 #include "platform/Screens.h"
+#include "platform/WindowShadow.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -16,6 +17,8 @@ namespace tamsel {
 TaskManagerWindow::TaskManagerWindow(TaskManagerModel& model, SettingsStore& store, const platform::Platform& platform)
     : QWidget(nullptr), platform_(platform) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The window server's shadow and edge, in its own frame or the custom one.
+    setProperty(platform::windowHasShadowProperty, true);
     setWindowTitle(QString::fromStdString(tamsel::tr(TaskManagerViewContent::windowTitle)));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -162,12 +162,30 @@ bool ShadowedWindows::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+namespace {
+
+// A window's picture at its whole frame: where a window manager of this machine frames it, its
+// title bar and borders stand as the window's fill around its content.
+QImage framedPicture(QWidget& window, const QRect& frame) {
+    const QRect content = window.geometry();
+    QImage picture = WindowChrome::pictureAt(window.grab().toImage(), content);
+    if (frame == content) return picture;
+    QImage framed(frame.size(), QImage::Format_ARGB32_Premultiplied);
+    framed.fill(window.palette().color(QPalette::Window).rgb());
+    QPainter painter(&framed);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(content.topLeft() - frame.topLeft(), picture);
+    return framed;
+}
+
+}  // namespace
+
 void ShadowedWindows::update() {
     std::map<const QWidget*, Shown> next;
     QRegion dirty;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible() || !WindowChrome::hasShadow(*window)) continue;
-        const QRect frame = window->geometry();
+        const QRect frame = window->frameGeometry();
         Shown entry;
         const auto was = shown_.find(window);
         // Moved only: the same chrome elsewhere. Its picture is taken again for a new size.
@@ -175,7 +193,7 @@ void ShadowedWindows::update() {
             entry = was->second;
         } else {
             entry.window = window;
-            entry.chrome = WindowChrome::chromeOf(WindowChrome::pictureAt(window->grab().toImage(), frame));
+            entry.chrome = WindowChrome::chromeOf(framedPicture(*window, frame));
             entry.frame = QRect();
         }
         if (entry.frame != frame) {

@@ -59,7 +59,8 @@ void paintBelow(QPainter& painter, const QImage& picture, const QRect& frame);
 // The program's top-level windows whose shadow is on, each with its chrome, kept current as the
 // windows are shown, hidden, moved and resized (looked at on the next turn of Qt's event loop,
 // once for changes in quick succession). A window's shape is read from its picture when it is
-// shown and when its size changes. A screen draws their chrome over what it shows, below the
+// shown and when its size changes; a title bar a window manager of this machine draws is part of
+// it. A screen draws their chrome over what it shows, below the
 // windows. Main thread.
 class ShadowedWindows : public QObject {
 public:
