@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include <cmath>
+
+#include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOption>
 
 #include "core/SurfacePalette.h"
+#include "platform/WindowShadow.h"
 #include "platform/host/QtSurfaceLook.h"
 
 namespace tamsel::host {
@@ -27,6 +32,100 @@ constexpr int thumbInsetAlong = 2;
 }  // namespace
 
 SurfaceStyle::SurfaceStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void SurfaceStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    if (auto* menu = qobject_cast<QMenu*>(widget)) {
+        // Its corners are clear, the screen's below them; set before its window is made.
+        menu->setAttribute(Qt::WA_TranslucentBackground);
+        menu->setProperty(platform::windowHasShadowProperty, true);
+    }
+}
+
+int SurfaceStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    switch (metric) {
+        // The window server draws the one hairline around a menu.
+        case PM_MenuPanelWidth: return 0;
+        case PM_MenuHMargin:
+        case PM_MenuVMargin: return menuInset;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+void SurfaceStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const {
+    switch (element) {
+        case PE_PanelMenu: {
+            // Fusion's ground, rounded, without a frame.
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(option->palette.base().color().lighter(108));
+            painter->drawRoundedRect(QRectF(option->rect), menuCornerRadius, menuCornerRadius);
+            painter->restore();
+            return;
+        }
+        case PE_FrameMenu: return;
+        default: QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+}
+
+void SurfaceStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
+    const auto* item = element == CE_MenuItem && qobject_cast<const QMenu*>(widget)
+                           ? qstyleoption_cast<const QStyleOptionMenuItem*>(option)
+                           : nullptr;
+    if (!item) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const QRectF r(item->rect);
+    const Color ink = colorOf(item->palette.color(QPalette::Text));
+    const Color ground = colorOf(item->palette.base().color().lighter(108));
+    if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+        // A hairline across the item, inset as the highlight's text is.
+        painter->save();
+        painter->setPen(qColor(SurfaceColors::mixed(ground, ink, 0.16)));
+        const double y = std::floor(r.center().y()) + 0.5;
+        painter->drawLine(QPointF(r.left() + menuInset, y), QPointF(r.right() - menuInset, y));
+        painter->restore();
+        return;
+    }
+    const bool selected = (item->state & State_Selected) && (item->state & State_Enabled);
+    if (selected) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(item->palette.color(QPalette::Highlight));
+        painter->drawRoundedRect(r, menuHighlightRadius, menuHighlightRadius);
+        painter->restore();
+    }
+    // Fusion draws the title, the key and the submenu's arrow; its highlight and its check box
+    // give way to the ones above and below.
+    QStyleOptionMenuItem rest = *item;
+    rest.palette.setColor(QPalette::Highlight, Qt::transparent);
+    const bool ticked = item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
+    rest.checkType = QStyleOptionMenuItem::NotCheckable;
+    QProxyStyle::drawControl(element, &rest, painter, widget);
+    if (!ticked) return;
+    // The check mark stands where Fusion puts its box: a column as wide as the item is high, at
+    // least 21 points, at the item's start.
+    const double column = std::max(r.height() * 0.79, double(std::max(item->maxIconWidth, 21)));
+    const double side = std::min(column, r.height()) * 0.62;
+    const QRectF mark(r.left() + 4 + (column - side) / 2, r.center().y() - side / 2, side, side);
+    const QPalette::ColorGroup group = item->state & State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    QPainterPath tick;
+    tick.moveTo(mark.left() + 0.1 * side, mark.top() + 0.55 * side);
+    tick.lineTo(mark.left() + 0.4 * side, mark.top() + 0.85 * side);
+    tick.lineTo(mark.left() + 0.92 * side, mark.top() + 0.15 * side);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(item->palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text),
+                         std::max(1.5, side / 7), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPath(tick);
+    painter->restore();
+}
 
 QSize SurfaceStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
                                      const QWidget* widget) const {

@@ -88,6 +88,64 @@ TEST(QtMenus, ASectionHeaderIsDrawnInTheTextColourNotDimmed) {
     EXPECT_GT(darkest(actions[2]), darkest(actions[1]) + 60) << "a disabled item stays dimmed";
 }
 
+// A menu is drawn as the Mac's: rounded corners clear of any pixel, no frame of its own (the
+// window server draws its one hairline), a ticked item's bare check mark without a box around it,
+// and the highlight rounded and inset, in the light and the dark appearance alike.
+TEST(QtMenus, AMenuIsRoundedFramelessAndTicksWithABareCheckMark) {
+    qtTestApp();
+    for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == platform::ColorScheme::dark ? "dark" : "light");
+        sim::SimAppearance appearance;
+        appearance.scheme = scheme;
+        platform::Menu menu;
+        platform::MenuItem locked;
+        locked.title = "Lock the taskbar";
+        locked.state = platform::MenuItemState::on;
+        platform::MenuItem settings;
+        settings.title = "Taskbar settings";
+        menu.items = {locked, platform::MenuItem::separator(), settings};
+        const platform::MenuItem* chosen = nullptr;
+        std::unique_ptr<QMenu> qmenu(host::QtMenus::build(menu, &chosen, nullptr, &appearance));
+        qmenu->ensurePolished();
+        qmenu->resize(qmenu->sizeHint());
+        qmenu->setActiveAction(qmenu->actions()[2]);
+        const QImage image = qmenu->grab().toImage();
+        const int w = image.width(), h = image.height();
+        EXPECT_TRUE(qmenu->property(platform::windowHasShadowProperty).toBool());
+
+        for (const QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)})
+            EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << "a square corner at " << corner.x() << ", " << corner.y();
+        // Across the middle of the side, from the outermost pixel inwards: the ground, no line.
+        const QRgb ground = image.pixel(w / 2, 2);
+        EXPECT_EQ(qAlpha(ground), 255);
+        for (const QPoint edge : {QPoint(0, h / 2), QPoint(1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, 1), QPoint(w - 1, h / 2)})
+            EXPECT_EQ(image.pixel(edge), ground) << "a frame at " << edge.x() << ", " << edge.y();
+
+        // The ticked item's check column: a mark in the text's colour, and no upright line as
+        // long as a box's side.
+        const QRect row = qmenu->actionGeometry(qmenu->actions()[0]);
+        const QColor text = qmenu->palette().color(QPalette::Text);
+        const QRect column(row.left() + 4, row.top(), std::max(21, int(row.height() * 0.79)), row.height());
+        int inked = 0, longestUpright = 0;
+        for (int x = column.left(); x <= column.right(); ++x)
+            for (int y = column.top(), run = 0; y <= column.bottom(); ++y) {
+                const int gray = qGray(image.pixel(x, y));
+                if (std::abs(gray - qGray(text.rgb())) < 40) ++inked;
+                run = std::abs(gray - qGray(ground)) > 30 ? run + 1 : 0;
+                longestUpright = std::max(longestUpright, run);
+            }
+        EXPECT_GT(inked, 8) << "no check mark";
+        EXPECT_LT(longestUpright, 10) << "a box around the check mark";
+
+        // The highlight is inset from the sides and rounded at its corners.
+        const QRect lit = qmenu->actionGeometry(qmenu->actions()[2]);
+        const QRgb accent = qmenu->palette().color(QPalette::Highlight).rgb();
+        EXPECT_EQ(image.pixel(lit.left() + 6, lit.center().y()), accent);
+        EXPECT_NE(image.pixel(lit.topLeft()), accent);
+        EXPECT_EQ(image.pixel(2, lit.center().y()), ground) << "the highlight reaches the menu's side";
+    }
+}
+
 // An application's name with "&" in it is shown as it is, not taken as a keyboard mnemonic.
 TEST(QtPresenters, AnAmpersandInALabelIsShownNotTakenAsAMnemonic) {
     qtTestApp();
