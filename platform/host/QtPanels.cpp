@@ -19,17 +19,23 @@ int runPanel(FilePanelWindow& window, platform::RunLoop& mainLoop, const platfor
 
 }  // namespace
 
-std::optional<std::vector<std::string>> QtPanels::runOpenPanel(const platform::OpenPanelOptions& options) {
-    const FilePanelBrowser browser(files_, FilePanelBrowser::opening(options));
+std::unique_ptr<FilePanelWindow> QtPanels::openPanel(const platform::OpenPanelOptions& options,
+                                                     const platform::FileSystem& files,
+                                                     const platform::Appearance* appearance) {
+    const FilePanelBrowser browser(files, FilePanelBrowser::opening(options));
     FilePanelWindow::Options shown;
     shown.mode = FilePanelWindow::Mode::open;
     shown.multipleSelection = options.allowsMultipleSelection;
     shown.folder = browser.startFolder(options.directory);
     shown.prompt = options.prompt;
     shown.message = options.message;
-    FilePanelWindow window(browser, shown, appearance_);
-    if (runPanel(window, mainLoop_, screens_) != QDialog::Accepted) return std::nullopt;
-    return window.chosen();
+    return std::make_unique<FilePanelWindow>(browser, shown, appearance);
+}
+
+std::optional<std::vector<std::string>> QtPanels::runOpenPanel(const platform::OpenPanelOptions& options) {
+    const std::unique_ptr<FilePanelWindow> window = openPanel(options, files_, appearance_);
+    if (runPanel(*window, mainLoop_, screens_) != QDialog::Accepted) return std::nullopt;
+    return window->chosen();
 }
 
 std::optional<std::string> QtPanels::runSavePanel(const platform::SavePanelOptions& options) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/AlertPresenter.h"
 #include "platform/Appearance.h"
 #include "platform/FileSystem.h"
@@ -8,6 +10,8 @@
 #include "platform/Screens.h"
 
 namespace tamsel::host {
+
+class FilePanelWindow;
 
 // Open and save panels over the platform's files (the simulated Mac's, never this machine's),
 // run modally on the main display of the platform's screens, in the appearance's scheme. A save
@@ -20,6 +24,11 @@ public:
 
     std::optional<std::vector<std::string>> runOpenPanel(const platform::OpenPanelOptions& options) override;
     std::optional<std::string> runSavePanel(const platform::SavePanelOptions& options) override;
+
+    // The window of an open panel over `files`, as `runOpenPanel` shows it.
+    static std::unique_ptr<FilePanelWindow> openPanel(const platform::OpenPanelOptions& options,
+                                                      const platform::FileSystem& files,
+                                                      const platform::Appearance* appearance = nullptr);
 
 private:
     platform::RunLoop& mainLoop_;

@@ -86,6 +86,10 @@ const std::vector<Tolerated>& designed() {
         {"onboarding-dock", "light", "contrast", "\"nothing changes until you press Next, and Settings ▸ General can put it back.\""},
         {"onboarding-dock", "light", "contrast", "\"to the left.\""},
         {"onboarding-dock", "light", "contrast", "\"windows go down towards it. Press ⌥⌘D to bring the Dock back at any time.\""},
+        // The settings window's note behind the open panel, in light: the system's secondary
+        // label colour on the window's grey, darkened by the panel's shadow to 4.49:1.
+        {"open-panel", "light", "contrast",
+         "\"The Dock's apps come first, in Dock order, followed by the apps you pinned in Start. Unpinning a\""},
         {"onboarding-layout", "light", "contrast", "\"A familiar taskbar for your Mac.\""},
         {"onboarding-layout", "light", "contrast", "\"Step 2 of 4\""},
         {"onboarding-permission", "light", "contrast", "\"A familiar taskbar for your Mac.\""},

@@ -16,6 +16,7 @@
 #include "app/program/ScreenShot.h"
 #include "app/settings/ProfilesPage.h"
 #include "app/settings/RulesPage.h"
+#include "app/settings/StartMenuPage.h"
 #include "app/settings/views/SettingsPageView.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/settings/views/SettingsWindow.h"
@@ -31,8 +32,10 @@
 #include "app/tray/TrayStatus.h"
 #include "app/tray/WeatherPopup.h"
 #include "app/windows/WindowSwitcher.h"
+#include "platform/host/FilePanelWindow.h"
 #include "platform/host/QtAlerts.h"
 #include "platform/host/QtMenus.h"
+#include "platform/host/QtPanels.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -192,6 +195,8 @@ const std::vector<Shot> all = {
      DisplayMode::mainOnly, Pose::settingsRuleEditor},
     {"settings-startMenu.png", "settings-startMenu", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::settingsStartMenu},
+    {"open-panel.png", "open-panel", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::openPanel},
     {"settings-theme.png", "settings-theme", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::settingsTheme},
     {"settings-theme-dark.png", "settings-theme", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
@@ -693,6 +698,22 @@ bool pose(Program& program, Pose pose) {
                 if (dynamic_cast<WhatsNewWindow*>(w) && w->isVisible()) return true;
             return false;
         }
+        case Pose::openPanel: {
+            // Off screen the panel is noted and cancelled; it is drawn afterwards from the note.
+            AppCoordinator& coordinator = program.delegate.coordinator;
+            SettingsStore& store = coordinator.store();
+            const auto pins = store.startMenuPins();
+            const auto group = pins.empty() ? std::nullopt : store.newStartGroup(pins[0]);
+            if (!group) return false;
+            coordinator.openSettings(SettingsTab::startMenu);
+            SettingsView* view = shownSettings(coordinator);
+            auto* page = view ? dynamic_cast<StartMenuPage*>(view->pageView().page()) : nullptr;
+            if (!page) return false;
+            sim::SimMac& mac = program.mac.mac();
+            mac.panels.answerOpen(std::nullopt);
+            page->addApps(*group);
+            return mac.panels.openShown.size() == 1;
+        }
         case Pose::settingsGeneral:
         case Pose::settingsStartMenu:
         case Pose::settingsTheme:
@@ -972,10 +993,11 @@ QRect unite(const std::vector<QRectF>& frames) {
 
 }  // namespace
 
-// The menu or alert that off screen was only noted, built to be drawn.
+// The menu, alert or file panel that off screen was only noted, built to be drawn.
 struct Staged::Shown {
     std::unique_ptr<QMenu> menu;
     host::QtAlerts::Box alert;
+    std::unique_ptr<host::FilePanelWindow> filePanel;
 };
 
 Staged::Staged(const Shot& shot) : shot_(shot), shown_(std::make_unique<Shown>()) {}
@@ -1058,6 +1080,18 @@ std::unique_ptr<Staged> stage(const sim::Scenario& scenario, const Shot& shot) {
                                .value_or(Rect(0, 0, size.width(), size.height()));
         alert.box->setGeometry(int(frame.minX()), int(frame.minY()), size.width(), size.height());
         panels.push_back(alert.box.get());
+    }
+    // Likewise the open panel, where it opens over the settings window.
+    std::unique_ptr<host::FilePanelWindow>& filePanel = staged->shown_->filePanel;
+    if (posed && shot.pose == Pose::openPanel) {
+        filePanel = host::QtPanels::openPanel(mac.panels.openShown.back(), mac.files, &mac.appearance);
+        filePanel->ensurePolished();
+        const QSize size = filePanel->size();
+        const Rect frame = host::QtAlerts::placement({double(size.width()), double(size.height())},
+                                                     mac.screens.screens())
+                               .value_or(Rect(0, 0, size.width(), size.height()));
+        filePanel->setGeometry(int(frame.minX()), int(frame.minY()), size.width(), size.height());
+        panels.push_back(filePanel.get());
     }
     staged->panels_ = panels;
     for (TaskbarBarSeam* seam : program.delegate.coordinator.bars().barControllers())

@@ -67,6 +67,7 @@ enum class Pose {
     settingsRules,  // its Window rules page: three rules and the message of an "Apply Now"
     settingsRuleEditor,  // the same with the editor open on a custom frame and a display not connected
     settingsStartMenu,  // the settings window at its Start menu page, with a group of two apps
+    openPanel,      // the same with its group's "Add Apps…" pressed: the open panel over /Applications
     settingsTheme,    // the settings window at its Theme page
     settingsShortcuts,  // the settings window at its Shortcuts page
     settingsAdvanced,  // the settings window at its Advanced page
