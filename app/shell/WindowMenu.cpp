@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/shell/support/MenuPoint.h"
 #include "app/tracking/AXHelpers.h"
 #include "core/DisplayMove.h"
 #include "core/Localization.h"
@@ -9,7 +10,6 @@
 #include "core/ScreenGeometry.h"
 #include "core/WindowMenuGeometry.h"
 #include "platform/MenuPresenter.h"
-#include "platform/Screens.h"
 
 namespace tamsel {
 
@@ -124,9 +124,7 @@ void WindowMenu::showTitleBarWindowMenu(const platform::AXUIElement& element, in
 
     platform::Menu menu = showWindowMenu(element, pid);
     menu.appearance = appearance_ ? appearance_() : std::nullopt;
-    const auto screens = platform_.screens->screens();
-    const double height = screens.empty() ? 0 : screens.front().frame.height();
-    platform_.menus->popUp(menu, ScreenGeometry::flip(point, height));
+    platform_.menus->popUp(menu, MenuPoint::fromGlobal(point, platform_.screens));
 }
 
 std::optional<platform::Menu> WindowMenu::windowMenu(const std::string& windowID) {

@@ -4,6 +4,7 @@
 #include "app/taskbar/BarPlacement.h"
 #include "app/taskbar/TaskbarDropView.h"
 #include "app/taskbar/TaskbarHostingView.h"
+#include "app/taskbar/ViewMenus.h"
 #include "core/ButtonDrag.h"
 #include "core/Localization.h"
 #include "core/ScreenGeometry.h"
@@ -291,8 +292,8 @@ void TaskbarBarController::showContextMenu(Point point) {
         }
     }
     // Elsewhere the menu opens at the pointer.
-    const Rect bar = panel_->frame();
-    platform_.menus->popUp(*menu, {bar.minX() + point.x, bar.maxY() - point.y});
+    const QPointF global = hostingView_->mapToGlobal(QPointF(point.x, point.y));
+    platform_.menus->popUp(*menu, ViewMenus::screenPoint(global, platform_.screens));
 }
 
 void TaskbarBarController::popUpBeside(const platform::Menu& menu, const Rect& anchor) {

@@ -4,8 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/taskbar/BarPlacement.h"
-#include "core/ScreenGeometry.h"
+#include "app/shell/support/MenuPoint.h"
 
 namespace tamsel::ViewMenus {
 
@@ -24,8 +23,7 @@ void holdWeakly(std::vector<platform::MenuItem>& items, const QPointer<const QWi
 }  // namespace
 
 Point screenPoint(QPointF global, const platform::Screens* screens) {
-    const double primaryHeight = screens ? BarPlacement::primaryHeight(screens->screens()) : 0;
-    return ScreenGeometry::flip(Point{global.x(), global.y()}, primaryHeight);
+    return MenuPoint::fromGlobal({global.x(), global.y()}, screens);
 }
 
 bool popUp(const QWidget& view, platform::MenuPresenter& menus, platform::Menu menu, Point location) {

@@ -15,10 +15,8 @@ namespace tamsel {
 // Menus opened from a view's handler.
 namespace ViewMenus {
 
-// Where a menu opened at a point of a view is asked for: the view's global point (top-left
-// origin; the simulated displays stand at their place on this machine's screen) flipped into
-// screen coordinates (bottom-left origin) with the platform's primary display, never with this
-// machine's screen.
+// Where a menu opened at a point of a view is asked for: the view's global point turned into
+// screen coordinates as every menu opened at a point is (`MenuPoint::fromGlobal`).
 Point screenPoint(QPointF global, const platform::Screens* screens);
 
 // Shows the menu at `location` (screen coordinates). The menu runs its own event loop, in which

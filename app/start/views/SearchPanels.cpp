@@ -52,7 +52,7 @@ bool SearchPanels::isInputVisible() const { return input_->isVisible(); }
 Size SearchPanels::setResultsContent(bool showsField) {
     // Only a bar's control shows the search, never the content itself: the old one can go.
     delete hosting_;
-    hosting_ = new PopupHostingView<SearchRoot>(*platform_.menus, model_, store_, platform_, showsField);
+    hosting_ = new PopupHostingView<SearchRoot>(platform_, model_, store_, platform_, showsField);
     hosting_->setParent(results_.get());
     hosting_->setGeometry(searchContentRect(SearchLayout::rootSize));
     hosting_->show();

@@ -35,7 +35,7 @@ StartMenuPanel::StartMenuPanel(const platform::Platform& platform, SettingsStore
                                IconCache& icons, StartMenuModel& model)
     : platform_(platform), panel_(std::make_unique<TamselPanel>(platform)) {
     panel_->setUpAsOverlay(popUpMenuLevel);
-    hosting_ = new PopupHostingView<StartMenuRoot>(*platform.menus, model, store, catalog, icons, platform);
+    hosting_ = new PopupHostingView<StartMenuRoot>(platform, model, store, catalog, icons, platform);
     hosting_->setParent(panel_.get());
     hosting_->show();
     panel_->setAllowsKey(true);

@@ -11,7 +11,7 @@ HiddenIconsPanel::HiddenIconsPanel(const platform::Platform& platform, SettingsS
     : platform_(platform), panel_(std::make_unique<TamselPanel>(platform)) {
     TamselPanel& p = *panel_;
     p.setUpAsOverlay(popUpMenuLevel);
-    hosting_ = new PopupHostingView<HiddenIconsView>(*platform.menus, popup, store, platform);
+    hosting_ = new PopupHostingView<HiddenIconsView>(platform, popup, store, platform);
     hosting_->setParent(&p);
     hosting_->menuForRightClick = [this] { return menuForRightClick ? menuForRightClick() : std::nullopt; };
     // Only once the content is in place.

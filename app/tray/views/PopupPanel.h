@@ -41,7 +41,7 @@ public:
 
     Size freshContent() override {
         delete hosting_;
-        hosting_ = new PopupHostingView<Root>(*platform_.menus, popup_, store_, platform_);
+        hosting_ = new PopupHostingView<Root>(platform_, popup_, store_, platform_);
         hosting_->setParent(panel_.get());
         hosting_->show();
         const Size size = hosting_->root().relayout();

@@ -27,7 +27,7 @@ bool QuickSettingsPanel::isVisible() const { return panel_->isVisible(); }
 Size QuickSettingsPanel::setContent(const QuickSettingsContent& content) {
     // The previous content goes now, not when the panel hides.
     delete hosting_;
-    hosting_ = new PopupHostingView<QuickSettingsRoot>(*platform_.menus, status_, store_, platform_, content);
+    hosting_ = new PopupHostingView<QuickSettingsRoot>(platform_, status_, store_, platform_, content);
     hosting_->setParent(panel_.get());
     const Size size = hosting_->root().layout().size;
     hosting_->setGeometry(0, 0, static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));

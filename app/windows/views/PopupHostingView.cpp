@@ -2,12 +2,12 @@
 
 #include <QMouseEvent>
 
-#include "app/taskbar/TamselPanel.h"
 #include "app/taskbar/ViewMenus.h"
 
 namespace tamsel {
 
-PopupHosting::PopupHosting(platform::MenuPresenter& menus, QWidget* parent) : QWidget(parent), menus_(menus) {}
+PopupHosting::PopupHosting(const platform::Platform& platform, QWidget* parent)
+    : QWidget(parent), menus_(*platform.menus), screens_(platform.screens) {}
 
 void PopupHosting::adopt(QWidget* root) {
     root_ = root;
@@ -34,12 +34,7 @@ bool PopupHosting::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->button() != Qt::RightButton || !menuForRightClick) return false;
         auto menu = menuForRightClick();
         if (!menu) return false;
-        // The panel's frame is in screen coordinates with the origin at the bottom left.
-        Point at{mouse->globalPosition().x(), mouse->globalPosition().y()};
-        if (const auto* panel = dynamic_cast<const TamselPanel*>(window())) {
-            const QPointF inPanel = root_->mapTo(window(), mouse->position());
-            at = {panel->frame().minX() + inPanel.x(), panel->frame().maxY() - inPanel.y()};
-        }
+        const Point at = ViewMenus::screenPoint(root_->mapToGlobal(mouse->position()), screens_);
         // The popup may be rebuilt while the menu is open, and this view go with it.
         if (ViewMenus::popUp(*this, menus_, std::move(*menu), at) && onMenuClosed) onMenuClosed();
         return true;

@@ -6,6 +6,7 @@
 
 #include "platform/Menu.h"
 #include "platform/MenuPresenter.h"
+#include "platform/Platform.h"
 
 #include <QWidget>
 
@@ -13,14 +14,14 @@ namespace tamsel {
 
 // The content view of a popup panel, shared by every popup: it shows the popup's root view
 // filling it and adds what the root view does not do itself. A middle-button release is handed
-// to `onMiddleClick`, a right-button press shows the menu `menuForRightClick` gives (through the
-// presenter, which returns once the menu has closed, chosen or not) and then calls
-// `onMenuClosed`. Without a hook, or without a menu, the event goes on to the root view as
+// to `onMiddleClick`, a right-button press shows the menu `menuForRightClick` gives at the
+// pointer, in whatever window the view stands (through the platform's presenter, which returns
+// once the menu has closed, chosen or not), and then calls `onMenuClosed`. Without a hook, or without a menu, the event goes on to the root view as
 // usual. Clicks act at once although the popups' panels never take the activation: their
 // panels show without activating. Hooks that reach the owner hold it weakly. Main thread.
 class PopupHosting : public QWidget {
 public:
-    explicit PopupHosting(platform::MenuPresenter& menus, QWidget* parent = nullptr);
+    explicit PopupHosting(const platform::Platform& platform, QWidget* parent = nullptr);
 
     std::function<void()> onMiddleClick;
     std::function<std::optional<platform::Menu>()> menuForRightClick;
@@ -34,6 +35,7 @@ protected:
 
 private:
     platform::MenuPresenter& menus_;
+    const platform::Screens* screens_ = nullptr;
     QWidget* root_ = nullptr;
 };
 
@@ -43,7 +45,7 @@ template <class Root>
 class PopupHostingView final : public PopupHosting {
 public:
     template <class... Args>
-    explicit PopupHostingView(platform::MenuPresenter& menus, Args&&... args) : PopupHosting(menus) {
+    explicit PopupHostingView(const platform::Platform& platform, Args&&... args) : PopupHosting(platform) {
         root_ = new Root(std::forward<Args>(args)..., this);
         adopt(root_);
     }

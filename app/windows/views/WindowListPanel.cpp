@@ -12,7 +12,7 @@ WindowListPanel::WindowListPanel(const platform::Platform& platform, SettingsSto
     TamselPanel& p = *panel_;
     p.setUpAsOverlay(popUpMenuLevel);
 
-    hosting_ = new PopupHostingView<WindowListView>(*platform.menus, model, store, platform);
+    hosting_ = new PopupHostingView<WindowListView>(platform, model, store, platform);
     hosting_->setParent(&p);
     // The hooks reach the controller through the surface's own fields.
     hosting_->onMiddleClick = [this] {

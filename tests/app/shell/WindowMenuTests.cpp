@@ -142,6 +142,18 @@ TEST_F(WindowMenuTest, TheTitleBarMenuRaisesTheWindowAndXChoosesMaximize) {
     EXPECT_TRUE(coordinator->front().restoreFrames().contains(windowID(502, "Shopping")));
 }
 
+// A click on either display (the second one is taller than the main one) opens the menu there:
+// flipped into screen coordinates with the main display's height.
+TEST_F(WindowMenuTest, TheTitleBarMenuOpensAtTheClickOnEitherDisplay) {
+    launch();
+    for (const Point click : {Point{400, 130}, Point{2000, 1000}}) {
+        mac.menus.dismiss();
+        coordinator->windowMenu().showTitleBarWindowMenu(element(502, "Shopping"), 502, click);
+        ASSERT_FALSE(mac.menus.shown.empty());
+        EXPECT_EQ(mac.menus.shown.back().location, (Point{click.x, 900 - click.y})) << click.x;
+    }
+}
+
 TEST_F(WindowMenuTest, CascadeGivesTheBackMostWindowTheFirstFrame) {
     launch();
     DisplayArea first = coordinator->services().displays().areas().front();

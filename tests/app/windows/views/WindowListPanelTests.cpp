@@ -24,7 +24,7 @@ void mouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, QPointF a
 struct Hosting : ::testing::Test {
     sim::SimMac mac;
     QApplication& app = qtTestApp();
-    PopupHostingView<QWidget> view{mac.menus};
+    PopupHostingView<QWidget> view{mac.platform()};
     int middle = 0, menus = 0, closed = 0;
 };
 
@@ -61,6 +61,26 @@ TEST_F(Hosting, MiddleClicksGoToTheOwnerAndRightPressesShowTheOwnersMenu) {
     mouse(view.root(), QEvent::MouseButtonPress, Qt::RightButton, {10, 10});
     EXPECT_EQ(mac.menus.shown.size(), 1u);
     EXPECT_EQ(closed, 1) << "once, although nothing was chosen";
+}
+
+// In a window that is no panel, on the main display (1440 × 900) and on one to its right, the
+// menu opens at the pointer in screen coordinates: flipped with the main display's height.
+TEST_F(Hosting, TheMenuOpensAtThePointerInAWindowThatIsNoPanelOnEitherDisplay) {
+    sim::SimDisplay side;
+    side.id = 2;
+    side.frame = Rect(1440, -100, 1920, 1080);
+    mac.desktop.plugDisplay(side);
+    mac.loop.runUntilIdle();
+    view.menuForRightClick = [] { return std::optional<platform::Menu>(platform::Menu{}); };
+    view.resize(100, 100);
+    for (const QPoint corner : {QPoint(100, 200), QPoint(1600, 300)}) {
+        view.move(corner);
+        mac.menus.dismiss();
+        mouse(view.root(), QEvent::MouseButtonPress, Qt::RightButton, {10, 20});
+        ASSERT_FALSE(mac.menus.shown.empty());
+        EXPECT_EQ(mac.menus.shown.back().location, (Point{corner.x() + 10.0, 900 - (corner.y() + 20.0)}))
+            << corner.x();
+    }
 }
 
 struct Panel : WindowListFixture {
