@@ -27,11 +27,11 @@ namespace {
 // open, then chooses an item: the view lasts until the press is done, so the choice still acts
 // on a live view, and goes after it; nothing reads it afterwards (the sanitizer build tells).
 struct MenuOwnerProgram : ::testing::Test {
+    QApplication& app = qtTestApp();
     Program run{ProgramMac::Presentation::offScreen, std::nullopt, *sim::Scenario::builtin().scenario};
     sim::SimMac& mac = run.mac.mac();
 
     void SetUp() override {
-        qtTestApp();
         mac.appearance.motionReduced = true;
         run.launch();
         run.mac.advance(3);
@@ -57,54 +57,54 @@ struct MenuOwnerProgram : ::testing::Test {
     }
 };
 
-TEST_F(MenuOwnerProgram, AViewGoneUnderItsOpenMenuIsNotActedOn) {
+TEST_F(MenuOwnerProgram, ATaskManagerRowMenuCopiesThePIDAfterTheWindowClosedUnderItAndItsListGoesOnceThePressIsDone) {
     auto& coordinator = run.delegate.coordinator;
     mac.pasteboard.setString("kept");
+    // The window closed (as a window manager closes it) under a process row's menu.
+    coordinator.hotkeys().performHotkey(HotkeyAction::taskManager);
+    auto* controller = dynamic_cast<TaskManagerController*>(&coordinator.services().taskManager());
+    ASSERT_TRUE(controller);
+    run.mac.advance(TaskManagerModel::interval + 0.1);
+    auto* window = dynamic_cast<TaskManagerWindow*>(controller->window());
+    ASSERT_TRUE(window);
+    auto* list = window->view().processList();
+    ASSERT_TRUE(list && !controller->model().rows().empty());
+    const int32_t pid = controller->model().rows().front().pid;
+    QPointer<ProcessListView> held(list);
+    closeUnderTheMenu([window] { window->close(); }, "Copy PID");
+    rightPress(*list, list->rowFrame(0).center());
+    EXPECT_FALSE(controller->window());
+    EXPECT_EQ(mac.pasteboard.text, std::to_string(pid));
+    EXPECT_TRUE(held) << "not while the press is delivered";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(held);
+}
+
+TEST_F(MenuOwnerProgram, AStartTileMenuShowsTheAppInFinderAfterTheStartMenuHidUnderItAndItsPageGoesOnceThePressIsDone) {
+    auto& coordinator = run.delegate.coordinator;
     mac.workspace.record();
-
-    // The Task Manager window closed (as a window manager closes it) under a process row's menu.
-    {
-        SCOPED_TRACE("task manager");
-        coordinator.hotkeys().performHotkey(HotkeyAction::taskManager);
-        auto* controller = dynamic_cast<TaskManagerController*>(&coordinator.services().taskManager());
-        ASSERT_TRUE(controller);
-        run.mac.advance(TaskManagerModel::interval + 0.1);
-        auto* window = dynamic_cast<TaskManagerWindow*>(controller->window());
-        ASSERT_TRUE(window);
-        auto* list = window->view().processList();
-        ASSERT_TRUE(list && !controller->model().rows().empty());
-        QPointer<ProcessListView> held(list);
-        closeUnderTheMenu([window] { window->close(); }, "Copy PID");
-        rightPress(*list, list->rowFrame(0).center());
-        EXPECT_FALSE(controller->window());
-        EXPECT_NE(mac.pasteboard.text, "kept");
-        EXPECT_TRUE(held) << "not while the press is delivered";
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(held);
-    }
-
-    // The Start menu closed under a tile's menu: its page goes with it.
-    {
-        SCOPED_TRACE("start menu");
-        coordinator.store().setStartPins(
-            {PinnedApp{"com.apple.calculator", "/System/Applications/Calculator.app", "Calculator"}});
-        auto& menu = dynamic_cast<StartMenuController&>(coordinator.popups().startMenu());
-        const auto& bars = coordinator.bars().byDisplay();
-        ASSERT_FALSE(bars.empty());
-        menu.show(*bars.begin()->second);
-        ASSERT_TRUE(menu.isVisible());
-        auto* page = dynamic_cast<StartMenuPanel&>(menu.surface()).root().page();
-        ASSERT_TRUE(page);
-        const auto tile = std::find_if(page->layout().items.begin(), page->layout().items.end(),
-                                       [](const StartPageLayout::PageItem& item) { return item.entry.has_value(); });
-        ASSERT_NE(tile, page->layout().items.end());
-        QPointer<QWidget> held(page->widget());
-        closeUnderTheMenu([&menu] { menu.hide(); }, "Show in Finder");
-        rightPress(*page->widget(), QPointF(tile->frame.midX(), tile->frame.midY()));
-        EXPECT_TRUE(held) << "not while the press is delivered";
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(held);
-    }
+    coordinator.store().setStartPins({PinnedApp{"com.apple.calculator", "/System/Applications/Calculator.app", "Calculator"}});
+    auto& menu = dynamic_cast<StartMenuController&>(coordinator.popups().startMenu());
+    const auto& bars = coordinator.bars().byDisplay();
+    ASSERT_FALSE(bars.empty());
+    menu.show(*bars.begin()->second);
+    ASSERT_TRUE(menu.isVisible());
+    auto* page = dynamic_cast<StartMenuPanel&>(menu.surface()).root().page();
+    ASSERT_TRUE(page);
+    const auto tile = std::find_if(page->layout().items.begin(), page->layout().items.end(),
+                                   [](const StartPageLayout::PageItem& item) { return item.entry.has_value(); });
+    ASSERT_NE(tile, page->layout().items.end());
+    QPointer<QWidget> held(page->widget());
+    closeUnderTheMenu([&menu] { menu.hide(); }, "Show in Finder");
+    rightPress(*page->widget(), QPointF(tile->frame.midX(), tile->frame.midY()));
+    EXPECT_FALSE(menu.isVisible());
+    const auto requests = mac.workspace.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, sim::SimWorkspace::Request::Kind::reveal);
+    EXPECT_EQ(requests[0].urls, std::vector<std::string>{"/System/Applications/Calculator.app"});
+    EXPECT_TRUE(held) << "not while the press is delivered";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(held);
 }
 
 }  // namespace
