@@ -123,6 +123,9 @@ public:
     // bar can be made.
     virtual std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo& display, bool isMainBar, SettingsStore& store,
                                                     TaskbarBarOwner& owner) = 0;
+    // A bar no display wants any more, ordered out: it reports nothing more and goes once the
+    // event being delivered, and any menu or alert opened from the bar meanwhile, is over.
+    virtual void letGo(std::unique_ptr<TaskbarBarSeam> bar) { bar.reset(); }
     virtual void startClock() = 0;
 };
 

@@ -30,6 +30,7 @@ void BarSet::rebuildBars() {
         }
         it->second->stopAutoHide();
         it->second->orderOut();
+        factory_.letGo(std::move(it->second));
         it = bars_.erase(it);
     }
     for (const DisplayInfo& display : targets) {

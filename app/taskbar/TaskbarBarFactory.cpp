@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/taskbar/ViewMenus.h"
+
 namespace tamsel {
 
 // Passes the controller's reports on to the coordinator, naming the bar as the coordinator
@@ -94,6 +96,12 @@ std::unique_ptr<TaskbarBarSeam> TaskbarBarFactory::makeBar(const DisplayInfo& di
                                                            SettingsStore& store, TaskbarBarOwner& owner) {
     BarSources sources{&status, &permission_, tray_};
     return std::make_unique<TaskbarBar>(platform_, display, isMainBar, store, sources, owner);
+}
+
+void TaskbarBarFactory::letGo(std::unique_ptr<TaskbarBarSeam> bar) {
+    if (!bar) return;
+    static_cast<TaskbarBar&>(*bar).stopReporting();
+    ViewMenus::letGo(std::shared_ptr<TaskbarBarSeam>(std::move(bar)));
 }
 
 }  // namespace tamsel

@@ -19,6 +19,8 @@ public:
     ~TaskbarBar() override;
 
     TaskbarBarController& controller() { return *controller_; }
+    // Tells the coordinator nothing more.
+    void stopReporting() { delegate_.reset(); }
 
     const DisplayInfo& display() const override { return controller_->display; }
     void update(const DisplayInfo& display, bool isMainBar) override;
@@ -70,6 +72,7 @@ public:
 
     std::unique_ptr<TaskbarBarSeam> makeBar(const DisplayInfo& display, bool isMainBar, SettingsStore& store,
                                             TaskbarBarOwner& owner) override;
+    void letGo(std::unique_ptr<TaskbarBarSeam> bar) override;
     void startClock() override { status.startClock(); }
 
     TaskbarStatus status;

@@ -20,6 +20,15 @@ void holdWeakly(std::vector<platform::MenuItem>& items, const QPointer<const QWi
     }
 }
 
+// Holds what is let go until its views may go.
+class Held final : public QObject {
+public:
+    explicit Held(std::shared_ptr<void> owner) : owner_(std::move(owner)) {}
+
+private:
+    std::shared_ptr<void> owner_;
+};
+
 }  // namespace
 
 Point screenPoint(QPointF global, const platform::Screens* screens) {
@@ -42,6 +51,15 @@ void deleteWhenNoMenuRuns(QObject& object) {
     }
     // A menu or alert goes once its loop ended and its handler ran, back in the event that opened it.
     QObject::connect(running, &QObject::destroyed, &object, [&object] { deleteWhenNoMenuRuns(object); });
+}
+
+void letGo(QWidget& view) {
+    view.hide();
+    deleteWhenNoMenuRuns(view);
+}
+
+void letGo(std::shared_ptr<void> owner) {
+    if (owner) deleteWhenNoMenuRuns(*new Held(std::move(owner)));
 }
 
 }  // namespace tamsel::ViewMenus

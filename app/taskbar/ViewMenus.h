@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QPointF>
 
 #include "core/Geometry.h"
@@ -30,6 +32,14 @@ bool popUp(const QWidget& view, platform::MenuPresenter& menus, platform::Menu m
 // while the window that opened it is still delivering the press: the deletion waits for the menu
 // or alert to go first.
 void deleteWhenNoMenuRuns(QObject& object);
+
+// The one way a view that may open a menu or an alert (or holds one that may) goes while the
+// program runs, never a plain `delete` or `deleteLater`: hidden at once, deleted as
+// `deleteWhenNoMenuRuns` says. A menu may stay open while its view's owner lets the view go.
+void letGo(QWidget& view);
+// The same for what owns such views without being one (a bar with its panel): it goes whole,
+// once its views may. Null is nothing to let go.
+void letGo(std::shared_ptr<void> owner);
 
 }  // namespace ViewMenus
 

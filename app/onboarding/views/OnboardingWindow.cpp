@@ -8,6 +8,7 @@
 #include "app/shell/AppCoordinator.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/SymbolRegistry.h"
+#include "app/taskbar/ViewMenus.h"
 #include "core/Localization.h"
 #include "core/SurfacePalette.h"
 #include "platform/Appearance.h"
@@ -134,8 +135,7 @@ public:
                 // Hiding a focused control would hand the focus on to the next one first.
                 focused->clearFocus();
             }
-            body_->hide();
-            body_->deleteLater();
+            ViewMenus::letGo(*body_);
         }
         builtStep_ = view_->step;
         body_ = new QWidget(this);
@@ -365,7 +365,8 @@ OnboardingWindow::OnboardingWindow(const platform::Platform& platform, Diagnosti
 
 OnboardingWindow::~OnboardingWindow() {
     delete content_;
-    delete retired_;
+    // Let go, and not gone yet.
+    delete retired_.data();
 }
 
 void OnboardingWindow::open(const std::string& title, Step step, AppCoordinator* owner) {
@@ -389,9 +390,8 @@ void OnboardingWindow::open(const std::string& title, Step step, AppCoordinator*
 
 void OnboardingWindow::close() {
     if (!content_) return;
-    // The wizard's own "Done" may be what asked: the window goes with the next one closed.
-    content_->hide();
-    delete retired_;
+    // The wizard's own "Done" may be what asked.
+    ViewMenus::letGo(*content_);
     retired_ = content_;
     content_ = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "app/shell/OnboardingServicesSeam.h"
 #include "platform/Platform.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QAbstractButton;
@@ -44,8 +45,8 @@ private:
     platform::Platform platform_;
     DiagnosticsCenter& diagnostics_;
     Content* content_ = nullptr;
-    // The last window finished, kept until another is.
-    Content* retired_ = nullptr;
+    // The last window finished, until it went.
+    QPointer<QWidget> retired_;
 };
 
 }  // namespace tamsel

@@ -12,6 +12,7 @@
 #include "app/taskbar/DrawingView.h"
 #include "app/taskbar/QtMeasure.h"
 #include "app/taskbar/SymbolRegistry.h"
+#include "app/taskbar/ViewMenus.h"
 #include "platform/Appearance.h"
 
 #include <QAbstractButton>
@@ -877,15 +878,12 @@ void SettingsPageView::rebuild() {
     // Hiding a focused control would hand the focus on to the next one and scroll the page to
     // it, so the focus is let go first.
     if (focused) focused->clearFocus();
-    // The old widgets may be telling of the change right now: they go once that is over.
-    for (QWidget* old : cards_) {
-        old->hide();
-        old->deleteLater();
-    }
+    // The old widgets may be telling of the change right now, or an alert opened from one still
+    // runs: they go once that is over.
+    for (QWidget* old : cards_) ViewMenus::letGo(*old);
     cards_.clear();
     if (title_) {
-        title_->hide();
-        title_->deleteLater();
+        ViewMenus::letGo(*title_);
         title_ = nullptr;
     }
     content_ = page_ ? page_->content() : SettingsPageContent{};

@@ -6,6 +6,7 @@
 #include "app/taskbar/BarPlacement.h"
 #include "app/taskbar/DrawingPainter.h"
 #include "app/taskbar/TamselPanel.h"
+#include "app/taskbar/ViewMenus.h"
 #include "core/Localization.h"
 #include "platform/Appearance.h"
 #include "platform/Screens.h"
@@ -50,8 +51,8 @@ bool SearchPanels::isResultsVisible() const { return results_->isVisible(); }
 bool SearchPanels::isInputVisible() const { return input_->isVisible(); }
 
 Size SearchPanels::setResultsContent(bool showsField) {
-    // Only a bar's control shows the search, never the content itself: the old one can go.
-    delete hosting_;
+    // A menu opened from the old content may still be open.
+    if (hosting_) ViewMenus::letGo(*hosting_);
     hosting_ = new PopupHostingView<SearchRoot>(platform_, model_, store_, platform_, showsField);
     hosting_->setParent(results_.get());
     hosting_->setGeometry(searchContentRect(SearchLayout::rootSize));
@@ -73,7 +74,7 @@ void SearchPanels::showResultsWithField() {
 void SearchPanels::showInputField(const Rect& fieldFrame) {
     const platform::ColorScheme scheme = platform::colorSchemeOf(platform_.appearance);
     const QColor colour = DrawingPainter::qColor(SearchLayout::boxTextColor(store_.settings().theme, scheme));
-    delete boxField_;
+    if (boxField_) ViewMenus::letGo(*boxField_);
     boxField_ = new SearchBoxField(model_, colour, platform_);
     boxField_->setParent(input_.get());
     input_->setFrame(fieldFrame, primaryHeight());

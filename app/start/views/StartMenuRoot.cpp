@@ -290,9 +290,9 @@ const ThemeStyle* StartMenuRoot::style() const { return content_ ? &content_->st
 
 void StartMenuRoot::activeChanged(bool active) {
     if (content_) {
-        // A key of the field may be what closed the menu: the field goes once that key is done.
-        content_->hide();
-        content_->deleteLater();
+        // A key of the field may be what closed the menu, or a menu opened from the content may
+        // still be open: the content goes once both are over.
+        ViewMenus::letGo(*content_);
         content_ = nullptr;
     }
     if (active) {

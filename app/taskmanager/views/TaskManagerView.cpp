@@ -8,6 +8,7 @@
 #include "app/taskmanager/views/TaskManagerNavigation.h"
 #include "app/taskmanager/views/TaskManagerPaint.h"
 #include "app/taskmanager/views/TaskManagerTitleBar.h"
+#include "app/taskbar/ViewMenus.h"
 #include "core/Localization.h"
 #include "platform/Appearance.h"
 #include "platform/host/QtSurfaceLook.h"
@@ -79,13 +80,10 @@ void TaskManagerView::build() {
 }
 
 void TaskManagerView::buildPage() {
-    // The old page may be among the model's listeners being told right now: it goes once
-    // the telling is over.
+    // The old page may be among the model's listeners being told right now, or a menu or alert
+    // opened from it still runs: it goes once that is over.
     for (QWidget* old : std::initializer_list<QWidget*>{processList_, performance_})
-        if (old) {
-            old->hide();
-            old->deleteLater();
-        }
+        if (old) ViewMenus::letGo(*old);
     processList_ = nullptr;
     performance_ = nullptr;
     pageTab_ = model_.tab();

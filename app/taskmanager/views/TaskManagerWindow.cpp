@@ -51,8 +51,7 @@ void TaskManagerWindow::letGo() {
     appearanceObserver_ = 0;
     onWillClose = nullptr;
     onFrameChange = nullptr;
-    hide();
-    ViewMenus::deleteWhenNoMenuRuns(*this);
+    ViewMenus::letGo(*this);
 }
 
 void TaskManagerWindow::setThemed(bool themed) {

@@ -7,6 +7,7 @@
 #include "app/shell/SettingsStore.h"
 #include "app/taskbar/BarPlacement.h"
 #include "app/taskbar/TamselPanel.h"
+#include "app/taskbar/ViewMenus.h"
 #include "app/tray/PopupSurface.h"
 #include "app/windows/views/PopupHostingView.h"
 #include "platform/Platform.h"
@@ -40,7 +41,7 @@ public:
     }
 
     Size freshContent() override {
-        delete hosting_;
+        if (hosting_) ViewMenus::letGo(*hosting_);
         hosting_ = new PopupHostingView<Root>(platform_, popup_, store_, platform_);
         hosting_->setParent(panel_.get());
         hosting_->show();

@@ -4,6 +4,7 @@
 
 #include "app/taskbar/BarPlacement.h"
 #include "app/taskbar/TamselPanel.h"
+#include "app/taskbar/ViewMenus.h"
 #include "core/Localization.h"
 #include "platform/Screens.h"
 
@@ -26,7 +27,7 @@ bool QuickSettingsPanel::isVisible() const { return panel_->isVisible(); }
 
 Size QuickSettingsPanel::setContent(const QuickSettingsContent& content) {
     // The previous content goes now, not when the panel hides.
-    delete hosting_;
+    if (hosting_) ViewMenus::letGo(*hosting_);
     hosting_ = new PopupHostingView<QuickSettingsRoot>(platform_, status_, store_, platform_, content);
     hosting_->setParent(panel_.get());
     const Size size = hosting_->root().layout().size;

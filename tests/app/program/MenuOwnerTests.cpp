@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/program/Program.h"
+#include "app/shell/AppCoordinator.h"
 #include "app/start/StartMenuController.h"
 #include "app/start/views/StartMenuPanel.h"
 #include "app/start/views/StartMenuRoot.h"
@@ -16,8 +17,12 @@
 #include "tests/platform/host/QtTestApp.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace tamsel {
 namespace {
@@ -105,6 +110,75 @@ TEST_F(MenuOwnerProgram, AStartTileMenuShowsTheAppInFinderAfterTheStartMenuHidUn
     EXPECT_TRUE(held) << "not while the press is delivered";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(held);
+}
+
+// The program on this machine's screen, where a menu is a Qt menu running its own event loop.
+// The Start menu hides while a tile's menu stays open, and that loop turns before the menu
+// closes: the page that opened the menu lasts until the right press that opened it has been
+// delivered through the window, and the choice acts.
+TEST(MenuOwnerOnScreen, AStartTileMenuOutlastsTheStartMenuAndActsWhileItsPageLastsUntilThePressIsDelivered) {
+    qtTestApp();
+    Program run(ProgramMac::Presentation::onScreen, std::nullopt, *sim::Scenario::builtin().scenario);
+    auto& mac = run.mac.mac();
+    mac.appearance.motionReduced = true;
+    run.mac.platform().defaults->standard().set(AppCoordinator::onboardingCompletedKey, true);
+    run.launch();
+    run.mac.advance(3);
+    mac.workspace.record();
+    auto& coordinator = run.delegate.coordinator;
+    coordinator.store().setStartPins({PinnedApp{"com.apple.calculator", "/System/Applications/Calculator.app", "Calculator"}});
+    auto& start = dynamic_cast<StartMenuController&>(coordinator.popups().startMenu());
+    const auto& bars = coordinator.bars().byDisplay();
+    ASSERT_FALSE(bars.empty());
+    start.show(*bars.begin()->second);
+    ASSERT_TRUE(start.isVisible());
+    auto* page = dynamic_cast<StartMenuPanel&>(start.surface()).root().page();
+    ASSERT_TRUE(page);
+    const auto tile = std::find_if(page->layout().items.begin(), page->layout().items.end(),
+                                   [](const StartPageLayout::PageItem& item) { return item.entry.has_value(); });
+    ASSERT_NE(tile, page->layout().items.end());
+    QWidget* view = page->widget();
+    QPointer<QWidget> held(view);
+
+    // Seen on the menu's first turn, then on a later one.
+    int turns = 0;
+    bool pageLastedTheMenu = false;
+    QTimer user;
+    user.setInterval(10);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!open) return;
+        if (++turns == 1) {
+            start.hide();
+            return;
+        }
+        pageLastedTheMenu = !held.isNull();
+        for (QAction* action : open->actions())
+            if (action->text() == "Show in Finder") action->trigger();
+        open->close();
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [] {
+        if (QWidget* open = QApplication::activePopupWidget()) open->close();
+    });
+    user.start();
+    deadline.start(5'000);
+    QWindow* window = view->window()->windowHandle();
+    ASSERT_TRUE(window);
+    const QPoint at = view->mapTo(view->window(), QPoint(static_cast<int>(tile->frame.midX()), static_cast<int>(tile->frame.midY())));
+    QTest::mousePress(window, Qt::RightButton, {}, at);
+    user.stop();
+    EXPECT_EQ(turns, 2);
+    EXPECT_FALSE(start.isVisible());
+    EXPECT_TRUE(pageLastedTheMenu);
+    const auto requests = mac.workspace.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, sim::SimWorkspace::Request::Kind::reveal);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(held);
+    run.delegate.applicationWillTerminate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
