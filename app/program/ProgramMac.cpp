@@ -20,9 +20,10 @@ namespace tamsel {
 
 namespace {
 
-// Where each path of the simulated Mac's files lies on this machine.
-std::function<std::string(const std::string&)> hostPaths(const sim::SimFileSystem& files) {
-    return [files = &files](const std::string& path) { return files->hostPath(path).string(); };
+// Each path of the simulated Mac's files as the Mac shows it ("~/Library/…"): the warnings name
+// the files the user knows, not where this machine keeps them.
+std::function<std::string(const std::string&)> shownPaths(const sim::SimFileSystem& files) {
+    return [files = &files](const std::string& path) { return files->shownPath(path); };
 }
 
 std::unique_ptr<sim::SimMac> makeMac(const std::optional<std::filesystem::path>& root) {
@@ -36,9 +37,9 @@ ProgramMac::ProgramMac(Presentation presentation, std::optional<std::filesystem:
       mac_(makeMac(filesRoot)),
       liveLoop_(runtime == Runtime::live ? std::make_unique<host::QtRunLoop>() : nullptr),
       defaults_(mac_->files, *mac_->processInfo.mainBundle().identifier(), mac_->defaults,
-                hostPaths(mac_->files)),
+                shownPaths(mac_->files)),
       loginItems_(mac_->files, *mac_->processInfo.mainBundle().identifier(), mac_->loginItems,
-                  hostPaths(mac_->files)),
+                  shownPaths(mac_->files)),
       alerts_(mainLoop(), &mac_->screens, &mac_->appearance, alertSender(*mac_)),
       menus_(mainLoop(), mac_->screens, mac_->notifications, &mac_->appearance),
       // The panels show the simulated Mac's files.

@@ -179,7 +179,9 @@ SettingsPageContent GeneralPage::content() {
     if (services_.platform.loginItems->status() == platform::LoginItemStatus::requiresApproval)
         startup.content.push_back(button(tr("Approve in System Settings…"),
                                          [this] { services_.platform.loginItems->openSystemSettingsLoginItems(); }));
-    if (loginError) startup.content.push_back(text(*loginError, SettingsMetrics::footnoteFontSize, SettingsColor::red));
+    // The cause names a file and its folder: wrapped, it is read whole within the card.
+    if (loginError)
+        startup.content.push_back(text(*loginError, SettingsMetrics::footnoteFontSize, SettingsColor::red, true));
     page.cards.push_back(std::move(startup));
 
     SettingsCard languageCard{

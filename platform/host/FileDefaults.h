@@ -19,7 +19,7 @@ namespace tamsel::host {
 // the keys dropped. When the file cannot be moved, the domain is not written this run.
 class FileDefaults final : public platform::UserDefaultsSystem {
 public:
-    // Where a path of the file system lies on this machine, for messages.
+    // A path of the file system as messages name it (the Mac shows the home as "~").
     using PathDescriber = std::function<std::string(const std::string&)>;
     // Takes each warning: a file set aside, values dropped.
     using Warn = std::function<void(const std::string&)>;

@@ -27,7 +27,7 @@ public:
     // Where the file lies in the home folder.
     static constexpr std::string_view fileInHome =
         "Library/Application Support/com.apple.backgroundtaskmanagementagent/login-items.json";
-    // Where a path of the file system lies on this machine, for messages.
+    // A path of the file system as messages name it (the Mac shows the home as "~").
     using PathDescriber = std::function<std::string(const std::string&)>;
     // Takes each warning: a file set aside, a registration not restored or not undone.
     using Warn = std::function<void(const std::string&)>;

@@ -31,11 +31,8 @@ std::string parentOf(const std::string& path) {
 // The first bytes of a simulated alias file; its target's path follows.
 constexpr std::string_view aliasMagic = "tamsel-sim-alias\n";
 
-// A failure of this machine's file system: what could not be done, where on this machine and
-// why, so that whoever reads it can find the file and mend the cause.
-platform::FileResult hostFailure(const std::string& what, const fs::path& where, const std::error_code& error) {
-    return platform::FileResult::failure(what + " \"" + where.string() + "\": " + error.message());
-}
+// This machine's reason for a failure, as the end of a sentence.
+std::string cause(const std::error_code& error) { return error.message() + "."; }
 
 // Writes the whole file and, with `sync`, forces it to the disk before anyone renames it into
 // place; the first error, none when every byte is stored. A full disk may show only at the sync
@@ -118,6 +115,13 @@ std::string SimFileSystem::standardizedPath(const std::string& path) const {
     return result;
 }
 
+std::string SimFileSystem::shownPath(const std::string& path) const {
+    const std::string standardized = standardizedPath(path);
+    if (standardized == home_) return "~";
+    if (standardized.starts_with(home_ + "/")) return "~" + standardized.substr(home_.size());
+    return standardized;
+}
+
 fs::path SimFileSystem::hostPath(const std::string& path) const {
     return root() / standardizedPath(path).substr(1);
 }
@@ -160,7 +164,8 @@ platform::FileResult SimFileSystem::createDirectory(const std::string& path) {
     if (isRefused(path)) return permissionDenied(path);
     std::error_code error;
     fs::create_directories(hostPath(path), error);
-    if (error) return hostFailure("cannot make the folder", hostPath(path), error);
+    if (error)
+        return platform::FileResult::failure("The folder “" + shownPath(path) + "” couldn’t be created: " + cause(error));
     return platform::FileResult::success();
 }
 
@@ -168,9 +173,15 @@ platform::FileResult SimFileSystem::writeAtomically(const std::string& path, std
     if (isRefused(path)) return permissionDenied(path);
     const fs::path target = hostPath(path);
     std::error_code error;
+    // What the Mac would say, naming the simulated folder: where this machine keeps it is no
+    // business of the user's.
+    const auto notSaved = [&](const std::error_code& why) {
+        return platform::FileResult::failure("The file “" + lastComponent(standardizedPath(path)) +
+                                             "” couldn’t be saved in the folder “" +
+                                             shownPath(parentOf(standardizedPath(path))) + "”: " + cause(why));
+    };
     if (!fs::is_directory(target.parent_path(), error)) {
-        if (error && error != std::errc::no_such_file_or_directory)
-            return hostFailure("cannot save", target, error);
+        if (error && error != std::errc::no_such_file_or_directory) return notSaved(error);
         return platform::FileResult::failure("The folder “" + lastComponent(parentOf(standardizedPath(path))) +
                                              "” doesn’t exist.");
     }
@@ -178,16 +189,16 @@ platform::FileResult SimFileSystem::writeAtomically(const std::string& path, std
     // Files that go with the object outlive no crash, so they are not made to; syncing costs a
     // disk's round trip with every save.
     const bool lasting = !temporary_;
-    if (const auto cause = writeDurably(temporary, bytes, lasting)) {
+    if (const auto failure = writeDurably(temporary, bytes, lasting)) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        return hostFailure("cannot save", target, cause);
+        return notSaved(failure);
     }
     fs::rename(temporary, target, error);
     if (error) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        return hostFailure("cannot save", target, error);
+        return notSaved(error);
     }
     if (lasting) syncFolder(target.parent_path());
     return platform::FileResult::success();
@@ -257,8 +268,8 @@ platform::FileResult SimFileSystem::moveItem(const std::string& from, const std:
     error.clear();
     fs::rename(hostPath(from), hostPath(to), error);
     if (error)
-        return platform::FileResult::failure("cannot move \"" + hostPath(from).string() + "\" to \"" +
-                                             hostPath(to).string() + "\": " + error.message());
+        return platform::FileResult::failure("“" + shownPath(from) + "” couldn’t be moved to “" + shownPath(to) +
+                                             "”: " + cause(error));
     return platform::FileResult::success();
 }
 

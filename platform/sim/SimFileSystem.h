@@ -17,8 +17,10 @@ namespace tamsel::sim {
 // temporary folder that is removed with the object, so tests never touch the real home folder;
 // the program passes a lasting root of its own, whose files reach the disk before they replace
 // the old ones. A write that cannot complete (a full disk) fails and leaves the old file
-// whole. Knobs make paths unreadable or refuse writes below a folder. Safe to call from any
-// thread: background queues read files while the main thread writes them and turns the knobs.
+// whole. A failure is told as the Mac tells it, by the simulated path, never by where this
+// machine keeps the file. Knobs make paths unreadable or refuse writes below a folder. Safe to
+// call from any thread: background queues read files while the main thread writes them and
+// turns the knobs.
 class SimFileSystem final : public platform::FileSystem {
 public:
     explicit SimFileSystem(std::string home = "/Users/tester");
@@ -64,6 +66,9 @@ public:
 
     // Where a simulated path lives on this machine.
     std::filesystem::path hostPath(const std::string& path) const;
+    // The path as the Mac shows it to the user, "~" standing for the home folder; what the user
+    // is told names files by it.
+    std::string shownPath(const std::string& path) const;
 
 private:
     bool isRefused(const std::string& path) const;

@@ -11,6 +11,7 @@
 #include "app/onboarding/views/OnboardingWindow.h"
 #include "app/onboarding/WhatsNewController.h"
 #include "app/onboarding/views/WhatsNewWindow.h"
+#include "app/settings/GeneralPage.h"
 #include "app/settings/LayoutsPage.h"
 #include "app/settings/WorkspacesPage.h"
 #include "app/program/ScreenShot.h"
@@ -175,6 +176,8 @@ const std::vector<Shot> all = {
      DisplayMode::mainOnly, Pose::settingsGeneral},
     {"settings-general-dark.png", "settings-general", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::settingsGeneral},
+    {"settings-login-error.png", "settings-login-error", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsLoginError},
     {"settings-profiles.png", "settings-profiles", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::settingsProfiles},
     {"settings-profiles-editor.png", "settings-profiles-editor", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
@@ -735,6 +738,20 @@ bool pose(Program& program, Pose pose) {
             if (pose == Pose::settingsAdvanced) tab = SettingsTab::advanced;
             coordinator.openSettings(tab);
             return coordinator.services().settingsWindow().isOpen();
+        }
+        case Pose::settingsLoginError: {
+            AppCoordinator& coordinator = program.delegate.coordinator;
+            sim::SimMac& mac = program.mac.mac();
+            mac.files.refuseWrites(mac.files.homeDirectory() +
+                                   "/Library/Application Support/com.apple.backgroundtaskmanagementagent");
+            mac.alerts.answer(0);  // the failed save's alert
+            coordinator.openSettings(SettingsTab::general);
+            SettingsView* view = shownSettings(coordinator);
+            auto* page = view ? dynamic_cast<GeneralPage*>(view->pageView().page()) : nullptr;
+            if (!page) return false;
+            page->setLoginItem(true);
+            program.mac.advance(0.1);
+            return page->loginError.has_value();
         }
         case Pose::settingsProfiles:
         case Pose::settingsProfileEditor: return showProfiles(program, pose == Pose::settingsProfileEditor);

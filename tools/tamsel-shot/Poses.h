@@ -57,6 +57,7 @@ enum class Pose {
     startButtonMenu,  // the Start button's menu, opened by a right click on it
     appButtonMenu,  // Safari's button menu: its jump-list files, its cached Tasks and its windows
     settingsGeneral,  // the settings window at its General page, centred on the main display
+    settingsLoginError,  // the same after "Open Tamsel at login" failed: its file cannot be written
     settingsProfiles,  // its Profiles page: three profiles, the first in use and the fallback
     settingsProfileEditor,  // the same with the editor open on a profile with pins, a workspace and times
     settingsTaskbar,  // the settings window at the top of its Taskbar page

@@ -43,6 +43,7 @@
 #include "platform/sim/view/ScreenPainter.h"
 #include "platform/sim/view/SimScreenView.h"
 #include "tests/platform/host/QtTestApp.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -124,7 +125,7 @@ TEST_F(ProgramHome, WithoutAHomeNothingIsKept) {
 }
 
 // A folder of the simulated home that is a symbolic link to itself: the program starts, says
-// on standard error what it cannot save and runs on.
+// on standard error what it cannot save (naming the simulated Mac's paths) and runs on.
 TEST_F(ProgramHome, ALinkLoopInTheHomeIsAWarningNotACrash) {
     qtTestApp();
     const fs::path home = root / "Users/tester";
@@ -154,7 +155,7 @@ TEST_F(ProgramHome, ALinkLoopInTheHomeIsAWarningNotACrash) {
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find("Tamsel: "), std::string::npos) << said;
         EXPECT_NE(said.find("symbolic links"), std::string::npos) << said;
-        EXPECT_NE(said.find(root.string()), std::string::npos) << said;  // where on this machine
+        EXPECT_EQ(said.find(root.string()), std::string::npos) << said;  // the simulated Mac's paths only
     }
 }
 
@@ -267,6 +268,48 @@ TEST_F(ProgramHome, ALoginItemChangeThatCannotBeSavedIsUndoneAndTold) {
     EXPECT_EQ(status(next), platform::LoginItemStatus::enabled);
 }
 
+// What the user is told of a file the disk refuses or cannot read (the failed-save alerts, the
+// login item's error line, the diagnostics export's alert, the warnings) names the simulated
+// Mac's paths as the Mac shows them, never the folder of this machine it lives in.
+TEST_F(ProgramHome, WhatTheUserIsToldNamesTheSimulatedMacsPaths) {
+    qtTestApp();
+    const fs::path preferences = root / "Users/tester/Library/Preferences";
+    fs::create_directories(preferences);
+    std::ofstream(preferences / "org.tamsel.Tamsel.json") << R"({"dictionary": {"taskbar.pinned.v1": {"odd": 1}}})";
+    Program program(ProgramMac::Presentation::offScreen, root, builtin());
+    program.launch();
+    program.mac.advance(1);
+    auto& mac = program.mac.mac();
+    ASSERT_TRUE(mac.files.createDirectory("~/Documents"));
+    mac.panels.answerSave("~/Documents/Tamsel-diagnostics.txt");
+    for (int i = 0; i < 3; ++i) mac.alerts.answer(0);
+    std::optional<std::string> loginError;
+    {
+        test::FileSizeLimit full(10);
+        program.delegate.coordinator.store().setSafeModeForced(true);
+        loginError = setLaunchAtLogin(*program.mac.platform().loginItems, program.diagnostics, true);
+        EXPECT_FALSE(program.diagnostics.exportReport([] { return std::vector<std::string>{}; }));
+    }
+    program.mac.advance(0.1);
+    ASSERT_TRUE(loginError);
+    std::vector<std::string> told{*loginError};
+    for (const auto& alert : mac.alerts.shown) told.push_back(alert.messageText + "\n" + alert.informativeText);
+    for (const auto& entry : program.diagnostics.log.entries) told.push_back(entry.message);
+    const std::string all = [&] {
+        std::string joined;
+        for (const auto& text : told) joined += text + "\n";
+        return joined;
+    }();
+    EXPECT_EQ(all.find(root.string()), std::string::npos) << all;
+    for (const std::string shown :
+         {"unreadable values of defaults \"~/Library/Preferences/org.tamsel.Tamsel.json\" dropped",
+          "saved in the folder “~/Library/Preferences”: File too large.",
+          "saved in the folder “~/Library/Application Support/com.apple.backgroundtaskmanagementagent”: File too large.",
+          "The file “Tamsel-diagnostics.txt” couldn’t be saved in the folder “~/Documents”: File too large."})
+        EXPECT_NE(all.find(shown), std::string::npos) << shown << "\nin:\n" << all;
+    program.delegate.applicationWillTerminate();
+}
+
 // A login-items file that cannot be read is kept aside with a warning, and the program runs on
 // without the login item.
 TEST_F(ProgramHome, AnUnreadableLoginItemsFileIsKeptAsideWithAWarning) {
@@ -279,8 +322,9 @@ TEST_F(ProgramHome, AnUnreadableLoginItemsFileIsKeptAsideWithAWarning) {
         EXPECT_EQ(run.mac.platform().loginItems->status(), platform::LoginItemStatus::notRegistered);
     }
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("Tamsel: unreadable login items \"" + (folder / "login-items.json").string() + "\" kept as \"" +
-                        (folder / "login-items.json.unreadable").string() + "\""),
+    EXPECT_NE(said.find("Tamsel: unreadable login items \"~/Library/Application "
+                        "Support/com.apple.backgroundtaskmanagementagent/login-items.json\" kept as \"~/Library/"
+                        "Application Support/com.apple.backgroundtaskmanagementagent/login-items.json.unreadable\""),
               std::string::npos)
         << said;
     EXPECT_TRUE(fs::exists(folder / "login-items.json.unreadable"));

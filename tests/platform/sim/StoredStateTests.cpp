@@ -124,8 +124,9 @@ TEST(SimFileSystem, AWriteThatCannotCompleteKeepsTheOldFileWhole) {
             written = files.writeAtomically(file, std::string(size, 'n'));
         }
         EXPECT_FALSE(written);
-        EXPECT_NE(written.error.find(files.hostPath(file).string()), std::string::npos) << written.error;
-        EXPECT_NE(written.error.find("File too large"), std::string::npos) << written.error;
+        EXPECT_EQ(written.error,
+                  "The file “layouts.json” couldn’t be saved in the folder “~/Library/Application Support/Tamsel”: "
+                  "File too large.");
         EXPECT_EQ(*files.read(file), old);
         EXPECT_FALSE(std::filesystem::exists(files.hostPath(folder + "/.tamsel-write-layouts.json")));
     }
@@ -146,7 +147,8 @@ TEST(SimFileSystem, AliasFilesResolveToTheirTargetWhileItStands) {
 }
 
 // A folder of the home that is a symbolic link to itself: every call fails as a value and the
-// failure says where on this machine and why.
+// failure says why, naming the simulated Mac's paths as the Mac shows them, never where this
+// machine keeps them.
 TEST(SimFileSystem, ALinkLoopInPlaceOfAFolderFailsEveryCallWithoutThrowing) {
     sim::SimFileSystem files;
     ASSERT_TRUE(files.createDirectory("~/Library"));
@@ -154,16 +156,22 @@ TEST(SimFileSystem, ALinkLoopInPlaceOfAFolderFailsEveryCallWithoutThrowing) {
     std::filesystem::create_directory_symlink("Preferences", files.hostPath(loop));
     const std::string file = loop + "/domain.json";
 
+    const std::string root = files.hostPath("/").string();
     const auto written = files.writeAtomically(file, "{}");
     EXPECT_FALSE(written);
-    EXPECT_NE(written.error.find(files.hostPath(file).string()), std::string::npos) << written.error;
-    EXPECT_NE(written.error.find("symbolic links"), std::string::npos) << written.error;
-    EXPECT_FALSE(files.createDirectory(loop + "/Sub"));
+    EXPECT_EQ(written.error,
+              "The file “domain.json” couldn’t be saved in the folder “~/Library/Preferences”: Too many levels of "
+              "symbolic links.");
+    const auto made = files.createDirectory(loop + "/Sub");
+    EXPECT_EQ(made.error, "The folder “~/Library/Preferences/Sub” couldn’t be created: Too many levels of symbolic links.");
+    const auto moved = files.moveItem(file, file + ".unreadable");
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(moved.error.find(root), std::string::npos) << moved.error;
+    EXPECT_NE(moved.error.find("“~/Library/Preferences/domain.json” couldn’t be moved"), std::string::npos) << moved.error;
     EXPECT_FALSE(files.read(file));
     EXPECT_FALSE(files.exists(file));
     EXPECT_FALSE(files.isDirectory(loop));
     EXPECT_FALSE(files.contents(loop));
-    EXPECT_FALSE(files.moveItem(file, file + ".unreadable"));
     EXPECT_FALSE(files.removeItem(file));
     EXPECT_EQ(files.resolvingSymlinks(file), "/Users/tester/Library/Preferences/domain.json");
 }

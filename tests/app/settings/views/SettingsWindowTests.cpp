@@ -196,6 +196,29 @@ TEST_F(SettingsWindowTest, CardsSpanThePageAndTheLongPageScrollsBesideTheSidebar
     EXPECT_NEAR(pixel.blueF(), fill.blue, 0.02);
 }
 
+// The login item's error names a file and its folder: it wraps within the Startup card, read
+// whole, instead of running past the card's edge.
+TEST_F(SettingsWindowTest, ALongLoginItemErrorWrapsWithinItsCard) {
+    const std::string error = "The file “login-items.json” couldn’t be saved in the folder “~/Library/Application "
+                              "Support/com.apple.backgroundtaskmanagementagent”: No space left on device.";
+    mac.loginItems.failNextWith(error);
+    coordinator.openSettings(SettingsTab::general);
+    for (auto* box : page().findChildren<QCheckBox*>())
+        if (box->isVisible() && box->text() == "Open Tamsel at login") box->click();
+    QApplication::processEvents();
+    QLabel* label = nullptr;
+    for (auto* candidate : page().findChildren<QLabel*>())
+        if (candidate->isVisible() && candidate->text().toStdString() == error) label = candidate;
+    ASSERT_TRUE(label);
+    const auto* card = page().cards()[0];
+    const QRect shown(label->mapTo(card, QPoint(0, 0)), label->size());
+    EXPECT_LE(shown.right(), static_cast<int>(card->sectionLayout().body.maxX())) << "within the card";
+    const QFontMetrics metrics = label->fontMetrics();
+    const int lines = (metrics.horizontalAdvance(label->text()) + shown.width() - 1) / shown.width();
+    EXPECT_GE(lines, 2);
+    EXPECT_GE(label->height(), lines * metrics.lineSpacing()) << "every line shown";
+}
+
 TEST_F(SettingsWindowTest, AControlActsAtOnceAndThePageRedrawsFromWhatTookEffect) {
     coordinator.openSettings(SettingsTab::general);
     QCheckBox* toggle = nullptr;
