@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-class QLockFile;
-
 namespace tamsel {
 
-// One program at a time on a data folder: the lock file "tamsel.lock" in the folder names the
-// process that holds it, and goes with the holder, even when it crashes.
+// One program at a time on a data folder. The holder keeps an advisory lock on the folder
+// itself, on an open descriptor: it holds whatever the disk says (a full disk cannot keep a file
+// from being locked) and goes with the process, even when it crashes. The file "tamsel.lock" in
+// the folder only names the holder's process for whoever is refused.
 class DataFolderLock {
 public:
     static constexpr const char* fileName = "tamsel.lock";
@@ -19,20 +19,24 @@ public:
         std::unique_ptr<DataFolderLock> lock;
         // Why the program must not start: another process holds the folder.
         std::string refusal;
-        // Why the folder could not be locked although no one else holds it; the program runs.
+        // What went wrong although no one else holds the folder (it could not be locked, or the
+        // lock file cannot name this process); the program runs.
         std::string warning;
     };
 
     // Takes the folder (made when missing).
     static Outcome acquire(const std::filesystem::path& folder);
 
+    // Removes the lock file, then lets the folder go.
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
 private:
-    explicit DataFolderLock(std::unique_ptr<QLockFile> file);
-    std::unique_ptr<QLockFile> file_;
+    DataFolderLock(int folder, std::filesystem::path file) : folder_(folder), file_(std::move(file)) {}
+
+    int folder_;
+    std::filesystem::path file_;
 };
 
 }  // namespace tamsel

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,7 +10,6 @@
 
 #include <unistd.h>
 
-#include "app/program/DataFolderLock.h"
 #include "app/program/Program.h"
 #include "app/program/QtMainMenu.h"
 #include "app/program/ScreenShot.h"
@@ -328,60 +326,6 @@ TEST_F(ProgramHome, AnUnreadableLoginItemsFileIsKeptAsideWithAWarning) {
               std::string::npos)
         << said;
     EXPECT_TRUE(fs::exists(folder / "login-items.json.unreadable"));
-}
-
-// A second program on the same data folder is refused with the holder's process id; a folder
-// that cannot hold the lock is only a warning.
-TEST_F(ProgramHome, TheDataFolderIsOneProgramsAtATime) {
-    auto first = DataFolderLock::acquire(root);
-    ASSERT_TRUE(first.lock) << first.refusal << first.warning;
-    EXPECT_TRUE(fs::exists(root / DataFolderLock::fileName));
-
-    const auto second = DataFolderLock::acquire(root);
-    EXPECT_FALSE(second.lock);
-    EXPECT_NE(second.refusal.find("process " + std::to_string(::getpid())), std::string::npos) << second.refusal;
-    EXPECT_NE(second.refusal.find(root.string()), std::string::npos) << second.refusal;
-    EXPECT_TRUE(second.warning.empty());
-
-    first.lock.reset();
-    EXPECT_TRUE(DataFolderLock::acquire(root).lock);
-
-    fs::create_directories(root);
-    fs::create_directory_symlink("looped", root / "looped");
-    const auto looped = DataFolderLock::acquire(root / "looped");
-    EXPECT_FALSE(looped.lock);
-    EXPECT_TRUE(looped.refusal.empty());
-    EXPECT_NE(looped.warning.find("cannot lock the data folder"), std::string::npos) << looped.warning;
-}
-
-// A lock file that names no holder (empty, as a crash while it was made leaves it, or damaged)
-// does not keep every later program out; one just made may be another program's, still
-// writing its name.
-TEST_F(ProgramHome, ALockThatNamesNoHolderIsTakenOnceItIsAMomentOld) {
-    struct Case {
-        const char* name;
-        const char* content;
-        std::chrono::seconds age;
-        bool taken;
-    };
-    const Case cases[] = {
-        {"empty", "", std::chrono::seconds(10), true},
-        {"garbled", "garbage", std::chrono::seconds(10), true},
-        {"empty, just made", "", std::chrono::seconds(0), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path folder = root / c.name;
-        fs::create_directories(folder);
-        const fs::path lock = folder / DataFolderLock::fileName;
-        std::ofstream(lock, std::ios::trunc) << c.content;
-        fs::last_write_time(lock, fs::file_time_type::clock::now() - c.age);
-        const auto outcome = DataFolderLock::acquire(folder);
-        EXPECT_EQ(bool(outcome.lock), c.taken) << outcome.refusal << outcome.warning;
-        if (!c.taken) {
-            EXPECT_NE(outcome.refusal.find("quit it first"), std::string::npos) << outcome.refusal;
-        }
-    }
 }
 
 TEST(ProgramStart, RunsAsAnAccessoryApplicationOnTheScenario) {

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/program/DataFolderLock.h"
+#include "tests/support/FileSizeLimit.h"
+
+namespace tamsel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DataFolder : ::testing::Test {
+    fs::path root = fs::temp_directory_path() / ("tamsel-lock-" + std::to_string(::getpid()));
+    void TearDown() override { fs::remove_all(root); }
+};
+
+// A second program on the same data folder is refused with the holder's process id, and the
+// folder is free again once the holder goes; a folder that cannot be made is only a warning.
+TEST_F(DataFolder, IsOneProgramsAtATime) {
+    auto first = DataFolderLock::acquire(root);
+    ASSERT_TRUE(first.lock) << first.refusal << first.warning;
+    EXPECT_EQ(first.warning, "");
+    EXPECT_TRUE(fs::exists(root / DataFolderLock::fileName));
+
+    const auto second = DataFolderLock::acquire(root);
+    EXPECT_FALSE(second.lock);
+    EXPECT_NE(second.refusal.find("process " + std::to_string(::getpid())), std::string::npos) << second.refusal;
+    EXPECT_NE(second.refusal.find(root.string()), std::string::npos) << second.refusal;
+    EXPECT_TRUE(second.warning.empty());
+
+    first.lock.reset();
+    EXPECT_TRUE(DataFolderLock::acquire(root).lock);
+
+    fs::create_directories(root);
+    fs::create_directory_symlink("looped", root / "looped");
+    const auto looped = DataFolderLock::acquire(root / "looped");
+    EXPECT_FALSE(looped.lock);
+    EXPECT_TRUE(looped.refusal.empty());
+    EXPECT_NE(looped.warning.find("cannot lock the data folder"), std::string::npos) << looped.warning;
+    EXPECT_NE(looped.warning.find("symbolic links"), std::string::npos) << looped.warning;
+}
+
+// A lock file left by a program that crashed (naming it, empty as a crash while it was written
+// leaves it, or damaged) keeps no later program out, however young it is: the lock went with
+// the process.
+TEST_F(DataFolder, ALockLeftByACrashIsTakenOver) {
+    const char* contents[] = {"999999\nTamsel\nelsewhere\n", "", "garbage"};
+    for (const char* content : contents) {
+        SCOPED_TRACE(content);
+        fs::create_directories(root);
+        std::ofstream(root / DataFolderLock::fileName, std::ios::trunc) << content;
+        auto outcome = DataFolderLock::acquire(root);
+        EXPECT_TRUE(outcome.lock) << outcome.refusal << outcome.warning;
+        EXPECT_EQ(outcome.warning, "");
+        const auto second = DataFolderLock::acquire(root);
+        EXPECT_NE(second.refusal.find("process " + std::to_string(::getpid())), std::string::npos) << second.refusal;
+    }
+}
+
+// A full disk (here a file-size limit) or a lock file that cannot be made at all keeps the
+// holder from naming itself, not from holding the folder: the warning names the cause and a
+// second program is refused all the same.
+TEST_F(DataFolder, ALockFileThatCannotBeWrittenStillKeepsASecondProgramOut) {
+    struct Case {
+        const char* name;
+        bool fileIsAFolder;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"full disk", false, "File too large"},
+        {"no room for the file", true, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        if (c.fileIsAFolder) fs::create_directory(root / DataFolderLock::fileName);
+        test::FileSizeLimit full(c.fileIsAFolder ? RLIM_INFINITY : 0);
+        auto first = DataFolderLock::acquire(root);
+        EXPECT_TRUE(first.lock) << first.refusal;
+        EXPECT_NE(first.warning.find(c.cause), std::string::npos) << first.warning;
+        EXPECT_EQ(first.warning.find("unknown error"), std::string::npos) << first.warning;
+
+        const auto second = DataFolderLock::acquire(root);
+        EXPECT_FALSE(second.lock);
+        EXPECT_NE(second.refusal.find("another Tamsel is running"), std::string::npos) << second.refusal;
+    }
+}
+
+}  // namespace
+}  // namespace tamsel
