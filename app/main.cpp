@@ -7,6 +7,7 @@
 #include "core/Localization.h"
 #include "platform/host/QtSurfaceLook.h"
 #include "platform/host/StopSignals.h"
+#include "platform/sim/SimFileSystem.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -20,6 +21,9 @@ using namespace tamsel;
 // display's frame; the taskbars stand over them. The main queue is Qt's event loop and
 // background work runs on threads; the simulated Mac's clock follows real time.
 int main(int argc, char** argv) {
+    // A write past the file-size limit or into a closed pipe fails and is told, as on a full
+    // disk, instead of ending the program midway through a save.
+    host::ignoreWriteSignals();
     // The simulated platform chooses its scenario; the program itself reads no arguments.
     const auto chosen = sim::chooseScenario(std::getenv(sim::scenarioVariable));
     if (!chosen.scenario) {
@@ -44,9 +48,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!locked.warning.empty()) std::fprintf(stderr, "tamsel: warning: %s\n", locked.warning.c_str());
+    const auto home = ProgramMac::homeIn(data);
+    // What a save killed midway left behind; only the folder's holder may clear it, as another
+    // process writing there could be midway through a save of its own.
+    if (locked.lock) sim::SimFileSystem::removeUnfinishedWrites(home);
 
-    Program program(ProgramMac::Presentation::onScreen, ProgramMac::homeIn(data), *chosen.scenario,
-                    ProgramMac::Runtime::live);
+    Program program(ProgramMac::Presentation::onScreen, home, *chosen.scenario, ProgramMac::Runtime::live);
     // The interface language is picked once, as the process starts, as on the Mac.
     Localization::shared().use(AppLanguage::preferredLocalization(AppLanguage::launchEnvironment(program.mac.platform())));
     QApplication::setQuitOnLastWindowClosed(program.delegate.applicationShouldTerminateAfterLastWindowClosed());

@@ -30,6 +30,10 @@ void onSignal(int) {
 
 }  // namespace
 
+void ignoreWriteSignals() {
+    for (const int signal : writeSignals) std::signal(signal, SIG_IGN);
+}
+
 StopSignals::StopSignals() {
     if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) return;
     notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);

@@ -8,6 +8,15 @@ class QSocketNotifier;
 
 namespace tamsel::host {
 
+// The signals the kernel sends instead of letting a write fail: past the file-size limit
+// (SIGXFSZ) and into a pipe nobody reads (SIGPIPE).
+inline constexpr std::array<int, 2> writeSignals = {SIGXFSZ, SIGPIPE};
+
+// Ignores `writeSignals` for the rest of the process, so that such a write fails with its cause
+// (EFBIG, EPIPE) and whoever made it reports it, as on a full disk, instead of the process
+// ending with half a save behind it. First thing in main: anything may write.
+void ignoreWriteSignals();
+
 // Turns an interrupt, a termination signal, a hang-up (the terminal that started the program
 // closed) or a quit signal into a stop on the main thread: every event loop that runs ends, the
 // application's and a modal alert's inside it alike, so the code after the application's loop

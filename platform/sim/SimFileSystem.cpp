@@ -115,6 +115,16 @@ std::string SimFileSystem::standardizedPath(const std::string& path) const {
     return result;
 }
 
+void SimFileSystem::removeUnfinishedWrites(const fs::path& root) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        std::error_code unknown;
+        if (it->path().filename().string().starts_with(unfinishedPrefix) && it->is_regular_file(unknown))
+            fs::remove(it->path(), unknown);
+    }
+}
+
 std::string SimFileSystem::shownPath(const std::string& path) const {
     const std::string standardized = standardizedPath(path);
     if (standardized == home_) return "~";
@@ -185,7 +195,7 @@ platform::FileResult SimFileSystem::writeAtomically(const std::string& path, std
         return platform::FileResult::failure("The folder “" + lastComponent(parentOf(standardizedPath(path))) +
                                              "” doesn’t exist.");
     }
-    const fs::path temporary = target.parent_path() / (".tamsel-write-" + target.filename().string());
+    const fs::path temporary = target.parent_path() / (std::string(unfinishedPrefix) + target.filename().string());
     // Files that go with the object outlive no crash, so they are not made to; syncing costs a
     // disk's round trip with every save.
     const bool lasting = !temporary_;

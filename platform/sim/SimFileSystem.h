@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -63,6 +64,12 @@ public:
     // Writes an alias file at `path` that points to `target`; while nothing stands at the
     // target the alias is broken and resolves to itself.
     void addAlias(const std::string& path, const std::string& target);
+
+    // A write goes to a file of this prefix and the file's name, beside it, before it replaces it.
+    static constexpr std::string_view unfinishedPrefix = ".tamsel-write-";
+    // Removes what writes cut short left under a lasting root (a process killed as it saved).
+    // Only while no other process writes there: a running one's write would be cut short too.
+    static void removeUnfinishedWrites(const std::filesystem::path& root);
 
     // Where a simulated path lives on this machine.
     std::filesystem::path hostPath(const std::string& path) const;

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/program/DataFolderLock.h"
+
+namespace tamsel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The built `tamsel` as a user starts it: off screen, its data folder in a folder of its own,
+// every signal handled as the kernel does (as from a shell), standard error read by the test.
+// Started through posix_spawn: a child that ran code of this process before it executes (a
+// fork, or Qt's process starter) would leave the thread checker's view of this process wrong.
+class Tamsel {
+public:
+    // With a file-size limit, through prlimit: no file it writes grows past that many bytes.
+    Tamsel(const fs::path& dataHome, std::optional<unsigned> fileSizeLimit = std::nullopt) {
+        std::vector<std::string> arguments;
+        if (fileSizeLimit) arguments = {"prlimit", "--fsize=" + std::to_string(*fileSizeLimit), "--"};
+        arguments.push_back(TAMSEL_PROGRAM);
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable; ++variable) {
+            const std::string entry = *variable;
+            const auto replaced = {"XDG_DATA_HOME=", "QT_QPA_PLATFORM=", "TAMSEL_SCENARIO="};
+            if (std::none_of(replaced.begin(), replaced.end(), [&](const char* name) { return entry.starts_with(name); }))
+                environment.push_back(entry);
+        }
+        environment.push_back("XDG_DATA_HOME=" + dataHome.string());
+        environment.push_back("QT_QPA_PLATFORM=offscreen");
+
+        int output[2];
+        if (::pipe2(output, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (const int signal : {SIGXFSZ, SIGPIPE, SIGTERM}) sigaddset(&defaults, signal);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        const auto argv = pointers(arguments);
+        const auto envp = pointers(environment);
+        if (::posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        ::close(output[1]);
+        stderr_ = output[0];
+    }
+    ~Tamsel() {
+        if (running()) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status_, 0);
+        }
+        if (stderr_ >= 0) ::close(stderr_);
+    }
+    Tamsel(const Tamsel&) = delete;
+    Tamsel& operator=(const Tamsel&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // What it said on standard error so far.
+    const std::string& said() const { return said_; }
+
+    // Reads what it says until `done` holds; false when it ended first or a minute passed.
+    bool waitUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!done()) {
+            if (!running() || std::chrono::steady_clock::now() > deadline) return false;
+            read(100);
+        }
+        return true;
+    }
+    // Waits for its end (a minute at most) and says how it ended.
+    std::string ended() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (running() && std::chrono::steady_clock::now() < deadline) read(100);
+        if (running()) return "still running";
+        while (read(0)) {
+        }
+        if (WIFSIGNALED(status_)) return "ended by signal " + std::to_string(WTERMSIG(status_));
+        return "exit status " + std::to_string(WEXITSTATUS(status_));
+    }
+    // Stops it as a termination signal does and says how it ended.
+    std::string stop() {
+        ::kill(pid_, SIGTERM);
+        return ended();
+    }
+
+private:
+    static std::vector<char*> pointers(std::vector<std::string>& texts) {
+        std::vector<char*> result;
+        for (auto& text : texts) result.push_back(text.data());
+        result.push_back(nullptr);
+        return result;
+    }
+    bool running() {
+        if (pid_ <= 0 || exited_) return false;
+        exited_ = ::waitpid(pid_, &status_, WNOHANG) == pid_;
+        return !exited_;
+    }
+    // Appends what standard error holds after waiting up to `milliseconds`; false at its end.
+    bool read(int milliseconds) {
+        pollfd ready{stderr_, POLLIN, 0};
+        if (::poll(&ready, 1, milliseconds) <= 0) return false;
+        char bytes[4096];
+        const ssize_t got = ::read(stderr_, bytes, sizeof bytes);
+        if (got <= 0) return false;
+        said_.append(bytes, static_cast<size_t>(got));
+        return true;
+    }
+
+    pid_t pid_ = 0;
+    int stderr_ = -1;
+    int status_ = 0;
+    bool exited_ = false;
+    std::string said_;
+};
+
+class TamselProcess : public ::testing::Test {
+protected:
+    fs::path root = fs::temp_directory_path() / ("tamsel-process-" + std::to_string(::getpid()));
+    fs::path data() const { return root / "Tamsel"; }
+    fs::path home() const { return data() / "Simulated Mac/Users/tester"; }
+
+    void TearDown() override { fs::remove_all(root); }
+
+    bool anyUnfinishedWrite() const {
+        for (const auto& entry : fs::recursive_directory_iterator(data()))
+            if (entry.path().filename().string().starts_with(".tamsel-write-")) return true;
+        return false;
+    }
+};
+
+// Under a file-size limit (a full disk, as far as the kernel is concerned) the first save fails
+// with its cause and is told, instead of the kernel's signal ending the program: it runs on,
+// stops at a termination signal as usual, and leaves neither a temporary file nor the lock.
+TEST_F(TamselProcess, AWritePastTheFileSizeLimitIsAFailedSaveNotTheEnd) {
+    Tamsel tamsel(root, 300);
+    ASSERT_TRUE(tamsel.started());
+    const bool told = tamsel.waitUntil([&] { return tamsel.said().find("could not save") != std::string::npos; });
+    ASSERT_TRUE(told) << tamsel.ended() << "\n" << tamsel.said();
+    EXPECT_NE(tamsel.said().find("File too large."), std::string::npos) << tamsel.said();
+    EXPECT_EQ(tamsel.stop(), "exit status 0") << tamsel.said();
+    EXPECT_FALSE(anyUnfinishedWrite());
+    EXPECT_FALSE(fs::exists(data() / DataFolderLock::fileName));
+}
+
+// A temporary file that a save left when its process was killed is removed as the program next
+// starts, and only by the process that holds the data folder: a second program, refused, leaves
+// alone what the running one may be writing.
+TEST_F(TamselProcess, ASaveCutShortIsClearedByTheNextHolderOfTheFolderOnly) {
+    const fs::path left = home() / "Library/Application Support/Tamsel/.tamsel-write-workspaces.json";
+    fs::create_directories(left.parent_path());
+    std::ofstream(left) << "[{\"name\": \"Des";
+    {
+        const auto held = DataFolderLock::acquire(data());
+        ASSERT_TRUE(held.lock);
+        Tamsel refused(root);
+        ASSERT_TRUE(refused.started());
+        EXPECT_EQ(refused.ended(), "exit status 1") << refused.said();
+        EXPECT_NE(refused.said().find("quit it first"), std::string::npos) << refused.said();
+        EXPECT_TRUE(fs::exists(left));
+    }
+    Tamsel tamsel(root);
+    ASSERT_TRUE(tamsel.started());
+    // Past its start: the preferences are written.
+    const bool started =
+        tamsel.waitUntil([&] { return fs::exists(home() / "Library/Preferences/org.tamsel.Tamsel.json"); });
+    ASSERT_TRUE(started) << tamsel.ended() << "\n" << tamsel.said();
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(tamsel.stop(), "exit status 0") << tamsel.said();
+}
+
+}  // namespace
+}  // namespace tamsel
