@@ -1033,7 +1033,7 @@ AXResult<AXAttributeValue> SimAccessibility::dockAttribute(const Node& n, std::s
                 const size_t shown = desktop_.revealDockMenuItems();
                 for (size_t i = 0; i < shown; ++i) items.push_back(element(dockMenuItem, dockSerial(tileIndex, i + 1, 0)));
             } else {
-                const auto& children = open->items[top - 1].children;
+                const auto& children = (*open->items)[top - 1].children;
                 for (size_t i = 0; i < children.size(); ++i)
                     items.push_back(element(dockMenuItem, dockSerial(tileIndex, top, i + 1)));
             }
@@ -1042,7 +1042,7 @@ AXResult<AXAttributeValue> SimAccessibility::dockAttribute(const Node& n, std::s
         return unsupported;
     }
     if (top == 0) return failed<AXAttributeValue>(AXError::invalidUIElement);
-    const SimDockMenuItem* item = &open->items[top - 1];
+    const SimDockMenuItem* item = &(*open->items)[top - 1];
     if (sub > 0) {
         if (sub > item->children.size()) return failed<AXAttributeValue>(AXError::invalidUIElement);
         item = &item->children[sub - 1];

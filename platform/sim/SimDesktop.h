@@ -278,18 +278,20 @@ public:
     std::vector<SimDockTile> dockTiles() const;
     // Tiles shown before the running applications' (set by a test; their frames are laid out).
     void setExtraDockTiles(std::vector<SimDockTile> tiles);
-    // The menu of one tile as the Dock builds it: the application's window titles, its own
-    // items, "Options" with three items, then "Show All Windows", "Hide" and "Quit" (groups
-    // parted by separators); "Options" and "Open" for an application that does not run.
+    // The menu of one tile as the Dock builds it: the application's window titles (cut as the
+    // shell keeps titles), its own items, "Options" with three items, then "Show All Windows",
+    // "Hide" and "Quit" (groups parted by separators); "Options" and "Open" for an application
+    // that does not run.
     std::vector<SimDockMenuItem> dockMenuFor(const SimDockTile& tile) const;
     // "AXShowMenu" on the tile at `index`: false when the application's knob refuses it.
     bool showDockMenu(size_t index);
-    // The open menu: its tile's index, and how many of its items the Dock has added so far
-    // (each read of the menu's children adds `dockMenuRevealStep` more); none while closed or
-    // when it never appeared.
+    // The open menu: its tile's index, its items, and how many of them the Dock has added so
+    // far (each read of the menu's children adds `dockMenuRevealStep` more); none while closed
+    // or when it never appeared. The items do not change while the menu is open: each read
+    // shares them rather than copying them.
     struct OpenDockMenu {
         size_t tile = 0;
-        std::vector<SimDockMenuItem> items;
+        std::shared_ptr<const std::vector<SimDockMenuItem>> items;
         size_t shown = 0;
     };
     std::optional<OpenDockMenu> openDockMenu() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/WindowTitle.h"
 #include "platform/sim/SimDesktop.h"
 
 namespace tamsel::sim {
@@ -103,7 +104,7 @@ std::vector<SimDockMenuItem> SimDesktop::dockMenuFor(const SimDockTile& tile) co
         bool anyWindow = false;
         for (const SimWindow* w : windowsLocked(app->pid))
             if (!w->title.empty()) {
-                menu.push_back(simDockEntry(w->title));
+                menu.push_back(simDockEntry(WindowTitle::bounded(w->title)));
                 anyWindow = true;
             }
         if (anyWindow) menu.push_back(separator);
@@ -136,7 +137,9 @@ bool SimDesktop::showDockMenu(size_t index) {
         }
     if (opening == DockMenuOpening::refused) return false;
     openDockMenu_.reset();
-    if (opening == DockMenuOpening::opens) openDockMenu_ = OpenDockMenu{index, dockMenuFor(tiles[index]), 0};
+    if (opening == DockMenuOpening::opens)
+        openDockMenu_ =
+            OpenDockMenu{index, std::make_shared<const std::vector<SimDockMenuItem>>(dockMenuFor(tiles[index])), 0};
     return true;
 }
 
@@ -148,7 +151,7 @@ std::optional<SimDesktop::OpenDockMenu> SimDesktop::openDockMenu() const {
 size_t SimDesktop::revealDockMenuItems() {
     auto guard = lock();
     if (!openDockMenu_) return 0;
-    openDockMenu_->shown = std::min(openDockMenu_->items.size(), openDockMenu_->shown + dockMenuRevealStep);
+    openDockMenu_->shown = std::min(openDockMenu_->items->size(), openDockMenu_->shown + dockMenuRevealStep);
     return openDockMenu_->shown;
 }
 
@@ -167,7 +170,7 @@ void SimDesktop::escapeDockMenu() {
 bool SimDesktop::pressDockMenuItem(const std::vector<size_t>& indexes) {
     auto guard = lock();
     if (!openDockMenu_ || indexes.empty() || dockMenuKnobs_.refusesPress) return false;
-    const std::vector<SimDockMenuItem>* level = &openDockMenu_->items;
+    const std::vector<SimDockMenuItem>* level = openDockMenu_->items.get();
     std::vector<std::string> titles;
     for (size_t i = 0; i < indexes.size(); ++i) {
         const size_t limit = i == 0 ? openDockMenu_->shown : level->size();

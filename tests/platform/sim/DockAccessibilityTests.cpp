@@ -126,6 +126,24 @@ TEST(SimDockAccessibility, AMenuAppearsOverSeveralReadsAndClosesOnCancelEscapeOr
     EXPECT_FALSE(f.mac.desktop.openDockMenu());
 }
 
+// A window's title of millions of characters reaches the Dock menu cut as the shell keeps
+// titles: "é" is two bytes, and 4096 bytes would end inside one, which is left out whole.
+TEST(SimDockAccessibility, AHugeWindowTitleShowsInTheMenuCutWhereACharacterEnds) {
+    test::SimFixture f(dockScenario);
+    DockAX d{f.mac.accessibility};
+    std::string huge = "x";
+    for (int i = 0; i < 1'000'000; ++i) huge += "\u00e9";
+    f.mac.desktop.setTitle(f.mac.desktop.windowTitled(300, "Apple")->serial, huge);
+    const AXUIElement dock = f.mac.accessibility.createApplication(*f.mac.desktop.dockPID());
+    const auto safari = d.children(d.children(dock)[0])[0];
+    ASSERT_EQ(f.mac.accessibility.performAction(safari, "AXShowMenu"), AXError::success);
+    const auto items = d.children(d.children(safari)[0]);
+    ASSERT_FALSE(items.empty());
+    const std::string title = d.title(items[0]);
+    EXPECT_EQ(title.size(), 4095u);
+    EXPECT_TRUE(huge.starts_with(title));
+}
+
 TEST(SimDockAccessibility, TheKnobsLetAMenuNeverAppearOrBeRefused) {
     test::SimFixture f(dockScenario);
     DockAX d{f.mac.accessibility};
