@@ -24,7 +24,8 @@ public:
     // The frame (accessibility coordinates) of the application's Dock tile; none without one.
     virtual std::optional<Rect> dockMenuTileFrame(const std::string& appPath) = 0;
     // Reads the menu off the main thread; `completion` gets the kept entries, or none when the
-    // read failed, on the main thread.
+    // read failed, on the main thread. A reader that goes first stops the read and answers
+    // nothing.
     virtual void dockMenuReadOnQueue(const std::string& appPath, const std::set<std::string>& windowTitles,
                                      std::function<void(std::optional<std::vector<DockMenuEntry>>)> completion) = 0;
     // Opens the menu and presses the item at the title path; blocks; true when pressed.

@@ -44,6 +44,7 @@ DockMenuReader::DockMenuReader(const platform::Platform& platform, DiagnosticsCe
 }
 
 DockMenuReader::~DockMenuReader() {
+    work_.end();
     for (const auto token : observers_) platform_.notifications->removeObserver(token);
 }
 
@@ -79,12 +80,11 @@ bool DockMenuReader::dockMenuOwnMenuOpen() const {
 
 void DockMenuReader::dockMenuReadOnQueue(const std::string& appPath, const std::set<std::string>& windowTitles,
                                          std::function<void(std::optional<std::vector<DockMenuEntry>>)> completion) {
-    platform::RunLoop* mainLoop = platform_.mainLoop;
-    std::weak_ptr<int> alive = alive_;
-    dockMenuQueue_->async([this, alive, mainLoop, appPath, windowTitles, completion = std::move(completion)]() mutable {
-        std::optional<std::vector<DockMenuEntry>> result;
-        if (!alive.expired()) result = dockMenuRead(appPath, windowTitles);
-        mainLoop->post([result = std::move(result), completion = std::move(completion)]() mutable {
+    // Gone before the read ends, the reader waits for it: the read stops at its next step.
+    work_.async(*dockMenuQueue_, [this, appPath, windowTitles, completion = std::move(completion)]() mutable {
+        auto result = dockMenuRead(appPath, windowTitles);
+        if (work_.cancelled()) return;
+        platform_.mainLoop->post([result = std::move(result), completion = std::move(completion)]() mutable {
             completion(std::move(result));
         });
     });
@@ -101,6 +101,7 @@ std::optional<std::vector<DockMenuEntry>> DockMenuReader::dockMenuRead(const std
     if (!menu) return std::nullopt;
     const std::vector<DockMenuEntry> entries = dockMenuReadTree(menu);
     dockMenuDismiss(menu);
+    if (work_.cancelled()) return std::nullopt;
     std::vector<DockMenuEntry> result = DockMenu::keptEntries(entries, windowTitles);
     dockMenuLog("dock menu: " + std::to_string(entries.size()) + " read, " + std::to_string(result.size()) + " kept, " +
                     wholeMilliseconds(platform_.clock->uptime() - start) + " ms",
@@ -119,6 +120,7 @@ DockMenuReader::Tile DockMenuReader::dockMenuFindTile(const std::string& appPath
     AXUIElement candidate;
     for (const auto& list : children(dockElement))
         for (const auto& item : children(list)) {
+            if (work_.cancelled()) return {};
             ++tile.looked;
             const auto url = ax.copyAttributeValue(item, "AXURL");
             if (url.ok() && url.value.urlValue()) {
@@ -160,6 +162,11 @@ AXUIElement DockMenuReader::dockMenuShowMenu(const std::string& appPath) {
     long lastCount = -1;
     bool steady = false;
     for (int poll = 0; poll < maxPolls; ++poll) {
+        if (work_.cancelled()) {
+            // Stopped while the menu comes: it is closed if it came.
+            if (const AXUIElement menu = firstMenuChild(tile.element)) dockMenuDismiss(menu);
+            return {};
+        }
         if (const AXUIElement menu = firstMenuChild(tile.element)) {
             const auto count = static_cast<long>(children(menu).size());
             if (count >= 1 && count == lastCount) {
@@ -183,7 +190,10 @@ AXUIElement DockMenuReader::dockMenuShowMenu(const std::string& appPath) {
 
 std::vector<DockMenuEntry> DockMenuReader::dockMenuReadTree(const AXUIElement& menu) {
     std::vector<DockMenuEntry> entries;
-    for (const auto& item : children(menu)) entries.push_back(dockMenuReadEntry(item));
+    for (const auto& item : children(menu)) {
+        if (work_.cancelled()) break;
+        entries.push_back(dockMenuReadEntry(item));
+    }
     return entries;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
 #include "platform/Queue.h"
+#include "platform/WorkGuard.h"
 
 namespace tamsel {
 
@@ -23,9 +24,10 @@ class DiagnosticsCenter;
 // Opens an application's Dock menu for a moment through the Dock's accessibility elements,
 // reads it into plain values and closes it again, keeping only the application's own groups;
 // or opens it and presses one item by its title path. Reads are blocking and run on a serial
-// queue of their own; a read is refused while a menu of this program tracks. Log lines start
-// "dock menu: " and hold counts and timings, never titles. One per program, made by the
-// coordinator's factory.
+// queue of their own; a read is refused while a menu of this program tracks. A read running
+// when the reader goes stops at its next step and closes the menu, and the reader waits for
+// it. Log lines start "dock menu: " and hold counts and timings, never titles. One per
+// program, made by the coordinator's factory.
 class DockMenuReader final : public DockMenuReaderSeam {
 public:
     DockMenuReader(const platform::Platform& platform, DiagnosticsCenter& diagnostics);
@@ -80,6 +82,7 @@ private:
     bool ownMenuObserved_ = false;
     std::vector<platform::ObserverToken> observers_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    platform::WorkGuard work_;
 };
 
 }  // namespace tamsel

@@ -9,53 +9,62 @@ namespace tamsel::host {
 
 class ThreadQueues::ThreadQueue final : public platform::Queue {
 public:
-    explicit ThreadQueue(std::string label) : label_(std::move(label)), thread_([this] { loop(); }) {}
+    explicit ThreadQueue(std::string label)
+        : label_(std::move(label)), shared_(std::make_shared<Shared>()), thread_([shared = shared_] { loop(*shared); }) {}
     ~ThreadQueue() override { stop(); }
 
     const std::string& label() const override { return label_; }
 
     void async(std::function<void()> block) override {
         {
-            std::lock_guard lock(mutex_);
-            if (stopped_) return;
-            blocks_.push_back(std::move(block));
+            std::lock_guard lock(shared_->mutex);
+            if (shared_->stopped) return;
+            shared_->blocks.push_back(std::move(block));
         }
-        wake_.notify_one();
+        shared_->wake.notify_one();
     }
 
     void stop() {
+        std::deque<std::function<void()>> dropped;
         {
-            std::lock_guard lock(mutex_);
-            stopped_ = true;
-            blocks_.clear();
+            std::lock_guard lock(shared_->mutex);
+            shared_->stopped = true;
+            dropped.swap(shared_->blocks);
         }
-        wake_.notify_one();
-        if (thread_.joinable()) {
-            if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
-            else thread_.join();
-        }
+        shared_->wake.notify_one();
+        // Dropped outside the lock: what a block holds may submit again as it goes.
+        dropped.clear();
+        if (!thread_.joinable()) return;
+        // The last holder of the queue may be a block of its own: the thread then ends by
+        // itself, with the state it shares.
+        if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
+        else thread_.join();
     }
 
 private:
-    void loop() {
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<std::function<void()>> blocks;
+        bool stopped = false;
+    };
+
+    static void loop(Shared& shared) {
         for (;;) {
             std::function<void()> block;
             {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return stopped_ || !blocks_.empty(); });
-                if (stopped_) return;
-                block = std::move(blocks_.front());
-                blocks_.pop_front();
+                std::unique_lock lock(shared.mutex);
+                shared.wake.wait(lock, [&] { return shared.stopped || !shared.blocks.empty(); });
+                if (shared.stopped) return;
+                block = std::move(shared.blocks.front());
+                shared.blocks.pop_front();
             }
             block();
         }
     }
 
     std::string label_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> blocks_;
-    bool stopped_ = false;
+    std::shared_ptr<Shared> shared_;
     std::thread thread_;  // last: starts once the rest is ready
 };
 
@@ -65,8 +74,13 @@ ThreadQueues::ThreadQueues() {
 }
 
 ThreadQueues::~ThreadQueues() {
-    std::lock_guard lock(mutex_);
-    for (auto& queue : queues_) queue->stop();
+    // Not under the lock: a block that ends meanwhile may still make a queue.
+    std::vector<std::shared_ptr<ThreadQueue>> queues;
+    {
+        std::lock_guard lock(mutex_);
+        queues.swap(queues_);
+    }
+    for (auto& queue : queues) queue->stop();
     for (auto& queue : globals_) queue->stop();
 }
 

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "app/tray/DockMenuReader.h"
+#include "platform/WorkGuard.h"
+#include "platform/host/ThreadQueues.h"
 #include "tests/support/SimFixture.h"
 
 namespace tamsel::test {
@@ -143,6 +148,37 @@ TEST_F(DockReader, AnOwnMenuOpenRefusesReadsForAMinute) {
     mac.loop.runUntilIdle();
     ASSERT_TRUE(answer && *answer);
     EXPECT_EQ(entryTitles(**answer), (std::vector<std::string>{"New Message", "Accounts"}));
+}
+
+// As `tamsel` runs it, the read runs on a thread of this machine. The reader goes while the
+// read polls for a menu that does not come: the read stops at that poll and the reader waits
+// for it, instead of the read going on with the reader gone; nothing comes back.
+TEST_F(DockReader, AReaderGoneWhileItsReadRunsOnAThreadStopsTheReadAndWaitsForIt) {
+    auto threads = std::make_unique<host::ThreadQueues>();
+    platform::Platform onThreads = mac.platform();
+    onThreads.queues = threads.get();
+    auto gone = std::make_unique<DockMenuReader>(onThreads, diagnostics);
+    auto behaviour = mac.desktop.app(501)->behaviour;
+    behaviour.dockMenu = sim::DockMenuOpening::never;
+    mac.desktop.setBehaviour(501, behaviour);
+    // The first poll holds the read until the reader is gone, or until its going stops the read.
+    std::atomic<bool> polling = false;
+    std::atomic<bool> destroyed = false;
+    mac.sleeper.setWaiter([&](double) {
+        polling = true;
+        polling.notify_all();
+        while (!destroyed && !platform::WorkGuard::blockCancelled()) std::this_thread::yield();
+    });
+    bool answered = false;
+    gone->dockMenuReadOnQueue(mailPath, {}, [&](auto) { answered = true; });
+    polling.wait(false);
+    gone.reset();
+    destroyed = true;
+    threads.reset();  // whatever still runs ends
+    mac.loop.runUntilIdle();
+    EXPECT_EQ(mac.sleeper.pauses(), 1);
+    EXPECT_FALSE(answered);
+    EXPECT_FALSE(logged("dock menu: no menu appeared"));
 }
 
 }  // namespace tamsel::test
