@@ -29,7 +29,7 @@ void QuitFlow::checkQuitResult(int32_t pid, const std::string& appName) {
         if (outcome == Responsiveness::answered || !services_.actions().isRunning(pid)) return;
         showNotRespondingAlert(pid, appName, outcome);
     });
-    platform_.queues->global(platform::QualityOfService::userInitiated).async([accessibility, mainLoop, pid, answer] {
+    work_.async(platform_.queues->global(platform::QualityOfService::userInitiated), [accessibility, mainLoop, pid, answer] {
         const Responsiveness outcome = probeResponsiveness(*accessibility, pid);
         mainLoop->post([answer, outcome] { answer(outcome); });
     });

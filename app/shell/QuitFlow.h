@@ -8,6 +8,7 @@
 #include "app/shell/ShellServices.h"
 #include "app/shell/support/DiagnosticsCenter.h"
 #include "platform/Platform.h"
+#include "platform/WorkGuard.h"
 
 namespace tamsel {
 
@@ -49,6 +50,7 @@ private:
     ShellServices& services_;
     PendingWork pending_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    platform::WorkGuard work_;  // the probes; last, so it ends first
 };
 
 }  // namespace tamsel

@@ -14,6 +14,7 @@ ResourceMeter::ResourceMeter(const platform::Platform& platform)
 }
 
 ResourceMeter::~ResourceMeter() {
+    work_.end();
     if (timer_) timer_->invalidate();
 }
 
@@ -39,10 +40,8 @@ void ResourceMeter::setActive(bool active) {
 void ResourceMeter::sample() {
     if (reading_) return;
     reading_ = true;
-    // The read touches nothing of the meter, so it may outlive it.
     auto* mainLoop = platform_.mainLoop;
-    queue_->async([this, mainLoop, sampler = sampler_, alive = std::weak_ptr<int>(alive_)] {
-        if (alive.expired()) return;
+    work_.async(*queue_, [this, mainLoop, sampler = sampler_, alive = std::weak_ptr<int>(alive_)] {
         auto ticks = sampler->cpuTicks();
         const uint64_t used = sampler->memoryUsed();
         const uint64_t total = sampler->memoryTotal();

@@ -9,6 +9,7 @@
 #include "core/Signal.h"
 #include "core/SystemCPU.h"
 #include "platform/Platform.h"
+#include "platform/WorkGuard.h"
 
 namespace tamsel {
 
@@ -61,6 +62,7 @@ private:
     std::optional<double> cpu_;
     std::optional<double> memory_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    platform::WorkGuard work_;  // the samples on `queue_`
 };
 
 }  // namespace tamsel

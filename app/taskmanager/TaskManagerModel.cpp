@@ -48,6 +48,7 @@ TaskManagerModel::TaskManagerModel(const platform::Platform& platform, Diagnosti
 }
 
 TaskManagerModel::~TaskManagerModel() {
+    work_.end();
     if (timer_) timer_->invalidate();
 }
 
@@ -248,10 +249,8 @@ void TaskManagerModel::sample() {
     reading_ = true;
     std::vector<SampledApp> apps;
     for (const auto& app : platform_.workspace->runningApplications()) apps.push_back(SampledApp::from(*app));
-    // The read touches nothing of the model, so it may outlive it.
     auto* mainLoop = platform_.mainLoop;
-    queue_->async([this, mainLoop, sampler = sampler_, apps = std::move(apps), alive = std::weak_ptr<int>(alive_)] {
-        if (alive.expired()) return;
+    work_.async(*queue_, [this, mainLoop, sampler = sampler_, apps = std::move(apps), alive = std::weak_ptr<int>(alive_)] {
         auto snapshot = std::make_shared<SystemSnapshot>(sampler->snapshot(apps));
         mainLoop->post([this, alive, snapshot] {
             if (!alive.lock()) return;

@@ -17,6 +17,7 @@
 #include "core/RingBuffer.h"
 #include "core/Signal.h"
 #include "platform/Platform.h"
+#include "platform/WorkGuard.h"
 
 namespace tamsel {
 
@@ -151,6 +152,7 @@ private:
     int32_t ownPID_ = 0;
     int cores_ = 1;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    platform::WorkGuard work_;  // the samples on `queue_`
 };
 
 }  // namespace tamsel

@@ -60,7 +60,7 @@ size_t AppEntry::hash() const {
 
 AppCatalog::AppCatalog(const platform::Platform& platform) : platform_(platform) {}
 
-AppCatalog::~AppCatalog() = default;
+AppCatalog::~AppCatalog() { work_.end(); }
 
 void AppCatalog::refresh(bool force) {
     if (isScanning_) return;
@@ -69,7 +69,7 @@ void AppCatalog::refresh(bool force) {
     std::weak_ptr<int> alive = alive_;
     const platform::FileSystem* files = platform_.files;
     platform::RunLoop* mainLoop = platform_.mainLoop;
-    platform_.queues->global(platform::QualityOfService::utility).async([this, alive, files, mainLoop] {
+    work_.async(platform_.queues->global(platform::QualityOfService::utility), [this, alive, files, mainLoop] {
         auto entries = std::make_shared<std::vector<AppEntry>>(scan(*files));
         mainLoop->post([this, alive, entries] {
             if (alive.expired()) return;

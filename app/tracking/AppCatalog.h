@@ -11,6 +11,7 @@
 #include "core/Signal.h"
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
+#include "platform/WorkGuard.h"
 
 namespace tamsel {
 
@@ -70,6 +71,7 @@ private:
     std::optional<Date> scannedAt_;
     bool isScanning_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    platform::WorkGuard work_;  // the scan
 };
 
 }  // namespace tamsel

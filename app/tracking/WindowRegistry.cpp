@@ -250,6 +250,7 @@ WindowRegistry::WindowRegistry(const platform::Platform& platform, Accessibility
 }
 
 WindowRegistry::~WindowRegistry() {
+    work_.end();
     if (timer_) timer_->invalidate();
     if (spaceObserver_) platform_.workspaceNotifications->removeObserver(*spaceObserver_);
     for (const auto& [pid, observer] : observers_) observer->removeRunLoopSource(platform::RunLoopMode::defaultMode);
@@ -395,12 +396,14 @@ void WindowRegistry::flush() {
     auto* ax = platform_.accessibility;
     auto* windowServer = platform_.windowServer;
     auto* mainLoop = platform_.mainLoop;
-    queue_->async([=, this, alive = std::weak_ptr<int>(alive_), hidden = std::move(hidden), reader = listReader_,
-                   buffers = buffers_] {
-        if (alive.expired()) return;
+    work_.async(*queue_, [=, this, alive = std::weak_ptr<int>(alive_), hidden = std::move(hidden),
+                          reader = listReader_, buffers = buffers_] {
         auto results = std::make_shared<Results>();
-        for (const int32_t pid : pids)
+        for (const int32_t pid : pids) {
+            // The registry is going: an application that does not answer is not waited for.
+            if (work_.cancelled()) return;
             results->insert_or_assign(pid, readWindows(*ax, pid, buffers->takeSnapshots(pid)));
+        }
         auto onscreen = std::make_shared<std::vector<OnscreenWindow>>(buffers->takeOnscreen());
         onscreenWindows(*windowServer, *reader, *onscreen);
         mainLoop->post([=, this] {

@@ -25,6 +25,7 @@
 #include "platform/RunLoop.h"
 #include "platform/WindowListReader.h"
 #include "platform/WindowServer.h"
+#include "platform/WorkGuard.h"
 
 namespace tamsel {
 
@@ -303,8 +304,10 @@ private:
     // `updateFrame` changed a frame since the last report.
     bool framesSet_ = false;
 
-    // Closures handed to the loop, the queue, the centre and the observers hold this weakly.
+    // Closures handed to the loop, the centre and the observers hold this weakly.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // The reads on `queue_`.
+    platform::WorkGuard work_;
 };
 
 }  // namespace tamsel

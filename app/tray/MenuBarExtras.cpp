@@ -65,6 +65,7 @@ MenuBarExtras::MenuBarExtras(const platform::Platform& platform, DiagnosticsCent
 }
 
 MenuBarExtras::~MenuBarExtras() {
+    work_.end();
     if (timer_) timer_->invalidate();
     for (const auto token : observers_) platform_.workspaceNotifications->removeObserver(token);
 }
@@ -108,11 +109,9 @@ void MenuBarExtras::refresh(bool force) {
         if (bundleID && bundleID->starts_with("com.apple.")) continue;
         apps.push_back({running->processIdentifier(), std::move(bundleID), running->localizedName().value_or("")});
     }
-    // The read touches nothing of the reader, so it may outlive it.
     platform::Accessibility* ax = platform_.accessibility;
     platform::RunLoop* mainLoop = platform_.mainLoop;
-    queue_->async([this, ax, mainLoop, apps = std::move(apps), force, alive = std::weak_ptr<int>(alive_)] {
-        if (alive.expired()) return;
+    work_.async(*queue_, [this, ax, mainLoop, apps = std::move(apps), force, alive = std::weak_ptr<int>(alive_)] {
         auto result = read(*ax, apps);
         mainLoop->post([this, alive, result = std::move(result), force]() mutable {
             if (!alive.lock()) return;
@@ -125,6 +124,8 @@ void MenuBarExtras::refresh(bool force) {
 std::vector<MenuBarExtra> MenuBarExtras::read(platform::Accessibility& ax, const std::vector<App>& apps) {
     std::vector<MenuBarExtra> result;
     for (const App& app : apps) {
+        // Its owner is going: an application that does not answer is not waited for.
+        if (platform::WorkGuard::blockCancelled()) break;
         const platform::AXUIElement element = ax.createApplication(app.pid);
         ax.setMessagingTimeout(element, readTimeout);
         const auto bar = ax.copyAttributeValue(element, "AXExtrasMenuBar");

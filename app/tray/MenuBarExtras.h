@@ -11,6 +11,7 @@
 #include "core/Signal.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
+#include "platform/WorkGuard.h"
 
 namespace tamsel {
 
@@ -100,6 +101,7 @@ private:
     std::vector<MenuBarExtra> extras_;
     std::map<std::string, MenuBarExtraImage> images_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    platform::WorkGuard work_;  // the reads on `queue_`
 };
 
 }  // namespace tamsel

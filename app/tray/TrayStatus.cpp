@@ -48,7 +48,10 @@ T trayBatteryEntry(const platform::PropertyValue::Dictionary& dictionary, const 
 
 TrayStatus::TrayStatus(const platform::Platform& platform) : platform_(platform) {}
 
-TrayStatus::~TrayStatus() { stop(); }
+TrayStatus::~TrayStatus() {
+    work_.end();
+    stop();
+}
 
 void TrayStatus::stop() {
     if (timer_) timer_->invalidate();
@@ -85,7 +88,7 @@ void TrayStatus::start() {
         pathMonitor_ = platform_.network->makePathMonitor();
         // The link is worked out on the monitor's queue; only the main loop touches the model.
         auto* mainLoop = platform_.mainLoop;
-        pathMonitor_->start(networkQueue_, [this, alive, mainLoop](const platform::NetworkPath& path) {
+        pathMonitor_->start(networkQueue_, work_.guarded([this, alive, mainLoop](const platform::NetworkPath& path) {
             Link link = Link::other;
             if (!path.satisfied)
                 link = Link::offline;
@@ -96,7 +99,7 @@ void TrayStatus::start() {
             mainLoop->post([this, alive, link] {
                 if (alive.lock()) pathChanged(link);
             });
-        });
+        }));
     }
 
     refreshBattery();

@@ -11,6 +11,7 @@
 #include "core/TrayNetworkState.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
+#include "platform/WorkGuard.h"
 
 namespace tamsel {
 
@@ -109,6 +110,7 @@ private:
     std::set<uint32_t> listenedDevices_;
     // Handlers the platform keeps hold this weakly.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    platform::WorkGuard work_;  // the path handler, on the monitor's queue
 };
 
 }  // namespace tamsel
