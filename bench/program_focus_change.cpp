@@ -38,9 +38,10 @@ void runFor(int milliseconds) {
 // next. "rss_growth" is the growth of resident memory (VmRSS) from the launch settled (3 s)
 // through the 2,000th change, warm-up included: most of it is the window previews' images, which
 // fill their budget (`PreviewService::imageBudget`, 6.3 MB) within the first pass over the
-// windows. "kept_images" is the address range of freed captures kept for the next capture (one
-// when captures overlap on a busy machine), which holds no pages; "heap_growth" is the growth of
-// the bytes allocated. The CPU time is the whole process's, threads included.
+// windows. "kept_images" is the address range of freed captures kept for the next capture,
+// "kept_resident" the part of it that holds its pages (the last freed, which the next capture
+// takes); "heap_growth" is the growth of the bytes allocated. The CPU time is the whole
+// process's, threads included.
 void BM_ProgramFocusChange(benchmark::State& state) {
     bench::offscreenQt();
     host::useSurfaceStyle();
@@ -69,6 +70,7 @@ void BM_ProgramFocusChange(benchmark::State& state) {
     };
     state.counters["rss_growth"] = bytes(bench::residentBytes() - start);
     state.counters["kept_images"] = bytes(static_cast<int64_t>(platform::ImageMemory::shared().keptBytes()));
+    state.counters["kept_resident"] = bytes(static_cast<int64_t>(platform::ImageMemory::shared().residentKeptBytes()));
     state.counters["heap_growth"] = bytes(static_cast<int64_t>(mallinfo2().uordblks) - static_cast<int64_t>(heapStart));
     run.stop();
     program.delegate.applicationWillTerminate();

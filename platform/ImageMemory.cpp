@@ -29,6 +29,7 @@ void* ImageMemory::allocate(size_t bytes) {
     const size_t size = wholePages(bytes);
     {
         std::lock_guard lock(mutex_);
+        // The last freed of the size first: it is the likeliest to hold its pages.
         for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
             if (it->bytes != size) continue;
             void* buffer = it->buffer;
@@ -47,18 +48,22 @@ void ImageMemory::release(void* buffer, size_t bytes) noexcept {
         ::operator delete(buffer);
         return;
     }
-    const size_t size = wholePages(bytes);
-    // The range waits for the next capture of its size without its pages: a kept buffer costs
-    // no memory, and the next capture touches as many pages as it paints.
-    ::madvise(buffer, size, MADV_DONTNEED);
-    Kept dropped{nullptr, 0};
+    Kept dropped{nullptr, 0, false};
     {
         std::lock_guard lock(mutex_);
         if (kept_.size() == keptBuffers) {
             dropped = kept_.front();
             kept_.erase(kept_.begin());
         }
-        kept_.push_back({buffer, size});
+        kept_.push_back({buffer, wholePages(bytes), true});
+        // The one that falls behind the last few freed hands its pages back; its range stays for
+        // a buffer of its size, which then reads fresh zeroed pages. Under the lock, so that no
+        // one takes the range meanwhile.
+        if (kept_.size() > residentBuffers) {
+            Kept& behind = kept_[kept_.size() - residentBuffers - 1];
+            if (behind.resident) ::madvise(behind.buffer, behind.bytes, MADV_DONTNEED);
+            behind.resident = false;
+        }
     }
     if (dropped.buffer) munmap(dropped.buffer, dropped.bytes);
 }
@@ -76,6 +81,14 @@ size_t ImageMemory::keptBytes() const {
     std::lock_guard lock(mutex_);
     size_t total = 0;
     for (const Kept& k : kept_) total += k.bytes;
+    return total;
+}
+
+size_t ImageMemory::residentKeptBytes() const {
+    std::lock_guard lock(mutex_);
+    size_t total = 0;
+    for (const Kept& k : kept_)
+        if (k.resident) total += k.bytes;
     return total;
 }
 

@@ -12,13 +12,17 @@ namespace tamsel::platform {
 // whatever space small objects have left of the holes older ones made, and the heap keeps
 // growing by a picture now and then. Large buffers get whole pages of their own instead, and the
 // address ranges of the few last freed are kept for the next capture of the same size, so a
-// refresh does not fragment the heap; a kept range hands its pages back while it waits.
+// refresh does not fragment the heap. A page touched afresh costs far more than the pixels
+// written to it (a fault, the page zeroed), so the two last freed keep their pages for the next
+// capture or backdrop of their size, which mostly follows at once; the ranges behind them hand
+// their pages back, and all go back under memory pressure.
 class ImageMemory {
 public:
     // Below this a buffer comes from the ordinary heap.
     static constexpr size_t largeBytes = 256 * 1024;
-    // Freed large buffers kept for reuse.
+    // Freed large buffers kept for reuse, and how many of the last freed keep their pages.
     static constexpr size_t keptBuffers = 4;
+    static constexpr size_t residentBuffers = 2;
 
     ImageMemory() { kept_.reserve(keptBuffers); }
     ~ImageMemory();
@@ -32,13 +36,17 @@ public:
     void release(void* buffer, size_t bytes) noexcept;
     // Hands every kept buffer back to the system (memory pressure).
     void releaseKept() noexcept;
+    // The address ranges kept, and the bytes of them that still hold their pages.
     size_t keptBytes() const;
+    size_t residentKeptBytes() const;
 
 private:
     struct Kept {
         void* buffer;
         size_t bytes;  // whole pages
+        bool resident;
     };
+
     mutable std::mutex mutex_;
     std::vector<Kept> kept_;  // the last freed at the back
 };

@@ -30,27 +30,58 @@ TEST(ImageMemory, AFreedLargeBufferServesTheNextOfItsSizeOnly) {
     store.release(other, 3 * large);
 }
 
-// A buffer kept for reuse holds no memory while it waits: with the window previews' budget full,
-// a freed capture would otherwise stay resident beside every capture held.
-TEST(ImageMemory, AKeptBufferHoldsNoResidentPages) {
+size_t residentPages(const void* buffer, size_t bytes) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((bytes + page - 1) / page);
+    EXPECT_EQ(mincore(const_cast<void*>(buffer), bytes, resident.data()), 0);
+    return static_cast<size_t>(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
+}
+
+size_t pages(size_t bytes) { return bytes / static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
+
+// The next capture or backdrop of a size mostly follows the last freed at once: it takes that
+// buffer with its pages and touches none afresh (each would be a fault and a page zeroed).
+TEST(ImageMemory, TheLastFreedKeepTheirPagesForTheNextOfTheirSize) {
     ImageMemory store;
     const size_t bytes = 4 * large;
-    void* buffer = store.allocate(bytes);
-    std::memset(buffer, 0x5A, bytes);
-    const auto residentPages = [&] {
-        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-        std::vector<unsigned char> resident((bytes + page - 1) / page);
-        EXPECT_EQ(mincore(buffer, bytes, resident.data()), 0);
-        return std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; });
-    };
-    EXPECT_EQ(residentPages(), static_cast<long>(bytes / static_cast<size_t>(sysconf(_SC_PAGESIZE))));
-    store.release(buffer, bytes);
-    EXPECT_EQ(residentPages(), 0);
-    // Reused, it reads as fresh memory.
-    auto* again = static_cast<unsigned char*>(store.allocate(bytes));
-    ASSERT_EQ(static_cast<void*>(again), buffer);
-    EXPECT_EQ(again[bytes / 2], 0);
+    std::vector<void*> buffers;
+    for (size_t i = 0; i < ImageMemory::residentBuffers; ++i) {
+        buffers.push_back(store.allocate(bytes));
+        std::memset(buffers.back(), 0x5A, bytes);
+    }
+    for (void* buffer : buffers) store.release(buffer, bytes);
+    for (void* buffer : buffers) EXPECT_EQ(residentPages(buffer, bytes), pages(bytes));
+    EXPECT_EQ(store.residentKeptBytes(), buffers.size() * bytes);
+
+    void* again = store.allocate(bytes);
+    EXPECT_EQ(again, buffers.back()) << "the last freed first";
+    EXPECT_EQ(residentPages(again, bytes), pages(bytes));
     store.release(again, bytes);
+}
+
+// A kept buffer behind the last few freed holds no memory: with the window previews' budget
+// full, every capture freed would otherwise stay resident beside those held. Its range still
+// serves the next of its size, which reads fresh memory.
+TEST(ImageMemory, AKeptBufferBehindTheLastFreedHandsItsPagesBack) {
+    for (size_t freedAfter = 0; freedAfter <= ImageMemory::residentBuffers; ++freedAfter) {
+        SCOPED_TRACE(freedAfter);
+        const bool keepsPages = freedAfter < ImageMemory::residentBuffers;
+        ImageMemory store;
+        const size_t bytes = 4 * large;
+        auto* buffer = static_cast<unsigned char*>(store.allocate(bytes));
+        std::memset(buffer, 0x5A, bytes);
+        std::vector<void*> others;
+        for (size_t i = 0; i < freedAfter; ++i) others.push_back(store.allocate(2 * large));
+        store.release(buffer, bytes);
+        for (void* other : others) store.release(other, 2 * large);
+        EXPECT_EQ(residentPages(buffer, bytes), keepsPages ? pages(bytes) : 0);
+        EXPECT_EQ(store.keptBytes(), bytes + freedAfter * 2 * large) << "every range is kept";
+
+        auto* again = static_cast<unsigned char*>(store.allocate(bytes));
+        ASSERT_EQ(again, buffer);
+        EXPECT_EQ(again[bytes / 2], keepsPages ? 0x5A : 0);
+        store.release(again, bytes);
+    }
 }
 
 TEST(ImageMemory, KeepsAFewBuffersAndGivesThemBackUnderPressure) {
