@@ -1,6 +1,7 @@
 #include "platform/Material.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace tamsel::platform {
@@ -21,6 +22,15 @@ inline uint32_t level(double component) {
     return static_cast<uint32_t>(std::lround(std::clamp(component, 0.0, 1.0) * 255));
 }
 
+// A tint as `mix` lays it over a pixel: its opaque colour and its opacity in 256ths.
+struct Overlay {
+    explicit Overlay(const Color& colour)
+        : over(opaque | level(colour.red) << 16 | level(colour.green) << 8 | level(colour.blue)),
+          f(static_cast<uint32_t>(std::lround(std::clamp(colour.opacity, 0.0, 1.0) * 256))) {}
+    uint32_t operator()(uint32_t p) const { return mix(p, over, f); }
+    uint32_t over, f;
+};
+
 using Plane = LevelPlane;
 
 // The division by a box's width as a multiplication: the sums stay below 2^16 / width · 255.
@@ -30,7 +40,8 @@ struct Divide {
     uint32_t inverse;
 };
 
-// One box blur of `width` (odd) along each row, the row's ends extended.
+// One box blur of `width` (odd) along each row, the row's ends extended. Only near the ends
+// does the box reach past them; the sum takes what enters less what leaves in one step.
 void boxAcross(const Plane& in, Plane& out, int w, int h, int width) {
     const int k = width / 2;
     const Divide divide(width);
@@ -39,11 +50,37 @@ void boxAcross(const Plane& in, Plane& out, int w, int h, int width) {
         uint16_t* to = out.data() + static_cast<ptrdiff_t>(y) * w;
         uint32_t sum = 0;
         for (int i = -k; i <= k; ++i) sum += row[std::clamp(i, 0, w - 1)];
-        for (int x = 0; x < w; ++x) {
+        int x = 0;
+        for (const int lead = std::min(k, w); x < lead; ++x) {
             to[x] = divide(sum);
-            sum += row[std::min(x + k + 1, w - 1)];
-            sum -= row[std::max(x - k, 0)];
+            sum += static_cast<uint32_t>(row[std::min(x + k + 1, w - 1)]) - row[0];
         }
+        for (; x < w - k - 1; ++x) {
+            to[x] = divide(sum);
+            sum += static_cast<uint32_t>(row[x + k + 1]) - row[x - k];
+        }
+        for (; x < w; ++x) {
+            to[x] = divide(sum);
+            sum += static_cast<uint32_t>(row[w - 1]) - row[x - k];
+        }
+    }
+}
+
+// The sums of a row moved one row down: `to` takes each sum divided, then the sum takes
+// `enter` and gives up `leave`. In blocks of a fixed size, which the compiler turns into vector
+// instructions.
+void slideDown(const uint16_t* __restrict enter, const uint16_t* __restrict leave, uint32_t* __restrict sum,
+               uint16_t* __restrict to, int w, Divide divide) {
+    constexpr int block = 16;
+    int x = 0;
+    for (; x + block <= w; x += block)
+        for (int i = 0; i < block; ++i) {
+            to[x + i] = divide(sum[x + i]);
+            sum[x + i] += static_cast<uint32_t>(enter[x + i]) - leave[x + i];
+        }
+    for (; x < w; ++x) {
+        to[x] = divide(sum[x]);
+        sum[x] += static_cast<uint32_t>(enter[x]) - leave[x];
     }
 }
 
@@ -58,16 +95,37 @@ void boxDown(const Plane& in, Plane& out, int w, int h, int width, std::vector<u
         const uint16_t* row = rowAt(i);
         for (int x = 0; x < w; ++x) sums[static_cast<size_t>(x)] += row[x];
     }
-    for (int y = 0; y < h; ++y) {
-        uint16_t* to = out.data() + static_cast<ptrdiff_t>(y) * w;
-        const uint16_t* enter = rowAt(y + k + 1);
-        const uint16_t* leave = rowAt(y - k);
-        uint32_t* sum = sums.data();
-        for (int x = 0; x < w; ++x) {
-            to[x] = divide(sum[x]);
-            sum[x] += static_cast<uint32_t>(enter[x]) - leave[x];
-        }
-    }
+    for (int y = 0; y < h; ++y)
+        slideDown(rowAt(y + k + 1), rowAt(y - k), sums.data(), out.data() + static_cast<ptrdiff_t>(y) * w, w, divide);
+}
+
+// `to` is `upper` towards `lower` by `f` 256ths (one fraction for all, or one for each byte), a
+// byte at a time: `mix` of opaque pixels, as no channel's sum carries into the next. In blocks
+// of a fixed size, which the compiler turns into vector instructions.
+inline uint8_t mixByte(uint8_t upper, uint8_t lower, uint16_t f) {
+    return static_cast<uint8_t>(static_cast<uint16_t>(upper * static_cast<uint16_t>(256 - f) + lower * f) >> 8);
+}
+void mixBytes(const uint8_t* __restrict upper, const uint8_t* __restrict lower, uint16_t f, uint8_t* __restrict to,
+              size_t n) {
+    constexpr size_t block = 64;
+    size_t i = 0;
+    for (; i + block <= n; i += block)
+        for (size_t c = i; c < i + block; ++c) to[c] = mixByte(upper[c], lower[c], f);
+    for (; i < n; ++i) to[i] = mixByte(upper[i], lower[i], f);
+}
+void mixBytes(const uint8_t* __restrict upper, const uint8_t* __restrict lower, const uint16_t* __restrict f,
+              uint8_t* __restrict to, size_t n) {
+    constexpr size_t block = 64;
+    size_t i = 0;
+    for (; i + block <= n; i += block)
+        for (size_t c = i; c < i + block; ++c) to[c] = mixByte(upper[c], lower[c], f[c]);
+    for (; i < n; ++i) to[i] = mixByte(upper[i], lower[i], f[i]);
+}
+
+// `to` is `upper` towards `lower` by `f` 256ths, `n` opaque pixels.
+void mixRows(const uint32_t* upper, const uint32_t* lower, uint32_t f, uint32_t* to, size_t n) {
+    mixBytes(reinterpret_cast<const uint8_t*>(upper), reinterpret_cast<const uint8_t*>(lower), static_cast<uint16_t>(f),
+             reinterpret_cast<uint8_t*>(to), n * sizeof(uint32_t));
 }
 
 // Where each pixel of an output line samples a source line of `n` pixels: the pixel to the
@@ -96,23 +154,63 @@ Color materialTint(Material material) {
     return Color::grey(0.5, 0.72);
 }
 
+namespace {
+
+// Adds each pixel of a row to the sums of its column: red and blue together, each in a half of
+// one word, and green in place. In blocks of a fixed size, which the compiler turns into vector
+// instructions.
+void addColumns(const uint32_t* __restrict row, uint32_t* __restrict redBlue, uint32_t* __restrict green, int n) {
+    constexpr int block = 16;
+    int x = 0;
+    for (; x + block <= n; x += block)
+        for (int i = 0; i < block; ++i) {
+            redBlue[x + i] += row[x + i] & 0xFF00FFu;
+            green[x + i] += row[x + i] & 0xFF00u;
+        }
+    for (; x < n; ++x) {
+        redBlue[x] += row[x] & 0xFF00FFu;
+        green[x] += row[x] & 0xFF00u;
+    }
+}
+
+}  // namespace
+
 void reduce(const uint32_t* from, int fromStride, int width, int height, int factor, uint32_t* to, int toStride) {
     if (factor <= 0) return;
     const uint32_t count = static_cast<uint32_t>(factor * factor);
+    const auto columns = static_cast<size_t>(width / factor * factor);
+    // Each row of blocks: its columns summed down first, then each block's columns together. A
+    // half word holds the sum of 256 rows; taller blocks are summed 256 rows at a time.
+    constexpr int rowsAtOnce = 256;
+    std::vector<uint32_t> redBlue(columns), green(columns), red(columns), blue(columns);
+    // The rounded mean; a shift when the count is a power of two, as for blocks of 2, 4 or 8.
+    const int shift = std::has_single_bit(count) ? std::countr_zero(count) : -1;
+    const auto mean = [count, shift](uint32_t sum) {
+        return shift >= 0 ? (sum + count / 2) >> shift : (sum + count / 2) / count;
+    };
     for (int y = 0; y + factor <= height; y += factor) {
-        uint32_t* out = to + static_cast<ptrdiff_t>(y / factor) * toStride;
-        for (int x = 0; x + factor <= width; x += factor) {
-            uint32_t r = 0, g = 0, b = 0;
-            for (int dy = 0; dy < factor; ++dy) {
-                const uint32_t* row = from + static_cast<ptrdiff_t>(y + dy) * fromStride + x;
-                for (int dx = 0; dx < factor; ++dx) {
-                    r += (row[dx] >> 16) & 0xFF;
-                    g += (row[dx] >> 8) & 0xFF;
-                    b += row[dx] & 0xFF;
-                }
+        std::fill(green.begin(), green.end(), 0);
+        std::fill(red.begin(), red.end(), 0);
+        std::fill(blue.begin(), blue.end(), 0);
+        for (int first = 0; first < factor; first += rowsAtOnce) {
+            std::fill(redBlue.begin(), redBlue.end(), 0);
+            for (int dy = first; dy < std::min(factor, first + rowsAtOnce); ++dy)
+                addColumns(from + static_cast<ptrdiff_t>(y + dy) * fromStride, redBlue.data(), green.data(),
+                           static_cast<int>(columns));
+            for (size_t x = 0; x < columns; ++x) {
+                red[x] += redBlue[x] >> 16;
+                blue[x] += redBlue[x] & 0xFFFF;
             }
-            const auto mean = [count](uint32_t sum) { return (sum + count / 2) / count; };
-            out[x / factor] = opaque | mean(r) << 16 | mean(g) << 8 | mean(b);
+        }
+        uint32_t* out = to + static_cast<ptrdiff_t>(y / factor) * toStride;
+        for (size_t x = 0; x < columns; x += static_cast<size_t>(factor)) {
+            uint32_t r = 0, g = 0, b = 0;
+            for (size_t dx = x; dx < x + static_cast<size_t>(factor); ++dx) {
+                r += red[dx];
+                g += green[dx] >> 8;
+                b += blue[dx];
+            }
+            out[x / static_cast<size_t>(factor)] = opaque | mean(r) << 16 | mean(g) << 8 | mean(b);
         }
     }
 }
@@ -134,12 +232,11 @@ std::vector<int> blurBoxes(double sigma) {
     return boxes;
 }
 
-void blur(LevelPlane& plane, int w, int h, double sigma) {
-    if (w <= 0 || h <= 0 || plane.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return;
-    const auto boxes = blurBoxes(sigma);
-    if (std::all_of(boxes.begin(), boxes.end(), [](int width) { return width == 1; })) return;
-    Plane spare(plane.size());
-    std::vector<uint32_t> sums;
+namespace {
+
+// Blurs one channel by `boxes`, with room for a second copy of it and a row of sums.
+void blurPlane(Plane& plane, int w, int h, const std::vector<int>& boxes, Plane& spare, std::vector<uint32_t>& sums) {
+    spare.resize(plane.size());
     for (int width : boxes) {
         boxAcross(plane, spare, w, h, width);
         plane.swap(spare);
@@ -150,28 +247,53 @@ void blur(LevelPlane& plane, int w, int h, double sigma) {
     }
 }
 
+bool blurs(const std::vector<int>& boxes) {
+    return std::any_of(boxes.begin(), boxes.end(), [](int width) { return width != 1; });
+}
+
+// The three colour channels of a picture's pixels.
+struct Planes {
+    Plane red, green, blue;
+    explicit Planes(size_t n) : red(n), green(n), blue(n) {}
+    void set(size_t i, uint32_t p) {
+        red[i] = (p >> 16) & 0xFF;
+        green[i] = (p >> 8) & 0xFF;
+        blue[i] = p & 0xFF;
+    }
+    uint32_t at(size_t i) const { return opaque | uint32_t(red[i]) << 16 | uint32_t(green[i]) << 8 | blue[i]; }
+    void blur(int w, int h, const std::vector<int>& boxes) {
+        Plane spare;
+        std::vector<uint32_t> sums;
+        for (Plane* plane : {&red, &green, &blue}) blurPlane(*plane, w, h, boxes, spare, sums);
+    }
+};
+
+}  // namespace
+
+void blur(LevelPlane& plane, int w, int h, double sigma) {
+    if (w <= 0 || h <= 0 || plane.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return;
+    const auto boxes = blurBoxes(sigma);
+    if (!blurs(boxes)) return;
+    Plane spare;
+    std::vector<uint32_t> sums;
+    blurPlane(plane, w, h, boxes, spare, sums);
+}
+
 void blur(MaterialPicture& picture, double sigma) {
     const int w = picture.width, h = picture.height;
     if (w <= 0 || h <= 0) return;
     const auto boxes = blurBoxes(sigma);
-    if (std::all_of(boxes.begin(), boxes.end(), [](int width) { return width == 1; })) return;
+    if (!blurs(boxes)) return;
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-    Plane planes[3] = {Plane(n), Plane(n), Plane(n)};
-    for (size_t i = 0; i < n; ++i) {
-        const uint32_t p = picture.pixels[i];
-        planes[0][i] = (p >> 16) & 0xFF;
-        planes[1][i] = (p >> 8) & 0xFF;
-        planes[2][i] = p & 0xFF;
-    }
-    for (Plane& plane : planes) blur(plane, w, h, sigma);
-    for (size_t i = 0; i < n; ++i)
-        picture.pixels[i] = opaque | uint32_t(planes[0][i]) << 16 | uint32_t(planes[1][i]) << 8 | planes[2][i];
+    Planes planes(n);
+    for (size_t i = 0; i < n; ++i) planes.set(i, picture.pixels[i]);
+    planes.blur(w, h, boxes);
+    for (size_t i = 0; i < n; ++i) picture.pixels[i] = planes.at(i);
 }
 
 void tint(MaterialPicture& picture, const Color& colour) {
-    const uint32_t over = opaque | level(colour.red) << 16 | level(colour.green) << 8 | level(colour.blue);
-    const auto f = static_cast<uint32_t>(std::lround(std::clamp(colour.opacity, 0.0, 1.0) * 256));
-    for (uint32_t& p : picture.pixels) p = mix(p, over, f);
+    const Overlay overlay(colour);
+    for (uint32_t& p : picture.pixels) p = overlay(p);
 }
 
 MaterialPicture materialBackdrop(const MaterialPicture& screen, double scale, const Rect& frame, Material material) {
@@ -186,32 +308,44 @@ MaterialPicture materialBackdrop(const MaterialPicture& screen, double scale, co
     const int top = static_cast<int>(std::floor(frame.minY() * scale)) - reach;
     const int right = static_cast<int>(std::ceil(frame.maxX() * scale)) + reach;
     const int bottom = static_cast<int>(std::ceil(frame.maxY() * scale)) + reach;
-    MaterialPicture work;
-    work.width = right - left;
-    work.height = bottom - top;
-    work.pixels.resize(static_cast<size_t>(work.width) * static_cast<size_t>(work.height));
-    for (int y = 0; y < work.height; ++y) {
+    // Read straight into the channels, blurred, then tinted as they are put together again.
+    const int workWidth = right - left, workHeight = bottom - top;
+    const size_t n = static_cast<size_t>(workWidth) * static_cast<size_t>(workHeight);
+    Planes planes(n);
+    for (int y = 0; y < workHeight; ++y) {
         const uint32_t* row = screen.pixels.data() + static_cast<size_t>(std::clamp(top + y, 0, screen.height - 1)) *
                                                          static_cast<size_t>(screen.width);
-        uint32_t* to = work.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(work.width);
-        for (int x = 0; x < work.width; ++x) to[x] = opaque | row[std::clamp(left + x, 0, screen.width - 1)];
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(workWidth);
+        for (int x = 0; x < workWidth; ++x)
+            planes.set(at + static_cast<size_t>(x), row[std::clamp(left + x, 0, screen.width - 1)]);
     }
-    blur(work, materialBlurReach / 3 * scale);
-    tint(work, materialTint(material));
+    const auto boxes = blurBoxes(materialBlurReach / 3 * scale);
+    if (blurs(boxes)) planes.blur(workWidth, workHeight, boxes);
+    const Overlay overlay(materialTint(material));
+    std::vector<uint32_t> tinted(n);
+    for (size_t i = 0; i < n; ++i) tinted[i] = overlay(planes.at(i));
 
     // Back to a pixel a point, smoothly: each output pixel's centre read between the four
     // nearest pixels, rows first across, then down.
-    const auto across = samples(out.width, (frame.minX() + 0.5) * scale - 0.5 - left, scale, work.width);
-    const auto down = samples(out.height, (frame.minY() + 0.5) * scale - 0.5 - top, scale, work.height);
-    const int firstRow = down.front().index, lastRow = std::min(down.back().index + 1, work.height - 1);
-    std::vector<uint32_t> rows(static_cast<size_t>(lastRow - firstRow + 1) * static_cast<size_t>(out.width));
+    const auto across = samples(out.width, (frame.minX() + 0.5) * scale - 0.5 - left, scale, workWidth);
+    const auto down = samples(out.height, (frame.minY() + 0.5) * scale - 0.5 - top, scale, workHeight);
+    const int firstRow = down.front().index, lastRow = std::min(down.back().index + 1, workHeight - 1);
+    // Across: the two pixels each output pixel lies between side by side, then mixed by its own
+    // fraction, a channel at a time.
+    const auto outWidth = static_cast<size_t>(out.width);
+    std::vector<uint32_t> rows(static_cast<size_t>(lastRow - firstRow + 1) * outWidth), before(outWidth), after(outWidth);
+    std::vector<uint16_t> fractions(outWidth * sizeof(uint32_t));
+    for (size_t x = 0; x < outWidth; ++x)
+        std::fill_n(fractions.data() + x * sizeof(uint32_t), sizeof(uint32_t), static_cast<uint16_t>(across[x].fraction));
     for (int y = firstRow; y <= lastRow; ++y) {
-        const uint32_t* from = work.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(work.width);
-        uint32_t* to = rows.data() + static_cast<size_t>(y - firstRow) * static_cast<size_t>(out.width);
-        for (int x = 0; x < out.width; ++x) {
-            const Sample s = across[static_cast<size_t>(x)];
-            to[x] = mix(from[s.index], from[std::min(s.index + 1, work.width - 1)], s.fraction);
+        const uint32_t* from = tinted.data() + static_cast<size_t>(y) * static_cast<size_t>(workWidth);
+        for (size_t x = 0; x < outWidth; ++x) {
+            before[x] = from[across[x].index];
+            after[x] = from[std::min(across[x].index + 1, workWidth - 1)];
         }
+        mixBytes(reinterpret_cast<const uint8_t*>(before.data()), reinterpret_cast<const uint8_t*>(after.data()),
+                 fractions.data(), reinterpret_cast<uint8_t*>(rows.data() + static_cast<size_t>(y - firstRow) * outWidth),
+                 outWidth * sizeof(uint32_t));
     }
     out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
     for (int y = 0; y < out.height; ++y) {
@@ -219,8 +353,8 @@ MaterialPicture materialBackdrop(const MaterialPicture& screen, double scale, co
         const uint32_t* upper = rows.data() + static_cast<size_t>(s.index - firstRow) * static_cast<size_t>(out.width);
         const uint32_t* lower =
             rows.data() + static_cast<size_t>(std::min(s.index + 1, lastRow) - firstRow) * static_cast<size_t>(out.width);
-        uint32_t* to = out.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width);
-        for (int x = 0; x < out.width; ++x) to[x] = mix(upper[x], lower[x], s.fraction);
+        mixRows(upper, lower, s.fraction, out.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width),
+                static_cast<size_t>(out.width));
     }
     return out;
 }

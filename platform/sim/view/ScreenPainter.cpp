@@ -1022,10 +1022,14 @@ const CaptureCache::Picture& CaptureCache::picture(const Look& look, const std::
 
 void CaptureCache::Picture::appendTo(platform::Pixels& pixels) const {
     const auto width = static_cast<size_t>(look.width);
-    pixels.reserve(pixels.size() + width * rowIndex.size());
+    // Made room for at once and copied a row at a time: inserted, each pixel would be
+    // constructed on its own.
+    const size_t start = pixels.size();
+    pixels.resize(start + width * rowIndex.size());
+    uint32_t* to = pixels.data() + start;
     for (const uint32_t index : rowIndex) {
-        const uint32_t* row = rows.data() + index * width;
-        pixels.insert(pixels.end(), row, row + width);
+        std::memcpy(to, rows.data() + index * width, width * sizeof(uint32_t));
+        to += width;
     }
 }
 
