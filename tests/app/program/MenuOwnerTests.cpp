@@ -62,6 +62,23 @@ struct MenuOwnerProgram : ::testing::Test {
     }
 };
 
+// Calculator pinned and the Start menu shown on the first bar; `page` is its page and `at` the
+// middle of the pinned tile, in the page's coordinates.
+void showPinnedTile(AppCoordinator& coordinator, StartMenuController*& menu, StartPageView*& page, QPointF& at) {
+    coordinator.store().setStartPins({PinnedApp{"com.apple.calculator", "/System/Applications/Calculator.app", "Calculator"}});
+    menu = &dynamic_cast<StartMenuController&>(coordinator.popups().startMenu());
+    const auto& bars = coordinator.bars().byDisplay();
+    ASSERT_FALSE(bars.empty());
+    menu->show(*bars.begin()->second);
+    ASSERT_TRUE(menu->isVisible());
+    page = dynamic_cast<StartMenuPanel&>(menu->surface()).root().page();
+    ASSERT_TRUE(page);
+    const auto tile = std::find_if(page->layout().items.begin(), page->layout().items.end(),
+                                   [](const StartPageLayout::PageItem& item) { return item.entry.has_value(); });
+    ASSERT_NE(tile, page->layout().items.end());
+    at = QPointF(tile->frame.midX(), tile->frame.midY());
+}
+
 TEST_F(MenuOwnerProgram, ATaskManagerRowMenuCopiesThePIDAfterTheWindowClosedUnderItAndItsListGoesOnceThePressIsDone) {
     auto& coordinator = run.delegate.coordinator;
     mac.pasteboard.setString("kept");
@@ -88,21 +105,14 @@ TEST_F(MenuOwnerProgram, ATaskManagerRowMenuCopiesThePIDAfterTheWindowClosedUnde
 TEST_F(MenuOwnerProgram, AStartTileMenuShowsTheAppInFinderAfterTheStartMenuHidUnderItAndItsPageGoesOnceThePressIsDone) {
     auto& coordinator = run.delegate.coordinator;
     mac.workspace.record();
-    coordinator.store().setStartPins({PinnedApp{"com.apple.calculator", "/System/Applications/Calculator.app", "Calculator"}});
-    auto& menu = dynamic_cast<StartMenuController&>(coordinator.popups().startMenu());
-    const auto& bars = coordinator.bars().byDisplay();
-    ASSERT_FALSE(bars.empty());
-    menu.show(*bars.begin()->second);
-    ASSERT_TRUE(menu.isVisible());
-    auto* page = dynamic_cast<StartMenuPanel&>(menu.surface()).root().page();
-    ASSERT_TRUE(page);
-    const auto tile = std::find_if(page->layout().items.begin(), page->layout().items.end(),
-                                   [](const StartPageLayout::PageItem& item) { return item.entry.has_value(); });
-    ASSERT_NE(tile, page->layout().items.end());
+    StartMenuController* menu = nullptr;
+    StartPageView* page = nullptr;
+    QPointF tile;
+    ASSERT_NO_FATAL_FAILURE(showPinnedTile(coordinator, menu, page, tile));
     QPointer<QWidget> held(page->widget());
-    closeUnderTheMenu([&menu] { menu.hide(); }, "Show in Finder");
-    rightPress(*page->widget(), QPointF(tile->frame.midX(), tile->frame.midY()));
-    EXPECT_FALSE(menu.isVisible());
+    closeUnderTheMenu([menu] { menu->hide(); }, "Show in Finder");
+    rightPress(*page->widget(), tile);
+    EXPECT_FALSE(menu->isVisible());
     const auto requests = mac.workspace.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].kind, sim::SimWorkspace::Request::Kind::reveal);
@@ -126,17 +136,10 @@ TEST(MenuOwnerOnScreen, AStartTileMenuOutlastsTheStartMenuAndActsWhileItsPageLas
     run.mac.advance(3);
     mac.workspace.record();
     auto& coordinator = run.delegate.coordinator;
-    coordinator.store().setStartPins({PinnedApp{"com.apple.calculator", "/System/Applications/Calculator.app", "Calculator"}});
-    auto& start = dynamic_cast<StartMenuController&>(coordinator.popups().startMenu());
-    const auto& bars = coordinator.bars().byDisplay();
-    ASSERT_FALSE(bars.empty());
-    start.show(*bars.begin()->second);
-    ASSERT_TRUE(start.isVisible());
-    auto* page = dynamic_cast<StartMenuPanel&>(start.surface()).root().page();
-    ASSERT_TRUE(page);
-    const auto tile = std::find_if(page->layout().items.begin(), page->layout().items.end(),
-                                   [](const StartPageLayout::PageItem& item) { return item.entry.has_value(); });
-    ASSERT_NE(tile, page->layout().items.end());
+    StartMenuController* start = nullptr;
+    StartPageView* page = nullptr;
+    QPointF tile;
+    ASSERT_NO_FATAL_FAILURE(showPinnedTile(coordinator, start, page, tile));
     QWidget* view = page->widget();
     QPointer<QWidget> held(view);
 
@@ -149,7 +152,7 @@ TEST(MenuOwnerOnScreen, AStartTileMenuOutlastsTheStartMenuAndActsWhileItsPageLas
         auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!open) return;
         if (++turns == 1) {
-            start.hide();
+            start->hide();
             return;
         }
         pageLastedTheMenu = !held.isNull();
@@ -166,11 +169,11 @@ TEST(MenuOwnerOnScreen, AStartTileMenuOutlastsTheStartMenuAndActsWhileItsPageLas
     deadline.start(5'000);
     QWindow* window = view->window()->windowHandle();
     ASSERT_TRUE(window);
-    const QPoint at = view->mapTo(view->window(), QPoint(static_cast<int>(tile->frame.midX()), static_cast<int>(tile->frame.midY())));
+    const QPoint at = view->mapTo(view->window(), tile.toPoint());
     QTest::mousePress(window, Qt::RightButton, {}, at);
     user.stop();
     EXPECT_EQ(turns, 2);
-    EXPECT_FALSE(start.isVisible());
+    EXPECT_FALSE(start->isVisible());
     EXPECT_TRUE(pageLastedTheMenu);
     const auto requests = mac.workspace.requests();
     ASSERT_EQ(requests.size(), 1u);
