@@ -40,32 +40,6 @@ struct Divide {
     uint32_t inverse;
 };
 
-// One box blur of `width` (odd) along each row, the row's ends extended. Only near the ends
-// does the box reach past them; the sum takes what enters less what leaves in one step.
-void boxAcross(const Plane& in, Plane& out, int w, int h, int width) {
-    const int k = width / 2;
-    const Divide divide(width);
-    for (int y = 0; y < h; ++y) {
-        const uint16_t* row = in.data() + static_cast<ptrdiff_t>(y) * w;
-        uint16_t* to = out.data() + static_cast<ptrdiff_t>(y) * w;
-        uint32_t sum = 0;
-        for (int i = -k; i <= k; ++i) sum += row[std::clamp(i, 0, w - 1)];
-        int x = 0;
-        for (const int lead = std::min(k, w); x < lead; ++x) {
-            to[x] = divide(sum);
-            sum += static_cast<uint32_t>(row[std::min(x + k + 1, w - 1)]) - row[0];
-        }
-        for (; x < w - k - 1; ++x) {
-            to[x] = divide(sum);
-            sum += static_cast<uint32_t>(row[x + k + 1]) - row[x - k];
-        }
-        for (; x < w; ++x) {
-            to[x] = divide(sum);
-            sum += static_cast<uint32_t>(row[w - 1]) - row[x - k];
-        }
-    }
-}
-
 // The sums of a row moved one row down: `to` takes each sum divided, then the sum takes
 // `enter` and gives up `leave`. In blocks of a fixed size, which the compiler turns into vector
 // instructions.
@@ -84,20 +58,49 @@ void slideDown(const uint16_t* __restrict enter, const uint16_t* __restrict leav
     }
 }
 
+// The same for sums that fit in 16 bits, twice as many at a time: the division's product is
+// split into its upper half and the bit below it, which rounds.
+void slideDown(const uint16_t* __restrict enter, const uint16_t* __restrict leave, uint16_t* __restrict sum,
+               uint16_t* __restrict to, int w, uint16_t inverse) {
+    const auto divide = [inverse](uint16_t s) {
+        const auto upper = static_cast<uint16_t>((static_cast<uint32_t>(s) * inverse) >> 16);
+        const auto lower = static_cast<uint16_t>(static_cast<uint32_t>(s) * inverse);
+        return static_cast<uint16_t>(upper + (lower >> 15));
+    };
+    constexpr int block = 32;
+    int x = 0;
+    for (; x + block <= w; x += block)
+        for (int i = 0; i < block; ++i) {
+            to[x + i] = divide(sum[x + i]);
+            sum[x + i] = static_cast<uint16_t>(sum[x + i] + enter[x + i] - leave[x + i]);
+        }
+    for (; x < w; ++x) {
+        to[x] = divide(sum[x]);
+        sum[x] = static_cast<uint16_t>(sum[x] + enter[x] - leave[x]);
+    }
+}
+
 // One box blur of `width` (odd) down each column, the columns' ends extended: a row of sums
 // moves down the picture.
-void boxDown(const Plane& in, Plane& out, int w, int h, int width, std::vector<uint32_t>& sums) {
+template <typename Sum>
+void boxDown(const Plane& in, Plane& out, int w, int h, int width, std::vector<Sum>& sums) {
     const int k = width / 2;
     const Divide divide(width);
     sums.assign(static_cast<size_t>(w), 0);
     const auto rowAt = [&](int y) { return in.data() + static_cast<ptrdiff_t>(std::clamp(y, 0, h - 1)) * w; };
     for (int i = -k; i <= k; ++i) {
         const uint16_t* row = rowAt(i);
-        for (int x = 0; x < w; ++x) sums[static_cast<size_t>(x)] += row[x];
+        for (int x = 0; x < w; ++x) sums[static_cast<size_t>(x)] = static_cast<Sum>(sums[static_cast<size_t>(x)] + row[x]);
     }
-    for (int y = 0; y < h; ++y)
-        slideDown(rowAt(y + k + 1), rowAt(y - k), sums.data(), out.data() + static_cast<ptrdiff_t>(y) * w, w, divide);
+    for (int y = 0; y < h; ++y) {
+        uint16_t* to = out.data() + static_cast<ptrdiff_t>(y) * w;
+        if constexpr (sizeof(Sum) == 2) slideDown(rowAt(y + k + 1), rowAt(y - k), sums.data(), to, w, static_cast<uint16_t>(divide.inverse));
+        else slideDown(rowAt(y + k + 1), rowAt(y - k), sums.data(), to, w, divide);
+    }
 }
+
+// Sums of a box's width of levels fit in 16 bits, and so does its inverse.
+bool fitsHalfWords(int width) { return width * 255 < 65536 && width > 1; }
 
 // `to` is `upper` towards `lower` by `f` 256ths (one fraction for all, or one for each byte), a
 // byte at a time: `mix` of opaque pixels, as no channel's sum carries into the next. In blocks
@@ -234,17 +237,35 @@ std::vector<int> blurBoxes(double sigma) {
 
 namespace {
 
-// Blurs one channel by `boxes`, with room for a second copy of it and a row of sums.
+// `in` (`w` × `h`) turned on its side into `out` (`h` × `w`): each row becomes a column. In
+// squares of a fixed size, so that the rows read and written stay in the cache.
+void transpose(const Plane& in, Plane& out, int w, int h) {
+    constexpr int square = 16;
+    for (int y0 = 0; y0 < h; y0 += square)
+        for (int x0 = 0; x0 < w; x0 += square)
+            for (int y = y0; y < std::min(y0 + square, h); ++y)
+                for (int x = x0; x < std::min(x0 + square, w); ++x)
+                    out[static_cast<size_t>(x) * static_cast<size_t>(h) + static_cast<size_t>(y)] =
+                        in[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+}
+
+// Blurs one channel by `boxes`, with room for a second copy of it and a row of sums. The boxes
+// across run down the columns of the channel turned on its side: a row of sums moving down
+// takes many columns at once, where a sum along a row waits for the one before.
 void blurPlane(Plane& plane, int w, int h, const std::vector<int>& boxes, Plane& spare, std::vector<uint32_t>& sums) {
     spare.resize(plane.size());
-    for (int width : boxes) {
-        boxAcross(plane, spare, w, h, width);
+    transpose(plane, spare, w, h);
+    plane.swap(spare);
+    std::vector<uint16_t> halfSums;
+    const auto down = [&](int across, int tall, int width) {
+        if (fitsHalfWords(width)) boxDown(plane, spare, across, tall, width, halfSums);
+        else boxDown(plane, spare, across, tall, width, sums);
         plane.swap(spare);
-    }
-    for (int width : boxes) {
-        boxDown(plane, spare, w, h, width, sums);
-        plane.swap(spare);
-    }
+    };
+    for (int width : boxes) down(h, w, width);
+    transpose(plane, spare, h, w);
+    plane.swap(spare);
+    for (int width : boxes) down(w, h, width);
 }
 
 bool blurs(const std::vector<int>& boxes) {

@@ -69,6 +69,45 @@ TEST(MaterialBlur, ALinesProfileIsBellShapedAndTheEdgesExtend) {
     EXPECT_EQ(at(bright, 19, 10), white);
 }
 
+// Three boxes across each row, then three down each column, each box the plain mean of the
+// levels it covers, rounded as the blur rounds it, the ends of each line extended.
+LevelPlane boxBlurredByHand(LevelPlane plane, int w, int h, double sigma) {
+    const auto boxes = blurBoxes(sigma);
+    const auto pass = [&](int width, bool across) {
+        const int k = width / 2;
+        const auto inverse = static_cast<uint32_t>(std::lround(65536.0 / width));
+        LevelPlane out(plane.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t sum = 0;
+                for (int i = -k; i <= k; ++i)
+                    sum += across ? plane[static_cast<size_t>(y * w + std::clamp(x + i, 0, w - 1))]
+                                  : plane[static_cast<size_t>(std::clamp(y + i, 0, h - 1) * w + x)];
+                out[static_cast<size_t>(y * w + x)] = static_cast<uint16_t>((sum * inverse + 32768) >> 16);
+            }
+        plane = std::move(out);
+    };
+    for (int width : boxes) pass(width, true);
+    for (int width : boxes) pass(width, false);
+    return plane;
+}
+
+TEST(MaterialBlur, GivesTheLevelsOfPlainBoxMeans) {
+    // Lines both longer and shorter than a box reaches.
+    struct Case {
+        int w, h;
+        double sigma;
+    };
+    for (const Case c : {Case{37, 23, 2.5}, Case{180, 41, 2.5}, Case{3, 50, 10}, Case{61, 2, 10}}) {
+        LevelPlane plane(static_cast<size_t>(c.w * c.h));
+        std::srand(7);
+        for (uint16_t& level : plane) level = static_cast<uint16_t>(std::rand() % 256);
+        const LevelPlane expected = boxBlurredByHand(plane, c.w, c.h, c.sigma);
+        blur(plane, c.w, c.h, c.sigma);
+        EXPECT_EQ(plane, expected) << c.w << " x " << c.h << ", sigma " << c.sigma;
+    }
+}
+
 TEST(MaterialTint, LaysTheTintOverAtItsOpacity) {
     for (Material material : {Material::hudWindow, Material::popover}) {
         const Color tint = materialTint(material);
