@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tamsel::platform {
@@ -51,7 +54,9 @@ private:
     std::vector<Kept> kept_;  // the last freed at the back
 };
 
-// Allocates from the shared store; every instance is interchangeable.
+// Allocates from the shared store; every instance is interchangeable. A pixel made without a
+// value is left as its memory holds it: a picture writes every pixel it makes room for, and
+// zeroing them first would touch each twice. Pixels meant to be zero are made with a value.
 template <typename T>
 struct ImageAllocator {
     using value_type = T;
@@ -60,6 +65,14 @@ struct ImageAllocator {
     ImageAllocator(const ImageAllocator<U>&) noexcept {}
     T* allocate(size_t n) { return static_cast<T*>(ImageMemory::shared().allocate(n * sizeof(T))); }
     void deallocate(T* p, size_t n) noexcept { ImageMemory::shared().release(p, n * sizeof(T)); }
+    template <typename U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     template <typename U>
     friend bool operator==(const ImageAllocator&, const ImageAllocator<U>&) noexcept {
         return true;

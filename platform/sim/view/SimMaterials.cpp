@@ -221,7 +221,7 @@ struct SimMaterials::Core : std::enable_shared_from_this<Core> {
         const int width = static_cast<int>(std::ceil(s.scene.frame.width() / factor));
         const int height = static_cast<int>(std::ceil(s.scene.frame.height() / factor));
         if (s.picture.width != width || s.picture.height != height) {
-            s.picture = {width, height, platform::Pixels(static_cast<size_t>(width) * static_cast<size_t>(height))};
+            s.picture = {width, height, platform::Pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0)};
             s.stale = QRect(0, 0, width * factor, height * factor);
         }
         const int reach = static_cast<int>(std::ceil(platform::materialBlurReach)) + factor;

@@ -202,7 +202,7 @@ TEST(WindowListRoot, CardsWithoutAnImageShowWhyAndTheCloseButtonOnlyWhileHovered
         {"no image yet", false, false, false, "No preview", "macwindow"},
         {"an image, even of a private window", true, false, true, std::nullopt, ""},
     };
-    auto bitmap = std::make_shared<platform::CapturedImage>(platform::CapturedImage{4, 2, platform::Pixels(8)});
+    auto bitmap = std::make_shared<platform::CapturedImage>(platform::CapturedImage{4, 2, platform::Pixels(8, 0)});
     for (const Case& c : cases) {
         WindowListModel m = model(Mode::thumbnails, {window("w1", "Inbox", c.minimized)});
         if (c.isPrivate) m.privateWindowIDs = {"w1"};

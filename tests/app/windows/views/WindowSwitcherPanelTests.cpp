@@ -37,7 +37,7 @@ struct SwitcherPanel : ::testing::Test {
             // A picture the size of a window's capture for each.
             PreviewService::Images images;
             for (const auto& id : ids)
-                images[id] = {std::make_shared<platform::CapturedImage>(platform::CapturedImage{8, 6, platform::Pixels(48)}),
+                images[id] = {std::make_shared<platform::CapturedImage>(platform::CapturedImage{8, 6, platform::Pixels(48, 0)}),
                               {800, 600}};
             done(std::move(images));
         };

@@ -33,7 +33,7 @@ WindowSwitcherLayout laidOut(const WindowSwitcherModel& m, Size room, int firstR
 }
 
 PreviewService::Image picture() {
-    return {std::make_shared<platform::CapturedImage>(platform::CapturedImage{4, 2, platform::Pixels(8)}), {400, 200}};
+    return {std::make_shared<platform::CapturedImage>(platform::CapturedImage{4, 2, platform::Pixels(8, 0)}), {400, 200}};
 }
 
 // The texts drawn, in the layout's space: the cells' titles, then the label.
