@@ -79,28 +79,38 @@ bool topIsDark(const QImage& content) {
     return lightness / row.width() < 0.5;
 }
 
+// Whether the window system draws a title bar above the panel: a window in its own frame.
+bool isTitled(const QWidget& panel) {
+    const auto* taskManager = dynamic_cast<const TaskManagerWindow*>(&panel);
+    return (taskManager && !taskManager->isThemed()) || dynamic_cast<const SettingsWindow*>(&panel) ||
+           panel.property(OnboardingWidgets::titledWindowProperty).toBool();
+}
+
 }  // namespace
 
-ShownPicture shownPicture(const QWidget& panel) {
+QRect shownFrame(const QWidget& panel) {
     const QRect g = panel.geometry();
-    QImage content = const_cast<QWidget&>(panel).grab().toImage();
+    return isTitled(panel) ? g.adjusted(0, -static_cast<int>(sim::ScreenScene::titleBarHeight), 0, 0) : g;
+}
+
+ShownPicture shownPicture(QWidget& panel) {
+    const QRect g = panel.geometry();
+    QImage content = panel.grab().toImage();
+    if (!isTitled(panel)) return {std::move(content), g};
     // A window in its own frame gets the title bar the window system would draw above it.
-    const auto* taskManager = dynamic_cast<const TaskManagerWindow*>(&panel);
-    if (!((taskManager && !taskManager->isThemed()) || dynamic_cast<const SettingsWindow*>(&panel) ||
-          panel.property(OnboardingWidgets::titledWindowProperty).toBool()))
-        return {std::move(content), g};
-    const int bar = static_cast<int>(sim::ScreenScene::titleBarHeight);
+    const QRect shown = shownFrame(panel);
+    const int bar = g.top() - shown.top();
     sim::SceneWindow frame;
     frame.title = panel.windowTitle().toStdString();
-    frame.frame = {0, 0, static_cast<double>(g.width()), static_cast<double>(g.height() + bar)};
+    frame.frame = {0, 0, static_cast<double>(shown.width()), static_cast<double>(shown.height())};
     frame.active = true;
     // The title bar takes the window's appearance, as the top of its content shows it.
     frame.dark = topIsDark(content);
-    QImage decorated = sim::renderWindow(frame, QSize(g.width(), g.height() + bar));
+    QImage decorated = sim::renderWindow(frame, shown.size());
     QPainter painter(&decorated);
     painter.drawImage(QRect(0, bar, g.width(), g.height()), content);
     painter.end();
-    return {std::move(decorated), g.adjusted(0, -bar, 0, 0)};
+    return {std::move(decorated), shown};
 }
 
 QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& panels) {

@@ -31,14 +31,19 @@ std::optional<QSize> pictureSize(const std::vector<Rect>& frames);
 // no display covers are black. A null image when `pictureSize` gives none.
 QImage shootScreen(const sim::SimDesktop& desktop, const std::vector<QWidget*>& panels);
 
-// A panel's picture as the window server shows it, and the frame it stands at: a window in its
-// own frame (a Task Manager in the Mac's look, the settings, first-run and What's New windows)
-// with the title bar drawn above its content, in the window's appearance.
+// The frame a panel is shown at on the simulated screen: a window in its own frame (a Task
+// Manager in the Mac's look, the settings, first-run and What's New windows) with the title bar
+// the window server draws above its content.
+QRect shownFrame(const QWidget& panel);
+
+// A panel's picture as the window server shows it, and the frame it stands at (`shownFrame`):
+// the title bar of a window in its own frame drawn above its content, in the window's
+// appearance.
 struct ShownPicture {
     QImage image;
     QRect frame;
 };
-ShownPicture shownPicture(const QWidget& panel);
+ShownPicture shownPicture(QWidget& panel);
 
 // Whether an image shows nothing: no pixels, or every pixel the same colour.
 bool isBlank(const QImage& image);

@@ -121,7 +121,7 @@ std::vector<Finding> check(const shot::Staged& staged) {
         if (differ(drawn.drawn.image, panel->grab().toImage()))
             findings.push_back({"unrecorded", name, "drawn otherwise than grabbed"});
         for (auto later = std::find(panels.begin(), panels.end(), panel) + 1; later < panels.end(); ++later)
-            drawn.above.push_back(shot::decoratedFrame(*later).translated(-origin));
+            drawn.above.push_back(shownFrame(**later).translated(-origin));
         const bool isBar = std::find(bars.begin(), bars.end(), panel) != bars.end();
         // Slid off its edge on purpose: nothing of it is on screen to read or to place.
         const bool slidOff = isBar && staged.shot().pose == shot::Pose::autoHidden;
@@ -130,7 +130,7 @@ std::vector<Finding> check(const shot::Staged& staged) {
         for (Finding& finding : buttonFindings(drawn, *panel)) findings.push_back(std::move(finding));
         for (Finding& finding : childFindings(*panel)) findings.push_back(std::move(finding));
         if (slidOff) continue;
-        Placement placement{onScreen(shot::decoratedFrame(panel)), staged.displays(), std::nullopt, {}};
+        Placement placement{onScreen(shownFrame(*panel)), staged.displays(), std::nullopt, {}};
         // Popups and menus open beside what they opened from and keep off the bar; windows and
         // alerts stand anywhere on their display.
         const bool popup = !isBar && (dynamic_cast<TamselPanel*>(panel) || qobject_cast<QMenu*>(panel));
@@ -242,7 +242,7 @@ TEST(SurfaceCheckWindows, TheProgramsWindowsStandApartFromALightWindowBehindThem
         ASSERT_EQ(windows.size(), 1u);
         QWidget& window = *windows.front();
         // A light Finder window behind it, reaching well past it on every side.
-        const QRect around = shot::decoratedFrame(&window).adjusted(-80, -80, 80, 80);
+        const QRect around = shownFrame(window).adjusted(-80, -80, 80, 80);
         sim::SimWindow behind;
         behind.title = "Documents";
         behind.frame = Rect(around.x(), around.y(), around.width(), around.height());
