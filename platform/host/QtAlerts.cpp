@@ -37,6 +37,11 @@ std::optional<Rect> QtAlerts::placement(Size size, const std::vector<platform::S
     return Rect(x, y, size.width, size.height);
 }
 
+void QtAlerts::place(QWidget& window, const std::vector<platform::Screen>& screens) {
+    if (const auto frame = placement({double(window.width()), double(window.height())}, screens))
+        window.move(static_cast<int>(frame->minX()), static_cast<int>(frame->minY()));
+}
+
 platform::AlertResponse QtAlerts::response(const AlertWindow& window) {
     platform::AlertResponse response;
     const auto& buttons = window.buttons();
@@ -64,10 +69,7 @@ platform::AlertResponse QtAlerts::runModal(const platform::Alert& alert) {
     Waiting waiting;
     waiting.built = build(alert, application_, appearance_);
     AlertWindow& window = *waiting.built.box;
-    if (screens_) {
-        if (const auto frame = placement({double(window.width()), double(window.height())}, screens_->screens()))
-            window.move(static_cast<int>(frame->minX()), static_cast<int>(frame->minY()));
-    }
+    if (screens_) place(window, screens_->screens());
     QObject::connect(&window, &QDialog::finished, &window, [this, &waiting] {
         waiting.answer = response(*waiting.built.box);
         if (shown_ == &waiting) shown_ = nullptr;

@@ -49,6 +49,9 @@ public:
     // screen, its top a quarter of the way down, where the Mac shows one, and kept on that
     // screen; none without screens.
     static std::optional<Rect> placement(Size size, const std::vector<platform::Screen>& screens);
+    // Moves a modal window (an alert, a file panel) of its present size to its `placement`; left
+    // where it is without screens.
+    static void place(QWidget& window, const std::vector<platform::Screen>& screens);
 
     // What the alert answers: the button pressed; unanswered (closed, or the program stopping),
     // its "Cancel" button, else its last one.

@@ -10,9 +10,7 @@ namespace {
 
 // Runs the panel where the Mac shows a modal one, on the main display.
 int runPanel(FilePanelWindow& window, platform::RunLoop& mainLoop, const platform::Screens* screens) {
-    if (screens)
-        if (const auto frame = QtAlerts::placement({double(window.width()), double(window.height())}, screens->screens()))
-            window.move(static_cast<int>(frame->minX()), static_cast<int>(frame->minY()));
+    if (screens) QtAlerts::place(window, screens->screens());
     platform::RunLoopModeScope modal(mainLoop, platform::RunLoopMode::modalPanel);
     return window.exec();
 }

@@ -995,13 +995,6 @@ std::optional<QRectF> anchorOf(Program& program, const Shot& shot) {
     return onScreen(*frame);
 }
 
-// Whether the window system draws a title bar above the panel: a window in its own frame.
-bool isTitled(const QWidget* panel) {
-    const auto* taskManager = dynamic_cast<const TaskManagerWindow*>(panel);
-    return (taskManager && !taskManager->isThemed()) || dynamic_cast<const SettingsWindow*>(panel) ||
-           panel->property(OnboardingWidgets::titledWindowProperty).toBool();
-}
-
 QRect unite(const std::vector<QRectF>& frames) {
     QRectF all;
     for (const QRectF& frame : frames) all = all.isNull() ? frame : all.united(frame);
@@ -1091,11 +1084,7 @@ std::unique_ptr<Staged> stage(const sim::Scenario& scenario, const Shot& shot) {
         alert = host::QtAlerts::build(mac.alerts.shown.back(), ProgramMac::alertSender(mac), &mac.appearance);
         alert.box->ensurePolished();
         alert.box->adjustSize();
-        const QSize size = alert.box->size();
-        const Rect frame = host::QtAlerts::placement({double(size.width()), double(size.height())},
-                                                     mac.screens.screens())
-                               .value_or(Rect(0, 0, size.width(), size.height()));
-        alert.box->setGeometry(int(frame.minX()), int(frame.minY()), size.width(), size.height());
+        host::QtAlerts::place(*alert.box, mac.screens.screens());
         panels.push_back(alert.box.get());
     }
     // Likewise the open panel, where it opens over the settings window.
@@ -1103,11 +1092,7 @@ std::unique_ptr<Staged> stage(const sim::Scenario& scenario, const Shot& shot) {
     if (posed && shot.pose == Pose::openPanel) {
         filePanel = host::QtPanels::openPanel(mac.panels.openShown.back(), mac.files, &mac.appearance);
         filePanel->ensurePolished();
-        const QSize size = filePanel->size();
-        const Rect frame = host::QtAlerts::placement({double(size.width()), double(size.height())},
-                                                     mac.screens.screens())
-                               .value_or(Rect(0, 0, size.width(), size.height()));
-        filePanel->setGeometry(int(frame.minX()), int(frame.minY()), size.width(), size.height());
+        host::QtAlerts::place(*filePanel, mac.screens.screens());
         panels.push_back(filePanel.get());
     }
     staged->panels_ = panels;
@@ -1147,7 +1132,7 @@ QPoint Staged::pictureOrigin() const { return unite(displays()).topLeft(); }
 
 QRect Staged::cropFrame() const {
     std::vector<QRectF> frames;
-    for (QWidget* panel : surfaces()) frames.emplace_back(decoratedFrame(panel));
+    for (QWidget* panel : surfaces()) frames.emplace_back(shownFrame(*panel));
     if (anchor_) frames.push_back(*anchor_);
     QRect frame = unite(frames);
     // A bar slid off its edge shows only its strip on its display.
@@ -1157,12 +1142,6 @@ QRect Staged::cropFrame() const {
             if (const QRectF part = display.intersected(QRectF(frame)); !part.isEmpty()) shown.push_back(part);
         if (!shown.empty()) frame = unite(shown);
     }
-    return frame;
-}
-
-QRect decoratedFrame(const QWidget* panel) {
-    QRect frame = panel->geometry();
-    if (isTitled(panel)) frame.setTop(frame.top() - static_cast<int>(sim::ScreenScene::titleBarHeight));
     return frame;
 }
 

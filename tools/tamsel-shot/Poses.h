@@ -162,10 +162,6 @@ private:
 // Stages the shot on a fresh simulated Mac of the scenario.
 std::unique_ptr<Staged> stage(const sim::Scenario& scenario, const Shot& shot);
 
-// The frame of a panel on the simulated screen with the title bar the window system draws
-// above a window in its own frame.
-QRect decoratedFrame(const QWidget* panel);
-
 // The part of a picture that shows `frame` (a frame on the simulated screen; the picture's
 // top-left pixel stands at `origin`) with `margin` points around it, at twice its size.
 QImage crop(const QImage& picture, QPoint origin, QRect frame, int margin = 16);
