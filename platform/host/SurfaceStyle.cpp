@@ -25,6 +25,9 @@ Color scrollerTrack(const QPalette& palette) {
     return SurfaceColors::mixed(colorOf(palette.color(QPalette::Window)), colorOf(palette.color(QPalette::Base)), 0.5);
 }
 
+// A menu's ground: Fusion's, a shade lighter than a field's.
+QColor menuGround(const QPalette& palette) { return palette.base().color().lighter(108); }
+
 // How far the thumb stands inside the track: clear of the hairline and the track's ends.
 constexpr int thumbInsetAcross = 3;
 constexpr int thumbInsetAlong = 2;
@@ -56,11 +59,11 @@ void SurfaceStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
                                  const QWidget* widget) const {
     switch (element) {
         case PE_PanelMenu: {
-            // Fusion's ground, rounded, without a frame.
+            // The ground, rounded, without a frame.
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(Qt::NoPen);
-            painter->setBrush(option->palette.base().color().lighter(108));
+            painter->setBrush(menuGround(option->palette));
             painter->drawRoundedRect(QRectF(option->rect), menuCornerRadius, menuCornerRadius);
             painter->restore();
             return;
@@ -81,7 +84,7 @@ void SurfaceStyle::drawControl(ControlElement element, const QStyleOption* optio
     }
     const QRectF r(item->rect);
     const Color ink = colorOf(item->palette.color(QPalette::Text));
-    const Color ground = colorOf(item->palette.base().color().lighter(108));
+    const Color ground = colorOf(menuGround(item->palette));
     if (item->menuItemType == QStyleOptionMenuItem::Separator) {
         // A hairline across the item, inset as the highlight's text is.
         painter->save();
