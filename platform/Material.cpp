@@ -40,43 +40,34 @@ struct Divide {
     uint32_t inverse;
 };
 
+// The same for sums that fit in 16 bits, which go twice as many at a time: the product is split
+// into its upper half and the bit below it, which rounds.
+struct HalfDivide {
+    explicit HalfDivide(const Divide& divide) : inverse(static_cast<uint16_t>(divide.inverse)) {}
+    uint16_t operator()(uint16_t sum) const {
+        const auto upper = static_cast<uint16_t>((static_cast<uint32_t>(sum) * inverse) >> 16);
+        const auto lower = static_cast<uint16_t>(static_cast<uint32_t>(sum) * inverse);
+        return static_cast<uint16_t>(upper + (lower >> 15));
+    }
+    uint16_t inverse;
+};
+
 // The sums of a row moved one row down: `to` takes each sum divided, then the sum takes
 // `enter` and gives up `leave`. In blocks of a fixed size, which the compiler turns into vector
 // instructions.
-void slideDown(const uint16_t* __restrict enter, const uint16_t* __restrict leave, uint32_t* __restrict sum,
-               uint16_t* __restrict to, int w, Divide divide) {
-    constexpr int block = 16;
+template <typename Sum, typename Divider>
+void slideDown(const uint16_t* __restrict enter, const uint16_t* __restrict leave, Sum* __restrict sum,
+               uint16_t* __restrict to, int w, Divider divide) {
+    constexpr int block = 64 / sizeof(Sum);
     int x = 0;
     for (; x + block <= w; x += block)
         for (int i = 0; i < block; ++i) {
             to[x + i] = divide(sum[x + i]);
-            sum[x + i] += static_cast<uint32_t>(enter[x + i]) - leave[x + i];
+            sum[x + i] = static_cast<Sum>(sum[x + i] + enter[x + i] - leave[x + i]);
         }
     for (; x < w; ++x) {
         to[x] = divide(sum[x]);
-        sum[x] += static_cast<uint32_t>(enter[x]) - leave[x];
-    }
-}
-
-// The same for sums that fit in 16 bits, twice as many at a time: the division's product is
-// split into its upper half and the bit below it, which rounds.
-void slideDown(const uint16_t* __restrict enter, const uint16_t* __restrict leave, uint16_t* __restrict sum,
-               uint16_t* __restrict to, int w, uint16_t inverse) {
-    const auto divide = [inverse](uint16_t s) {
-        const auto upper = static_cast<uint16_t>((static_cast<uint32_t>(s) * inverse) >> 16);
-        const auto lower = static_cast<uint16_t>(static_cast<uint32_t>(s) * inverse);
-        return static_cast<uint16_t>(upper + (lower >> 15));
-    };
-    constexpr int block = 32;
-    int x = 0;
-    for (; x + block <= w; x += block)
-        for (int i = 0; i < block; ++i) {
-            to[x + i] = divide(sum[x + i]);
-            sum[x + i] = static_cast<uint16_t>(sum[x + i] + enter[x + i] - leave[x + i]);
-        }
-    for (; x < w; ++x) {
-        to[x] = divide(sum[x]);
-        sum[x] = static_cast<uint16_t>(sum[x] + enter[x] - leave[x]);
+        sum[x] = static_cast<Sum>(sum[x] + enter[x] - leave[x]);
     }
 }
 
@@ -94,7 +85,7 @@ void boxDown(const Plane& in, Plane& out, int w, int h, int width, std::vector<S
     }
     for (int y = 0; y < h; ++y) {
         uint16_t* to = out.data() + static_cast<ptrdiff_t>(y) * w;
-        if constexpr (sizeof(Sum) == 2) slideDown(rowAt(y + k + 1), rowAt(y - k), sums.data(), to, w, static_cast<uint16_t>(divide.inverse));
+        if constexpr (sizeof(Sum) == 2) slideDown(rowAt(y + k + 1), rowAt(y - k), sums.data(), to, w, HalfDivide(divide));
         else slideDown(rowAt(y + k + 1), rowAt(y - k), sums.data(), to, w, divide);
     }
 }
@@ -108,21 +99,16 @@ bool fitsHalfWords(int width) { return width * 255 < 65536 && width > 1; }
 inline uint8_t mixByte(uint8_t upper, uint8_t lower, uint16_t f) {
     return static_cast<uint8_t>(static_cast<uint16_t>(upper * static_cast<uint16_t>(256 - f) + lower * f) >> 8);
 }
-void mixBytes(const uint8_t* __restrict upper, const uint8_t* __restrict lower, uint16_t f, uint8_t* __restrict to,
+inline uint16_t fractionAt(uint16_t f, size_t) { return f; }
+inline uint16_t fractionAt(const uint16_t* __restrict f, size_t i) { return f[i]; }
+template <typename Fractions>
+void mixBytes(const uint8_t* __restrict upper, const uint8_t* __restrict lower, Fractions f, uint8_t* __restrict to,
               size_t n) {
     constexpr size_t block = 64;
     size_t i = 0;
     for (; i + block <= n; i += block)
-        for (size_t c = i; c < i + block; ++c) to[c] = mixByte(upper[c], lower[c], f);
-    for (; i < n; ++i) to[i] = mixByte(upper[i], lower[i], f);
-}
-void mixBytes(const uint8_t* __restrict upper, const uint8_t* __restrict lower, const uint16_t* __restrict f,
-              uint8_t* __restrict to, size_t n) {
-    constexpr size_t block = 64;
-    size_t i = 0;
-    for (; i + block <= n; i += block)
-        for (size_t c = i; c < i + block; ++c) to[c] = mixByte(upper[c], lower[c], f[c]);
-    for (; i < n; ++i) to[i] = mixByte(upper[i], lower[i], f[i]);
+        for (size_t c = i; c < i + block; ++c) to[c] = mixByte(upper[c], lower[c], fractionAt(f, c));
+    for (; i < n; ++i) to[i] = mixByte(upper[i], lower[i], fractionAt(f, i));
 }
 
 // `to` is `upper` towards `lower` by `f` 256ths, `n` opaque pixels.
