@@ -16,9 +16,10 @@ namespace tamsel {
 // filling it and adds what the root view does not do itself. A middle-button release is handed
 // to `onMiddleClick`, a right-button press shows the menu `menuForRightClick` gives at the
 // pointer, in whatever window the view stands (through the platform's presenter, which returns
-// once the menu has closed, chosen or not), and then calls `onMenuClosed`. Without a hook, or without a menu, the event goes on to the root view as
-// usual. Clicks act at once although the popups' panels never take the activation: their
-// panels show without activating. Hooks that reach the owner hold it weakly. Main thread.
+// once the menu has closed, chosen or not), and then calls `onMenuClosed`. Without a hook, or
+// without a menu, the event goes on to the root view as usual. Clicks act at once although the
+// popups' panels never take the activation: their panels show without activating. Hooks that
+// reach the owner hold it weakly. Main thread.
 class PopupHosting : public QWidget {
 public:
     explicit PopupHosting(const platform::Platform& platform, QWidget* parent = nullptr);
