@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   nlohmann-json3-dev rapidjson-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core fonts-nanum fonts-font-awesome
+  fonts-dejavu-core fonts-nanum fonts-font-awesome fonts-noto-color-emoji
   xvfb xauth
 )
 
