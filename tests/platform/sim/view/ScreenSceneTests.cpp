@@ -962,6 +962,21 @@ TEST(ScreenScenePainting, AKeptTitleIsDrawnAsDrawTextDrawsIt) {
             }
 }
 
+// An emoji in a window's title is drawn from the colour emoji font, not as an empty box in the
+// title's grey.
+TEST(ScreenScenePainting, AnEmojiInATitleIsDrawnInColour) {
+    qtTestApp();
+    // The title bar's buttons are coloured too: only what the emoji adds counts.
+    const auto colouredIn = [](const std::string& title) {
+        const QImage image = renderScene(sceneWith({shown(1, Rect(100, 100, 400, 200), title, true)}));
+        int coloured = 0;
+        for (int y = 100; y < 128; ++y)
+            for (int x = 100; x < 500; ++x) coloured += QColor(image.pixel(x, y)).hsvSaturation() > 120 ? 1 : 0;
+        return coloured;
+    };
+    EXPECT_GT(colouredIn("🚀 Launch"), colouredIn("Launch") + 10);
+}
+
 // A window behind another is still drawn where the front one leaves it visible: the strip it
 // shows beside it and the rounded corners of the front window; a window hidden whole changes
 // nothing.
