@@ -7,7 +7,6 @@
 #include "core/Localization.h"
 #include "platform/host/QtSurfaceLook.h"
 #include "platform/host/StopSignals.h"
-#include "platform/sim/SimFileSystem.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -51,7 +50,7 @@ int main(int argc, char** argv) {
     const auto home = ProgramMac::homeIn(data);
     // What a save killed midway left behind; only the folder's holder may clear it, as another
     // process writing there could be midway through a save of its own.
-    if (locked.lock) sim::SimFileSystem::removeUnfinishedWrites(home);
+    if (locked.lock) Program::removeUnfinishedWrites(home);
 
     Program program(ProgramMac::Presentation::onScreen, home, *chosen.scenario, ProgramMac::Runtime::live);
     // The interface language is picked once, as the process starts, as on the Mac.

@@ -1,7 +1,16 @@
 #include "app/program/Program.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "app/arrangement/DisplayRestoreService.h"
+#include "app/arrangement/LayoutService.h"
+#include "app/arrangement/ProfileService.h"
+#include "app/arrangement/WindowRuleService.h"
+#include "app/arrangement/WorkspaceEngine.h"
+#include "app/shell/support/CollectionFiles.h"
+#include "app/tracking/JumpListService.h"
 #include "core/Text.h"
 #include "platform/Application.h"
 #include "platform/FileSystem.h"
@@ -60,6 +69,18 @@ Program::Program(ProgramMac::Presentation presentation, std::optional<std::files
     checkKeptFolders(*mac.platform().files);
     // An accessory application: no Dock icon of its own.
     mac.platform().application->setActivationPolicy(platform::ActivationPolicy::accessory);
+}
+
+void Program::removeUnfinishedWrites(const std::filesystem::path& home) {
+    // The simulated Mac tells where its home is and whose defaults are the program's own.
+    sim::SimMac mac(home);
+    auto& files = mac.files;
+    std::vector<std::string> kept = {host::FileDefaults::fileOf(files, *mac.processInfo.mainBundle().identifier()),
+                                     host::FileLoginItems::fileIn(files)};
+    for (const char* name : {LayoutService::fileName, WorkspaceEngine::fileName, DisplayRestoreService::fileName,
+                             ProfileService::fileName, WindowRuleService::fileName, JumpListService::fileName})
+        kept.push_back(collectionFilePath(files, name));
+    files.removeUnfinishedWrites(kept);
 }
 
 }  // namespace tamsel

@@ -23,6 +23,9 @@ public:
 
     // Launching finished: the delegate installs the main menu and starts the coordinator.
     void launch() { delegate.applicationDidFinishLaunching(); }
+    // Removes what saves cut short (a process killed as it saved) left beside the files the
+    // program keeps in the home under `home`; no file the user placed, whatever its name.
+    static void removeUnfinishedWrites(const std::filesystem::path& home);
 
     ProgramMac mac;
     DiagnosticsCenter diagnostics;

@@ -256,12 +256,14 @@ void FileDefaults::saveFailed(const std::string& path, const std::string& cause)
     else warn("defaults not saved: " + cause);
 }
 
+std::string FileDefaults::fileOf(const platform::FileSystem& files, std::string_view domain) {
+    return files.homeDirectory() + "/Library/Preferences/" + std::string(domain) + ".json";
+}
+
 platform::UserDefaults& FileDefaults::domain(std::string_view name) {
     auto it = domains_.find(name);
-    if (it == domains_.end()) {
-        const std::string path = files_.homeDirectory() + "/Library/Preferences/" + std::string(name) + ".json";
-        it = domains_.emplace(std::string(name), std::make_unique<Domain>(*this, path)).first;
-    }
+    if (it == domains_.end())
+        it = domains_.emplace(std::string(name), std::make_unique<Domain>(*this, fileOf(files_, name))).first;
     return *it->second;
 }
 

@@ -38,6 +38,8 @@ public:
 
     platform::UserDefaults& standard() override { return domain(standardName_); }
     platform::UserDefaults& domain(std::string_view name) override;
+    // The file a domain is kept in.
+    static std::string fileOf(const platform::FileSystem& files, std::string_view domain);
 
 private:
     class Domain;

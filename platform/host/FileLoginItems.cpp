@@ -30,8 +30,12 @@ FileLoginItems::FileLoginItems(platform::FileSystem& files, std::string bundleID
       describe_(std::move(describe)),
       warn_(std::move(warn)),
       saveFailed_(std::move(saveFailed)),
-      path_(files_.homeDirectory() + "/" + std::string(fileInHome)) {
+      path_(fileIn(files_)) {
     load();
+}
+
+std::string FileLoginItems::fileIn(const platform::FileSystem& files) {
+    return files.homeDirectory() + "/" + std::string(fileInHome);
 }
 
 void FileLoginItems::reportTo(Warn warn, SaveFailed saveFailed) {

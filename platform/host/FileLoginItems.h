@@ -49,6 +49,9 @@ public:
     std::optional<std::string> unregisterMainApp() override;
     void openSystemSettingsLoginItems() override { system_.openSystemSettingsLoginItems(); }
 
+    // The file they are kept in.
+    static std::string fileIn(const platform::FileSystem& files);
+
 private:
     void load();
     // Keeps the registration the system just accepted in the file; when the file cannot keep

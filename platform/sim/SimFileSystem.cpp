@@ -63,6 +63,11 @@ void syncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// Where a write of `target` puts the bytes before they replace it.
+fs::path unfinishedWriteOf(const fs::path& target) {
+    return target.parent_path() / (std::string(SimFileSystem::unfinishedPrefix) + target.filename().string());
+}
+
 platform::FileResult permissionDenied(const std::string& path) {
     return platform::FileResult::failure("You don’t have permission to save the file “" + lastComponent(path) +
                                          "” in the folder “" + lastComponent(parentOf(path)) + "”.");
@@ -115,13 +120,12 @@ std::string SimFileSystem::standardizedPath(const std::string& path) const {
     return result;
 }
 
-void SimFileSystem::removeUnfinishedWrites(const fs::path& root) {
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error), end;
-         !error && it != end; it.increment(error)) {
+void SimFileSystem::removeUnfinishedWrites(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        const fs::path left = unfinishedWriteOf(hostPath(file));
+        // The link's own kind: whatever it points to is not the write's.
         std::error_code unknown;
-        if (it->path().filename().string().starts_with(unfinishedPrefix) && it->is_regular_file(unknown))
-            fs::remove(it->path(), unknown);
+        if (fs::symlink_status(left, unknown).type() == fs::file_type::regular) fs::remove(left, unknown);
     }
 }
 
@@ -195,7 +199,7 @@ platform::FileResult SimFileSystem::writeAtomically(const std::string& path, std
         return platform::FileResult::failure("The folder “" + lastComponent(parentOf(standardizedPath(path))) +
                                              "” doesn’t exist.");
     }
-    const fs::path temporary = target.parent_path() / (std::string(unfinishedPrefix) + target.filename().string());
+    const fs::path temporary = unfinishedWriteOf(target);
     // Files that go with the object outlive no crash, so they are not made to; syncing costs a
     // disk's round trip with every save.
     const bool lasting = !temporary_;

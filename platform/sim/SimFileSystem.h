@@ -67,9 +67,10 @@ public:
 
     // A write goes to a file of this prefix and the file's name, beside it, before it replaces it.
     static constexpr std::string_view unfinishedPrefix = ".tamsel-write-";
-    // Removes what writes cut short left under a lasting root (a process killed as it saved).
-    // Only while no other process writes there: a running one's write would be cut short too.
-    static void removeUnfinishedWrites(const std::filesystem::path& root);
+    // Removes what a write of each of `files` left beside it when cut short (a process killed as
+    // it saved): only a regular file of that name, never a link or a folder standing there.
+    // Only while no other process writes them: a running one's write would be cut short too.
+    void removeUnfinishedWrites(const std::vector<std::string>& files);
 
     // Where a simulated path lives on this machine.
     std::filesystem::path hostPath(const std::string& path) const;

@@ -5,11 +5,9 @@
 
 namespace tamsel {
 
-namespace {
-std::string pathOf(platform::FileSystem& files, std::string_view fileName) {
+std::string collectionFilePath(platform::FileSystem& files, std::string_view fileName) {
     return appSupportDirectory(files) + "/" + std::string(fileName);
 }
-}  // namespace
 
 void saveJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics, const Json& value,
                   std::string_view fileName) {
@@ -18,13 +16,13 @@ void saveJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics, c
 
 void saveJSONText(platform::FileSystem& files, DiagnosticsCenter& diagnostics, std::string_view text,
                   std::string_view fileName) {
-    const auto written = files.writeAtomically(pathOf(files, fileName), text);
+    const auto written = files.writeAtomically(collectionFilePath(files, fileName), text);
     if (!written) diagnostics.saveFailed(std::string(fileName), written.error);
 }
 
 std::optional<Json> loadJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics,
                                  std::string_view fileName) {
-    const std::string path = pathOf(files, fileName);
+    const std::string path = collectionFilePath(files, fileName);
     if (!files.exists(path)) return std::nullopt;
     const auto bytes = files.read(path);
     if (!bytes) {
@@ -40,7 +38,7 @@ std::optional<Json> loadJSONFile(platform::FileSystem& files, DiagnosticsCenter&
 
 namespace detail {
 void setAsideUndecodable(platform::FileSystem& files, DiagnosticsCenter& diagnostics, std::string_view fileName) {
-    KeepAside::file(files, pathOf(files, fileName), diagnostics);
+    KeepAside::file(files, collectionFilePath(files, fileName), diagnostics);
 }
 }  // namespace detail
 

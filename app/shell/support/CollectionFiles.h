@@ -15,6 +15,9 @@ namespace tamsel {
 // file, pretty-printed with sorted keys and ISO 8601 whole-second dates, replaced whole and
 // atomically on every save. Main thread.
 
+// Where the file `fileName` is kept.
+std::string collectionFilePath(platform::FileSystem& files, std::string_view fileName);
+
 // Writes the value as the file `fileName`. A failed write leaves the previous file as it was;
 // it is logged and the user is told (`DiagnosticsCenter::saveFailed`).
 void saveJSONFile(platform::FileSystem& files, DiagnosticsCenter& diagnostics, const Json& value,

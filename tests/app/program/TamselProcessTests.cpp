@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -185,6 +186,45 @@ TEST_F(TamselProcess, ASaveCutShortIsClearedByTheNextHolderOfTheFolderOnly) {
         tamsel.waitUntil([&] { return fs::exists(home() / "Library/Preferences/org.tamsel.Tamsel.json"); });
     ASSERT_TRUE(started) << tamsel.ended() << "\n" << tamsel.said();
     EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(tamsel.stop(), "exit status 0") << tamsel.said();
+}
+
+// The start clears only what its own saves left beside the files it keeps: a user's file of the
+// same kind of name elsewhere, a link or a folder in a leftover's place keep what they are.
+TEST_F(TamselProcess, AStartLeavesTheUsersFilesOfATemporaryNameAlone) {
+    const fs::path support = home() / "Library/Application Support";
+    const fs::path killedSaves[] = {
+        support / "Tamsel/.tamsel-write-profiles.json",
+        support / "com.apple.backgroundtaskmanagementagent/.tamsel-write-login-items.json",
+    };
+    for (const fs::path& left : killedSaves) {
+        fs::create_directories(left.parent_path());
+        std::ofstream(left) << "{\"cut";
+    }
+    const fs::path notes = home() / "Documents/notes.txt";
+    const fs::path usersFiles[] = {notes, home() / "Documents/.tamsel-write-notes.txt",
+                                   data() / "Simulated Mac/Applications/.tamsel-write-Notes.txt"};
+    for (const fs::path& file : usersFiles) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "the user's own";
+    }
+    const fs::path links[] = {home() / "Documents/.tamsel-write-link.txt", support / "Tamsel/.tamsel-write-rules.json"};
+    for (const fs::path& link : links) fs::create_symlink(notes, link);
+    const fs::path folderInPlace = support / "Tamsel/.tamsel-write-layouts.json";
+    fs::create_directory(folderInPlace);
+
+    Tamsel tamsel(root);
+    ASSERT_TRUE(tamsel.started());
+    const bool started =
+        tamsel.waitUntil([&] { return fs::exists(home() / "Library/Preferences/org.tamsel.Tamsel.json"); });
+    ASSERT_TRUE(started) << tamsel.ended() << "\n" << tamsel.said();
+    for (const fs::path& left : killedSaves) EXPECT_FALSE(fs::exists(left)) << left;
+    for (const fs::path& file : usersFiles) {
+        std::ifstream in(file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's own") << file;
+    }
+    for (const fs::path& link : links) EXPECT_TRUE(fs::is_symlink(link)) << link;
+    EXPECT_TRUE(fs::is_directory(folderInPlace));
     EXPECT_EQ(tamsel.stop(), "exit status 0") << tamsel.said();
 }
 
