@@ -1,12 +1,14 @@
 #include "app/program/DataFolderLock.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tamsel {
@@ -15,73 +17,142 @@ namespace {
 
 std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
-std::string lastError() { return std::generic_category().message(errno); }
+std::string causeOf(int error) { return std::generic_category().message(error); }
 
-// Whom the lock file names: "another Tamsel (process 12 on host)", or only "another Tamsel"
-// when it names nobody (its holder could not write it, or has not yet).
+std::string thisHost() {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    return host;
+}
+
+// Whom the lock file names: "another Tamsel (process 12 on host)" while that process lives on
+// this machine, else only "another Tamsel": a process long gone may have left its name, another
+// machine's cannot be asked, and the file may name nobody (its holder could not write it, or
+// has not yet).
 std::string holderNamedIn(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::string pid, application, host;
     std::getline(in, pid);
     std::getline(in, application);
     std::getline(in, host);
-    const bool named = !pid.empty() && pid.size() < 12 && pid.find_first_not_of("0123456789") == std::string::npos;
-    if (!named) return "another Tamsel";
+    const bool number = !pid.empty() && pid.size() < 10 && pid.find_first_not_of("0123456789") == std::string::npos;
+    if (!number || host != thisHost()) return "another Tamsel";
+    const pid_t id = static_cast<pid_t>(std::stol(pid));
+    // A process of another user lives too, though it refuses the signal.
+    if (id <= 0 || (::kill(id, 0) != 0 && errno != EPERM)) return "another Tamsel";
     return "another Tamsel (process " + pid + (host.empty() ? "" : " on " + host) + ")";
 }
 
-// Writes this process's id, the application and this machine's name into the lock file; the
-// cause when it cannot. A file that cannot take them all is left empty rather than half-named.
-std::string nameHolder(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return lastError();
-    char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
-    const std::string text = std::to_string(::getpid()) + "\nTamsel\n" + host + "\n";
+// A descriptor locked without waiting, or -1 with the error.
+struct Held {
+    int fd = -1;
+    int error = 0;
+};
+
+Held lockNow(int fd) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        ::close(fd);
+        return {-1, error};
+    }
+    return {fd, 0};
+}
+
+Held lockFolder(const std::filesystem::path& folder, int failure) {
+    if (failure) return {-1, failure};
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return {-1, errno};
+    return lockNow(fd);
+}
+
+// Opened without truncating: until it is locked the file may name the holder. The previous
+// holder unlinks it as it goes, so a lock taken on a file no longer at the path is taken again
+// on the one there.
+Held lockFile(const std::filesystem::path& file) {
+    for (;;) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) return {-1, errno};
+        const Held held = lockNow(fd);
+        if (held.fd < 0) return held;
+        struct stat opened {}, there {};
+        if (::fstat(fd, &opened) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return {-1, error};
+        }
+        if (::stat(file.c_str(), &there) == 0) {
+            if (there.st_dev == opened.st_dev && there.st_ino == opened.st_ino) return held;
+        } else if (errno != ENOENT) {
+            const int error = errno;
+            ::close(fd);
+            return {-1, error};
+        }
+        ::close(fd);
+    }
+}
+
+// Writes this process's id, the application and this machine's name into the held lock file in
+// place of what it said; the cause when it cannot. A file that cannot take them all is left
+// empty rather than half-named.
+std::string nameHolder(int fd) {
+    if (::ftruncate(fd, 0) != 0) return causeOf(errno);
+    const std::string text = std::to_string(::getpid()) + "\nTamsel\n" + thisHost() + "\n";
     std::string_view rest = text;
     std::string cause;
     while (!rest.empty() && cause.empty()) {
         const ssize_t written = ::write(fd, rest.data(), rest.size());
         if (written < 0 && errno == EINTR) continue;
-        if (written < 0) cause = lastError();
-        else if (written == 0) cause = std::generic_category().message(EIO);
+        if (written < 0) cause = causeOf(errno);
+        else if (written == 0) cause = causeOf(EIO);
         else rest.remove_prefix(static_cast<size_t>(written));
     }
+    // Some network file systems tell a full disk only as the bytes reach it; a file system that
+    // cannot sync (EINVAL) has taken them.
+    if (cause.empty() && ::fdatasync(fd) != 0 && errno != EINVAL) cause = causeOf(errno);
     if (!cause.empty()) (void)::ftruncate(fd, 0);
-    if (::close(fd) != 0 && cause.empty()) cause = lastError();
     return cause;
 }
 
 }  // namespace
 
 DataFolderLock::~DataFolderLock() {
-    // The name goes while the folder is still held, so it is never the next holder's. Unlinked,
-    // not removed: whatever else stands there (a folder) is not this lock's.
-    (void)::unlink(file_.c_str());
-    ::close(folder_);
+    // The file goes while it is still locked, so the name in it is never the next holder's; only
+    // the file this lock holds is its to remove.
+    if (file_ >= 0) {
+        (void)::unlink(path_.c_str());
+        ::close(file_);
+    }
+    if (folder_ >= 0) ::close(folder_);
 }
 
-DataFolderLock::Outcome DataFolderLock::acquire(const std::filesystem::path& folder) {
+DataFolderLock::Outcome DataFolderLock::acquire(const std::filesystem::path& folder, int folderFailure) {
     const std::string cannot = "cannot lock the data folder " + quoted(folder) + ": ";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) return {nullptr, {}, cannot + error.message()};
 
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return {nullptr, {}, cannot + lastError()};
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR) continue;
-        const int failure = errno;
-        ::close(fd);
-        if (failure == EWOULDBLOCK)
-            return {nullptr, holderNamedIn(folder / fileName) + " is running on the data folder " + quoted(folder) +
-                                 "; quit it first", {}};
-        return {nullptr, {}, cannot + std::generic_category().message(failure)};
+    const std::filesystem::path path = folder / fileName;
+    const auto refused = [&] {
+        return Outcome{
+            nullptr, holderNamedIn(path) + " is running on the data folder " + quoted(folder) + "; quit it first", {}};
+    };
+    // Both locks where they can be had, so a second program is refused whichever it could take.
+    const Held onFolder = lockFolder(folder, folderFailure);
+    if (onFolder.error == EWOULDBLOCK) return refused();
+    const Held onFile = lockFile(path);
+    if (onFile.error == EWOULDBLOCK) {
+        if (onFolder.fd >= 0) ::close(onFolder.fd);
+        return refused();
     }
-    const std::filesystem::path file = folder / fileName;
-    Outcome held{std::unique_ptr<DataFolderLock>(new DataFolderLock(fd, file)), {}, {}};
-    if (const auto cause = nameHolder(file); !cause.empty())
-        held.warning = "the lock file " + quoted(file) + " cannot name this process (" + cause +
+    if (onFolder.fd < 0 && onFile.fd < 0)
+        return {nullptr, {}, cannot + causeOf(onFolder.error) + "; nor can its lock file " + quoted(path) + ": " +
+                                 causeOf(onFile.error)};
+
+    Outcome held{std::unique_ptr<DataFolderLock>(new DataFolderLock(onFolder.fd, onFile.fd, path)), {}, {}};
+    const std::string cause = onFile.fd >= 0 ? nameHolder(onFile.fd) : causeOf(onFile.error);
+    if (!cause.empty())
+        held.warning = "the lock file " + quoted(path) + " cannot name this process (" + cause +
                        "); the data folder is locked all the same";
     return held;
 }

@@ -6,10 +6,13 @@
 
 namespace tamsel {
 
-// One program at a time on a data folder. The holder keeps an advisory lock on the folder
-// itself, on an open descriptor: it holds whatever the disk says (a full disk cannot keep a file
-// from being locked) and goes with the process, even when it crashes. The file "tamsel.lock" in
-// the folder only names the holder's process for whoever is refused.
+// One program at a time on a data folder. The holder keeps an advisory lock on the folder itself
+// and one on the file "tamsel.lock" in it, each where it can be had: a folder that cannot be
+// opened for reading, or a file system that locks no folder, leaves the file's, and a file that
+// cannot be opened leaves the folder's; either keeps a second program out. Both are held on open
+// descriptors, hold whatever the disk says (a full disk cannot keep a file from being locked)
+// and go with the process, even when it crashes. The lock file also names the holder's process
+// for whoever is refused.
 class DataFolderLock {
 public:
     static constexpr const char* fileName = "tamsel.lock";
@@ -19,24 +22,29 @@ public:
         std::unique_ptr<DataFolderLock> lock;
         // Why the program must not start: another process holds the folder.
         std::string refusal;
-        // What went wrong although no one else holds the folder (it could not be locked, or the
-        // lock file cannot name this process); the program runs.
+        // What went wrong although no one else holds the folder (neither lock could be taken,
+        // or the lock file cannot name this process); the program runs.
         std::string warning;
     };
 
-    // Takes the folder (made when missing).
-    static Outcome acquire(const std::filesystem::path& folder);
+    // Takes the folder (made when missing). A `folderFailure` other than 0 is the error the
+    // folder's own open or lock gives instead (tests: a folder that cannot be read, a file
+    // system that locks no folder).
+    static Outcome acquire(const std::filesystem::path& folder, int folderFailure = 0);
 
-    // Removes the lock file, then lets the folder go.
+    // Removes the lock file it holds, then lets the folder go.
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
 private:
-    DataFolderLock(int folder, std::filesystem::path file) : folder_(folder), file_(std::move(file)) {}
+    DataFolderLock(int folder, int file, std::filesystem::path path)
+        : folder_(folder), file_(file), path_(std::move(path)) {}
 
+    // The locked descriptors; -1 for the lock that could not be had.
     int folder_;
-    std::filesystem::path file_;
+    int file_;
+    std::filesystem::path path_;
 };
 
 }  // namespace tamsel

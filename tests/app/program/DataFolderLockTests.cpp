@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/program/DataFolderLock.h"
@@ -89,6 +92,81 @@ TEST_F(DataFolder, ALockFileThatCannotBeWrittenStillKeepsASecondProgramOut) {
         const auto second = DataFolderLock::acquire(root);
         EXPECT_FALSE(second.lock);
         EXPECT_NE(second.refusal.find("another Tamsel is running"), std::string::npos) << second.refusal;
+    }
+}
+
+// A folder that cannot be opened for reading (mode 0333) or a file system that locks no folder
+// leaves the lock on the lock file itself: a second program is refused whichever of the two
+// locks each could take, and the folder is free again once the first goes. Only with neither
+// lock does a program warn and run.
+TEST_F(DataFolder, WithoutAFolderLockTheLockFileKeepsASecondProgramOut) {
+    struct Case {
+        const char* name;
+        int failure;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"folder cannot be read", EACCES, "Permission denied"},
+        {"no locks left", ENOLCK, "No locks available"},
+        {"folders cannot be locked", EOPNOTSUPP, "Operation not supported"},
+    };
+    const std::string running = "another Tamsel (process " + std::to_string(::getpid());
+    for (const Case& c : cases) {
+        for (const auto& [first, second] : {std::pair{c.failure, c.failure}, {c.failure, 0}, {0, c.failure}}) {
+            SCOPED_TRACE(std::string(c.name) + (first ? ", first" : "") + (second ? ", second" : ""));
+            auto held = DataFolderLock::acquire(root, first);
+            ASSERT_TRUE(held.lock) << held.warning;
+            EXPECT_EQ(held.warning, "");
+            const auto refused = DataFolderLock::acquire(root, second);
+            EXPECT_FALSE(refused.lock);
+            EXPECT_NE(refused.refusal.find(running), std::string::npos) << refused.refusal;
+            held.lock.reset();
+            EXPECT_FALSE(fs::exists(root / DataFolderLock::fileName));
+            EXPECT_TRUE(DataFolderLock::acquire(root, second).lock);
+        }
+
+        SCOPED_TRACE(std::string(c.name) + ", the lock file a folder");
+        fs::create_directory(root / DataFolderLock::fileName);
+        const auto unlocked = DataFolderLock::acquire(root, c.failure);
+        EXPECT_FALSE(unlocked.lock);
+        EXPECT_EQ(unlocked.refusal, "");
+        EXPECT_NE(unlocked.warning.find("cannot lock the data folder"), std::string::npos) << unlocked.warning;
+        EXPECT_NE(unlocked.warning.find(c.cause), std::string::npos) << unlocked.warning;
+        EXPECT_NE(unlocked.warning.find("Is a directory"), std::string::npos) << unlocked.warning;
+        fs::remove(root / DataFolderLock::fileName);
+    }
+}
+
+// A refusal names the holder the lock file names only while that process lives on this
+// machine: a process long gone, or one of another host, is "another Tamsel".
+TEST_F(DataFolder, ARefusalNamesOnlyALivingProcessOfThisMachine) {
+    char name[256] = {};
+    ASSERT_EQ(::gethostname(name, sizeof name - 1), 0);
+    const std::string host = name;
+    pid_t gone = 0;
+    char program[] = "true";
+    char* arguments[] = {program, nullptr};
+    ASSERT_EQ(::posix_spawnp(&gone, program, nullptr, nullptr, arguments, environ), 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string self = std::to_string(::getpid());
+
+    struct Case {
+        std::string content;
+        std::string holder;
+    };
+    const Case cases[] = {
+        {self + "\nTamsel\n" + host + "\n", "another Tamsel (process " + self + " on " + host + ")"},
+        {std::to_string(gone) + "\nTamsel\n" + host + "\n", "another Tamsel is running"},
+        {self + "\nTamsel\nelsewhere\n", "another Tamsel is running"},
+    };
+    auto held = DataFolderLock::acquire(root);
+    ASSERT_TRUE(held.lock);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        std::ofstream(root / DataFolderLock::fileName, std::ios::trunc) << c.content;
+        const auto refused = DataFolderLock::acquire(root);
+        EXPECT_FALSE(refused.lock);
+        EXPECT_NE(refused.refusal.find(c.holder), std::string::npos) << refused.refusal;
     }
 }
 
