@@ -71,7 +71,8 @@ Held lockFolder(const std::filesystem::path& folder, int failure) {
 // on the one there.
 Held lockFile(const std::filesystem::path& file) {
     for (;;) {
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        // A link standing there is not followed: naming the holder would write into what it names.
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0) return {-1, errno};
         const Held held = lockNow(fd);
         if (held.fd < 0) return held;

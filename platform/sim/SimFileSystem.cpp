@@ -40,7 +40,8 @@ std::string cause(const std::error_code& error) { return error.message() + "."; 
 // place of a good one.
 std::error_code writeDurably(const fs::path& path, std::string_view bytes, bool sync) {
     const auto lastError = [] { return std::error_code(errno ? errno : EIO, std::generic_category()); };
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A link standing at the name is not followed: the bytes would land in whatever it names.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return lastError();
     std::error_code error;
     while (!bytes.empty() && !error) {
@@ -204,8 +205,9 @@ platform::FileResult SimFileSystem::writeAtomically(const std::string& path, std
     // disk's round trip with every save.
     const bool lasting = !temporary_;
     if (const auto failure = writeDurably(temporary, bytes, lasting)) {
+        // Only a file the write made or cut short goes; a link found there stays.
         std::error_code ignored;
-        fs::remove(temporary, ignored);
+        if (fs::symlink_status(temporary, ignored).type() == fs::file_type::regular) fs::remove(temporary, ignored);
         return notSaved(failure);
     }
     fs::rename(temporary, target, error);

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -77,13 +79,20 @@ TEST_F(DataFolder, ALockFileThatCannotBeWrittenStillKeepsASecondProgramOut) {
     const Case cases[] = {
         {"full disk", false, "File too large"},
         {"no room for the file", true, "Is a directory"},
+        {"a link in its place", false, "Too many levels of symbolic links"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(root);
         fs::create_directories(root);
         if (c.fileIsAFolder) fs::create_directory(root / DataFolderLock::fileName);
-        test::FileSizeLimit full(c.fileIsAFolder ? RLIM_INFINITY : 0);
+        const bool linked = std::string_view(c.name) == "a link in its place";
+        const fs::path theirs = root.parent_path() / (root.filename().string() + "-theirs.txt");
+        if (linked) {
+            std::ofstream(theirs) << "mine";
+            fs::create_symlink(theirs, root / DataFolderLock::fileName);
+        }
+        test::FileSizeLimit full(c.fileIsAFolder || linked ? RLIM_INFINITY : 0);
         auto first = DataFolderLock::acquire(root);
         EXPECT_TRUE(first.lock) << first.refusal;
         EXPECT_NE(first.warning.find(c.cause), std::string::npos) << first.warning;
@@ -92,6 +101,13 @@ TEST_F(DataFolder, ALockFileThatCannotBeWrittenStillKeepsASecondProgramOut) {
         const auto second = DataFolderLock::acquire(root);
         EXPECT_FALSE(second.lock);
         EXPECT_NE(second.refusal.find("another Tamsel is running"), std::string::npos) << second.refusal;
+        if (linked) {
+            first.lock.reset();
+            std::ifstream in(theirs);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine");
+            EXPECT_TRUE(fs::is_symlink(root / DataFolderLock::fileName));
+            fs::remove(theirs);
+        }
     }
 }
 

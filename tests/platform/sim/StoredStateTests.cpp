@@ -134,6 +134,26 @@ TEST(SimFileSystem, AWriteThatCannotCompleteKeepsTheOldFileWhole) {
     EXPECT_EQ(*files.read(file), "new");
 }
 
+// A link standing where a save puts its bytes first is neither written through nor removed: the
+// save fails and says why, and the file the link names keeps its bytes.
+TEST(SimFileSystem, ASaveNeverWritesThroughALinkAtItsTemporaryName) {
+    sim::SimFileSystem files;
+    const std::string folder = "~/Library/Application Support/Tamsel";
+    ASSERT_TRUE(files.createDirectory(folder));
+    ASSERT_TRUE(files.createDirectory("~/Documents"));
+    ASSERT_TRUE(files.writeAtomically("~/Documents/notes.txt", "mine"));
+    ASSERT_TRUE(files.writeAtomically(folder + "/layouts.json", "old"));
+    const auto link = files.hostPath(folder + "/.tamsel-write-layouts.json");
+    std::filesystem::create_symlink(files.hostPath("~/Documents/notes.txt"), link);
+
+    const auto written = files.writeAtomically(folder + "/layouts.json", "new");
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.error.find("layouts.json"), std::string::npos);
+    EXPECT_EQ(*files.read("~/Documents/notes.txt"), "mine");
+    EXPECT_EQ(*files.read(folder + "/layouts.json"), "old");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
 TEST(SimFileSystem, AliasFilesResolveToTheirTargetWhileItStands) {
     sim::SimFileSystem files;
     files.addBundle({"/Applications/Notes.app", {}});
