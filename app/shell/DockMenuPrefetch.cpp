@@ -95,14 +95,14 @@ void DockMenuPrefetch::prefetchDockMenu(const Uuid& token, const std::string& pa
     withCover(path, weakly(alive_, [this, path, start, titles](bool held) {
                   services_.dockMenuReader().dockMenuReadOnQueue(
                       path, titles,
-                      weakly(alive_, [this, path, start, titles, held](std::optional<std::vector<DockMenuEntry>> entries) {
+                      weakly(alive_, [this, path, start, held](std::optional<std::vector<DockMenuEntry>> entries) {
                           if (held) services_.dockMenuCover().release(coverLowerDelay);
-                          finishRead(path, start, titles, std::move(entries));
+                          finishRead(path, start, std::move(entries));
                       }));
               }));
 }
 
-void DockMenuPrefetch::finishRead(const std::string& path, Date start, const std::set<std::string>& titles,
+void DockMenuPrefetch::finishRead(const std::string& path, Date start,
                                   std::optional<std::vector<DockMenuEntry>> entries) {
     if (const auto it = dockItemFetching_.find(path); it != dockItemFetching_.end() && it->second == start)
         dockItemFetching_.erase(it);
@@ -116,8 +116,7 @@ void DockMenuPrefetch::finishRead(const std::string& path, Date start, const std
     if (const auto it = dockItemCache_.find(path); it != dockItemCache_.end() && it->second.at > start) return;
     if (isPrivatePath(path)) return;
     DockCacheRecord record;
-    // The window list may survive the reader's grouping; window titles are never stored.
-    record.entries = DockMenu::withoutWindowEntries(*entries, titles);
+    record.entries = std::move(*entries);
     record.at = now;
     record.version = versionStamp(path);
     dockItemCache_[path] = std::move(record);

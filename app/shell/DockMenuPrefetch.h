@@ -54,8 +54,7 @@ public:
 
 private:
     void prefetchDockMenu(const Uuid& token, const std::string& path, const std::set<std::string>& titles);
-    void finishRead(const std::string& path, Date start, const std::set<std::string>& titles,
-                    std::optional<std::vector<DockMenuEntry>> entries);
+    void finishRead(const std::string& path, Date start, std::optional<std::vector<DockMenuEntry>> entries);
     // Takes a cover hold over the path's tile when capture is allowed; `then(held)`.
     void withCover(const std::string& path, std::function<void(bool held)> then);
     bool isPrivatePath(const std::string& path) const;

@@ -102,11 +102,30 @@ std::optional<std::vector<DockMenuEntry>> DockMenuReader::dockMenuRead(const std
     const std::vector<DockMenuEntry> entries = dockMenuReadTree(menu);
     dockMenuDismiss(menu);
     if (work_.cancelled()) return std::nullopt;
-    std::vector<DockMenuEntry> result = DockMenu::keptEntries(entries, windowTitles);
+    // The caller knows no windows of an application its window registry has not read yet.
+    std::set<std::string> titles = windowTitles;
+    titles.merge(applicationWindowTitles(appPath));
+    // A window list left as the only group still goes: window titles are never kept.
+    std::vector<DockMenuEntry> result =
+        DockMenu::withoutWindowEntries(DockMenu::keptEntries(entries, titles), titles);
     dockMenuLog("dock menu: " + std::to_string(entries.size()) + " read, " + std::to_string(result.size()) + " kept, " +
                     wholeMilliseconds(platform_.clock->uptime() - start) + " ms",
                 false);
     return result;
+}
+
+std::set<std::string> DockMenuReader::applicationWindowTitles(const std::string& appPath) {
+    std::set<std::string> titles;
+    platform::Accessibility& ax = *platform_.accessibility;
+    for (const auto& app : platform_.workspace->runningApplications()) {
+        if (work_.cancelled()) break;
+        if (app->isTerminated() || app->bundlePath() != appPath) continue;
+        const AXUIElement element = ax.createApplication(app->processIdentifier());
+        ax.setMessagingTimeout(element, messagingTimeout);
+        for (const auto& window : axElements(ax, element, "AXWindows").first)
+            if (auto title = axTitle(ax, window, "AXTitle"); title && !title->empty()) titles.insert(std::move(*title));
+    }
+    return titles;
 }
 
 DockMenuReader::Tile DockMenuReader::dockMenuFindTile(const std::string& appPath) {

@@ -250,6 +250,29 @@ TEST_F(Menus, RestingOnAButtonReadsItsDockMenuAheadAndTheMenuOffersItsTasks) {
             EXPECT_EQ(entry.message.find(title), std::string::npos) << entry.message;
 }
 
+// Resting on a button just after the start, before the window registry has read the
+// application's windows: the stored menu holds the application's items and no window title.
+TEST_F(Menus, ADockMenuReadBeforeTheWindowsAreKnownStoresNoWindowTitle) {
+    coordinator = std::make_unique<AppCoordinator>(mac.platform(), diagnostics, factory);
+    TaskbarSettings s;
+    s.grouping = GroupingMode::groupByApp;
+    coordinator->store().setSettings(s);
+    coordinator->start();
+    mac.loop.advance(ButtonRefresh::rebuildDelay);  // the registry's read waits on its queue
+    ASSERT_TRUE(bar().item(mail.id));
+    ASSERT_TRUE(bar().item(mail.id)->windows.empty());
+    bar().frames[mail.id] = Rect(100, 0, 48, 48);
+    restOnMail();
+    ASSERT_EQ(reads(), 1);
+    const auto stored = mac.defaults.standard().data(DockMenuPrefetch::cacheKey).value;
+    ASSERT_TRUE(stored);
+    const auto cache = DockMenu::decodeCache(std::string(stored->begin(), stored->end()));
+    ASSERT_TRUE(cache && cache->contains(mailPath));
+    std::vector<std::string> titles;
+    for (const DockMenuEntry& entry : cache->at(mailPath).entries) titles.push_back(entry.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"New Message", "Accounts"}));
+}
+
 TEST_F(Menus, AFailedReadWaitsTenSecondsAndARunningReadShowsLoadingTasks) {
     start();
     auto behaviour = mac.desktop.app(501)->behaviour;

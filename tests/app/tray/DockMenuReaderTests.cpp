@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +73,26 @@ TEST_F(DockReader, ReadsTheApplicationsOwnItemsOnceTheMenuSettled) {
     EXPECT_FALSE(mac.desktop.openDockMenu());
     EXPECT_TRUE(logged("dock menu: shown after 40 ms"));
     EXPECT_TRUE(logged("dock menu: 11 read, 2 kept, 40 ms"));
+}
+
+// The caller may not know the application's windows yet: the read finds them itself, so no
+// window title is kept, whether or not the application has items of its own.
+TEST_F(DockReader, NoWindowTitleIsKeptWhetherOrNotTheCallerKnewTheWindows) {
+    struct Case {
+        bool ownItems;
+        std::set<std::string> given;
+        std::vector<std::string> kept;
+    };
+    const auto own = mac.desktop.app(501)->behaviour;
+    auto bare = own;
+    bare.dockMenuItems.clear();
+    for (const Case& c : {Case{true, {}, {"New Message", "Accounts"}}, Case{true, {"Inbox"}, {"New Message", "Accounts"}},
+                          Case{false, {}, {}}, Case{false, {"Inbox", "Sent"}, {}}}) {
+        mac.desktop.setBehaviour(501, c.ownItems ? own : bare);
+        const auto entries = reader.dockMenuRead(mailPath, c.given);
+        ASSERT_TRUE(entries);
+        EXPECT_EQ(entryTitles(*entries), c.kept) << c.ownItems << " " << c.given.size();
+    }
 }
 
 TEST_F(DockReader, TheTileIsFoundByLocationBeforeTitleAndTheNameLosesOnlyATrailingApp) {
