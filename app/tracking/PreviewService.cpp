@@ -215,9 +215,18 @@ void PreviewService::captureNext(const std::shared_ptr<CaptureRun>& run) {
     while (run->next < run->records.size()) {
         const auto& record = run->records[run->next++];
         if (!record.frame) continue;
-        const auto window = std::find_if(run->windows.begin(), run->windows.end(),
-                                         [&](const platform::ShareableWindow& w) { return matches(w, record); });
-        if (window == run->windows.end()) continue;
+        // Windows of one application may lie on the same frame, the one in front listed first:
+        // of those, the one with the record's title is the record's window.
+        const platform::ShareableWindow* window = nullptr;
+        for (const auto& w : run->windows) {
+            if (!matches(w, record)) continue;
+            if (!window) window = &w;
+            if (w.title == record.title) {
+                window = &w;
+                break;
+            }
+        }
+        if (!window) continue;
         std::weak_ptr<int> alive = alive_;
         platform_.screenCapture->captureWindow(
             window->windowID, configuration(*record.frame, run->scale),

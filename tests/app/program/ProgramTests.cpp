@@ -18,6 +18,7 @@
 #include "app/shell/support/LoginItem.h"
 #include "app/tracking/AXHelpers.h"
 #include "app/tray/DockControl.h"
+#include "app/windows/WindowSwitcher.h"
 #include "app/start/SearchController.h"
 #include "app/start/StartMenuController.h"
 #include "app/start/views/SearchPanels.h"
@@ -1103,6 +1104,63 @@ TEST_F(LaunchedProgram, AltTabOnTheSimulatedScreenSwitchesToTheWindowUsedBefore)
     const auto front = desktop.allWindows().front();
     EXPECT_EQ(windowKey(front.pid, run.mac.mac().accessibility.windowElement(front.serial)), items[1].id);
     EXPECT_TRUE(run.delegate.coordinator.services().switcher().isEnabled);
+}
+
+// Windows laid exactly under the front one, one of its own application and one of another:
+// the switcher shows each with its own picture, as a capture of it alone shows it.
+TEST_F(LaunchedProgram, TheSwitcherShowsACoveredWindowOfTheSameFrameWithItsOwnPicture) {
+    launch();
+    auto& mac = run.mac.mac();
+    const auto items = run.delegate.coordinator.switcherItems().switcherItems();
+    const auto serialOf = [&](const std::string& id) -> std::optional<uint64_t> {
+        for (const auto& w : desktop.allWindows())
+            if (windowKey(w.pid, mac.accessibility.windowElement(w.serial)) == id) return w.serial;
+        return std::nullopt;
+    };
+    ASSERT_FALSE(items.empty());
+    const auto front = serialOf(items[0].id);
+    ASSERT_TRUE(front);
+    // Among the switcher's first row, which it shows with pictures.
+    std::optional<uint64_t> sameApp, otherApp;
+    for (size_t i = 1; i < std::min<size_t>(items.size(), 5); ++i) {
+        if (items[i].minimized) continue;
+        auto& slot = items[i].pid == items[0].pid ? sameApp : otherApp;
+        if (!slot) slot = serialOf(items[i].id);
+    }
+    ASSERT_TRUE(sameApp && otherApp);
+    const Rect frame = desktop.window(*front)->frame;
+    for (const uint64_t covered : {*sameApp, *otherApp}) {
+        desktop.moveWindow(covered, frame.origin);
+        desktop.resizeWindow(covered, frame.size);
+    }
+    desktop.raise(*front);
+    run.mac.advance(1);
+    ASSERT_EQ(desktop.allWindows().front().serial, *front);
+
+    auto& events = mac.events;
+    const auto option = platform::EventFlag::option | platform::EventFlag::deviceLeftOption;
+    platform::Event down;
+    down.type = platform::EventType::flagsChanged;
+    down.keyCode = 58;
+    down.flags = option;
+    events.inject(down);
+    events.inject(platform::Event::keyboard(48, true, option));
+    run.mac.advance(1.5);
+    auto* switcher = dynamic_cast<WindowSwitcher*>(&run.delegate.coordinator.services().switcher());
+    ASSERT_TRUE(switcher && switcher->isActive());
+    const auto& thumbnails = switcher->model().thumbnails;
+    for (const uint64_t serial : {*front, *sameApp, *otherApp}) {
+        const sim::SimWindow window = *desktop.window(serial);
+        SCOPED_TRACE(window.title);
+        const auto id = windowKey(window.pid, mac.accessibility.windowElement(serial));
+        ASSERT_TRUE(thumbnails.contains(id));
+        const platform::CapturedImage& shown = *thumbnails.at(id).bitmap;
+        EXPECT_EQ(shown, sim::capturedWindow(desktop, window, shown.width, shown.height));
+    }
+    events.inject(platform::Event::keyboard(48, false, option));
+    down.flags = 0;
+    events.inject(down);
+    run.mac.advance(0.5);
 }
 
 // With folders that refuse writes, a saved workspace and a changed setting stay in memory, and

@@ -176,6 +176,28 @@ TEST_F(Previews, AWindowOffByFourPointsStillMatches) {
     EXPECT_EQ(thumbnails({shifted}).size(), 1u);
 }
 
+// Two windows of one application on the same frame, each in front in turn, and one a couple of
+// points off: each record gets its own window's capture, not the one in front.
+TEST_F(Previews, WindowsOfOneApplicationOnTheSameFrameEachGetTheirOwnCapture) {
+    const std::pair<const char*, Rect> layouts[] = {{"same frame", Rect(20, 40, 1000, 500)},
+                                                    {"two points off", Rect(22, 41, 1000, 500)}};
+    for (const auto& [what, frame] : layouts) {
+        mac.desktop.moveWindow(small, frame.origin);
+        mac.desktop.resizeWindow(small, frame.size);
+        for (const uint64_t front : {wide, small}) {
+            mac.desktop.raise(front);
+            mac.loop.advance(10);
+            const auto images = thumbnails({record(wide), record(small)});
+            for (const uint64_t serial : {wide, small}) {
+                const auto w = *mac.desktop.window(serial);
+                ASSERT_TRUE(images.contains(id(serial))) << what;
+                EXPECT_EQ(*images.at(id(serial)).bitmap, sim::SimScreenCapture::image(w.number, 480, 240))
+                    << what << ", " << w.title << (serial == front ? " in front" : " behind");
+            }
+        }
+    }
+}
+
 TEST_F(Previews, RecordsWithoutAFrameOrMinimizedOnes) {
     thumbnails({record(wide)});
     auto frameless = record(wide);
