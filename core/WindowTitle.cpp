@@ -2,6 +2,9 @@
 
 #include "core/Text.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tamsel::WindowTitle {
 
 std::string prefixWithinBytes(std::string_view text, size_t maxBytes) {
@@ -21,6 +24,43 @@ std::string prefixWithinBytes(std::string_view text, size_t maxBytes) {
 }
 
 std::string bounded(std::string_view title) { return prefixWithinBytes(title, byteLimit); }
+
+std::optional<std::pair<size_t, size_t>> middleCut(std::string_view text, double width,
+                                                   const std::function<double(std::string_view)>& widthOf,
+                                                   std::optional<double> fullWidth) {
+    const double full = fullWidth ? *fullWidth : widthOf(text);
+    if (full <= width) return std::nullopt;
+    const std::vector<size_t> bounds = Text::graphemeBoundaries(text);
+    const size_t count = bounds.size() - 1;
+    // `kept` characters split around the ellipsis, the extra one in front.
+    auto parts = [&](size_t kept) { return std::pair{bounds[(kept + 1) / 2], bounds[count - kept / 2]}; };
+    auto fits = [&](size_t kept) {
+        const auto [head, tail] = parts(kept);
+        std::string cut(text.substr(0, head));
+        cut += "\u2026";
+        cut += text.substr(tail);
+        return widthOf(cut) <= width;
+    };
+    // From the share of the width that fits, a step or two to the longest cut that fits.
+    size_t kept = std::min(count - 1, static_cast<size_t>(static_cast<double>(count) * width / full));
+    if (fits(kept)) {
+        while (kept + 1 < count && fits(kept + 1)) ++kept;
+    } else {
+        while (kept > 0 && !fits(--kept)) {
+        }
+    }
+    return parts(kept);
+}
+
+std::string middleTruncated(std::string_view text, double width,
+                            const std::function<double(std::string_view)>& widthOf, std::optional<double> fullWidth) {
+    const auto cut = middleCut(text, width, widthOf, fullWidth);
+    if (!cut) return std::string(text);
+    std::string out(text.substr(0, cut->first));
+    out += "\u2026";
+    out += text.substr(cut->second);
+    return out;
+}
 
 namespace {
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tamsel {
 
@@ -21,6 +24,18 @@ std::string prefixWithinBytes(std::string_view text, size_t maxBytes);
 
 // The title as the shell keeps it: cut to `byteLimit` where a character ends.
 std::string bounded(std::string_view title);
+
+// Where a text wider than `width` (as `widthOf` measures it) is cut around an ellipsis, whole
+// characters kept on both sides: the end of the part kept in front and the start of the part kept
+// behind; none when it fits whole. `fullWidth` is the whole text's width when it was measured
+// already.
+std::optional<std::pair<size_t, size_t>> middleCut(std::string_view text, double width,
+                                                   const std::function<double(std::string_view)>& widthOf,
+                                                   std::optional<double> fullWidth = std::nullopt);
+// The text shortened in its middle to fit `width`, an ellipsis standing for what is left out.
+std::string middleTruncated(std::string_view text, double width,
+                            const std::function<double(std::string_view)>& widthOf,
+                            std::optional<double> fullWidth = std::nullopt);
 
 // The text isolated from the direction of what stands around it (FIRST STRONG ISOLATE ... POP
 // DIRECTIONAL ISOLATE): an override, embedding or isolate it opens ends with it, a closing

@@ -10,12 +10,14 @@
 #include <optional>
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QStyleOptionMenuItem>
 
 #include "core/ScreenGeometry.h"
+#include "core/WindowTitle.h"
 
 namespace tamsel::host {
 
@@ -50,6 +52,36 @@ QKeySequence shortcutOf(const platform::MenuItem& item) {
     return QKeySequence(text + QString::fromStdString(item.keyEquivalent).toUpper());
 }
 
+// Cuts in their middle the titles that would make the menu wider than `QtMenus::maxWidth`: all
+// to one width, which leaves the menu that wide. `items` are the menu's, one per action.
+void keepNarrow(QMenu& menu, const std::vector<platform::MenuItem>& items) {
+    int excess = menu.sizeHint().width() - QtMenus::maxWidth;
+    const QList<QAction*> actions = menu.actions();
+    if (excess <= 0 || static_cast<size_t>(actions.size()) != items.size()) return;
+    std::vector<std::function<double(std::string_view)>> widthOf;
+    double allowed = 0;
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const QFontMetricsF metrics(actions[i]->font().resolve(menu.font()));
+        widthOf.emplace_back([metrics](std::string_view text) {
+            return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        });
+        if (items[static_cast<size_t>(i)].kind != platform::MenuItem::Kind::separator)
+            allowed = std::max(allowed, widthOf.back()(items[static_cast<size_t>(i)].title));
+    }
+    // The widest title need not make the widest item (a key or an arrow may stand beside
+    // another): a second round takes off what is still over.
+    for (int round = 0; round < 3 && excess > 0; ++round) {
+        allowed = std::max(0.0, allowed - excess);
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            const platform::MenuItem& item = items[static_cast<size_t>(i)];
+            if (item.kind == platform::MenuItem::Kind::separator) continue;
+            actions[i]->setText(
+                literalLabel(WindowTitle::middleTruncated(item.title, allowed, widthOf[static_cast<size_t>(i)])));
+        }
+        excess = menu.sizeHint().width() - QtMenus::maxWidth;
+    }
+}
+
 void addItems(QMenu* qmenu, const std::vector<platform::MenuItem>& items, const platform::MenuItem** chosen) {
     for (const auto& item : items) {
         if (item.kind == platform::MenuItem::Kind::separator) {
@@ -81,6 +113,7 @@ void addItems(QMenu* qmenu, const std::vector<platform::MenuItem>& items, const 
             action->setFont(font);
         }
     }
+    keepNarrow(*qmenu, items);
 }
 
 // Keeps each submenu, as Qt shows it, inside the display that holds its menu.

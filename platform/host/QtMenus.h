@@ -27,11 +27,16 @@ public:
             const platform::Appearance* appearance = nullptr)
         : mainLoop_(mainLoop), screens_(screens), notifications_(notifications), appearance_(appearance) {}
 
+    // The widest a menu or submenu grows, in points: a quarter of a small display (1512 points
+    // wide) and a sixth of a large one, room for some sixty characters of a title. A title that
+    // would make it wider is cut in its middle, so its start and end still tell it apart.
+    static constexpr int maxWidth = 400;
+
     void popUp(const platform::Menu& menu, Point location) override;
     void cancelTracking() override;
     Size size(const platform::Menu& menu) const override;
 
-    // The Qt menu of a model; triggering an item stores it in `*chosen` (its handler runs only
+    // The Qt menu of a model, at most `maxWidth` wide; triggering an item stores it in `*chosen` (its handler runs only
     // after the menu has closed). Items point into `menu`, which must outlive the Qt menu. The
     // menu and its submenus take the palette of the menu's appearance; without one, of the
     // system's scheme in `appearance`, or the application's where that is not given either.

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/Localization.h"
-#include "core/Text.h"
 #include "core/WindowTitle.h"
 
 namespace tamsel {
@@ -250,43 +249,20 @@ std::optional<std::string> hintText(Hint hint) {
 
 namespace {
 
-// Where a text too wide for `width` is cut around the ellipsis: the end of the part kept in
-// front and the start of the part kept behind; none when it fits whole.
-std::optional<std::pair<size_t, size_t>> middleCut(const std::string& text, const FontSpec& font, double width,
-                                                   const Measure& measure, std::optional<double> fullWidth) {
-    const double full = fullWidth ? *fullWidth : measure.text(text, font).width;
-    if (full <= width) return std::nullopt;
-    const std::vector<size_t> bounds = Text::graphemeBoundaries(text);
-    const size_t count = bounds.size() - 1;
-    // `kept` characters split around the ellipsis, the extra one in front.
-    auto parts = [&](size_t kept) { return std::pair{bounds[(kept + 1) / 2], bounds[count - kept / 2]}; };
-    auto fits = [&](size_t kept) {
-        const auto [head, tail] = parts(kept);
-        return measure.text(text.substr(0, head) + "…" + text.substr(tail), font).width <= width;
-    };
-    // From the share of the width that fits, a step or two to the longest cut that fits.
-    size_t kept = std::min(count - 1, static_cast<size_t>(static_cast<double>(count) * width / full));
-    if (fits(kept)) {
-        while (kept + 1 < count && fits(kept + 1)) ++kept;
-    } else {
-        while (kept > 0 && !fits(--kept)) {
-        }
-    }
-    return parts(kept);
+std::function<double(std::string_view)> widthIn(const FontSpec& font, const Measure& measure) {
+    return [&font, &measure](std::string_view text) { return measure.text(text, font).width; };
 }
 
 }  // namespace
 
 std::string middleTruncated(const std::string& text, const FontSpec& font, double width, const Measure& measure,
                             std::optional<double> fullWidth) {
-    const auto cut = middleCut(text, font, width, measure, fullWidth);
-    if (!cut) return text;
-    return text.substr(0, cut->first) + "…" + text.substr(cut->second);
+    return WindowTitle::middleTruncated(text, width, widthIn(font, measure), fullWidth);
 }
 
 std::string isolatedMiddleTruncated(const std::string& text, const FontSpec& font, double width, const Measure& measure,
                                     std::optional<double> fullWidth) {
-    const auto cut = middleCut(text, font, width, measure, fullWidth);
+    const auto cut = WindowTitle::middleCut(text, width, widthIn(font, measure), fullWidth);
     if (!cut) return WindowTitle::isolated(text);
     const std::string_view whole(text);
     // Left out with the middle, the end of an override would let it run on over the rest.

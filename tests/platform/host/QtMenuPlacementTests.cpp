@@ -103,3 +103,51 @@ TEST(QtMenus, ASubmenuOpenedThroughQtStaysOnTheDisplayOfItsMenu) {
     EXPECT_LE(shownSubmenu->right() + 1, 500) << "not across onto the second display";
     EXPECT_LE(shownSubmenu->right() + 1, shownMenu->left() + 1) << "on the menu's left";
 }
+
+// A title of thousands of characters (a window's, an entry of an application's Dock menu) is cut
+// in its middle, so the menu and its submenu stay narrow and the menu opens inside its display.
+TEST(QtMenus, AVeryLongTitleIsCutInItsMiddleAndTheMenuStaysOnItsDisplay) {
+    qtTestApp();
+    sim::SimMac mac;
+    FixedScreens screens(sideBySide());
+    host::QtMenus menus(mac.loop, screens, mac.notifications);
+    const std::string start = "Quarterly report ", end = " final.pages";
+    const std::string longTitle = start + std::string(4000, 'w') + end;
+    platform::Menu menu;
+    platform::MenuItem window;
+    window.title = longTitle;
+    platform::MenuItem quit;
+    quit.title = "Quit";
+    quit.keyEquivalent = "q";
+    platform::MenuItem tasks;
+    tasks.title = "Tasks";
+    platform::MenuItem task;
+    task.title = longTitle;
+    tasks.submenu = {task};
+    menu.items = {window, platform::MenuItem::separator(), quit, tasks};
+
+    EXPECT_LE(menus.size(menu).width, host::QtMenus::maxWidth);
+    std::optional<QRect> shown;
+    QString shownTitle, shownQuit;
+    std::optional<int> submenuWidth;
+    QTimer::singleShot(0, [&] {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (open) {
+            shown = open->geometry();
+            shownTitle = open->actions().at(0)->text();
+            shownQuit = open->actions().at(2)->text();
+            if (QMenu* sub = open->actions().at(3)->menu()) submenuWidth = sub->sizeHint().width();
+        }
+        menus.cancelTracking();
+    });
+    menus.popUp(menu, {420, 300});
+
+    ASSERT_TRUE(shown && submenuWidth);
+    EXPECT_LE(shown->width(), host::QtMenus::maxWidth);
+    EXPECT_LE(*submenuWidth, host::QtMenus::maxWidth);
+    EXPECT_TRUE(QRect(0, 0, 500, 400).contains(*shown)) << "inside the primary display, which holds the point";
+    EXPECT_TRUE(shownTitle.startsWith(QString::fromStdString(start + "w")) &&
+                shownTitle.endsWith(QString::fromStdString("w" + end)) && shownTitle.contains(QChar(0x2026)))
+        << shownTitle.left(40).toStdString();
+    EXPECT_EQ(shownQuit, "Quit") << "a short title stays whole";
+}
