@@ -13,6 +13,7 @@
 #include "core/SurfacePalette.h"
 #include "platform/WindowShadow.h"
 #include "platform/host/QtSurfaceLook.h"
+#include "platform/host/RoundedWindow.h"
 
 namespace tamsel::host {
 
@@ -42,6 +43,7 @@ void SurfaceStyle::polish(QWidget* widget) {
         // Its corners are clear, the screen's below them; set before its window is made.
         menu->setAttribute(Qt::WA_TranslucentBackground);
         menu->setProperty(platform::windowHasShadowProperty, true);
+        RoundedWindow::keepCorners(*menu, menuCornerRadius);
     }
 }
 
@@ -58,16 +60,11 @@ int SurfaceStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, co
 void SurfaceStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
     switch (element) {
-        case PE_PanelMenu: {
+        case PE_PanelMenu:
             // The ground, rounded, without a frame.
-            painter->save();
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(menuGround(option->palette));
-            painter->drawRoundedRect(QRectF(option->rect), menuCornerRadius, menuCornerRadius);
-            painter->restore();
+            RoundedWindow::paintGround(*painter, widget, QRectF(option->rect), menuCornerRadius,
+                                       menuGround(option->palette));
             return;
-        }
         case PE_FrameMenu: return;
         default: QProxyStyle::drawPrimitive(element, option, painter, widget);
     }

@@ -5,6 +5,7 @@
 #include "platform/WindowShadow.h"
 #include "platform/host/AccentButton.h"
 #include "platform/host/QtSurfaceLook.h"
+#include "platform/host/RoundedWindow.h"
 
 namespace tamsel::host {
 
@@ -16,15 +17,13 @@ SystemDialog::SystemDialog(const platform::Appearance* appearance)
     setModal(true);
     setAttribute(Qt::WA_TranslucentBackground);
     setProperty(platform::windowHasShadowProperty, true);
+    RoundedWindow::keepCorners(*this, cornerRadius);
     dressSurface(*this, palette_);
 }
 
 void SystemDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(palette().color(QPalette::Window));
-    painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    RoundedWindow::paintGround(painter, this, QRectF(rect()), cornerRadius, palette().color(QPalette::Window));
 }
 
 }  // namespace tamsel::host
