@@ -16,12 +16,15 @@ public:
     const std::string& label() const override { return label_; }
 
     void async(std::function<void()> block) override {
+        // Held here: once queued, the block may run or be dropped, and with it the last holder
+        // of this queue.
+        const auto shared = shared_;
         {
-            std::lock_guard lock(shared_->mutex);
-            if (shared_->stopped) return;
-            shared_->blocks.push_back(std::move(block));
+            std::lock_guard lock(shared->mutex);
+            if (shared->stopped) return;
+            shared->blocks.push_back(std::move(block));
         }
-        shared_->wake.notify_one();
+        shared->wake.notify_one();
     }
 
     void stop() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +66,24 @@ TEST(ThreadQueues, RunBlocksInOrderOffTheMainThreadAndHopBack) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(offMain);
     EXPECT_EQ(queue->label(), "org.tamsel.Tamsel.accessibility");
+}
+
+// A thread hands a queue its last holder inside a block, and the factory goes right after: it
+// drops the block and frees the queue. The call that queued the block must touch nothing of the
+// queue after queuing it. Only a relaxed flag orders the factory's end after that call, which
+// orders nothing for the thread checker: it sees any such touch on every run.
+TEST(ThreadQueues, AQueueWhoseLastHolderIsItsOwnBlockIsNotTouchedAfterTheBlockIsQueued) {
+    auto threads = std::make_unique<host::ThreadQueues>();
+    auto queue = threads->makeSerialQueue("org.tamsel.Tamsel.held", platform::QualityOfService::utility);
+    std::atomic<bool> queued = false;
+    std::thread caller([&] {
+        platform::Queue& target = *queue;
+        target.async([held = std::move(queue)] {});
+        queued.store(true, std::memory_order_relaxed);
+    });
+    while (!queued.load(std::memory_order_relaxed)) std::this_thread::yield();
+    threads.reset();
+    caller.join();
 }
 
 TEST(SystemClock, WallTimeUptimeAndZoneAreSane) {
