@@ -400,8 +400,9 @@ void WindowRegistry::flush() {
                           reader = listReader_, buffers = buffers_] {
         auto results = std::make_shared<Results>();
         for (const int32_t pid : pids) {
-            // The registry is going: an application that does not answer is not waited for.
-            if (work_.cancelled()) return;
+            // The registry is going: an application that does not answer is not waited for. Asked
+            // of the block's guard: the registry itself may be gone when ended on this thread.
+            if (platform::WorkGuard::blockCancelled()) return;
             results->insert_or_assign(pid, readWindows(*ax, pid, buffers->takeSnapshots(pid)));
         }
         auto onscreen = std::make_shared<std::vector<OnscreenWindow>>(buffers->takeOnscreen());

@@ -471,6 +471,23 @@ TEST_F(WindowRegistryOnSim, AReadStillOnTheQueueWhenTheRegistryGoesDoesNothing) 
     EXPECT_EQ(changes, 0);
 }
 
+// The registry goes while its read waits for a hung application: the read stops before the
+// next application and touches nothing of the gone registry.
+TEST_F(WindowRegistryOnSim, ARegistryGoneWhileItsReadWaitsStopsTheReadBeforeTheNextApplication) {
+    for (const int32_t pid : {501, 502, 503}) addApp(pid, {simWindow("W", {0, 30, 400, 300})});
+    registry->start({501, 502, 503});
+    for (const int32_t pid : {501, 502, 503}) mac.desktop.setHung(pid, true);
+    mac.loop.advance(WindowRegistry::coalescingDelay);
+    ASSERT_EQ(readsWaiting(), 1u);
+    mac.accessibility.setWaiter([this](double) { registry.reset(); });
+    mac.queues.runAll();
+    mac.loop.advance(10);
+    const auto waits = mac.accessibility.waits();
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0].pid, 501);
+    EXPECT_EQ(changes, 0);
+}
+
 TEST_F(WindowRegistryOnSim, TrackDropsAProcessAtOnceAndReadsANewOne) {
     addApp(501, {simWindow("A1", {0, 30, 400, 300})});
     addApp(502, {simWindow("B1", {500, 30, 400, 300})});
