@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,22 @@ TEST_F(Reader, AHungOwnerContributesNothingAndHoldsTheReadForItsTimeOutOnly) {
     const auto waits = mac.accessibility.waits();
     ASSERT_EQ(waits.size(), 1u);
     EXPECT_EQ(waits[0].seconds, MenuBarExtras::readTimeout);
+}
+
+// A reader gone while its read waits for a hung application: the read stops before the next
+// application and touches nothing of the gone reader.
+TEST_F(Reader, AReaderGoneWhileItsReadWaitsStopsTheReadBeforeTheNextApplication) {
+    for (const int32_t pid : {20, 21, 22}) {
+        addApp(withItems(test::app(pid, "Hung" + std::to_string(pid)), {item(1300 + pid, "a")}));
+        mac.desktop.setHung(pid, true);
+    }
+    auto gone = std::make_unique<MenuBarExtras>(mac.platform(), diagnostics);
+    mac.accessibility.setWaiter([&](double) { gone.reset(); });
+    gone->start();
+    settle();
+    const auto waits = mac.accessibility.waits();
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0].pid, 20);
 }
 
 TEST_F(Reader, ARefreshDuringAReadOrWhileStoppedOrUntrustedDoesNothing) {
