@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -54,6 +55,16 @@ private:
     std::vector<Kept> kept_;  // the last freed at the back
 };
 
+// The checking build fills pixel memory with this opaque magenta whenever it is handed out,
+// fresh or reused, so that a picture showing it left pixels unwritten (which elsewhere would show
+// whatever an earlier picture, another window's, left there).
+inline constexpr uint32_t unwrittenPixel = 0xFFFF00FF;
+#ifdef TAMSEL_MARK_UNWRITTEN_PIXELS
+inline constexpr bool marksUnwrittenPixels = true;
+#else
+inline constexpr bool marksUnwrittenPixels = false;
+#endif
+
 // Allocates from the shared store; every instance is interchangeable. A pixel made without a
 // value is left as its memory holds it: a picture writes every pixel it makes room for, and
 // zeroing them first would touch each twice. Pixels meant to be zero are made with a value.
@@ -63,7 +74,12 @@ struct ImageAllocator {
     ImageAllocator() noexcept = default;
     template <typename U>
     ImageAllocator(const ImageAllocator<U>&) noexcept {}
-    T* allocate(size_t n) { return static_cast<T*>(ImageMemory::shared().allocate(n * sizeof(T))); }
+    T* allocate(size_t n) {
+        void* memory = ImageMemory::shared().allocate(n * sizeof(T));
+        if constexpr (marksUnwrittenPixels)
+            std::fill_n(static_cast<uint32_t*>(memory), n * sizeof(T) / sizeof(uint32_t), unwrittenPixel);
+        return static_cast<T*>(memory);
+    }
     void deallocate(T* p, size_t n) noexcept { ImageMemory::shared().release(p, n * sizeof(T)); }
     template <typename U>
     void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/sim/SimMac.h"
 #include "platform/sim/view/CaptureReuse.h"
+#include "platform/sim/view/SimMaterials.h"
 #include "tests/platform/host/QtTestApp.h"
+#include "tests/platform/sim/view/ScreenFixture.h"
 
 namespace tamsel::sim {
 namespace {
@@ -70,6 +74,42 @@ TEST(CaptureReuse, AHeldCaptureServesAgainUntilTheWindowLooksDifferent) {
     held.reset();
     EXPECT_TRUE(dropped.expired()) << "the store keeps no pixels of its own";
     EXPECT_EQ(capture(), fresh()) << "painted again";
+}
+
+using CaptureMemory = ScreenFixture;
+
+// A window's capture or a backdrop lands in the memory a freed picture of its size left, or in
+// memory fresh from the system: either way it shows only what it painted, never the bytes left
+// there (another window's) nor the mark the checking build gives memory nobody wrote.
+TEST_F(CaptureMemory, AFreshOrReusedCaptureShowsOnlyWhatItPainted) {
+    qtTestApp();
+    CaptureReuse reuse;
+    SimMaterials materials(mac.desktop, mac.loop);
+    const std::pair<const char*, std::function<platform::CapturedImage(int, int)>> captures[] = {
+        {"window", [&](int w, int h) { return reuse.capture(mac.desktop, *mac.desktop.window(a1), w, h); }},
+        {"backdrop", [&](int w, int h) { return *materials.backdrop(Rect(40, 60, w, h), platform::Material::hudWindow); }},
+    };
+    constexpr uint32_t left = 0xFF123456;  // what the freed picture held, opaque as a window
+    int width = 400;
+    for (const auto& [what, capture] : captures) {
+        for (const bool reused : {false, true}) {
+            SCOPED_TRACE(std::string(what) + (reused ? ", reused" : ", fresh"));
+            const int height = 300;
+            ++width;  // a size of its own: nothing freed of it is kept
+            const uint32_t* freed = nullptr;
+            if (reused) {
+                const platform::Pixels earlier(static_cast<size_t>(width) * height, left);
+                freed = earlier.data();
+            }
+            const auto image = capture(width, height);
+            ASSERT_EQ(image.pixels.size(), static_cast<size_t>(width) * height);
+            if (reused) {
+                ASSERT_EQ(image.pixels.data(), freed) << "the freed picture's memory";
+            }
+            EXPECT_EQ(std::count(image.pixels.begin(), image.pixels.end(), left), 0);
+            EXPECT_EQ(std::count(image.pixels.begin(), image.pixels.end(), platform::unwrittenPixel), 0);
+        }
+    }
 }
 
 }  // namespace
