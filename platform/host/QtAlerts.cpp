@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -55,6 +56,12 @@ platform::AlertResponse QtAlerts::response(const AlertWindow& window) {
 
 void QtAlerts::showNext() {
     if (shown_ || waiting_.empty()) return;
+    // Just after an alert closed, the window system has not yet told which window is key (none,
+    // or still that alert): the one to give the keys back to stays the one from before it.
+    if (QWidget* key = QApplication::activeWindow(); key && !dynamic_cast<AlertWindow*>(key)) {
+        keyWindow_ = key;
+        keyFocus_ = key->focusWidget();
+    }
     shown_ = waiting_.front();
     waiting_.pop_front();
     AlertWindow& window = *shown_->built.box;
@@ -76,6 +83,7 @@ platform::AlertResponse QtAlerts::runModal(const platform::Alert& alert) {
         // Its caller's loop ends once the loops run above it have ended; the next alert shows now.
         waiting.loop.exit();
         showNext();
+        if (!shown_) giveKeysBack();
     });
     waiting_.push_back(&waiting);
     showNext();
@@ -93,6 +101,15 @@ platform::AlertResponse QtAlerts::runModal(const platform::Alert& alert) {
         waiting.answer = response(window);
     }
     return *waiting.answer;
+}
+
+void QtAlerts::giveKeysBack() {
+    QWidget* window = keyWindow_;
+    if (!window || !window->isVisible()) return;
+    window->activateWindow();
+    // Set before the window system makes the window key, so the keys go there once it is.
+    if (QWidget* focus = keyFocus_; focus && focus->window() == window && focus->isVisible() && focus->isEnabled())
+        focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void QtAlerts::presentError(std::string_view localizedDescription) {

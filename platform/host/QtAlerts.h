@@ -5,6 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include <QPointer>
+#include <QWidget>
+
 #include "core/Geometry.h"
 #include "platform/AlertPresenter.h"
 #include "platform/Appearance.h"
@@ -22,7 +25,9 @@ namespace tamsel::host {
 // Mac's, which stand at the same place on this machine's screen), in the appearance's scheme
 // and with the application's icon. Alerts are application-modal and come one at a time: one
 // asked for while another is open waits, unseen, until the open one is answered, and each call
-// runs its own event loop until its alert is answered.
+// runs its own event loop until its alert is answered. The window of the program that was key
+// when the first of them showed gets the keys back, with its focus where it was, once the last
+// is answered, if it still shows.
 class QtAlerts final : public platform::AlertPresenter {
 public:
     static constexpr int accessoryFieldWidth = static_cast<int>(AlertLayout::accessoryWidth);
@@ -60,6 +65,7 @@ public:
 private:
     struct Waiting;
     void showNext();
+    void giveKeysBack();
 
     platform::RunLoop& mainLoop_;
     const platform::Screens* screens_;
@@ -68,6 +74,9 @@ private:
     // The alerts asked for while another was open, oldest first; each lives in its caller's frame.
     std::deque<Waiting*> waiting_;
     Waiting* shown_ = nullptr;
+    // The key window and its focus when the first alert of those shown one after the other showed.
+    QPointer<QWidget> keyWindow_;
+    QPointer<QWidget> keyFocus_;
 };
 
 }  // namespace tamsel::host

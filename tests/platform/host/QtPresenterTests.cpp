@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -580,4 +581,74 @@ TEST(QtAlerts, ASecondAlertWaitsUntilTheFirstIsAnswered) {
     // Asked for inside the first one's loop, the second call ends before the first can.
     EXPECT_TRUE(secondReturnedFirst);
     EXPECT_TRUE(shownAlerts().empty());
+}
+
+// The window that had the keys when alerts began to show gets them back once the last of them is
+// answered, with the focus where it was, so Return and Tab reach it again; one closed meanwhile
+// is left closed.
+TEST(QtAlerts, TheKeyWindowGetsTheKeysBackWhenTheLastAlertIsAnswered) {
+    qtTestApp();
+    sim::SimMac mac;
+    host::QtAlerts alerts(mac.loop, &mac.screens);
+    const auto answerShown = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = dynamic_cast<host::AlertWindow*>(widget); box && box->isVisible())
+                return box->buttons().front()->click();
+    };
+    const auto key = [](Qt::Key k) {
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (!focus) return;
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier), release(QEvent::KeyRelease, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &press);
+        QCoreApplication::sendEvent(focus, &release);
+    };
+    for (const bool closedMeanwhile : {false, true}) {
+        SCOPED_TRACE(closedMeanwhile ? "closed meanwhile" : "still shown");
+        QWidget window;
+        auto* first = new QLineEdit(&window);
+        auto* second = new QLineEdit(&window);
+        second->move(0, 40);
+        window.setGeometry(200, 200, 300, 120);
+        window.show();
+        window.activateWindow();
+        second->setFocus();
+        for (int i = 0; i < 50 && QApplication::activeWindow() != &window; ++i) QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &window);
+
+        platform::Alert alert;
+        alert.messageText = "Tamsel could not save “layouts.json”";
+        QTimer::singleShot(0, [&] {
+            // A second alert asked for while the first shows waits for it.
+            QTimer::singleShot(20, [&] { alerts.runModal(alert); });
+            QTimer::singleShot(60, [&] {
+                if (closedMeanwhile) window.close();
+                answerShown();
+            });
+            QTimer::singleShot(120, answerShown);
+            alerts.runModal(alert);
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        guard.start(5000);
+        for (int i = 0; i < 400 && (QApplication::activeModalWidget() || i < 20); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QApplication::processEvents();
+
+        if (closedMeanwhile) {
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_NE(QApplication::activeWindow(), &window);
+            continue;
+        }
+        EXPECT_EQ(QApplication::activeWindow(), &window);
+        EXPECT_EQ(QApplication::focusWidget(), second);
+        bool returned = false;
+        QObject::connect(second, &QLineEdit::returnPressed, [&returned] { returned = true; });
+        key(Qt::Key_Return);
+        EXPECT_TRUE(returned) << "Return reaches the field that had the keys";
+        key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), first) << "Tab moves on in the window";
+    }
 }
