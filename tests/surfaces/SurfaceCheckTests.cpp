@@ -21,11 +21,18 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/onboarding/WhatsNewController.h"
+#include "app/program/OnScreen.h"
 #include "app/program/Program.h"
 #include "app/program/ScreenShot.h"
+#include "app/settings/views/SettingsWindow.h"
+#include "app/shell/AppCoordinator.h"
 #include "app/taskbar/TamselPanel.h"
+#include "platform/host/AlertWindow.h"
 #include "platform/sim/ScenarioChoice.h"
 #include "platform/sim/view/WindowChrome.h"
 #include "tests/app/taskbar/QtTestApp.h"
@@ -252,6 +259,73 @@ TEST(SurfaceCheckWindows, TheProgramsWindowsStandApartFromALightWindowBehindThem
         for (const Finding& finding :
              edgeFindings(widgetName(window), shown.image, shown.frame.topLeft() - staged->pictureOrigin(), picture))
             ADD_FAILURE() << finding.subject << " " << finding.kind << " " << finding.figure;
+    }
+}
+
+// On this machine's screen the simulated screens draw the window server's chrome below every
+// window of the program, and the settings window's own pixels cover it: an alert over that window
+// must still stand apart from it. The screen, the settings window and the alert are composed as
+// the screen shows them, bottom first, in light and dark.
+TEST(SurfaceCheckWindows, AnAlertOnScreenStandsApartFromTheSettingsWindowBelowIt) {
+    qtTestApp();
+    QApplication::setApplicationName("Tamsel");
+    const auto chosen = sim::chooseScenario(nullptr);
+    ASSERT_TRUE(chosen.scenario) << chosen.error;
+    HeldQtMessages held;
+    for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == platform::ColorScheme::dark ? "dark" : "light");
+        Program run(ProgramMac::Presentation::onScreen, std::nullopt, *chosen.scenario);
+        OnScreen onScreen(run);
+        auto& mac = run.mac.mac();
+        mac.appearance.scheme = scheme;
+        mac.appearance.motionReduced = true;
+        auto& defaults = run.mac.platform().defaults->standard();
+        defaults.set(AppCoordinator::onboardingCompletedKey, true);
+        defaults.set(WhatsNewController::lastSeenVersionKey, appShortVersion(mac.processInfo));
+        run.launch();
+        run.mac.advance(1);
+        AppCoordinator& coordinator = run.delegate.coordinator;
+        coordinator.openSettings(SettingsTab::general);
+        auto* settings = dynamic_cast<SettingsWindow*>(&coordinator.services().settingsWindow());
+        ASSERT_TRUE(settings && settings->isVisible());
+        ASSERT_FALSE(onScreen.screens().empty());
+        sim::SimScreenView& screen = *onScreen.screens().front();
+
+        std::vector<Finding> findings;
+        bool looked = false;
+        int turns = 0;
+        QTimer user;
+        user.setInterval(10);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* box = dynamic_cast<host::AlertWindow*>(QApplication::activeModalWidget());
+            // A few turns for the window server to catch up with the alert.
+            if (!box || !box->isVisible() || ++turns < 5) return;
+            ASSERT_TRUE(settings->geometry().contains(box->geometry())) << "the alert stands over the settings window";
+            QImage picture = screen.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&picture);
+            for (QWidget* window : {static_cast<QWidget*>(settings), static_cast<QWidget*>(box)})
+                painter.drawImage(window->geometry().topLeft() - screen.geometry().topLeft(), window->grab().toImage());
+            painter.end();
+            findings = edgeFindings("alert", box->grab().toImage(), box->geometry().topLeft() - screen.geometry().topLeft(),
+                                    picture);
+            looked = true;
+            box->buttons().front()->click();
+        });
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [] {
+            if (auto* box = dynamic_cast<host::AlertWindow*>(QApplication::activeModalWidget())) box->reject();
+        });
+        user.start();
+        deadline.start(10'000);
+        platform::Alert alert;
+        alert.style = platform::AlertStyle::warning;
+        alert.messageText = "Tamsel could not save “login-items.json”";
+        alert.informativeText = "The disk is full.";
+        run.mac.platform().alerts->runModal(alert);
+        EXPECT_TRUE(looked) << "the alert never showed";
+        for (const Finding& finding : findings) ADD_FAILURE() << finding.subject << " " << finding.kind << " " << finding.figure;
+        run.delegate.applicationWillTerminate();
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -130,6 +131,27 @@ void WindowChrome::paintBelow(QPainter& painter, const QImage& picture, const QR
 
 QRect ShadowedWindows::Shown::drawn() const { return frame.marginsAdded(WindowChrome::reach()); }
 
+// The layer over a window's views that draws the chrome falling over it; clicks go through it.
+class ShadowedWindows::Cover final : public QWidget {
+public:
+    Cover(const ShadowedWindows& owner, QWidget& window) : QWidget(&window), owner_(owner) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    // What it drew last: each chrome with its frame, and where its window stood.
+    std::vector<std::pair<qint64, QRect>> drawn;
+    QRect under;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        owner_.paintOver(painter, *parentWidget(), event->rect());
+    }
+
+private:
+    const ShadowedWindows& owner_;
+};
+
 ShadowedWindows::ShadowedWindows() {
     qApp->installEventFilter(this);
     schedule();
@@ -137,6 +159,7 @@ ShadowedWindows::ShadowedWindows() {
 
 ShadowedWindows::~ShadowedWindows() {
     if (qApp) qApp->removeEventFilter(this);
+    for (auto& [window, cover] : covers_) delete cover.data();
 }
 
 void ShadowedWindows::schedule() {
@@ -156,6 +179,10 @@ bool ShadowedWindows::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Resize:
         case QEvent::DynamicPropertyChange:
             if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) schedule();
+            break;
+        // A view added to a covered window goes over its cover, which goes back on top.
+        case QEvent::ChildAdded:
+            if (watched->isWidgetType() && covers_.count(static_cast<QWidget*>(watched))) schedule();
             break;
         default: break;
     }
@@ -193,8 +220,11 @@ void ShadowedWindows::update() {
             entry = was->second;
         } else {
             entry.window = window;
+            grabbing_ = true;
             entry.chrome = WindowChrome::chromeOf(framedPicture(*window, frame));
+            grabbing_ = false;
             entry.frame = QRect();
+            entry.since = was != shown_.end() && was->second.window == window ? was->second.since : ++shows_;
         }
         if (entry.frame != frame) {
             if (!entry.frame.isNull()) dirty += entry.drawn();
@@ -209,6 +239,62 @@ void ShadowedWindows::update() {
     }
     shown_ = std::move(next);
     if (!dirty.isEmpty() && changed) changed(dirty);
+    cover();
+}
+
+bool ShadowedWindows::over(const Shown& upper, const Shown& lower) {
+    if (!upper.window || !lower.window || upper.chrome.isNull() || !upper.window->isModal()) return false;
+    return !lower.window->isModal() || lower.since < upper.since;
+}
+
+void ShadowedWindows::cover() {
+    for (auto it = covers_.begin(); it != covers_.end();) {
+        if (it->second && shown_.count(it->first)) {
+            ++it;
+            continue;
+        }
+        delete it->second.data();
+        it = covers_.erase(it);
+    }
+    for (const auto& [window, lower] : shown_) {
+        std::vector<std::pair<qint64, QRect>> drawn;
+        for (const auto& [other, upper] : shown_)
+            if (other != window && over(upper, lower) && upper.drawn().intersects(lower.frame))
+                drawn.emplace_back(upper.chrome.cacheKey(), upper.drawn());
+        const auto found = covers_.find(window);
+        if (drawn.empty()) {
+            if (found != covers_.end()) {
+                delete found->second.data();
+                covers_.erase(found);
+            }
+            continue;
+        }
+        Cover* cover = found != covers_.end() ? found->second.data() : nullptr;
+        if (!cover) {
+            cover = new Cover(*this, *lower.window);
+            covers_[window] = cover;
+        }
+        cover->setGeometry(lower.window->rect());
+        cover->raise();
+        cover->show();
+        const QRect under = lower.window->geometry();
+        if (cover->drawn != drawn || cover->under != under) {
+            cover->drawn = std::move(drawn);
+            cover->under = under;
+            cover->update();
+        }
+    }
+}
+
+void ShadowedWindows::paintOver(QPainter& painter, const QWidget& window, const QRect& area) const {
+    const auto lower = shown_.find(&window);
+    if (grabbing_ || lower == shown_.end()) return;
+    const QPoint origin = window.geometry().topLeft();
+    for (const auto& [other, upper] : shown_) {
+        const QRect drawn = upper.drawn().translated(-origin);
+        if (other != &window && over(upper, lower->second) && drawn.intersects(area))
+            painter.drawImage(drawn.topLeft(), upper.chrome);
+    }
 }
 
 void ShadowedWindows::paint(QPainter& painter, QPoint origin, const QRect& area) const {

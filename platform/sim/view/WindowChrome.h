@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -60,8 +61,10 @@ void paintBelow(QPainter& painter, const QImage& picture, const QRect& frame);
 // windows are shown, hidden, moved and resized (looked at on the next turn of Qt's event loop,
 // once for changes in quick succession). A window's shape is read from its picture when it is
 // shown and when its size changes; a title bar a window manager of this machine draws is part of
-// it. A screen draws their chrome over what it shows, below the
-// windows. Main thread.
+// it. A screen draws their chrome over what it shows, below the windows. A modal window (an
+// alert, an open or save panel) stands above the program's other windows, whose pixels cover the
+// screen there: its chrome is drawn over each of them it reaches as well (one not modal, or a
+// modal one shown before it), by a layer over that window's views. Main thread.
 class ShadowedWindows : public QObject {
 public:
     ShadowedWindows();
@@ -83,16 +86,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class Cover;
     struct Shown {
         QPointer<QWidget> window;
         QRect frame;  // the window's, global
         QImage chrome;
+        uint64_t since = 0;  // which show it was, counting from the first
         QRect drawn() const;
     };
     void schedule();
+    // Whether the chrome of `upper` falls over `lower`: a modal window's over one that is not, or
+    // over a modal one shown before it.
+    static bool over(const Shown& upper, const Shown& lower);
+    // Lays over each window the chrome that falls over it.
+    void cover();
+    // Draws, into `area` of the window's own coordinates, the chrome that falls over it.
+    void paintOver(QPainter& painter, const QWidget& window, const QRect& area) const;
 
     std::map<const QWidget*, Shown> shown_;
+    std::map<const QWidget*, QPointer<Cover>> covers_;
+    uint64_t shows_ = 0;
     bool scheduled_ = false;
+    // While a window's picture is taken for its shape: without what falls over it.
+    bool grabbing_ = false;
 };
 
 }  // namespace tamsel::sim

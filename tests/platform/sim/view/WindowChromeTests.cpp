@@ -164,5 +164,50 @@ TEST_F(ScreenFixture, TheScreenDrawsTheChromeOfEveryShownWindowWhoseShadowIsOn) 
     view.drawChromeOf(nullptr);
 }
 
+// A modal window (an alert, a file panel) stands above the program's other windows, whose own
+// pixels cover what the screens draw below them: its chrome is drawn over each window it reaches
+// as well, over a modal window shown before it too, and goes when it hides. A window that is not
+// modal casts nothing over another.
+TEST(WindowChrome, AModalWindowsChromeIsDrawnOverTheProgramsWindowsBelowIt) {
+    qtTestApp();
+    ShadowedWindows shadowed;
+    ShadowedPopup window, popup, panel, alert;
+    window.setGeometry(300, 200, 400, 300);
+    popup.setGeometry(320, 420, 100, 40);
+    panel.setGeometry(350, 230, 300, 200);
+    alert.setGeometry(400, 250, 200, 100);
+    panel.setWindowModality(Qt::ApplicationModal);
+    alert.setWindowModality(Qt::ApplicationModal);
+    window.show();
+    QCoreApplication::processEvents();
+    const QImage bare = window.grab().toImage();
+    popup.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.grab().toImage(), bare) << "a popup's chrome is the screens' alone";
+
+    panel.show();
+    QCoreApplication::processEvents();
+    const QImage panelBare = panel.grab().toImage();
+    alert.show();
+    QCoreApplication::processEvents();
+    const QImage overWindow = window.grab().toImage(), overPanel = panel.grab().toImage();
+    // Below the alert and left of it, in each window's own pixels.
+    EXPECT_LT(grey(overPanel.pixel(150, 125)), grey(panelBare.pixel(150, 125)) - 20) << "the alert's shadow on the panel";
+    EXPECT_LT(grey(overPanel.pixel(49, 70)), grey(panelBare.pixel(49, 70)) - 20) << "the alert's hairline on the panel";
+    EXPECT_LT(grey(overWindow.pixel(150, 235)), grey(bare.pixel(150, 235)) - 20) << "the panel's shadow on the window";
+    EXPECT_LT(grey(overWindow.pixel(49, 100)), grey(bare.pixel(49, 100)) - 20) << "the panel's hairline on the window";
+    EXPECT_EQ(overWindow.pixel(10, 10), bare.pixel(10, 10)) << "far from both";
+    EXPECT_EQ(alert.grab().toImage(), [] {
+        ShadowedPopup alone;
+        alone.resize(200, 100);
+        return alone.grab().toImage();
+    }()) << "nothing over the alert on top";
+
+    alert.hide();
+    panel.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.grab().toImage(), bare);
+}
+
 }  // namespace
 }  // namespace tamsel::sim
