@@ -178,6 +178,10 @@ const std::vector<Shot> all = {
      DisplayMode::mainOnly, Pose::settingsGeneral},
     {"settings-login-error.png", "settings-login-error", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::settingsLoginError},
+    {"settings-alert.png", "settings-alert", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsAlert},
+    {"settings-alert-dark.png", "settings-alert", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
+     DisplayMode::mainOnly, Pose::settingsAlert},
     {"settings-profiles.png", "settings-profiles", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::settingsProfiles},
     {"settings-profiles-editor.png", "settings-profiles-editor", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
@@ -739,7 +743,8 @@ bool pose(Program& program, Pose pose) {
             coordinator.openSettings(tab);
             return coordinator.services().settingsWindow().isOpen();
         }
-        case Pose::settingsLoginError: {
+        case Pose::settingsLoginError:
+        case Pose::settingsAlert: {
             AppCoordinator& coordinator = program.delegate.coordinator;
             sim::SimMac& mac = program.mac.mac();
             mac.files.refuseWrites(mac.files.homeDirectory() +
@@ -1079,8 +1084,8 @@ std::unique_ptr<Staged> stage(const sim::Scenario& scenario, const Shot& shot) {
     }
     // Off screen the alert was answered, not drawn: it is drawn where it opens on screen.
     host::QtAlerts::Box& alert = staged->shown_->alert;
-    if (posed && (shot.pose == Pose::quitPrompt || shot.pose == Pose::workspaceSave ||
-                  shot.pose == Pose::restoreResult || shot.pose == Pose::saveFailed)) {
+    if (posed && (shot.pose == Pose::quitPrompt || shot.pose == Pose::workspaceSave || shot.pose == Pose::restoreResult ||
+                  shot.pose == Pose::saveFailed || shot.pose == Pose::settingsAlert)) {
         alert = host::QtAlerts::build(mac.alerts.shown.back(), ProgramMac::alertSender(mac), &mac.appearance);
         alert.box->ensurePolished();
         alert.box->adjustSize();

@@ -58,6 +58,7 @@ enum class Pose {
     appButtonMenu,  // Safari's button menu: its jump-list files, its cached Tasks and its windows
     settingsGeneral,  // the settings window at its General page, centred on the main display
     settingsLoginError,  // the same after "Open Tamsel at login" failed: its file cannot be written
+    settingsAlert,  // the same with the alert that tells of the failed save over the settings window
     settingsProfiles,  // its Profiles page: three profiles, the first in use and the fallback
     settingsProfileEditor,  // the same with the editor open on a profile with pins, a workspace and times
     settingsTaskbar,  // the settings window at the top of its Taskbar page
