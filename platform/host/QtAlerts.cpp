@@ -18,6 +18,37 @@ struct QtAlerts::Waiting {
     std::optional<platform::AlertResponse> answer;
 };
 
+// The program's window that showed or became key last, of those that take the keys.
+class QtAlerts::Front final : public QObject {
+public:
+    Front() { qApp->installEventFilter(this); }
+    ~Front() override {
+        if (qApp) qApp->removeEventFilter(this);
+    }
+    QPointer<QWidget> last;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            const Qt::WindowType kind = window->windowType();
+            if (window->isWindow() && (kind == Qt::Window || kind == Qt::Dialog) &&
+                !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+                !window->testAttribute(Qt::WA_ShowWithoutActivating) && !dynamic_cast<AlertWindow*>(window))
+                last = window;
+        }
+        return false;
+    }
+};
+
+QtAlerts::QtAlerts(platform::RunLoop& mainLoop, const platform::Screens* screens, const platform::Appearance* appearance,
+                   AlertWindow::Application application)
+    : mainLoop_(mainLoop),
+      screens_(screens),
+      appearance_(appearance),
+      application_(std::move(application)),
+      front_(qApp ? std::make_unique<Front>() : nullptr) {}
+
 QtAlerts::~QtAlerts() = default;
 
 QtAlerts::Box QtAlerts::build(const platform::Alert& alert, const AlertWindow::Application& application,
@@ -56,9 +87,12 @@ platform::AlertResponse QtAlerts::response(const AlertWindow& window) {
 
 void QtAlerts::showNext() {
     if (shown_ || waiting_.empty()) return;
-    // Just after an alert closed, the window system has not yet told which window is key (none,
-    // or still that alert): the one to give the keys back to stays the one from before it.
-    if (QWidget* key = QApplication::activeWindow(); key && !dynamic_cast<AlertWindow*>(key)) {
+    // The window system tells of a window made key only later: while it tells of none, the key
+    // window is the one put in front last. Just after an alert closed, the key window may still be
+    // that alert: the one to give the keys back to stays the one from before it.
+    QWidget* key = QApplication::activeWindow();
+    if (!key && front_) key = front_->last;
+    if (key && key->isVisible() && !dynamic_cast<AlertWindow*>(key)) {
         keyWindow_ = key;
         keyFocus_ = key->focusWidget();
     }
@@ -77,13 +111,17 @@ platform::AlertResponse QtAlerts::runModal(const platform::Alert& alert) {
     waiting.built = build(alert, application_, appearance_);
     AlertWindow& window = *waiting.built.box;
     if (screens_) place(window, screens_->screens());
+    window.onAnswer = [this] {
+        // The last alert gives the keys back while it still shows: once it hides, the window
+        // system has given them to no window and may refuse a change dated before that.
+        if (waiting_.empty()) giveKeysBack();
+    };
     QObject::connect(&window, &QDialog::finished, &window, [this, &waiting] {
         waiting.answer = response(*waiting.built.box);
         if (shown_ == &waiting) shown_ = nullptr;
         // Its caller's loop ends once the loops run above it have ended; the next alert shows now.
         waiting.loop.exit();
         showNext();
-        if (!shown_) giveKeysBack();
     });
     waiting_.push_back(&waiting);
     showNext();

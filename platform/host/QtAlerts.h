@@ -34,8 +34,7 @@ public:
     static constexpr int accessoryFieldHeight = static_cast<int>(AlertLayout::accessoryHeight);
 
     explicit QtAlerts(platform::RunLoop& mainLoop, const platform::Screens* screens = nullptr,
-                      const platform::Appearance* appearance = nullptr, AlertWindow::Application application = {})
-        : mainLoop_(mainLoop), screens_(screens), appearance_(appearance), application_(std::move(application)) {}
+                      const platform::Appearance* appearance = nullptr, AlertWindow::Application application = {});
     ~QtAlerts() override;
 
     platform::AlertResponse runModal(const platform::Alert& alert) override;
@@ -64,6 +63,7 @@ public:
 
 private:
     struct Waiting;
+    class Front;
     void showNext();
     void giveKeysBack();
 
@@ -74,6 +74,7 @@ private:
     // The alerts asked for while another was open, oldest first; each lives in its caller's frame.
     std::deque<Waiting*> waiting_;
     Waiting* shown_ = nullptr;
+    std::unique_ptr<Front> front_;  // none without an application object
     // The key window and its focus when the first alert of those shown one after the other showed.
     QPointer<QWidget> keyWindow_;
     QPointer<QWidget> keyFocus_;

@@ -584,8 +584,9 @@ TEST(QtAlerts, ASecondAlertWaitsUntilTheFirstIsAnswered) {
 }
 
 // The window that had the keys when alerts began to show gets them back once the last of them is
-// answered, with the focus where it was, so Return and Tab reach it again; one closed meanwhile
-// is left closed.
+// answered, with the focus where it was, so Return and Tab reach it again: also one made key just
+// before, whose change the window system tells only once the alert shows. One closed meanwhile is
+// left closed.
 TEST(QtAlerts, TheKeyWindowGetsTheKeysBackWhenTheLastAlertIsAnswered) {
     qtTestApp();
     sim::SimMac mac;
@@ -602,8 +603,11 @@ TEST(QtAlerts, TheKeyWindowGetsTheKeysBackWhenTheLastAlertIsAnswered) {
         QCoreApplication::sendEvent(focus, &press);
         QCoreApplication::sendEvent(focus, &release);
     };
-    for (const bool closedMeanwhile : {false, true}) {
-        SCOPED_TRACE(closedMeanwhile ? "closed meanwhile" : "still shown");
+    enum class Case { keyBefore, madeKeyAsItShows, closedMeanwhile };
+    for (const auto& [c, name] : {std::pair(Case::keyBefore, "key before"),
+                                  std::pair(Case::madeKeyAsItShows, "made key as it shows"),
+                                  std::pair(Case::closedMeanwhile, "closed meanwhile")}) {
+        SCOPED_TRACE(name);
         QWidget window;
         auto* first = new QLineEdit(&window);
         auto* second = new QLineEdit(&window);
@@ -612,32 +616,30 @@ TEST(QtAlerts, TheKeyWindowGetsTheKeysBackWhenTheLastAlertIsAnswered) {
         window.show();
         window.activateWindow();
         second->setFocus();
-        for (int i = 0; i < 50 && QApplication::activeWindow() != &window; ++i) QApplication::processEvents();
-        ASSERT_EQ(QApplication::activeWindow(), &window);
+        if (c != Case::madeKeyAsItShows) {
+            for (int i = 0; i < 50 && QApplication::activeWindow() != &window; ++i) QApplication::processEvents();
+            ASSERT_EQ(QApplication::activeWindow(), &window);
+        }
 
         platform::Alert alert;
         alert.messageText = "Tamsel could not save “layouts.json”";
-        QTimer::singleShot(0, [&] {
-            // A second alert asked for while the first shows waits for it.
-            QTimer::singleShot(20, [&] { alerts.runModal(alert); });
-            QTimer::singleShot(60, [&] {
-                if (closedMeanwhile) window.close();
-                answerShown();
-            });
-            QTimer::singleShot(120, answerShown);
-            alerts.runModal(alert);
+        // A second alert asked for while the first shows waits for it.
+        QTimer::singleShot(20, [&] { alerts.runModal(alert); });
+        QTimer::singleShot(60, [&] {
+            if (c == Case::closedMeanwhile) window.close();
+            answerShown();
         });
+        QTimer::singleShot(120, answerShown);
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         });
         guard.start(5000);
-        for (int i = 0; i < 400 && (QApplication::activeModalWidget() || i < 20); ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QApplication::processEvents();
+        alerts.runModal(alert);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
 
-        if (closedMeanwhile) {
+        if (c == Case::closedMeanwhile) {
             EXPECT_FALSE(window.isVisible());
             EXPECT_NE(QApplication::activeWindow(), &window);
             continue;
