@@ -201,11 +201,6 @@ void AlertWindow::keepAboveSoon() {
         Qt::QueuedConnection);
 }
 
-void AlertWindow::done(int result) {
-    if (onAnswer) onAnswer();
-    SystemDialog::done(result);
-}
-
 void AlertWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         // Escape answers "Cancel" and nothing else: an alert without one stays.

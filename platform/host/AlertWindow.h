@@ -2,7 +2,6 @@
 
 #include "platform/host/SystemDialog.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,9 +47,6 @@ public:
     QWidget* icon() const { return icon_; }
     // Whether the icon is the caution sign (with the application's badged on it).
     bool showsCaution() const { return caution_; }
-    // Told when the alert is answered or closed, while it still shows.
-    std::function<void()> onAnswer;
-    void done(int result) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

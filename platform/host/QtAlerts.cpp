@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -18,36 +17,13 @@ struct QtAlerts::Waiting {
     std::optional<platform::AlertResponse> answer;
 };
 
-// The program's window that showed or became key last, of those that take the keys.
-class QtAlerts::Front final : public QObject {
-public:
-    Front() { qApp->installEventFilter(this); }
-    ~Front() override {
-        if (qApp) qApp->removeEventFilter(this);
-    }
-    QPointer<QWidget> last;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if ((event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) && watched->isWidgetType()) {
-            auto* window = static_cast<QWidget*>(watched);
-            const Qt::WindowType kind = window->windowType();
-            if (window->isWindow() && (kind == Qt::Window || kind == Qt::Dialog) &&
-                !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
-                !window->testAttribute(Qt::WA_ShowWithoutActivating) && !dynamic_cast<AlertWindow*>(window))
-                last = window;
-        }
-        return false;
-    }
-};
-
 QtAlerts::QtAlerts(platform::RunLoop& mainLoop, const platform::Screens* screens, const platform::Appearance* appearance,
                    AlertWindow::Application application)
     : mainLoop_(mainLoop),
       screens_(screens),
       appearance_(appearance),
       application_(std::move(application)),
-      front_(qApp ? std::make_unique<Front>() : nullptr) {}
+      keys_([](const QWidget* window) { return dynamic_cast<const AlertWindow*>(window) != nullptr; }) {}
 
 QtAlerts::~QtAlerts() = default;
 
@@ -87,15 +63,7 @@ platform::AlertResponse QtAlerts::response(const AlertWindow& window) {
 
 void QtAlerts::showNext() {
     if (shown_ || waiting_.empty()) return;
-    // The window system tells of a window made key only later: while it tells of none, the key
-    // window is the one put in front last. Just after an alert closed, the key window may still be
-    // that alert: the one to give the keys back to stays the one from before it.
-    QWidget* key = QApplication::activeWindow();
-    if (!key && front_) key = front_->last;
-    if (key && key->isVisible() && !dynamic_cast<AlertWindow*>(key)) {
-        keyWindow_ = key;
-        keyFocus_ = key->focusWidget();
-    }
+    keys_.note();
     shown_ = waiting_.front();
     waiting_.pop_front();
     AlertWindow& window = *shown_->built.box;
@@ -114,7 +82,7 @@ platform::AlertResponse QtAlerts::runModal(const platform::Alert& alert) {
     window.onAnswer = [this] {
         // The last alert gives the keys back while it still shows: once it hides, the window
         // system has given them to no window and may refuse a change dated before that.
-        if (waiting_.empty()) giveKeysBack();
+        if (waiting_.empty()) keys_.handBack();
     };
     QObject::connect(&window, &QDialog::finished, &window, [this, &waiting] {
         waiting.answer = response(*waiting.built.box);
@@ -139,15 +107,6 @@ platform::AlertResponse QtAlerts::runModal(const platform::Alert& alert) {
         waiting.answer = response(window);
     }
     return *waiting.answer;
-}
-
-void QtAlerts::giveKeysBack() {
-    QWidget* window = keyWindow_;
-    if (!window || !window->isVisible()) return;
-    window->activateWindow();
-    // Set before the window system makes the window key, so the keys go there once it is.
-    if (QWidget* focus = keyFocus_; focus && focus->window() == window && focus->isVisible() && focus->isEnabled())
-        focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void QtAlerts::presentError(std::string_view localizedDescription) {

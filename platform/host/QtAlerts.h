@@ -5,9 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include <QPointer>
-#include <QWidget>
-
 #include "core/Geometry.h"
 #include "platform/AlertPresenter.h"
 #include "platform/Appearance.h"
@@ -15,6 +12,7 @@
 #include "platform/Screens.h"
 #include "platform/host/AlertLayout.h"
 #include "platform/host/AlertWindow.h"
+#include "platform/host/KeyWindowReturn.h"
 
 class QAbstractButton;
 class QLineEdit;
@@ -63,9 +61,7 @@ public:
 
 private:
     struct Waiting;
-    class Front;
     void showNext();
-    void giveKeysBack();
 
     platform::RunLoop& mainLoop_;
     const platform::Screens* screens_;
@@ -74,10 +70,8 @@ private:
     // The alerts asked for while another was open, oldest first; each lives in its caller's frame.
     std::deque<Waiting*> waiting_;
     Waiting* shown_ = nullptr;
-    std::unique_ptr<Front> front_;  // none without an application object
-    // The key window and its focus when the first alert of those shown one after the other showed.
-    QPointer<QWidget> keyWindow_;
-    QPointer<QWidget> keyFocus_;
+    // The key window when the first alert of those shown one after the other showed.
+    KeyWindowReturn keys_;
 };
 
 }  // namespace tamsel::host

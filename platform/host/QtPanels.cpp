@@ -6,16 +6,22 @@
 
 namespace tamsel::host {
 
-namespace {
+QtPanels::QtPanels(platform::RunLoop& mainLoop, const platform::FileSystem& files, const platform::Screens* screens,
+                   const platform::Appearance* appearance, platform::AlertPresenter* alerts)
+    : mainLoop_(mainLoop),
+      files_(files),
+      screens_(screens),
+      appearance_(appearance),
+      alerts_(alerts),
+      keys_([](const QWidget* window) { return dynamic_cast<const FilePanelWindow*>(window) != nullptr; }) {}
 
-// Runs the panel where the Mac shows a modal one, on the main display.
-int runPanel(FilePanelWindow& window, platform::RunLoop& mainLoop, const platform::Screens* screens) {
-    if (screens) QtAlerts::place(window, screens->screens());
-    platform::RunLoopModeScope modal(mainLoop, platform::RunLoopMode::modalPanel);
+int QtPanels::run(FilePanelWindow& window) {
+    if (screens_) QtAlerts::place(window, screens_->screens());
+    keys_.note();
+    window.onAnswer = [this] { keys_.handBack(); };
+    platform::RunLoopModeScope modal(mainLoop_, platform::RunLoopMode::modalPanel);
     return window.exec();
 }
-
-}  // namespace
 
 std::unique_ptr<FilePanelWindow> QtPanels::openPanel(const platform::OpenPanelOptions& options,
                                                      const platform::FileSystem& files,
@@ -32,7 +38,7 @@ std::unique_ptr<FilePanelWindow> QtPanels::openPanel(const platform::OpenPanelOp
 
 std::optional<std::vector<std::string>> QtPanels::runOpenPanel(const platform::OpenPanelOptions& options) {
     const std::unique_ptr<FilePanelWindow> window = openPanel(options, files_, appearance_);
-    if (runPanel(*window, mainLoop_, screens_) != QDialog::Accepted) return std::nullopt;
+    if (run(*window) != QDialog::Accepted) return std::nullopt;
     return window->chosen();
 }
 
@@ -52,7 +58,7 @@ std::optional<std::string> QtPanels::runSavePanel(const platform::SavePanelOptio
             alert.buttons = {tr("Cancel"), tr("Replace")};
             return alerts_->runModal(alert).button == 1;
         };
-    if (runPanel(window, mainLoop_, screens_) != QDialog::Accepted) return std::nullopt;
+    if (run(window) != QDialog::Accepted) return std::nullopt;
     return window.savePath();
 }
 

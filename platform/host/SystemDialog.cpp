@@ -26,4 +26,9 @@ void SystemDialog::paintEvent(QPaintEvent*) {
     RoundedWindow::paintGround(painter, this, QRectF(rect()), cornerRadius, palette().color(QPalette::Window));
 }
 
+void SystemDialog::done(int result) {
+    if (onAnswer) onAnswer();
+    QDialog::done(result);
+}
+
 }  // namespace tamsel::host

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QDialog>
 
+#include <functional>
+
 #include "core/SurfacePalette.h"
 #include "platform/Appearance.h"
 
@@ -18,6 +20,10 @@ public:
     static constexpr double cornerRadius = 10;
 
     explicit SystemDialog(const platform::Appearance* appearance);
+
+    // Told when the window is answered or closed, while it still shows.
+    std::function<void()> onAnswer;
+    void done(int result) override;
 
 protected:
     // The palette it is dressed in.

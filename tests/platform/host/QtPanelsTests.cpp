@@ -150,6 +150,43 @@ TEST(QtPanels, TheOpenPanelShowsTheSimulatedMacsApplicationsOnItsMainDisplay) {
     EXPECT_EQ(opened, "/Applications/Utilities");
 }
 
+// The window that had the keys before a panel showed has them back once it is answered, with its
+// focus where it was, whether the panel was confirmed or cancelled.
+TEST(QtPanels, TheKeyWindowGetsTheKeysBackWhenThePanelIsAnswered) {
+    qtTestApp();
+    PanelMac m;
+    host::QtPanels panels(m.mac.loop, m.mac.files, &m.mac.screens, &m.mac.appearance);
+    platform::OpenPanelOptions options;
+    options.directory = "/Applications";
+    for (const bool confirmed : {true, false}) {
+        SCOPED_TRACE(confirmed ? "confirmed" : "cancelled");
+        QWidget window;
+        new QLineEdit(&window);
+        auto* second = new QLineEdit(&window);
+        second->move(0, 40);
+        window.setGeometry(200, 200, 300, 120);
+        window.show();
+        window.activateWindow();
+        second->setFocus();
+        for (int i = 0; i < 50 && QApplication::activeWindow() != &window; ++i) QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &window);
+
+        whenThePanelOpens([&](host::FilePanelWindow& panel) {
+            EXPECT_NE(QApplication::activeWindow(), &window);
+            if (confirmed) {
+                select(panel, {"Safari"});
+                panel.confirmButton()->click();
+            } else {
+                panel.cancelButton()->click();
+            }
+        });
+        EXPECT_EQ(panels.runOpenPanel(options).has_value(), confirmed);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(QApplication::activeWindow(), &window);
+        EXPECT_EQ(QApplication::focusWidget(), second);
+    }
+}
+
 // The diagnostics export: the save panel starts in Documents with the suggested name, and asks
 // before it replaces a file that is there.
 TEST(QtPanels, TheSavePanelSavesInTheSimulatedMacsFoldersAndAsksBeforeReplacing) {
