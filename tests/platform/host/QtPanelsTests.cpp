@@ -13,6 +13,7 @@
 #include "platform/host/FilePanelWindow.h"
 #include "platform/host/QtPanels.h"
 #include "platform/sim/SimMac.h"
+#include "KeyedWindow.h"
 #include "QtTestApp.h"
 
 using namespace tamsel;
@@ -160,16 +161,9 @@ TEST(QtPanels, TheKeyWindowGetsTheKeysBackWhenThePanelIsAnswered) {
     options.directory = "/Applications";
     for (const bool confirmed : {true, false}) {
         SCOPED_TRACE(confirmed ? "confirmed" : "cancelled");
-        QWidget window;
-        new QLineEdit(&window);
-        auto* second = new QLineEdit(&window);
-        second->move(0, 40);
-        window.setGeometry(200, 200, 300, 120);
-        window.show();
-        window.activateWindow();
-        second->setFocus();
-        for (int i = 0; i < 50 && QApplication::activeWindow() != &window; ++i) QApplication::processEvents();
-        ASSERT_EQ(QApplication::activeWindow(), &window);
+        test::KeyedWindow keyed;
+        QWidget& window = keyed.window;
+        ASSERT_TRUE(keyed.becomesKey());
 
         whenThePanelOpens([&](host::FilePanelWindow& panel) {
             EXPECT_NE(QApplication::activeWindow(), &window);
@@ -183,7 +177,7 @@ TEST(QtPanels, TheKeyWindowGetsTheKeysBackWhenThePanelIsAnswered) {
         EXPECT_EQ(panels.runOpenPanel(options).has_value(), confirmed);
         for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
         EXPECT_EQ(QApplication::activeWindow(), &window);
-        EXPECT_EQ(QApplication::focusWidget(), second);
+        EXPECT_EQ(QApplication::focusWidget(), keyed.second);
     }
 }
 

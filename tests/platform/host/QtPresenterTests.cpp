@@ -24,6 +24,7 @@
 #include "platform/WindowShadow.h"
 #include "platform/sim/SimAppearance.h"
 #include "platform/sim/SimMac.h"
+#include "KeyedWindow.h"
 #include "QtTestApp.h"
 
 using namespace tamsel;
@@ -608,17 +609,12 @@ TEST(QtAlerts, TheKeyWindowGetsTheKeysBackWhenTheLastAlertIsAnswered) {
                                   std::pair(Case::madeKeyAsItShows, "made key as it shows"),
                                   std::pair(Case::closedMeanwhile, "closed meanwhile")}) {
         SCOPED_TRACE(name);
-        QWidget window;
-        auto* first = new QLineEdit(&window);
-        auto* second = new QLineEdit(&window);
-        second->move(0, 40);
-        window.setGeometry(200, 200, 300, 120);
-        window.show();
-        window.activateWindow();
-        second->setFocus();
+        test::KeyedWindow keyed;
+        QWidget& window = keyed.window;
+        QLineEdit* first = keyed.first;
+        QLineEdit* second = keyed.second;
         if (c != Case::madeKeyAsItShows) {
-            for (int i = 0; i < 50 && QApplication::activeWindow() != &window; ++i) QApplication::processEvents();
-            ASSERT_EQ(QApplication::activeWindow(), &window);
+            ASSERT_TRUE(keyed.becomesKey());
         }
 
         platform::Alert alert;
