@@ -14,6 +14,10 @@
 #include "core/Text.h"
 #include "platform/Application.h"
 #include "platform/FileSystem.h"
+#include "platform/host/FileDefaults.h"
+#include "platform/host/FileLoginItems.h"
+#include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimProcessInfo.h"
 
 namespace tamsel {
 
@@ -72,10 +76,9 @@ Program::Program(ProgramMac::Presentation presentation, std::optional<std::files
 }
 
 void Program::removeUnfinishedWrites(const std::filesystem::path& home) {
-    // The simulated Mac tells where its home is and whose defaults are the program's own.
-    sim::SimMac mac(home);
-    auto& files = mac.files;
-    std::vector<std::string> kept = {host::FileDefaults::fileOf(files, *mac.processInfo.mainBundle().identifier()),
+    // Only the files and this program's bundle identifier of the simulated Mac: the paths are theirs.
+    sim::SimFileSystem files(sim::SimFileSystem::defaultHome, home);
+    std::vector<std::string> kept = {host::FileDefaults::fileOf(files, *sim::SimProcessInfo().mainBundle().identifier()),
                                      host::FileLoginItems::fileIn(files)};
     for (const char* name : {LayoutService::fileName, WorkspaceEngine::fileName, DisplayRestoreService::fileName,
                              ProfileService::fileName, WindowRuleService::fileName, JumpListService::fileName})

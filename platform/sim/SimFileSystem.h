@@ -24,7 +24,10 @@ namespace tamsel::sim {
 // turns the knobs.
 class SimFileSystem final : public platform::FileSystem {
 public:
-    explicit SimFileSystem(std::string home = "/Users/tester");
+    // The simulated user's home folder.
+    static constexpr const char* defaultHome = "/Users/tester";
+
+    explicit SimFileSystem(std::string home = defaultHome);
     // Keeps the files under `root` (created when missing), which stays when the object goes.
     SimFileSystem(std::string home, std::filesystem::path root);
     ~SimFileSystem() override;

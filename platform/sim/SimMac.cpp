@@ -8,7 +8,7 @@ namespace tamsel::sim {
 
 SimMac::SimMac() { setUp(); }
 
-SimMac::SimMac(std::filesystem::path filesRoot) : files("/Users/tester", std::move(filesRoot)) { setUp(); }
+SimMac::SimMac(std::filesystem::path filesRoot) : files(SimFileSystem::defaultHome, std::move(filesRoot)) { setUp(); }
 
 void SimMac::setUp() {
     const auto bundle = processInfo.mainBundle();
