@@ -36,10 +36,11 @@ public:
     void cancelTracking() override;
     Size size(const platform::Menu& menu) const override;
 
-    // The Qt menu of a model, at most `maxWidth` wide; triggering an item stores it in `*chosen` (its handler runs only
-    // after the menu has closed). Items point into `menu`, which must outlive the Qt menu. The
-    // menu and its submenus take the palette of the menu's appearance; without one, of the
-    // system's scheme in `appearance`, or the application's where that is not given either.
+    // The Qt menu of a model, at most `maxWidth` wide; triggering an item stores it in `*chosen`
+    // (its handler runs only after the menu has closed). Items point into `menu`, which must
+    // outlive the Qt menu. The menu and its submenus take the palette of the menu's appearance;
+    // without one, of the system's scheme in `appearance`, or the application's where that is not
+    // given either.
     static QMenu* build(const platform::Menu& menu, const platform::MenuItem** chosen, QWidget* parent = nullptr,
                         const platform::Appearance* appearance = nullptr);
 
