@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/host/FilePanelBrowser.h"
@@ -38,11 +38,12 @@ struct PanelMac {
     }
 };
 
-// Answers the panel that opens next with `answer`, on the panel itself.
-void whenThePanelOpens(std::function<void(host::FilePanelWindow&)> answer) {
-    QTimer::singleShot(50, [answer = std::move(answer)] {
-        if (auto* panel = dynamic_cast<host::FilePanelWindow*>(QApplication::activeModalWidget())) answer(*panel);
-    });
+// Answers the panel that opens next with `answer`, on the panel itself, once it is key.
+[[nodiscard]] auto whenThePanelOpens(std::function<void(host::FilePanelWindow&)> answer) {
+    const auto shown = [] { return dynamic_cast<host::FilePanelWindow*>(QApplication::activeModalWidget()); };
+    return std::make_unique<test::ScriptedUser>(std::vector<test::ScriptedUser::Step>{
+        {[shown] { return shown() && QApplication::activeWindow() == shown(); },
+         [shown, answer = std::move(answer)] { answer(*shown()); }}});
 }
 
 void select(host::FilePanelWindow& panel, const std::vector<std::string>& names) {
@@ -121,7 +122,7 @@ TEST(QtPanels, TheOpenPanelShowsTheSimulatedMacsApplicationsOnItsMainDisplay) {
     QRect frame;
     std::vector<std::string> shown;
     bool fileSelectable = true;
-    whenThePanelOpens([&](host::FilePanelWindow& panel) {
+    auto user = whenThePanelOpens([&](host::FilePanelWindow& panel) {
         frame = panel.geometry();
         for (int row = 0; row < panel.items()->count(); ++row) shown.push_back(panel.items()->item(row)->text().toStdString());
         fileSelectable = panel.items()->item(1)->flags() & Qt::ItemIsSelectable;
@@ -141,7 +142,7 @@ TEST(QtPanels, TheOpenPanelShowsTheSimulatedMacsApplicationsOnItsMainDisplay) {
 
     // The confirm button on a folder opens it; Cancel ends the panel without an answer.
     std::string opened;
-    whenThePanelOpens([&](host::FilePanelWindow& panel) {
+    user = whenThePanelOpens([&](host::FilePanelWindow& panel) {
         select(panel, {"Utilities"});
         panel.confirmButton()->click();
         opened = panel.folder();
@@ -165,8 +166,8 @@ TEST(QtPanels, TheKeyWindowGetsTheKeysBackWhenThePanelIsAnswered) {
         QWidget& window = keyed.window;
         ASSERT_TRUE(keyed.becomesKey());
 
-        whenThePanelOpens([&](host::FilePanelWindow& panel) {
-            EXPECT_NE(QApplication::activeWindow(), &window);
+        // The panel has the keys before it is answered.
+        const auto user = whenThePanelOpens([&](host::FilePanelWindow& panel) {
             if (confirmed) {
                 select(panel, {"Safari"});
                 panel.confirmButton()->click();
@@ -175,8 +176,8 @@ TEST(QtPanels, TheKeyWindowGetsTheKeysBackWhenThePanelIsAnswered) {
             }
         });
         EXPECT_EQ(panels.runOpenPanel(options).has_value(), confirmed);
-        for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
-        EXPECT_EQ(QApplication::activeWindow(), &window);
+        EXPECT_TRUE(user->done());
+        EXPECT_TRUE(test::pumpUntil([&] { return QApplication::activeWindow() == &window; }));
         EXPECT_EQ(QApplication::focusWidget(), keyed.second);
     }
 }
@@ -191,7 +192,7 @@ TEST(QtPanels, TheSavePanelSavesInTheSimulatedMacsFoldersAndAsksBeforeReplacing)
     options.suggestedName = "Tamsel-diagnostics.txt";
     options.allowedContentTypes = {platform::ContentType::plainText};
 
-    whenThePanelOpens([](host::FilePanelWindow& panel) {
+    auto user = whenThePanelOpens([](host::FilePanelWindow& panel) {
         EXPECT_EQ(panel.folderMenu()->currentText(), "Documents");
         EXPECT_EQ(panel.nameField()->text(), "Tamsel-diagnostics.txt");
         panel.confirmButton()->click();
@@ -203,7 +204,7 @@ TEST(QtPanels, TheSavePanelSavesInTheSimulatedMacsFoldersAndAsksBeforeReplacing)
     m.mac.alerts.answer(0);  // Cancel: the panel stays
     m.mac.alerts.answer(1);  // Replace
     bool stayed = false;
-    whenThePanelOpens([&](host::FilePanelWindow& panel) {
+    user = whenThePanelOpens([&](host::FilePanelWindow& panel) {
         panel.confirmButton()->click();
         stayed = panel.isVisible();
         panel.confirmButton()->click();

@@ -486,12 +486,12 @@ TEST(QtAlerts, AnAlertOpensCentredInTheUpperPartOfTheMainDisplay) {
     sim::SimMac mac;
     host::QtAlerts alerts(mac.loop, &mac.screens);
     QPoint shownAt;
-    QTimer::singleShot(50, [&shownAt] {
-        if (auto* box = dynamic_cast<host::AlertWindow*>(QApplication::activeModalWidget())) {
-            shownAt = box->pos();
-            box->buttons().front()->click();
-        }
-    });
+    const auto shown = [] { return dynamic_cast<host::AlertWindow*>(QApplication::activeModalWidget()); };
+    test::ScriptedUser user({{[&] { return shown() != nullptr; },
+                              [&] {
+                                  shownAt = shown()->pos();
+                                  shown()->buttons().front()->click();
+                              }}});
     platform::Alert alert;
     alert.messageText = "Placed 2 of 3 windows";
     alerts.runModal(alert);
@@ -509,22 +509,16 @@ TEST(QtAlerts, TheTextFieldHasTheKeysWhenTheAlertOpens) {
     platform::Alert alert;
     alert.buttons = {"Save", "Cancel"};
     alert.accessoryText = "";
-    bool focused = false;
-    QTimer::singleShot(50, [&focused] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        focused = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
-        if (auto* field = modal->findChild<QLineEdit*>()) field->setText("Typed");
-        if (auto* box = dynamic_cast<host::AlertWindow*>(modal)) box->buttons().front()->click();
-    });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    guard.start(3000);
+    // Typed once the alert has the keys, as a user would.
+    const auto shown = [] { return dynamic_cast<host::AlertWindow*>(QApplication::activeModalWidget()); };
+    test::ScriptedUser user({{[&] { return shown() && QApplication::focusWidget() == shown()->field(); },
+                              [&] {
+                                  QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, "Typed");
+                                  QApplication::sendEvent(QApplication::focusWidget(), &typed);
+                                  shown()->buttons().front()->click();
+                              }}});
     const auto response = alerts.runModal(alert);
-    EXPECT_TRUE(focused);
+    EXPECT_TRUE(user.done()) << "the field never had the keys";
     EXPECT_EQ(response.accessoryText, "Typed");
 }
 
@@ -597,13 +591,6 @@ TEST(QtAlerts, TheKeyWindowGetsTheKeysBackWhenTheLastAlertIsAnswered) {
             if (auto* box = dynamic_cast<host::AlertWindow*>(widget); box && box->isVisible())
                 return box->buttons().front()->click();
     };
-    const auto key = [](Qt::Key k) {
-        QWindow* focus = QGuiApplication::focusWindow();
-        if (!focus) return;
-        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier), release(QEvent::KeyRelease, k, Qt::NoModifier);
-        QCoreApplication::sendEvent(focus, &press);
-        QCoreApplication::sendEvent(focus, &release);
-    };
     enum class Case { keyBefore, madeKeyAsItShows, closedMeanwhile };
     for (const auto& [c, name] : {std::pair(Case::keyBefore, "key before"),
                                   std::pair(Case::madeKeyAsItShows, "made key as it shows"),
@@ -633,20 +620,19 @@ TEST(QtAlerts, TheKeyWindowGetsTheKeysBackWhenTheLastAlertIsAnswered) {
         });
         guard.start(5000);
         alerts.runModal(alert);
-        for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
 
         if (c == Case::closedMeanwhile) {
             EXPECT_FALSE(window.isVisible());
             EXPECT_NE(QApplication::activeWindow(), &window);
             continue;
         }
-        EXPECT_EQ(QApplication::activeWindow(), &window);
+        EXPECT_TRUE(test::pumpUntil([&] { return QApplication::activeWindow() == &window; }));
         EXPECT_EQ(QApplication::focusWidget(), second);
         bool returned = false;
         QObject::connect(second, &QLineEdit::returnPressed, [&returned] { returned = true; });
-        key(Qt::Key_Return);
+        test::pressKey(Qt::Key_Return);
         EXPECT_TRUE(returned) << "Return reaches the field that had the keys";
-        key(Qt::Key_Tab);
+        test::pressKey(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), first) << "Tab moves on in the window";
     }
 }
