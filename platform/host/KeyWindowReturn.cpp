@@ -1,18 +1,28 @@
 #include "platform/host/KeyWindowReturn.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QEvent>
 
 namespace tamsel::host {
 
-// The program's window that showed or became key last, of those that take the keys.
+// The program's windows that take the keys, in the order they showed or became key, the last in
+// front.
 class KeyWindowReturn::Front final : public QObject {
 public:
     explicit Front(bool (*isOwn)(const QWidget*)) : isOwn_(isOwn) { qApp->installEventFilter(this); }
     ~Front() override {
         if (qApp) qApp->removeEventFilter(this);
     }
-    QPointer<QWidget> last;
+
+    // The one in front of those that still show; none when none does.
+    QWidget* frontmost() const {
+        for (auto it = order_.rbegin(); it != order_.rend(); ++it)
+            if (QWidget* window = *it; window && window->isVisible() && !window->isMinimized()) return window;
+        return nullptr;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -21,14 +31,18 @@ protected:
             const Qt::WindowType kind = window->windowType();
             if (window->isWindow() && (kind == Qt::Window || kind == Qt::Dialog) &&
                 !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
-                !window->testAttribute(Qt::WA_ShowWithoutActivating) && !isOwn_(window))
-                last = window;
+                !window->testAttribute(Qt::WA_ShowWithoutActivating) && !isOwn_(window)) {
+                // Each window once, and none that went: the list stays as long as the windows.
+                std::erase_if(order_, [window](const QPointer<QWidget>& w) { return !w || w == window; });
+                order_.emplace_back(window);
+            }
         }
         return false;
     }
 
 private:
     bool (*isOwn_)(const QWidget*);
+    std::vector<QPointer<QWidget>> order_;
 };
 
 KeyWindowReturn::KeyWindowReturn(bool (*isOwn)(const QWidget*))
@@ -36,21 +50,27 @@ KeyWindowReturn::KeyWindowReturn(bool (*isOwn)(const QWidget*))
 
 KeyWindowReturn::~KeyWindowReturn() = default;
 
+QWidget* KeyWindowReturn::frontmost() const { return front_ ? front_->frontmost() : nullptr; }
+
 void KeyWindowReturn::note() {
-    // The window system tells of a window made key only later: while it tells of none, the key
-    // window is the one put in front last. Just after a modal window closed, the key window may
-    // still be that one: the window to give the keys back to stays the one from before it.
+    // Just after a modal window closed, the key window may still be that one: the window to give
+    // the keys back to stays the one from before it.
     QWidget* key = QApplication::activeWindow();
-    if (!key && front_) key = front_->last;
-    if (key && key->isVisible() && !isOwn_(key)) {
-        window_ = key;
-        focus_ = key->focusWidget();
-    }
+    if (key && isOwn_(key)) return;
+    // The window system tells of a window made key, or of one no longer key, only later: while it
+    // tells of none, or of one gone (the menu that asked for the modal window), the key window is
+    // the one put in front last.
+    if (!key || !key->isVisible()) key = frontmost();
+    window_ = key;
+    focus_ = key ? key->focusWidget() : nullptr;
 }
 
 void KeyWindowReturn::handBack() {
     QWidget* window = window_;
-    if (!window || !window->isVisible()) return;
+    // Gone meanwhile: the keys go to the window in front, as when none of the program's windows
+    // was key.
+    if (!window || !window->isVisible()) window = frontmost();
+    if (!window) return;
     window->activateWindow();
     // Set before the window system makes the window key, so the keys go there once it is.
     if (QWidget* focus = focus_; focus && focus->window() == window && focus->isVisible() && focus->isEnabled())

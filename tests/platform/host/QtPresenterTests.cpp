@@ -636,3 +636,58 @@ TEST(QtAlerts, TheKeyWindowGetsTheKeysBackWhenTheLastAlertIsAnswered) {
         EXPECT_EQ(QApplication::focusWidget(), first) << "Tab moves on in the window";
     }
 }
+
+// Where the window that had the keys is gone when the alert is answered (the Task Manager, closed
+// while its row menu or then the Force Quit alert was open), the keys go where they go after an
+// alert from the bar's menu, which took them from no window of the program: to its window in
+// front, a simulated screen the user clicked, with its focus where it was.
+TEST(QtAlerts, WhereTheKeyWindowIsGoneTheWindowInFrontGetsTheKeys) {
+    qtTestApp();
+    sim::SimMac mac;
+    host::QtAlerts alerts(mac.loop, &mac.screens);
+    host::QtMenus menus(mac.loop, mac.screens, mac.notifications);
+    const auto shownAlert = [] { return dynamic_cast<host::AlertWindow*>(QApplication::activeWindow()); };
+    enum class Case { fromTheBar, closedUnderItsMenu, closedUnderTheAlert };
+    for (const auto& [c, name] : {std::pair(Case::fromTheBar, "from the bar's menu"),
+                                  std::pair(Case::closedUnderItsMenu, "closed under its menu"),
+                                  std::pair(Case::closedUnderTheAlert, "closed under the alert")}) {
+        SCOPED_TRACE(name);
+        test::KeyedWindow screen;
+        ASSERT_TRUE(screen.becomesKey());
+        std::optional<test::KeyedWindow> taskManager;
+        if (c != Case::fromTheBar) {
+            taskManager.emplace();
+            ASSERT_TRUE(taskManager->becomesKey());
+        }
+        const auto closeIf = [&](Case when) {
+            if (c == when) taskManager->window.close();
+        };
+
+        platform::Menu menu;
+        platform::MenuItem forceQuit;
+        forceQuit.title = "Force Quit…";
+        forceQuit.handler = [&] {
+            platform::Alert alert;
+            alert.messageText = "Force quit “Safari”?";
+            alert.buttons = {"Force Quit", "Cancel"};
+            EXPECT_EQ(alerts.runModal(alert).button, 0u);
+        };
+        menu.items.push_back(forceQuit);
+        test::ScriptedUser user({
+            {[] { return QApplication::activePopupWidget() != nullptr; },
+             [&] {
+                 closeIf(Case::closedUnderItsMenu);
+                 for (Qt::Key key : {Qt::Key_Down, Qt::Key_Return}) {
+                     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                     QApplication::sendEvent(QApplication::activePopupWidget(), &press);
+                 }
+             }},
+            {[&] { return shownAlert() != nullptr; }, [&] { closeIf(Case::closedUnderTheAlert); }},
+            {[&] { return shownAlert() != nullptr; }, [] { test::pressKey(Qt::Key_Return); }},
+        });
+        menus.popUp(menu, {300, 500});
+        EXPECT_TRUE(user.done());
+        EXPECT_TRUE(test::pumpUntil([&] { return QApplication::activeWindow() == &screen.window; }));
+        EXPECT_EQ(QApplication::focusWidget(), screen.second);
+    }
+}
