@@ -71,7 +71,8 @@ TEST(ThreadQueues, RunBlocksInOrderOffTheMainThreadAndHopBack) {
 // A thread hands a queue its last holder inside a block, and the factory goes right after: it
 // drops the block and frees the queue. The call that queued the block must touch nothing of the
 // queue after queuing it. Only a relaxed flag orders the factory's end after that call, which
-// orders nothing for the thread checker: it sees any such touch on every run.
+// orders nothing for the thread checker: it sees any such touch on every run, once it watches
+// the frees and signals made through the libraries (this test runs so on its own).
 TEST(ThreadQueues, AQueueWhoseLastHolderIsItsOwnBlockIsNotTouchedAfterTheBlockIsQueued) {
     auto threads = std::make_unique<host::ThreadQueues>();
     auto queue = threads->makeSerialQueue("org.tamsel.Tamsel.held", platform::QualityOfService::utility);
