@@ -69,10 +69,24 @@ void HoverPreviews::prepareJumpList(const TaskbarItem& item) {
     services_.jumpLists().startQuery(*item.bundleID, item.appPath);
 }
 
+namespace {
+
+// The windows the list shows as cards, the only ones it shows a picture of: an application of
+// thousands of windows would otherwise have every one of them captured and held.
+std::vector<WindowRecord> cardWindows(const TaskbarItem& item, const std::set<std::string>& privateIDs = {}) {
+    std::vector<WindowRecord> cards;
+    const size_t count = std::min(item.windows.size(), static_cast<size_t>(WindowListModel::maxCards));
+    for (size_t i = 0; i < count; ++i)
+        if (!privateIDs.contains(item.windows[i].id)) cards.push_back(item.windows[i]);
+    return cards;
+}
+
+}  // namespace
+
 void HoverPreviews::preparePreview(const TaskbarItem& item) {
     if (item.windows.empty() || !thumbnailsWanted() || isPrivate(item.bundleID)) return;
     // Only fills the service's cache, from which the popup is served.
-    services_.previews().thumbnails(item.windows, [](PreviewService::Images) {});
+    services_.previews().thumbnails(cardWindows(item), [](PreviewService::Images) {});
 }
 
 void HoverPreviews::prepareWindowList(const TaskbarItem& item) {
@@ -106,9 +120,7 @@ void HoverPreviews::prepareWindowList(const TaskbarItem& item) {
         return;
     }
     set(Mode::thumbnails, Hint::none);
-    std::vector<WindowRecord> captured;
-    for (const WindowRecord& window : item.windows)
-        if (!model.privateWindowIDs.contains(window.id)) captured.push_back(window);
+    const std::vector<WindowRecord> captured = cardWindows(item, model.privateWindowIDs);
     if (captured.empty()) return;
     services_.previews().thumbnails(captured, weakly(alive_, [this, id = item.id](PreviewService::Images images) {
         WindowListControllerSeam& list = popups_.windowList();

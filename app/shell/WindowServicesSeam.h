@@ -104,6 +104,8 @@ public:
 struct WindowListModel {
     enum class Mode { tooltip, list, thumbnails };
     enum class ThumbnailHint { none, needsPermission, needsNewerMacOS };
+    // In `thumbnails` mode the first windows show as cards with their pictures, the rest as rows.
+    static constexpr int maxCards = 6;
 
     std::optional<TaskbarItem> item;
     Mode mode = Mode::list;

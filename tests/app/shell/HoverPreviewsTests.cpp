@@ -147,6 +147,23 @@ TEST_F(Hover, APrivateApplicationsWindowsAreListedButNeverCaptured) {
     EXPECT_TRUE(calls({"capture"}).empty());
 }
 
+// The list shows an application's first windows as cards and the rest as rows: the warm-up and
+// the list ask for the cards' pictures only, however many windows there are.
+TEST_F(Hover, OnlyTheWindowsShownAsCardsAreCaptured) {
+    start();
+    for (int i = 0; i < 8; ++i)
+        mac.desktop.openWindow(501, test::window("Draft " + std::to_string(i), Rect(120 + i, 90, 600, 500)));
+    settle();
+    const TaskbarItem item = *bar().item(mail.id);
+    ASSERT_EQ(item.windows.size(), 10u);
+    std::string cards = "thumbnails";
+    for (size_t i = 0; i < WindowListModel::maxCards; ++i) cards += " " + item.windows[i].id;
+    calls();
+    coordinator->hoverChanged(bar(), mail);
+    show(mail);
+    EXPECT_EQ(calls({"thumbnails"}), (std::vector<std::string>{cards, cards}));
+}
+
 TEST_F(Hover, ThumbnailsOfAnotherItemArriveLateAndAreDropped) {
     start();
     show(mail);
