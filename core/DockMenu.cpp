@@ -395,37 +395,17 @@ std::vector<DockMenuEntry> keptEntries(const std::vector<DockMenuEntry>& entries
                                        const std::set<std::string>& windowTitles) {
     auto groups = splitGroups(entries);
     if (groups.size() >= 2) groups.pop_back();
-    if (groups.size() >= 2) {
-        if (isOptionsGroup(groups.back())) groups.pop_back();
-        if (groups.size() >= 2) {
-            const auto& first = groups.front();
-            const bool windowList = std::any_of(first.begin(), first.end(), [&](const DockMenuEntry& e) {
-                return titledLikeWindow(e.title, windowTitles);
-            });
-            if (windowList) groups.erase(groups.begin());
-        }
+    if (groups.size() >= 2 && isOptionsGroup(groups.back())) groups.pop_back();
+    // The Dock lists the windows first, up to a separator: that group goes whole, also with no
+    // items of the application's own after it, and nothing else goes for a window's title.
+    if (!groups.empty()) {
+        const auto& first = groups.front();
+        const bool windowList = std::any_of(first.begin(), first.end(), [&](const DockMenuEntry& e) {
+            return titledLikeWindow(e.title, windowTitles);
+        });
+        if (windowList) groups.erase(groups.begin());
     }
     return joined(groups);
-}
-
-std::vector<DockMenuEntry> withoutWindowEntries(const std::vector<DockMenuEntry>& entries,
-                                                const std::set<std::string>& windowTitles) {
-    std::vector<DockMenuEntry> kept;
-    for (const auto& entry : entries) {
-        if (entry.isSeparator) {
-            if (!kept.empty() && !kept.back().isSeparator) kept.push_back(entry);
-            continue;
-        }
-        if (titledLikeWindow(entry.title, windowTitles)) continue;
-        DockMenuEntry copy = entry;
-        if (!entry.children.empty()) {
-            copy.children = withoutWindowEntries(entry.children, windowTitles);
-            if (copy.children.empty()) continue;
-        }
-        kept.push_back(std::move(copy));
-    }
-    if (!kept.empty() && kept.back().isSeparator) kept.pop_back();
-    return kept;
 }
 
 std::optional<std::map<std::string, DockCacheRecord>> decodeCache(std::string_view stored) {

@@ -47,16 +47,11 @@ std::vector<std::vector<DockMenuEntry>> splitGroups(const std::vector<DockMenuEn
 bool titledLikeWindow(std::string_view title, const std::set<std::string>& windowTitles);
 
 // The groups kept of a menu read with these window titles open: the last group goes; then, with
-// two or more left, a last group of one entry whose submenu holds 2 to 4 leaves goes, and, with
-// still two or more left, a first group with an entry titled like a window goes. The kept groups
-// are joined with separators.
+// two or more left, a last group of one entry whose submenu holds 2 to 4 leaves goes (the Dock's
+// "Options"); then a first group with an entry titled like a window goes (the Dock's window
+// list), even when it is the only one left. The kept groups are joined with separators.
 std::vector<DockMenuEntry> keptEntries(const std::vector<DockMenuEntry>& entries,
                                        const std::set<std::string>& windowTitles);
-
-// The entries without any entry titled like a window, at every depth; a submenu emptied so
-// goes too, and separators are tidied (none first, last or twice in a row).
-std::vector<DockMenuEntry> withoutWindowEntries(const std::vector<DockMenuEntry>& entries,
-                                                const std::set<std::string>& windowTitles);
 
 // The stored cache ("dockMenu.cache.v2"): one JSON object of records keyed by bundle path.
 // Every member is required; anything malformed reads as none.

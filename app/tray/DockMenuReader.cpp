@@ -12,6 +12,7 @@
 #include "platform/ProcessInfo.h"
 #include "platform/RunLoop.h"
 #include "platform/Sleeper.h"
+#include "platform/WindowServer.h"
 #include "platform/Workspace.h"
 
 namespace tamsel {
@@ -104,26 +105,35 @@ std::optional<std::vector<DockMenuEntry>> DockMenuReader::dockMenuRead(const std
     if (work_.cancelled()) return std::nullopt;
     // The caller knows no windows of an application its window registry has not read yet.
     std::set<std::string> titles = windowTitles;
-    titles.merge(applicationWindowTitles(appPath));
-    // A window list left as the only group still goes: window titles are never kept.
-    std::vector<DockMenuEntry> result =
-        DockMenu::withoutWindowEntries(DockMenu::keptEntries(entries, titles), titles);
+    titles.merge(listedWindowTitles(appPath));
+    std::vector<DockMenuEntry> result = DockMenu::keptEntries(entries, titles);
     dockMenuLog("dock menu: " + std::to_string(entries.size()) + " read, " + std::to_string(result.size()) + " kept, " +
                     wholeMilliseconds(platform_.clock->uptime() - start) + " ms",
                 false);
     return result;
 }
 
-std::set<std::string> DockMenuReader::applicationWindowTitles(const std::string& appPath) {
+std::set<std::string> DockMenuReader::listedWindowTitles(const std::string& appPath) {
     std::set<std::string> titles;
-    platform::Accessibility& ax = *platform_.accessibility;
-    for (const auto& app : platform_.workspace->runningApplications()) {
-        if (work_.cancelled()) break;
-        if (app->isTerminated() || app->bundlePath() != appPath) continue;
-        const AXUIElement element = ax.createApplication(app->processIdentifier());
-        ax.setMessagingTimeout(element, messagingTimeout);
-        for (const auto& window : axElements(ax, element, "AXWindows").first)
-            if (auto title = axTitle(ax, window, "AXTitle"); title && !title->empty()) titles.insert(std::move(*title));
+    std::set<int32_t> pids;
+    for (const auto& app : platform_.workspace->runningApplications())
+        if (!app->isTerminated() && app->bundlePath() == appPath) pids.insert(app->processIdentifier());
+    if (pids.empty()) return titles;
+    // Every window, as the Dock lists minimized ones and those of other Spaces too.
+    const auto list =
+        platform_.windowServer->copySharedWindowInfo(platform::WindowListOption::all, platform::nullWindowID);
+    if (!list) return titles;
+    const std::string ownerKey = platform::WindowKey::ownerPID, nameKey = platform::WindowKey::name;
+    for (const auto& value : *list) {
+        const auto* entry = value.get<platform::PropertyValue::Dictionary>();
+        if (!entry) continue;
+        const auto owner = entry->find(ownerKey);
+        const auto pid = owner == entry->end() ? std::nullopt : owner->second.asInteger();
+        if (!pid || !pids.contains(*pid)) continue;
+        const auto name = entry->find(nameKey);
+        const auto* title = name == entry->end() ? nullptr : name->second.get<std::string>();
+        // Cut before it is copied: a page may make a title millions of characters long.
+        if (title && !title->empty()) titles.insert(WindowTitle::bounded(*title));
     }
     return titles;
 }

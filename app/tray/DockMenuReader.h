@@ -23,11 +23,11 @@ class DiagnosticsCenter;
 
 // Opens an application's Dock menu for a moment through the Dock's accessibility elements,
 // reads it into plain values and closes it again, keeping only the application's own groups
-// without any entry titled like one of its windows; or opens it and presses one item by its
-// title path. Reads are blocking and run on a serial queue of their own; a read is refused
-// while a menu of this program tracks. A read running when the reader goes stops at its next
-// step and closes the menu, and the reader waits for it. Log lines start "dock menu: " and
-// hold counts and timings, never titles. One per program, made by the coordinator's factory.
+// (never the window list the Dock puts first); or opens it and presses one item by its title
+// path. Reads are blocking and run on a serial queue of their own; a read is refused while a
+// menu of this program tracks. A read running when the reader goes stops at its next step and
+// closes the menu, and the reader waits for it. Log lines start "dock menu: " and hold counts
+// and timings, never titles. One per program, made by the coordinator's factory.
 class DockMenuReader final : public DockMenuReaderSeam {
 public:
     DockMenuReader(const platform::Platform& platform, DiagnosticsCenter& diagnostics);
@@ -69,9 +69,10 @@ public:
     static constexpr double ownMenuLimit = 60;
 
 private:
-    // Blocking: the titles of the windows of every running instance of the application, cut
-    // as the Dock's items are.
-    std::set<std::string> applicationWindowTitles(const std::string& appPath);
+    // Blocking: the titles of the windows of every running instance of the application as the
+    // window server lists them, cut as the Dock's items are. The window server answers for an
+    // application that does not (hung, or busy after launch), as it does the Dock.
+    std::set<std::string> listedWindowTitles(const std::string& appPath);
     platform::AXUIElement firstMenuChild(const platform::AXUIElement& element);
     std::vector<platform::AXUIElement> children(const platform::AXUIElement& element);
     std::optional<std::string> text(const platform::AXUIElement& element, const char* attribute);

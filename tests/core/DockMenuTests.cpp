@@ -52,10 +52,17 @@ TEST(DockMenu, KeepsTheApplicationsOwnGroups) {
          {"Inbox — Mail"},
          {"New Message", "Get Mail"}},
         {"no separators: one group, nothing dropped", {dockItem("A"), dockItem("B")}, {}, {"A", "B"}},
-        {"two groups keep the first even when it is titled like a window",
-         {dockItem("Inbox"), dockSep, dockItem("Quit")},
-         {"Inbox"},
-         {"Inbox"}},
+        {"a window list with no own items after it goes too",
+         {dockItem("Inbox"), dockItem("Sent"), dockSep, dockOptions, dockSep, dockItem("Quit")},
+         {"Sent"},
+         {}},
+        {"a window list left alone by the last group goes too", {dockItem("Inbox"), dockSep, dockItem("Quit")}, {"Inbox"}, {}},
+        {"own items alone stay", {dockItem("New Message"), dockSep, dockOptions, dockSep, dockItem("Quit")}, {}, {"New Message"}},
+        {"an own command titled like a window stays: only the window list goes",
+         {dockItem("New Window"), dockSep, dockItem("New Window"), dockItem("New Private Window"), dockSep,
+          dockItem("Recent", {dockItem("New Window")}), dockSep, dockOptions, dockSep, dockItem("Quit")},
+         {"New Window"},
+         {"New Window", "New Private Window", "-", "Recent"}},
         {"short window titles match only exactly",
          {dockItem("New"), dockSep, dockItem("Own"), dockSep, dockItem("Quit")},
          {"News"},
@@ -82,15 +89,8 @@ TEST(DockMenu, KeepsTheApplicationsOwnGroups) {
     for (const auto& c : cases) EXPECT_EQ(dockTitles(DockMenu::keptEntries(c.menu, c.windows)), c.kept) << c.what;
 }
 
-// Before a record is stored, window entries go at every depth, and separators stay tidy.
-TEST(DockMenu, WindowEntriesGoAtEveryDepth) {
-    const std::vector<DockMenuEntry> menu = {dockItem("Report.pages"), dockSep, dockItem("New"),
-                                             dockItem("Open", {dockItem("Report"), dockItem("Budget")}),
-                                             dockItem("Recent", {dockItem("Report")}), dockSep};
-    const auto kept = DockMenu::withoutWindowEntries(menu, {"Report.pages"});
-    EXPECT_EQ(dockTitles(kept), (std::vector<std::string>{"New", "Open"}));
-    EXPECT_EQ(dockTitles(kept[1].children), (std::vector<std::string>{"Budget"}));
-    EXPECT_TRUE(DockMenu::titledLikeWindow("Cafe\u0301 Menu", {"Caf\u00e9 Menu"}));  // canonical equivalence
+TEST(DockMenu, TitlesAreComparedInTheirCanonicalForm) {
+    EXPECT_TRUE(DockMenu::titledLikeWindow("Cafe\u0301 Menu", {"Caf\u00e9 Menu"}));
 }
 
 TEST(DockMenu, TheStoredCacheRoundTripsAndAnyMalformedRecordEmptiesIt) {

@@ -251,8 +251,27 @@ TEST_F(Menus, RestingOnAButtonReadsItsDockMenuAheadAndTheMenuOffersItsTasks) {
 }
 
 // Resting on a button just after the start, before the window registry has read the
-// application's windows: the stored menu holds the application's items and no window title.
-TEST_F(Menus, ADockMenuReadBeforeTheWindowsAreKnownStoresNoWindowTitle) {
+// application's windows, whether the application answers or not (hung, or busy after launch):
+// the menu offers and the cache stores the application's items and no window title, and an
+// item titled like one of its windows stays.
+enum class EarlyAnswer { answers, hung, busyAfterLaunch };
+struct EarlyRead {
+    const char* name;
+    EarlyAnswer answer;
+    const char* windowTitle;  // of a window opened before the start, or none
+};
+struct EarlyDockRead : Menus, ::testing::WithParamInterface<EarlyRead> {};
+
+TEST_P(EarlyDockRead, StoresNoWindowTitle) {
+    const EarlyRead& c = GetParam();
+    if (c.windowTitle) {
+        sim::SimWindow window;
+        window.title = c.windowTitle;
+        window.frame = Rect(300, 200, 600, 400);
+        mac.desktop.openWindow(501, window);
+    }
+    if (c.answer == EarlyAnswer::hung) mac.desktop.setHung(501, true);
+    if (c.answer == EarlyAnswer::busyAfterLaunch) mac.desktop.hangFor(501, 5);
     coordinator = std::make_unique<AppCoordinator>(mac.platform(), diagnostics, factory);
     TaskbarSettings s;
     s.grouping = GroupingMode::groupByApp;
@@ -271,7 +290,18 @@ TEST_F(Menus, ADockMenuReadBeforeTheWindowsAreKnownStoresNoWindowTitle) {
     std::vector<std::string> titles;
     for (const DockMenuEntry& entry : cache->at(mailPath).entries) titles.push_back(entry.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"New Message", "Accounts"}));
+    const auto offered = menuTitles(appMenu().items);
+    ASSERT_GE(offered.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(offered.begin(), offered.begin() + 4),
+              (std::vector<std::string>{"Tasks", "New Message", "Accounts", "-"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Menus, EarlyDockRead,
+                         ::testing::Values(EarlyRead{"Answers", EarlyAnswer::answers, nullptr},
+                                           EarlyRead{"Hung", EarlyAnswer::hung, nullptr},
+                                           EarlyRead{"BusyAfterLaunch", EarlyAnswer::busyAfterLaunch, nullptr},
+                                           EarlyRead{"AWindowTitledLikeAnItem", EarlyAnswer::answers, "New Message"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Menus, AFailedReadWaitsTenSecondsAndARunningReadShowsLoadingTasks) {
     start();

@@ -75,10 +75,13 @@ TEST_F(DockReader, ReadsTheApplicationsOwnItemsOnceTheMenuSettled) {
     EXPECT_TRUE(logged("dock menu: 11 read, 2 kept, 40 ms"));
 }
 
-// The caller may not know the application's windows yet: the read finds them itself, so no
-// window title is kept, whether or not the application has items of its own.
-TEST_F(DockReader, NoWindowTitleIsKeptWhetherOrNotTheCallerKnewTheWindows) {
+// The caller may not know the application's windows yet, and the application may not answer
+// (hung, or busy after launch): the window list the Dock puts first is never kept, whether or
+// not items of the application's own follow it, and the read does not wait on the application.
+TEST_F(DockReader, NoWindowTitleIsKeptWhateverIsKnownOfTheWindows) {
+    enum class Answer { answers, hung, busyAfterLaunch };
     struct Case {
+        Answer answer;
         bool ownItems;
         std::set<std::string> given;
         std::vector<std::string> kept;
@@ -86,12 +89,37 @@ TEST_F(DockReader, NoWindowTitleIsKeptWhetherOrNotTheCallerKnewTheWindows) {
     const auto own = mac.desktop.app(501)->behaviour;
     auto bare = own;
     bare.dockMenuItems.clear();
-    for (const Case& c : {Case{true, {}, {"New Message", "Accounts"}}, Case{true, {"Inbox"}, {"New Message", "Accounts"}},
-                          Case{false, {}, {}}, Case{false, {"Inbox", "Sent"}, {}}}) {
+    const std::vector<std::string> ownTitles = {"New Message", "Accounts"};
+    for (const Case& c : {Case{Answer::answers, true, {}, ownTitles}, Case{Answer::answers, true, {"Inbox"}, ownTitles},
+                          Case{Answer::answers, false, {}, {}}, Case{Answer::answers, false, {"Inbox", "Sent"}, {}},
+                          Case{Answer::hung, true, {}, ownTitles}, Case{Answer::hung, false, {}, {}},
+                          Case{Answer::busyAfterLaunch, true, {}, ownTitles},
+                          Case{Answer::busyAfterLaunch, false, {}, {}}}) {
+        const std::string what = std::to_string(static_cast<int>(c.answer)) + " " + std::to_string(c.ownItems) + " " +
+                                 std::to_string(c.given.size());
         mac.desktop.setBehaviour(501, c.ownItems ? own : bare);
+        if (c.answer == Answer::hung) mac.desktop.setHung(501, true);
+        if (c.answer == Answer::busyAfterLaunch) mac.desktop.hangFor(501, 5);
+        const double start = mac.loop.uptime();
         const auto entries = reader.dockMenuRead(mailPath, c.given);
+        ASSERT_TRUE(entries) << what;
+        EXPECT_EQ(entryTitles(*entries), c.kept) << what;
+        EXPECT_LT(mac.loop.uptime() - start, DockMenuReader::messagingTimeout) << what;
+        mac.desktop.setHung(501, false);
+    }
+}
+
+// Only the window list goes: an own command titled like one of the windows stays.
+TEST_F(DockReader, AnOwnCommandTitledLikeAWindowStays) {
+    sim::SimWindow window;
+    window.title = "New Message";
+    window.frame = Rect(300, 200, 600, 400);
+    mac.desktop.openWindow(501, window);
+    using Titles = std::set<std::string>;
+    for (const Titles& given : {Titles{}, Titles{"New Message", "Inbox"}}) {
+        const auto entries = reader.dockMenuRead(mailPath, given);
         ASSERT_TRUE(entries);
-        EXPECT_EQ(entryTitles(*entries), c.kept) << c.ownItems << " " << c.given.size();
+        EXPECT_EQ(entryTitles(*entries), (std::vector<std::string>{"New Message", "Accounts"})) << given.size();
     }
 }
 
