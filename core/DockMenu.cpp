@@ -370,23 +370,25 @@ std::vector<std::vector<DockMenuEntry>> splitGroups(const std::vector<DockMenuEn
 
 bool titledLikeWindow(std::string_view title, const std::set<std::string>& windowTitles) {
     if (windowTitles.empty()) return false;
+    // A match by containment must start and end where whole characters do.
+    const auto within = [](const std::string& hay, const std::vector<size_t>& bounds, const std::string& needle) {
+        for (size_t start : bounds) {
+            if (hay.compare(start, needle.size(), needle) != 0) continue;
+            if (std::binary_search(bounds.begin(), bounds.end(), start + needle.size())) return true;
+        }
+        return false;
+    };
     const std::string mine = Text::nfc(title);
-    const bool longEnough = Text::graphemeCount(mine) >= 4;
+    // The boundaries count the characters too; made once, as a title may be thousands long.
+    const std::vector<size_t> myBounds = Text::graphemeBoundaries(mine);
+    const bool longEnough = myBounds.size() > 4;  // the text's start is a boundary too
     for (const auto& windowTitle : windowTitles) {
         const std::string theirs = Text::nfc(windowTitle);
         if (mine == theirs) return true;
-        if (!longEnough || Text::graphemeCount(theirs) < 4) continue;
-        // Containment by whole characters: a match must start and end on character boundaries.
-        const auto within = [](const std::string& hay, const std::string& needle) {
-            const auto bounds = Text::graphemeBoundaries(hay);
-            for (size_t start : bounds) {
-                if (hay.compare(start, needle.size(), needle) != 0) continue;
-                const size_t end = start + needle.size();
-                if (std::find(bounds.begin(), bounds.end(), end) != bounds.end()) return true;
-            }
-            return false;
-        };
-        if (within(mine, theirs) || within(theirs, mine)) return true;
+        if (!longEnough) continue;
+        const std::vector<size_t> theirBounds = Text::graphemeBoundaries(theirs);
+        if (theirBounds.size() <= 4) continue;
+        if (within(mine, myBounds, theirs) || within(theirs, theirBounds, mine)) return true;
     }
     return false;
 }
