@@ -994,6 +994,7 @@ void SimDesktop::setTitle(uint64_t serial, std::string title) {
     SimWindow* w = &held->window;
     w->title = std::move(title);
     held->shared.title.reset();
+    held->listed = {};
     emit(w->pid, serial, "AXTitleChanged");
 }
 
@@ -1069,6 +1070,7 @@ void SimDesktop::updateWindow(uint64_t serial, const std::function<void(SimWindo
     change(*w);
     std::tie(w->serial, w->number, w->pid) = keep;
     held->shared = {};
+    held->listed = {};
 }
 
 std::optional<SimWindow> SimDesktop::window(uint64_t serial) const {
@@ -1246,7 +1248,7 @@ const PropertyValue& SimDesktop::listedEntry(const HeldWindow& held, const SimAp
     const std::string& owner = a && a->name ? *a->name : noName;
     ListedWindow& listed = held.listed;
     if (!listed.entry.is<PropertyValue::Dictionary>() || !listed.madeFrom(w, owner, onScreen))
-        listed = {w.number, w.layer, w.frame, w.alpha, w.pid, owner, w.title, onScreen, windowEntry(w, owner, onScreen)};
+        listed = {w.number, w.layer, w.frame, w.alpha, w.pid, owner, onScreen, windowEntry(w, owner, onScreen)};
     return listed.entry;
 }
 

@@ -636,7 +636,8 @@ private:
     };
     AppPlaces appIndex_;
     // The window-list entry of a window as last listed, with what it was made from: a window
-    // that did not change since is listed with the same entry, not a new one.
+    // that did not change since is listed with the same entry, not a new one. A change of the
+    // title drops the entry instead, so no list compares a title of millions of characters.
     struct ListedWindow {
         platform::WindowID number = 0;
         int layer = 0;
@@ -644,13 +645,12 @@ private:
         double alpha = 1;
         int32_t pid = 0;
         std::string ownerName;
-        std::string title;
         bool onScreen = false;
         platform::PropertyValue entry;
 
         bool madeFrom(const SimWindow& w, const std::string& owner, bool shown) const {
             return number == w.number && layer == w.layer && frame == w.frame && alpha == w.alpha && pid == w.pid &&
-                   onScreen == shown && title == w.title && ownerName == owner;
+                   onScreen == shown && ownerName == owner;
         }
     };
     struct HeldWindow {
