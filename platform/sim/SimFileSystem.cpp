@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,16 +35,27 @@ constexpr std::string_view aliasMagic = "tamsel-sim-alias\n";
 // This machine's reason for a failure, as the end of a sentence.
 std::string cause(const std::error_code& error) { return error.message() + "."; }
 
-// Writes the whole file and, with `sync`, forces it to the disk before anyone renames it into
-// place; the first error, none when every byte is stored. A full disk may show only at the sync
-// or the close, so neither goes unchecked: a failure passed over would put an empty file in
-// place of a good one.
-std::error_code writeDurably(const fs::path& path, std::string_view bytes, bool sync) {
-    const auto lastError = [] { return std::error_code(errno ? errno : EIO, std::generic_category()); };
-    // A link standing at the name is not followed: the bytes would land in whatever it names.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+// Which file a write made, so that only that one is ever removed.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+std::error_code lastError() { return std::error_code(errno ? errno : EIO, std::generic_category()); }
+
+// Writes the whole file, made anew, and, with `sync`, forces it to the disk before anyone
+// renames it into place; the first error, none when every byte is stored. Whatever stands at
+// the name already (a pipe, a link, another name of a user's file) is neither opened nor
+// written: the write fails with EEXIST. A full disk may show only at the sync or the close, so
+// neither goes unchecked: a failure passed over would put an empty file in place of a good one.
+std::error_code writeDurably(const fs::path& path, std::string_view bytes, bool sync,
+                             std::optional<FileIdentity>& made) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return lastError();
     std::error_code error;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) made = FileIdentity{info.st_dev, info.st_ino};
+    else error = lastError();
     while (!bytes.empty() && !error) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
@@ -53,6 +65,13 @@ std::error_code writeDurably(const fs::path& path, std::string_view bytes, bool 
     if (!error && sync && ::fsync(fd) != 0) error = lastError();
     if (::close(fd) != 0 && !error) error = lastError();
     return error;
+}
+
+// Removes the file a write made, while it is still the one at its name.
+void removeMade(const fs::path& path, const std::optional<FileIdentity>& made) {
+    struct stat there {};
+    if (made && ::lstat(path.c_str(), &there) == 0 && there.st_dev == made->device && there.st_ino == made->inode)
+        (void)::unlink(path.c_str());
 }
 
 // A rename lasts through a crash once its folder is synced. The new file stands either way, so
@@ -124,9 +143,11 @@ std::string SimFileSystem::standardizedPath(const std::string& path) const {
 void SimFileSystem::removeUnfinishedWrites(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         const fs::path left = unfinishedWriteOf(hostPath(file));
-        // The link's own kind: whatever it points to is not the write's.
-        std::error_code unknown;
-        if (fs::symlink_status(left, unknown).type() == fs::file_type::regular) fs::remove(left, unknown);
+        // The link's own kind: whatever it points to is not the write's. A write makes a file of
+        // one name; one with another name too is a user's file.
+        struct stat info {};
+        if (::lstat(left.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1)
+            (void)::unlink(left.c_str());
     }
 }
 
@@ -187,34 +208,34 @@ platform::FileResult SimFileSystem::createDirectory(const std::string& path) {
 platform::FileResult SimFileSystem::writeAtomically(const std::string& path, std::string_view bytes) {
     if (isRefused(path)) return permissionDenied(path);
     const fs::path target = hostPath(path);
+    const std::string folder = parentOf(standardizedPath(path));
     std::error_code error;
     // What the Mac would say, naming the simulated folder: where this machine keeps it is no
     // business of the user's.
-    const auto notSaved = [&](const std::error_code& why) {
+    const auto notSaved = [&](const std::string& why) {
         return platform::FileResult::failure("The file “" + lastComponent(standardizedPath(path)) +
-                                             "” couldn’t be saved in the folder “" +
-                                             shownPath(parentOf(standardizedPath(path))) + "”: " + cause(why));
+                                             "” couldn’t be saved in the folder “" + shownPath(folder) + "”: " + why);
     };
     if (!fs::is_directory(target.parent_path(), error)) {
-        if (error && error != std::errc::no_such_file_or_directory) return notSaved(error);
-        return platform::FileResult::failure("The folder “" + lastComponent(parentOf(standardizedPath(path))) +
-                                             "” doesn’t exist.");
+        if (error && error != std::errc::no_such_file_or_directory) return notSaved(cause(error));
+        return platform::FileResult::failure("The folder “" + lastComponent(folder) + "” doesn’t exist.");
     }
     const fs::path temporary = unfinishedWriteOf(target);
     // Files that go with the object outlive no crash, so they are not made to; syncing costs a
     // disk's round trip with every save.
     const bool lasting = !temporary_;
-    if (const auto failure = writeDurably(temporary, bytes, lasting)) {
-        // Only a file the write made or cut short goes; a link found there stays.
-        std::error_code ignored;
-        if (fs::symlink_status(temporary, ignored).type() == fs::file_type::regular) fs::remove(temporary, ignored);
-        return notSaved(failure);
+    std::optional<FileIdentity> made;
+    if (const auto failure = writeDurably(temporary, bytes, lasting, made)) {
+        removeMade(temporary, made);
+        // The user can move it away only when told where it is.
+        if (failure == std::errc::file_exists)
+            return notSaved("“" + shownPath(folder + "/" + temporary.filename().string()) + "” is in the way.");
+        return notSaved(cause(failure));
     }
     fs::rename(temporary, target, error);
     if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return notSaved(error);
+        removeMade(temporary, made);
+        return notSaved(cause(error));
     }
     if (lasting) syncFolder(target.parent_path());
     return platform::FileResult::success();

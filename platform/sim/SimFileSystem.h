@@ -69,10 +69,12 @@ public:
     void addAlias(const std::string& path, const std::string& target);
 
     // A write goes to a file of this prefix and the file's name, beside it, before it replaces it.
+    // The file is made anew: whatever stands at that name fails the write and is left alone.
     static constexpr std::string_view unfinishedPrefix = ".tamsel-write-";
     // Removes what a write of each of `files` left beside it when cut short (a process killed as
-    // it saved): only a regular file of that name, never a link or a folder standing there.
-    // Only while no other process writes them: a running one's write would be cut short too.
+    // it saved): only a regular file of that one name, never a link, a folder or another name of
+    // a file standing there. Only while no other process writes them: a running one's write
+    // would be cut short too.
     void removeUnfinishedWrites(const std::vector<std::string>& files);
 
     // Where a simulated path lives on this machine.

@@ -190,7 +190,8 @@ TEST_F(TamselProcess, ASaveCutShortIsClearedByTheNextHolderOfTheFolderOnly) {
 }
 
 // The start clears only what its own saves left beside the files it keeps: a user's file of the
-// same kind of name elsewhere, a link or a folder in a leftover's place keep what they are.
+// same kind of name elsewhere, a link, a folder or another name of a user's file in a
+// leftover's place keep what they are.
 TEST_F(TamselProcess, AStartLeavesTheUsersFilesOfATemporaryNameAlone) {
     const fs::path support = home() / "Library/Application Support";
     const fs::path killedSaves[] = {
@@ -210,6 +211,8 @@ TEST_F(TamselProcess, AStartLeavesTheUsersFilesOfATemporaryNameAlone) {
     }
     const fs::path links[] = {home() / "Documents/.tamsel-write-link.txt", support / "Tamsel/.tamsel-write-rules.json"};
     for (const fs::path& link : links) fs::create_symlink(notes, link);
+    const fs::path otherName = support / "Tamsel/.tamsel-write-workspaces.json";
+    fs::create_hard_link(notes, otherName);
     const fs::path folderInPlace = support / "Tamsel/.tamsel-write-layouts.json";
     fs::create_directory(folderInPlace);
 
@@ -225,6 +228,7 @@ TEST_F(TamselProcess, AStartLeavesTheUsersFilesOfATemporaryNameAlone) {
     }
     for (const fs::path& link : links) EXPECT_TRUE(fs::is_symlink(link)) << link;
     EXPECT_TRUE(fs::is_directory(folderInPlace));
+    EXPECT_TRUE(fs::exists(otherName));
     EXPECT_EQ(tamsel.stop(), "exit status 0") << tamsel.said();
 }
 

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/sim/SimMac.h"
 #include "tests/support/FileSizeLimit.h"
@@ -134,24 +141,54 @@ TEST(SimFileSystem, AWriteThatCannotCompleteKeepsTheOldFileWhole) {
     EXPECT_EQ(*files.read(file), "new");
 }
 
-// A link standing where a save puts its bytes first is neither written through nor removed: the
-// save fails and says why, and the file the link names keeps its bytes.
-TEST(SimFileSystem, ASaveNeverWritesThroughALinkAtItsTemporaryName) {
-    sim::SimFileSystem files;
+// Whatever stands where a save puts its bytes first (a link, another name of a user's file, a
+// user's file, a folder, a pipe that someone reads) is neither opened, written nor removed: the
+// save fails and names it as the Mac shows it, so the user can move it away, and the file the
+// save would replace and the user's file keep their bytes.
+TEST(SimFileSystem, ASaveNeverWritesThroughWhatStandsAtItsTemporaryName) {
+    namespace fs = std::filesystem;
     const std::string folder = "~/Library/Application Support/Tamsel";
-    ASSERT_TRUE(files.createDirectory(folder));
-    ASSERT_TRUE(files.createDirectory("~/Documents"));
-    ASSERT_TRUE(files.writeAtomically("~/Documents/notes.txt", "mine"));
-    ASSERT_TRUE(files.writeAtomically(folder + "/layouts.json", "old"));
-    const auto link = files.hostPath(folder + "/.tamsel-write-layouts.json");
-    std::filesystem::create_symlink(files.hostPath("~/Documents/notes.txt"), link);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& at, const fs::path& notes)> place;
+        fs::file_type kind;
+    };
+    const Case cases[] = {
+        {"a link", [](const fs::path& at, const fs::path& notes) { fs::create_symlink(notes, at); },
+         fs::file_type::symlink},
+        {"a hard link", [](const fs::path& at, const fs::path& notes) { fs::create_hard_link(notes, at); },
+         fs::file_type::regular},
+        {"a file", [](const fs::path& at, const fs::path&) { std::ofstream(at) << "mine too"; }, fs::file_type::regular},
+        {"a folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }, fs::file_type::directory},
+        {"a pipe", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         fs::file_type::fifo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimFileSystem files;
+        ASSERT_TRUE(files.createDirectory(folder));
+        ASSERT_TRUE(files.createDirectory("~/Documents"));
+        ASSERT_TRUE(files.writeAtomically("~/Documents/notes.txt", "mine"));
+        ASSERT_TRUE(files.writeAtomically(folder + "/layouts.json", "old"));
+        const auto standing = files.hostPath(folder + "/.tamsel-write-layouts.json");
+        c.place(standing, files.hostPath("~/Documents/notes.txt"));
+        // Read, a pipe would take what a save wrote into it rather than hold the save up.
+        const int reader = c.kind == fs::file_type::fifo ? ::open(standing.c_str(), O_RDONLY | O_NONBLOCK) : -1;
 
-    const auto written = files.writeAtomically(folder + "/layouts.json", "new");
-    EXPECT_FALSE(written);
-    EXPECT_NE(written.error.find("layouts.json"), std::string::npos);
-    EXPECT_EQ(*files.read("~/Documents/notes.txt"), "mine");
-    EXPECT_EQ(*files.read(folder + "/layouts.json"), "old");
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
+        const auto written = files.writeAtomically(folder + "/layouts.json", "new");
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.error,
+                  "The file “layouts.json” couldn’t be saved in the folder “~/Library/Application Support/Tamsel”: "
+                  "“~/Library/Application Support/Tamsel/.tamsel-write-layouts.json” is in the way.");
+        EXPECT_EQ(files.read("~/Documents/notes.txt"), std::optional<std::string>("mine"));
+        EXPECT_EQ(files.read(folder + "/layouts.json"), std::optional<std::string>("old"));
+        EXPECT_EQ(fs::symlink_status(standing).type(), c.kind);
+        if (reader >= 0) {
+            char byte;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "written into the pipe";
+            ::close(reader);
+        }
+    }
 }
 
 TEST(SimFileSystem, AliasFilesResolveToTheirTargetWhileItStands) {
