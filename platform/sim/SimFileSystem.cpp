@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include "core/Text.h"
 
@@ -243,28 +241,33 @@ platform::FileResult SimFileSystem::writeAtomically(const std::string& path, std
 
 std::optional<std::string> SimFileSystem::read(const std::string& path) const {
     if (isUnreadable(path)) return std::nullopt;
-    const fs::path source = hostPath(path);
-    std::error_code error;
-    if (!fs::is_regular_file(source, error)) return std::nullopt;
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return std::nullopt;
-    // Read at its size in one go: a stream into a growing buffer copies a large file many times.
-    const auto size = fs::file_size(source, error);
-    if (!error) {
-        std::string bytes(size, '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(size));
-        bytes.resize(static_cast<size_t>(in.gcount()));
-        // A file that grew meanwhile is read to its end.
-        if (in && in.peek() != std::char_traits<char>::eof()) {
-            std::ostringstream rest;
-            rest << in.rdbuf();
-            bytes += rest.str();
+    // Opened without waiting and read only as a regular file: a pipe or a device at the name may
+    // never answer. What it is is asked of the open file, which nothing can swap meanwhile.
+    const int fd = ::open(hostPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        // Read at its size in one go, and on to its end should it have grown meanwhile.
+        bytes.emplace(static_cast<size_t>(info.st_size) + 1, '\0');
+        size_t filled = 0;
+        for (;;) {
+            if (filled == bytes->size()) bytes->resize(bytes->size() * 2);
+            const ssize_t got = ::read(fd, bytes->data() + filled, bytes->size() - filled);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                bytes.reset();
+                break;
+            }
+            if (got == 0) {
+                bytes->resize(filled);
+                break;
+            }
+            filled += static_cast<size_t>(got);
         }
-        return bytes;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    ::close(fd);
+    return bytes;
 }
 
 bool SimFileSystem::exists(const std::string& path) const {
