@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -30,7 +30,21 @@ std::string thisHost() {
 // machine's cannot be asked, and the file may name nobody (its holder could not write it, or
 // has not yet).
 std::string holderNamedIn(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    // Opened without waiting and read only as a regular file: a pipe there would never answer.
+    std::string text;
+    if (const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC); fd >= 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+            // Far more than a process id and two names take.
+            char bytes[1024];
+            ssize_t got;
+            while ((got = ::read(fd, bytes, sizeof bytes)) < 0 && errno == EINTR) {
+            }
+            if (got > 0) text.assign(bytes, static_cast<size_t>(got));
+        }
+        ::close(fd);
+    }
+    std::istringstream in(text);
     std::string pid, application, host;
     std::getline(in, pid);
     std::getline(in, application);
@@ -43,10 +57,14 @@ std::string holderNamedIn(const std::filesystem::path& file) {
     return "another Tamsel (process " + pid + (host.empty() ? "" : " on " + host) + ")";
 }
 
-// A descriptor locked without waiting, or -1 with the error.
+// A descriptor locked without waiting, or -1 with the error (EWOULDBLOCK: another program holds
+// it) and, where the error's own words do not fit, what to say instead.
 struct Held {
     int fd = -1;
     int error = 0;
+    std::string cause = {};
+
+    std::string why() const { return cause.empty() ? causeOf(error) : cause; }
 };
 
 Held lockNow(int fd) {
@@ -68,12 +86,18 @@ Held lockFolder(const std::filesystem::path& folder, int failure) {
 
 // Opened without truncating: until it is locked the file may name the holder. The previous
 // holder unlinks it as it goes, so a lock taken on a file no longer at the path is taken again
-// on the one there.
+// on the one there. Only a regular file of that one name is kept: naming the holder in anything
+// else would write into a pipe or device, or into a file the user knows by another name.
 Held lockFile(const std::filesystem::path& file) {
+    const std::string notAFile = "it is not a regular file";
     for (;;) {
-        // A link standing there is not followed: naming the holder would write into what it names.
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0) return {-1, errno};
+        // A link standing there is not followed: naming the holder would write into what it
+        // names. Nor is a pipe waited on: with no reader its open fails (ENXIO), as a socket's does.
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) {
+            const int error = errno;
+            return {-1, error, error == ENXIO ? notAFile : std::string()};
+        }
         const Held held = lockNow(fd);
         if (held.fd < 0) return held;
         struct stat opened {}, there {};
@@ -81,6 +105,10 @@ Held lockFile(const std::filesystem::path& file) {
             const int error = errno;
             ::close(fd);
             return {-1, error};
+        }
+        if (!S_ISREG(opened.st_mode) || opened.st_nlink > 1) {
+            ::close(fd);
+            return {-1, EINVAL, S_ISREG(opened.st_mode) ? "it is another file's name as well (a hard link)" : notAFile};
         }
         if (::stat(file.c_str(), &there) == 0) {
             if (there.st_dev == opened.st_dev && there.st_ino == opened.st_ino) return held;
@@ -147,11 +175,10 @@ DataFolderLock::Outcome DataFolderLock::acquire(const std::filesystem::path& fol
         return refused();
     }
     if (onFolder.fd < 0 && onFile.fd < 0)
-        return {nullptr, {}, cannot + causeOf(onFolder.error) + "; nor can its lock file " + quoted(path) + ": " +
-                                 causeOf(onFile.error)};
+        return {nullptr, {}, cannot + onFolder.why() + "; nor can its lock file " + quoted(path) + ": " + onFile.why()};
 
     Outcome held{std::unique_ptr<DataFolderLock>(new DataFolderLock(onFolder.fd, onFile.fd, path)), {}, {}};
-    const std::string cause = onFile.fd >= 0 ? nameHolder(onFile.fd) : causeOf(onFile.error);
+    const std::string cause = onFile.fd >= 0 ? nameHolder(onFile.fd) : onFile.why();
     if (!cause.empty())
         held.warning = "the lock file " + quoted(path) + " cannot name this process (" + cause +
                        "); the data folder is locked all the same";

@@ -9,10 +9,11 @@ namespace tamsel {
 // One program at a time on a data folder. The holder keeps an advisory lock on the folder itself
 // and one on the file "tamsel.lock" in it, each where it can be had: a folder that cannot be
 // opened for reading, or a file system that locks no folder, leaves the file's, and a file that
-// cannot be opened leaves the folder's; either keeps a second program out. Both are held on open
-// descriptors, hold whatever the disk says (a full disk cannot keep a file from being locked)
-// and go with the process, even when it crashes. The lock file also names the holder's process
-// for whoever is refused.
+// cannot be opened, or is no regular file of one name, leaves the folder's; either keeps a second
+// program out. Both are held on open descriptors, hold whatever the disk says (a full disk cannot
+// keep a file from being locked) and go with the process, even when it crashes. The lock file
+// also names the holder's process for whoever is refused. Nothing at the lock file's name is
+// opened in a way that waits (a pipe there holds nobody up).
 class DataFolderLock {
 public:
     static constexpr const char* fileName = "tamsel.lock";

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
-#include <string_view>
 
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,17 @@ namespace tamsel {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Makes a socket's file at `path`, as a program listening there leaves it.
+bool socketAt(const fs::path& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) ::close(fd);
+    return bound;
+}
 
 struct DataFolder : ::testing::Test {
     fs::path root = fs::temp_directory_path() / ("tamsel-lock-" + std::to_string(::getpid()));
@@ -69,30 +83,32 @@ TEST_F(DataFolder, ALockLeftByACrashIsTakenOver) {
 
 // A full disk (here a file-size limit) or a lock file that cannot be made at all keeps the
 // holder from naming itself, not from holding the folder: the warning names the cause and a
-// second program is refused all the same.
+// second program is refused all the same. Whatever else stands at the lock file's name (a link,
+// a user's file by another name, a socket) is neither written nor removed.
 TEST_F(DataFolder, ALockFileThatCannotBeWrittenStillKeepsASecondProgramOut) {
+    const fs::path theirs = root.parent_path() / (root.filename().string() + "-theirs.txt");
+    const fs::path lockFile = root / DataFolderLock::fileName;
     struct Case {
         const char* name;
-        bool fileIsAFolder;
+        std::function<void()> place;
         const char* cause;
+        rlim_t fileSizeLimit = RLIM_INFINITY;
     };
     const Case cases[] = {
-        {"full disk", false, "File too large"},
-        {"no room for the file", true, "Is a directory"},
-        {"a link in its place", false, "Too many levels of symbolic links"},
+        {"full disk", [] {}, "File too large", 0},
+        {"no room for the file", [&] { fs::create_directory(lockFile); }, "Is a directory"},
+        {"a link in its place", [&] { fs::create_symlink(theirs, lockFile); }, "Too many levels of symbolic links"},
+        {"a hard link in its place", [&] { fs::create_hard_link(theirs, lockFile); }, "(a hard link)"},
+        {"a socket in its place", [&] { ASSERT_TRUE(socketAt(lockFile)); }, "it is not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(root);
         fs::create_directories(root);
-        if (c.fileIsAFolder) fs::create_directory(root / DataFolderLock::fileName);
-        const bool linked = std::string_view(c.name) == "a link in its place";
-        const fs::path theirs = root.parent_path() / (root.filename().string() + "-theirs.txt");
-        if (linked) {
-            std::ofstream(theirs) << "mine";
-            fs::create_symlink(theirs, root / DataFolderLock::fileName);
-        }
-        test::FileSizeLimit full(c.fileIsAFolder || linked ? RLIM_INFINITY : 0);
+        std::ofstream(theirs) << "mine";
+        c.place();
+        const auto placed = fs::symlink_status(lockFile).type();
+        test::FileSizeLimit full(c.fileSizeLimit);
         auto first = DataFolderLock::acquire(root);
         EXPECT_TRUE(first.lock) << first.refusal;
         EXPECT_NE(first.warning.find(c.cause), std::string::npos) << first.warning;
@@ -101,14 +117,12 @@ TEST_F(DataFolder, ALockFileThatCannotBeWrittenStillKeepsASecondProgramOut) {
         const auto second = DataFolderLock::acquire(root);
         EXPECT_FALSE(second.lock);
         EXPECT_NE(second.refusal.find("another Tamsel is running"), std::string::npos) << second.refusal;
-        if (linked) {
-            first.lock.reset();
-            std::ifstream in(theirs);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine");
-            EXPECT_TRUE(fs::is_symlink(root / DataFolderLock::fileName));
-            fs::remove(theirs);
-        }
+        first.lock.reset();
+        std::ifstream in(theirs);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine");
+        EXPECT_EQ(fs::symlink_status(lockFile).type(), placed);
     }
+    fs::remove(theirs);
 }
 
 // A folder that cannot be opened for reading (mode 0333) or a file system that locks no folder

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -230,6 +231,40 @@ TEST_F(TamselProcess, AStartLeavesTheUsersFilesOfATemporaryNameAlone) {
     EXPECT_TRUE(fs::is_directory(folderInPlace));
     EXPECT_TRUE(fs::exists(otherName));
     EXPECT_EQ(tamsel.stop(), "exit status 0") << tamsel.said();
+}
+
+// Pipes at the names the program opens of its own (the lock file, the files it keeps, where a
+// save puts its bytes first) hold nothing up: the lock is the folder's with a warning, a kept
+// file is set aside as unreadable, a save fails naming what is in the way, and the program
+// stops at a termination signal as usual. None of them is written or removed.
+TEST_F(TamselProcess, PipesAtItsOwnNamesHoldNothingUp) {
+    const fs::path preferences = home() / "Library/Preferences";
+    const fs::path support = home() / "Library/Application Support";
+    const fs::path loginItems = support / "com.apple.backgroundtaskmanagementagent/login-items.json";
+    const fs::path layouts = support / "Tamsel/layouts.json";
+    const fs::path pipes[] = {data() / DataFolderLock::fileName, preferences / "org.tamsel.Tamsel.json",
+                              preferences / ".tamsel-write-org.tamsel.Tamsel.json", loginItems, layouts};
+    for (const fs::path& pipe : pipes) {
+        fs::create_directories(pipe.parent_path());
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0) << pipe;
+    }
+
+    Tamsel tamsel(root);
+    ASSERT_TRUE(tamsel.started());
+    const bool told = tamsel.waitUntil([&] { return tamsel.said().find("is in the way.") != std::string::npos; });
+    ASSERT_TRUE(told) << tamsel.ended() << "\n" << tamsel.said();
+    EXPECT_NE(tamsel.said().find("could not save org.tamsel.Tamsel.json: The file “org.tamsel.Tamsel.json” couldn’t be "
+                                 "saved in the folder “~/Library/Preferences”: “~/Library/Preferences/"
+                                 ".tamsel-write-org.tamsel.Tamsel.json” is in the way."),
+              std::string::npos)
+        << tamsel.said();
+    EXPECT_NE(tamsel.said().find("cannot name this process (it is not a regular file)"), std::string::npos)
+        << tamsel.said();
+    EXPECT_EQ(tamsel.stop(), "exit status 0") << tamsel.said();
+
+    for (const fs::path& pipe : {pipes[0], pipes[2], preferences / "org.tamsel.Tamsel.json.unreadable",
+                                 fs::path(loginItems.string() + ".unreadable"), fs::path(layouts.string() + ".unreadable")})
+        EXPECT_EQ(fs::symlink_status(pipe).type(), fs::file_type::fifo) << pipe;
 }
 
 }  // namespace
