@@ -2,14 +2,21 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <sstream>
 #include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <QByteArray>
+#include <QCryptographicHash>
 
 namespace tamsel {
 
@@ -121,6 +128,31 @@ Held lockFile(const std::filesystem::path& file) {
     }
 }
 
+// The path is held on this machine by an abstract socket's name, which nothing on disk can take
+// away and which goes with the process. The name is the user's and the path's (hashed, as a
+// path may be longer than a socket's name).
+Held lockPath(const std::filesystem::path& folder, int failure) {
+    if (failure) return {-1, failure};
+    std::error_code error;
+    std::string path = std::filesystem::absolute(folder, error).lexically_normal().string();
+    if (error) return {-1, error.value()};
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArray::fromStdString(path), QCryptographicHash::Sha256).toHex();
+    const std::string name = "tamsel/data-folder/" + std::to_string(::geteuid()) + "/" + digest.toStdString();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    // A name that starts with a zero byte is abstract: no file stands for it.
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return {-1, errno};
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) return {fd, 0};
+    const int bound = errno;
+    ::close(fd);
+    return {-1, bound == EADDRINUSE ? EWOULDBLOCK : bound};
+}
+
 // Writes this process's id, the application and this machine's name into the held lock file in
 // place of what it said; the cause when it cannot. A file that cannot take them all is left
 // empty rather than half-named.
@@ -147,42 +179,60 @@ std::string nameHolder(int fd) {
 
 DataFolderLock::~DataFolderLock() {
     // The file goes while it is still locked, so the name in it is never the next holder's; only
-    // the file this lock holds is its to remove.
+    // the file this lock holds is its to remove: a folder removed and made anew holds another's.
     if (file_ >= 0) {
-        (void)::unlink(path_.c_str());
+        struct stat held {}, there {};
+        if (::fstat(file_, &held) == 0 && ::lstat(path_.c_str(), &there) == 0 && held.st_dev == there.st_dev &&
+            held.st_ino == there.st_ino)
+            (void)::unlink(path_.c_str());
         ::close(file_);
     }
     if (folder_ >= 0) ::close(folder_);
+    if (name_ >= 0) ::close(name_);
 }
 
-DataFolderLock::Outcome DataFolderLock::acquire(const std::filesystem::path& folder, int folderFailure) {
-    const std::string cannot = "cannot lock the data folder " + quoted(folder) + ": ";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) return {nullptr, {}, cannot + error.message()};
-
+DataFolderLock::Outcome DataFolderLock::acquire(const std::filesystem::path& folder, int folderFailure,
+                                                int pathFailure) {
     const std::filesystem::path path = folder / fileName;
     const auto refused = [&] {
         return Outcome{
             nullptr, holderNamedIn(path) + " is running on the data folder " + quoted(folder) + "; quit it first", {}};
     };
+    // The path first: a program refused makes no folder where the holder's was removed.
+    const Held onPath = lockPath(folder, pathFailure);
+    if (onPath.error == EWOULDBLOCK) return refused();
+    const auto outcome = [&](int onFolder, int onFile, std::string warning) {
+        if (onFolder < 0 && onFile < 0 && onPath.fd < 0) return Outcome{nullptr, {}, std::move(warning)};
+        return Outcome{std::unique_ptr<DataFolderLock>(new DataFolderLock(onFolder, onFile, onPath.fd, path)), {},
+                       std::move(warning)};
+    };
+
+    const std::string cannot = "cannot lock the data folder " + quoted(folder) + ": ";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return outcome(-1, -1, cannot + error.message());
+
     // Both locks where they can be had, so a second program is refused whichever it could take.
     const Held onFolder = lockFolder(folder, folderFailure);
-    if (onFolder.error == EWOULDBLOCK) return refused();
+    if (onFolder.error == EWOULDBLOCK) {
+        if (onPath.fd >= 0) ::close(onPath.fd);
+        return refused();
+    }
     const Held onFile = lockFile(path);
     if (onFile.error == EWOULDBLOCK) {
-        if (onFolder.fd >= 0) ::close(onFolder.fd);
+        for (const int fd : {onFolder.fd, onPath.fd})
+            if (fd >= 0) ::close(fd);
         return refused();
     }
     if (onFolder.fd < 0 && onFile.fd < 0)
-        return {nullptr, {}, cannot + onFolder.why() + "; nor can its lock file " + quoted(path) + ": " + onFile.why()};
+        return outcome(-1, -1,
+                       cannot + onFolder.why() + "; nor can its lock file " + quoted(path) + ": " + onFile.why());
 
-    Outcome held{std::unique_ptr<DataFolderLock>(new DataFolderLock(onFolder.fd, onFile.fd, path)), {}, {}};
     const std::string cause = onFile.fd >= 0 ? nameHolder(onFile.fd) : onFile.why();
-    if (!cause.empty())
-        held.warning = "the lock file " + quoted(path) + " cannot name this process (" + cause +
-                       "); the data folder is locked all the same";
-    return held;
+    return outcome(onFolder.fd, onFile.fd,
+                   cause.empty() ? std::string()
+                                 : "the lock file " + quoted(path) + " cannot name this process (" + cause +
+                                       "); the data folder is locked all the same");
 }
 
 }  // namespace tamsel

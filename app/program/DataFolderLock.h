@@ -11,15 +11,18 @@ namespace tamsel {
 // opened for reading, or a file system that locks no folder, leaves the file's, and a file that
 // cannot be opened, or is no regular file of one name, leaves the folder's; either keeps a second
 // program out. Both are held on open descriptors, hold whatever the disk says (a full disk cannot
-// keep a file from being locked) and go with the process, even when it crashes. The lock file
-// also names the holder's process for whoever is refused. Nothing at the lock file's name is
-// opened in a way that waits (a pipe there holds nobody up).
+// keep a file from being locked) and go with the process, even when it crashes. Since both go
+// with the folder, this machine also holds the folder's path for the user, so a folder removed,
+// renamed or made anew keeps a second program out all the same. The lock file also names the
+// holder's process for whoever is refused. Nothing at the lock file's name is opened in a way
+// that waits (a pipe there holds nobody up).
 class DataFolderLock {
 public:
     static constexpr const char* fileName = "tamsel.lock";
 
     struct Outcome {
-        // Held while it lives; none when the folder is another process's or cannot be locked.
+        // Held while it lives; none when the folder is another process's or nothing of it can be
+        // held.
         std::unique_ptr<DataFolderLock> lock;
         // Why the program must not start: another process holds the folder.
         std::string refusal;
@@ -30,21 +33,24 @@ public:
 
     // Takes the folder (made when missing). A `folderFailure` other than 0 is the error the
     // folder's own open or lock gives instead (tests: a folder that cannot be read, a file
-    // system that locks no folder).
-    static Outcome acquire(const std::filesystem::path& folder, int folderFailure = 0);
+    // system that locks no folder); a `pathFailure` other than 0 the error holding the path
+    // gives (tests: two machines sharing the folder, where the path is held on each alone).
+    static Outcome acquire(const std::filesystem::path& folder, int folderFailure = 0, int pathFailure = 0);
 
-    // Removes the lock file it holds, then lets the folder go.
+    // Removes the lock file it holds while that file is still the one at its name, then lets
+    // the folder go.
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
 private:
-    DataFolderLock(int folder, int file, std::filesystem::path path)
-        : folder_(folder), file_(file), path_(std::move(path)) {}
+    DataFolderLock(int folder, int file, int name, std::filesystem::path path)
+        : folder_(folder), file_(file), name_(name), path_(std::move(path)) {}
 
-    // The locked descriptors; -1 for the lock that could not be had.
+    // The locked descriptors and the socket that holds the path; -1 for what could not be had.
     int folder_;
     int file_;
+    int name_;
     std::filesystem::path path_;
 };
 

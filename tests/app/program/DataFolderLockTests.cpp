@@ -22,6 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What a machine that cannot hold the path says (or another machine sharing the folder, which
+// holds the path for its own programs only): the folder and its lock file alone keep others out.
+constexpr int noPathLock = EAFNOSUPPORT;
+
 // Makes a socket's file at `path`, as a program listening there leaves it.
 bool socketAt(const fs::path& path) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -58,7 +62,7 @@ TEST_F(DataFolder, IsOneProgramsAtATime) {
     fs::create_directories(root);
     fs::create_directory_symlink("looped", root / "looped");
     const auto looped = DataFolderLock::acquire(root / "looped");
-    EXPECT_FALSE(looped.lock);
+    EXPECT_TRUE(looped.lock) << "its path is held all the same";
     EXPECT_TRUE(looped.refusal.empty());
     EXPECT_NE(looped.warning.find("cannot lock the data folder"), std::string::npos) << looped.warning;
     EXPECT_NE(looped.warning.find("symbolic links"), std::string::npos) << looped.warning;
@@ -83,8 +87,9 @@ TEST_F(DataFolder, ALockLeftByACrashIsTakenOver) {
 
 // A full disk (here a file-size limit) or a lock file that cannot be made at all keeps the
 // holder from naming itself, not from holding the folder: the warning names the cause and a
-// second program is refused all the same. Whatever else stands at the lock file's name (a link,
-// a user's file by another name, a socket) is neither written nor removed.
+// second program is refused all the same, by the folder's lock. Whatever else stands at the
+// lock file's name (a link, a user's file by another name, a socket) is neither written nor
+// removed.
 TEST_F(DataFolder, ALockFileThatCannotBeWrittenStillKeepsASecondProgramOut) {
     const fs::path theirs = root.parent_path() / (root.filename().string() + "-theirs.txt");
     const fs::path lockFile = root / DataFolderLock::fileName;
@@ -114,7 +119,7 @@ TEST_F(DataFolder, ALockFileThatCannotBeWrittenStillKeepsASecondProgramOut) {
         EXPECT_NE(first.warning.find(c.cause), std::string::npos) << first.warning;
         EXPECT_EQ(first.warning.find("unknown error"), std::string::npos) << first.warning;
 
-        const auto second = DataFolderLock::acquire(root);
+        const auto second = DataFolderLock::acquire(root, 0, noPathLock);
         EXPECT_FALSE(second.lock);
         EXPECT_NE(second.refusal.find("another Tamsel is running"), std::string::npos) << second.refusal;
         first.lock.reset();
@@ -128,7 +133,8 @@ TEST_F(DataFolder, ALockFileThatCannotBeWrittenStillKeepsASecondProgramOut) {
 // A folder that cannot be opened for reading (mode 0333) or a file system that locks no folder
 // leaves the lock on the lock file itself: a second program is refused whichever of the two
 // locks each could take, and the folder is free again once the first goes. Only with neither
-// lock does a program warn and run.
+// lock does a program warn and run. (Here the path is held by neither, so that only those two
+// locks count.)
 TEST_F(DataFolder, WithoutAFolderLockTheLockFileKeepsASecondProgramOut) {
     struct Case {
         const char* name;
@@ -144,20 +150,20 @@ TEST_F(DataFolder, WithoutAFolderLockTheLockFileKeepsASecondProgramOut) {
     for (const Case& c : cases) {
         for (const auto& [first, second] : {std::pair{c.failure, c.failure}, {c.failure, 0}, {0, c.failure}}) {
             SCOPED_TRACE(std::string(c.name) + (first ? ", first" : "") + (second ? ", second" : ""));
-            auto held = DataFolderLock::acquire(root, first);
+            auto held = DataFolderLock::acquire(root, first, noPathLock);
             ASSERT_TRUE(held.lock) << held.warning;
             EXPECT_EQ(held.warning, "");
-            const auto refused = DataFolderLock::acquire(root, second);
+            const auto refused = DataFolderLock::acquire(root, second, noPathLock);
             EXPECT_FALSE(refused.lock);
             EXPECT_NE(refused.refusal.find(running), std::string::npos) << refused.refusal;
             held.lock.reset();
             EXPECT_FALSE(fs::exists(root / DataFolderLock::fileName));
-            EXPECT_TRUE(DataFolderLock::acquire(root, second).lock);
+            EXPECT_TRUE(DataFolderLock::acquire(root, second, noPathLock).lock);
         }
 
         SCOPED_TRACE(std::string(c.name) + ", the lock file a folder");
         fs::create_directory(root / DataFolderLock::fileName);
-        const auto unlocked = DataFolderLock::acquire(root, c.failure);
+        const auto unlocked = DataFolderLock::acquire(root, c.failure, noPathLock);
         EXPECT_FALSE(unlocked.lock);
         EXPECT_EQ(unlocked.refusal, "");
         EXPECT_NE(unlocked.warning.find("cannot lock the data folder"), std::string::npos) << unlocked.warning;
@@ -165,6 +171,52 @@ TEST_F(DataFolder, WithoutAFolderLockTheLockFileKeepsASecondProgramOut) {
         EXPECT_NE(unlocked.warning.find("Is a directory"), std::string::npos) << unlocked.warning;
         fs::remove(root / DataFolderLock::fileName);
     }
+}
+
+// The folder removed, renamed or made anew while its program runs (a user starting afresh) still
+// keeps a second program out: the path is held, not only the folder that stood there.
+TEST_F(DataFolder, AFolderRemovedRenamedOrMadeAnewStillKeepsASecondProgramOut) {
+    const fs::path moved = root.parent_path() / (root.filename().string() + "-moved");
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"removed", [&] { fs::remove_all(root); }},
+        {"renamed", [&] { fs::rename(root, moved); }},
+        {"made anew", [&] {
+             fs::remove_all(root);
+             fs::create_directories(root);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = DataFolderLock::acquire(root);
+        ASSERT_TRUE(first.lock) << first.refusal << first.warning;
+        c.change();
+        const auto second = DataFolderLock::acquire(root);
+        EXPECT_FALSE(second.lock);
+        EXPECT_NE(second.refusal.find("another Tamsel is running"), std::string::npos) << second.refusal;
+        first.lock.reset();
+        EXPECT_TRUE(DataFolderLock::acquire(root).lock);
+        fs::remove_all(moved);
+    }
+}
+
+// A program removes the lock file as it goes only while that file is still the one it locked:
+// once the folder was made anew and another program (here one that holds the path elsewhere)
+// took it, the lock file there is that one's.
+TEST_F(DataFolder, AProgramRemovesOnlyTheLockFileItHolds) {
+    auto first = DataFolderLock::acquire(root, 0, noPathLock);
+    ASSERT_TRUE(first.lock) << first.refusal << first.warning;
+    fs::remove_all(root);
+    auto second = DataFolderLock::acquire(root, 0, noPathLock);
+    ASSERT_TRUE(second.lock) << second.refusal << second.warning;
+    first.lock.reset();
+    EXPECT_TRUE(fs::is_regular_file(root / DataFolderLock::fileName));
+    EXPECT_FALSE(DataFolderLock::acquire(root, 0, noPathLock).lock);
+    second.lock.reset();
+    EXPECT_FALSE(fs::exists(root / DataFolderLock::fileName));
 }
 
 // A refusal names the holder the lock file names only while that process lives on this

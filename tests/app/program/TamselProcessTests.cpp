@@ -267,5 +267,38 @@ TEST_F(TamselProcess, PipesAtItsOwnNamesHoldNothingUp) {
         EXPECT_EQ(fs::symlink_status(pipe).type(), fs::file_type::fifo) << pipe;
 }
 
+// The data folder removed while the program runs (to start afresh) keeps a second program out
+// all the same, and so does a folder made anew with a pipe for its lock file; the running one,
+// quitting, leaves a lock file in the new folder alone, as it is not the one it holds.
+TEST_F(TamselProcess, AFolderRemovedWhileItRunsKeepsASecondOneOut) {
+    const fs::path preferences = home() / "Library/Preferences/org.tamsel.Tamsel.json";
+    Tamsel first(root);
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(first.waitUntil([&] { return fs::exists(preferences); })) << first.ended() << "\n" << first.said();
+
+    fs::remove_all(data());
+    {
+        Tamsel second(root);
+        ASSERT_TRUE(second.started());
+        EXPECT_EQ(second.ended(), "exit status 1") << second.said();
+        EXPECT_NE(second.said().find("another Tamsel is running"), std::string::npos) << second.said();
+    }
+    const fs::path lockFile = data() / DataFolderLock::fileName;
+    fs::create_directories(data());
+    ASSERT_EQ(::mkfifo(lockFile.c_str(), 0600), 0);
+    {
+        Tamsel second(root);
+        ASSERT_TRUE(second.started());
+        EXPECT_EQ(second.ended(), "exit status 1") << second.said();
+        EXPECT_NE(second.said().find("another Tamsel is running"), std::string::npos) << second.said();
+    }
+
+    fs::remove(lockFile);
+    std::ofstream(lockFile) << "another's";
+    EXPECT_EQ(first.stop(), "exit status 0") << first.said();
+    std::ifstream in(lockFile);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another's");
+}
+
 }  // namespace
 }  // namespace tamsel
