@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -128,18 +129,38 @@ Held lockFile(const std::filesystem::path& file) {
     }
 }
 
+// Who listens on an abstract socket's name: the user id of the process that holds it, none when
+// no one listens there, or EAGAIN when it cannot be told (its queue is full).
+struct Listener {
+    std::optional<uid_t> user;
+    int error = 0;
+};
+
+Listener listenerAt(const sockaddr_un& address, socklen_t length) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return {std::nullopt, errno};
+    Listener listener;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0) listener.user = peer.uid;
+        else listener.error = errno;
+    } else {
+        listener.error = errno;
+    }
+    ::close(fd);
+    return listener;
+}
+
 // The path is held on this machine by an abstract socket's name, which nothing on disk can take
 // away and which goes with the process. The name is the user's and the path's (hashed, as a
-// path may be longer than a socket's name).
+// path may be longer than a socket's name). Anyone may bind any such name, so a name already
+// taken keeps a second program out only when a process of this user listens on it.
 Held lockPath(const std::filesystem::path& folder, int failure) {
     if (failure) return {-1, failure};
-    std::error_code error;
-    std::string path = std::filesystem::absolute(folder, error).lexically_normal().string();
-    if (error) return {-1, error.value()};
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    const QByteArray digest =
-        QCryptographicHash::hash(QByteArray::fromStdString(path), QCryptographicHash::Sha256).toHex();
-    const std::string name = "tamsel/data-folder/" + std::to_string(::geteuid()) + "/" + digest.toStdString();
+    const std::optional<std::string> held = DataFolderLock::pathName(folder);
+    if (!held) return {-1, EINVAL};
+    const std::string& name = *held;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     // A name that starts with a zero byte is abstract: no file stands for it.
@@ -147,10 +168,15 @@ Held lockPath(const std::filesystem::path& folder, int failure) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return {-1, errno};
     const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) return {fd, 0};
+    // Listening lets the next program ask whose the name is; nothing is ever accepted.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && ::listen(fd, SOMAXCONN) == 0)
+        return {fd, 0};
     const int bound = errno;
     ::close(fd);
-    return {-1, bound == EADDRINUSE ? EWOULDBLOCK : bound};
+    if (bound != EADDRINUSE) return {-1, bound};
+    const Listener listener = listenerAt(address, length);
+    if ((listener.user && *listener.user == ::geteuid()) || listener.error == EAGAIN) return {-1, EWOULDBLOCK};
+    return {-1, EADDRINUSE, "its path is held by another user's process, or by one that does not answer"};
 }
 
 // Writes this process's id, the application and this machine's name into the held lock file in
@@ -177,6 +203,16 @@ std::string nameHolder(int fd) {
 
 }  // namespace
 
+std::optional<std::string> DataFolderLock::pathName(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::string path = std::filesystem::absolute(folder, error).lexically_normal().string();
+    if (error) return std::nullopt;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArray::fromStdString(path), QCryptographicHash::Sha256).toHex();
+    return "tamsel/data-folder/" + std::to_string(::geteuid()) + "/" + digest.toStdString();
+}
+
 DataFolderLock::~DataFolderLock() {
     // The file goes while it is still locked, so the name in it is never the next holder's; only
     // the file this lock holds is its to remove: a folder removed and made anew holds another's.
@@ -202,6 +238,10 @@ DataFolderLock::Outcome DataFolderLock::acquire(const std::filesystem::path& fol
     const Held onPath = lockPath(folder, pathFailure);
     if (onPath.error == EWOULDBLOCK) return refused();
     const auto outcome = [&](int onFolder, int onFile, std::string warning) {
+        // A name taken by someone else is told: until that one goes, only the folder keeps others out.
+        if (onPath.error == EADDRINUSE)
+            warning += (warning.empty() ? "" : "; ") + std::string("the data folder ") + quoted(folder) +
+                       " cannot be held on this machine: " + onPath.why();
         if (onFolder < 0 && onFile < 0 && onPath.fd < 0) return Outcome{nullptr, {}, std::move(warning)};
         return Outcome{std::unique_ptr<DataFolderLock>(new DataFolderLock(onFolder, onFile, onPath.fd, path)), {},
                        std::move(warning)};

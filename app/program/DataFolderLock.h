@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tamsel {
@@ -36,6 +37,10 @@ public:
     // system that locks no folder); a `pathFailure` other than 0 the error holding the path
     // gives (tests: two machines sharing the folder, where the path is held on each alone).
     static Outcome acquire(const std::filesystem::path& folder, int folderFailure = 0, int pathFailure = 0);
+
+    // The abstract socket name that holds the folder's path on this machine for this user; none
+    // for a path that cannot be made absolute.
+    static std::optional<std::string> pathName(const std::filesystem::path& folder);
 
     // Removes the lock file it holds while that file is still the one at its name, then lets
     // the folder go.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -200,6 +201,43 @@ TEST_F(DataFolder, AFolderRemovedRenamedOrMadeAnewStillKeepsASecondProgramOut) {
         first.lock.reset();
         EXPECT_TRUE(DataFolderLock::acquire(root).lock);
         fs::remove_all(moved);
+    }
+}
+
+// Anyone may bind the name that holds a path: one taken by another user's process, or by a
+// process that does not listen, keeps no program out (the folder's own locks still keep a second
+// one out), and the program says so.
+TEST_F(DataFolder, APathNameTakenByAnotherUserOrANonListenerKeepsNoProgramOut) {
+    const auto name = DataFolderLock::pathName(root);
+    ASSERT_TRUE(name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name->data(), name->size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name->size());
+    struct Case {
+        const char* name;
+        uid_t user;
+        bool listens;
+    };
+    const Case cases[] = {{"another user listening", 65534, true}, {"this user, not listening", ::geteuid(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.user != ::geteuid() && ::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+        const int squatter = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(squatter, 0);
+        // Its socket takes the user it is made and listens as.
+        const uid_t self = ::geteuid();
+        ASSERT_EQ(::seteuid(c.user), 0);
+        const bool taken = ::bind(squatter, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                           (!c.listens || ::listen(squatter, 1) == 0);
+        ASSERT_EQ(::seteuid(self), 0);
+        ASSERT_TRUE(taken) << std::strerror(errno);
+
+        auto first = DataFolderLock::acquire(root);
+        EXPECT_TRUE(first.lock) << first.refusal;
+        EXPECT_NE(first.warning.find("cannot be held on this machine"), std::string::npos) << first.warning;
+        EXPECT_FALSE(DataFolderLock::acquire(root).lock);
+        ::close(squatter);
     }
 }
 
