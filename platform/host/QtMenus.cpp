@@ -10,11 +10,16 @@
 #include <optional>
 
 #include <QAction>
+#include <QApplication>
+#include <QBasicTimer>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPainter>
 #include <QStyleOptionMenuItem>
+#include <QTimerEvent>
+#include <QWheelEvent>
 
 #include "core/ScreenGeometry.h"
 #include "core/WindowTitle.h"
@@ -26,11 +31,50 @@ namespace {
 // Marks the action of a section header.
 constexpr const char* headerProperty = "tamselMenuHeader";
 
+// How often a menu scrolls by an entry while the pointer rests on one of its arrows.
+constexpr int scrollInterval = 50;
+
 // A menu whose section headers read as titles, in the text's own colour, not as dimmed items;
-// they still take no pointer or key.
+// they still take no pointer or key. Fitted to less height than its entries take, it shows a
+// run of them between scroll arrows, the others hidden.
 class ModelMenu final : public QMenu {
 public:
     using QMenu::QMenu;
+
+    void fit(int height) {
+        const QList<QAction*> all = actions();
+        for (QAction* action : all) action->setVisible(true);
+        setContentsMargins(0, 0, 0, 0);
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        scrolling_ = false;
+        const QSize whole = sizeHint();
+        if (whole.height() <= height) return;
+        heights_.clear();
+        choosable_.clear();
+        int entries = 0;
+        for (QAction* action : all) {
+            heights_.push_back(actionGeometry(action).height());
+            entries += heights_.back();
+            // Told now: a hidden action reads as disabled.
+            choosable_.push_back(!action->isSeparator() && action->isEnabled());
+        }
+        room_ = height - (whole.height() - entries);
+        // As wide as all its entries make it, whichever show.
+        setFixedSize(whole.width(), height);
+        scrolling_ = true;
+        run_ = {0, static_cast<size_t>(all.size()), false, false};
+        showRun(QtMenus::shownRun(heights_, room_, arrowHeight(), 0));
+    }
+
+    void scroll(int entries) {
+        if (!scrolling_ || entries == 0) return;
+        size_t first = run_.first;
+        for (int step = 0; step < std::abs(entries); ++step) first = entries < 0 ? previous(first) : next(first);
+        showRun(QtMenus::shownRun(heights_, room_, arrowHeight(), first));
+        // What scrolled away is no longer chosen.
+        if (QAction* active = activeAction(); active && !active->isVisible()) setActiveAction(nullptr);
+    }
 
 protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
@@ -39,6 +83,164 @@ protected:
         option->state |= QStyle::State_Enabled;
         option->palette.setCurrentColorGroup(QPalette::Active);
     }
+
+    void paintEvent(QPaintEvent* event) override {
+        QMenu::paintEvent(event);
+        if (!scrolling_ || !(run_.arrowUp || run_.arrowDown)) return;
+        QPainter painter(this);
+        QStyleOptionMenuItem option;
+        option.initFrom(this);
+        option.menuItemType = QStyleOptionMenuItem::Scroller;
+        option.state |= QStyle::State_Enabled;
+        if (run_.arrowUp) {
+            option.rect = arrowBand(false);
+            style()->drawControl(QStyle::CE_MenuScroller, &option, &painter, this);
+        }
+        if (run_.arrowDown) {
+            option.rect = arrowBand(true);
+            option.state |= QStyle::State_DownArrow;
+            style()->drawControl(QStyle::CE_MenuScroller, &option, &painter, this);
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        QMenu::mouseMoveEvent(event);
+        const int direction = arrowAt(event->position().toPoint());
+        if (direction == 0) {
+            timer_.stop();
+            return;
+        }
+        direction_ = direction;
+        if (timer_.isActive()) return;
+        scroll(direction_);
+        timer_.start(scrollInterval, this);
+    }
+    // A press on an arrow neither chooses nor closes.
+    void mousePressEvent(QMouseEvent* event) override {
+        if (arrowAt(event->position().toPoint()) == 0) QMenu::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (arrowAt(event->position().toPoint()) == 0) QMenu::mouseReleaseEvent(event);
+    }
+    void leaveEvent(QEvent* event) override {
+        timer_.stop();
+        QMenu::leaveEvent(event);
+    }
+    void hideEvent(QHideEvent* event) override {
+        timer_.stop();
+        QMenu::hideEvent(event);
+    }
+    void timerEvent(QTimerEvent* event) override {
+        if (event->timerId() != timer_.timerId()) {
+            QMenu::timerEvent(event);
+            return;
+        }
+        scroll(direction_);
+        if (!(direction_ < 0 ? run_.arrowUp : run_.arrowDown)) timer_.stop();
+    }
+
+    void wheelEvent(QWheelEvent* event) override {
+        if (!scrolling_) {
+            QMenu::wheelEvent(event);
+            return;
+        }
+        // A notch of the wheel scrolls as many entries as a view scrolls lines.
+        const int unit = std::max(1, 120 / std::max(1, QApplication::wheelScrollLines()));
+        wheel_ += event->angleDelta().y();
+        const int entries = wheel_ / unit;
+        wheel_ -= entries * unit;
+        scroll(-entries);
+        event->accept();
+    }
+
+    // A key that moves the choice to an entry out of sight first scrolls it into sight, so the
+    // menu's own handling finds it; none moves past either end.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (scrolling_ && !bringIntoSight(event->key())) return;
+        QMenu::keyPressEvent(event);
+    }
+
+private:
+    int arrowHeight() const { return style()->pixelMetric(QStyle::PM_MenuScrollerHeight, nullptr, this); }
+
+    // The band of the arrow at the menu's top or bottom, inside its margins.
+    QRect arrowBand(bool down) const {
+        const int h = style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, this);
+        const int v = style()->pixelMetric(QStyle::PM_MenuVMargin, nullptr, this);
+        const int y = down ? height() - v - arrowHeight() : v;
+        return QRect(h, y, width() - 2 * h, arrowHeight());
+    }
+
+    // -1 on the up arrow, 1 on the down arrow, else 0.
+    int arrowAt(QPoint at) const {
+        if (!scrolling_ || at.x() < 0 || at.x() >= width()) return 0;
+        if (run_.arrowUp && at.y() < arrowBand(false).bottom() + 1) return -1;
+        if (run_.arrowDown && at.y() >= arrowBand(true).top()) return 1;
+        return 0;
+    }
+
+    // The entry after or before `index` that takes room (Qt folds a separator at a run's start).
+    size_t next(size_t index) const {
+        for (size_t i = index + 1; i < heights_.size(); ++i)
+            if (heights_[i] > 0) return i;
+        return index;
+    }
+    size_t previous(size_t index) const {
+        for (size_t i = index; i-- > 0;)
+            if (heights_[i] > 0) return i;
+        return index;
+    }
+
+    void showRun(const QtMenus::Run& run) {
+        const QList<QAction*> all = actions();
+        const auto shown = [](const QtMenus::Run& r, size_t i) { return i >= r.first && i < r.end; };
+        for (size_t i = 0; i < static_cast<size_t>(all.size()); ++i)
+            if (shown(run, i) != shown(run_, i)) all[static_cast<qsizetype>(i)]->setVisible(shown(run, i));
+        run_ = run;
+        setContentsMargins(0, run.arrowUp ? arrowHeight() : 0, 0, run.arrowDown ? arrowHeight() : 0);
+        update();
+    }
+
+    // False when the key has nowhere to go.
+    bool bringIntoSight(int key) {
+        const QList<QAction*> all = actions();
+        const qsizetype count = all.size();
+        const qsizetype current = all.indexOf(activeAction());
+        std::optional<qsizetype> target;
+        const auto firstFrom = [&](qsizetype from, int step) -> std::optional<qsizetype> {
+            for (qsizetype i = from; i >= 0 && i < count; i += step)
+                if (choosable_[static_cast<size_t>(i)]) return i;
+            return std::nullopt;
+        };
+        switch (key) {
+            case Qt::Key_Down:
+            case Qt::Key_Tab: target = firstFrom(current < 0 ? 0 : current + 1, 1); break;
+            case Qt::Key_Up:
+            case Qt::Key_Backtab: target = firstFrom(current < 0 ? count - 1 : current - 1, -1); break;
+            case Qt::Key_Home: target = firstFrom(0, 1); break;
+            case Qt::Key_End: target = firstFrom(count - 1, -1); break;
+            case Qt::Key_PageDown: scroll(static_cast<int>(run_.end - run_.first)); return true;
+            case Qt::Key_PageUp: scroll(-static_cast<int>(run_.end - run_.first)); return true;
+            default: return true;
+        }
+        if (!target) return false;
+        const size_t index = static_cast<size_t>(*target);
+        size_t first = index < run_.first ? index : run_.first;
+        QtMenus::Run run = QtMenus::shownRun(heights_, room_, arrowHeight(), first);
+        while (index >= run.end && run.first < index) run = QtMenus::shownRun(heights_, room_, arrowHeight(), ++first);
+        if (key == Qt::Key_Home) run = QtMenus::shownRun(heights_, room_, arrowHeight(), 0);
+        if (!(run == run_)) showRun(run);
+        return true;
+    }
+
+    bool scrolling_ = false;
+    std::vector<int> heights_;
+    std::vector<bool> choosable_;
+    int room_ = 0;
+    QtMenus::Run run_;
+    QBasicTimer timer_;
+    int direction_ = 0;
+    int wheel_ = 0;
 };
 
 QKeySequence shortcutOf(const platform::MenuItem& item) {
@@ -116,20 +318,51 @@ void addItems(QMenu* qmenu, const std::vector<platform::MenuItem>& items, const 
     keepNarrow(*qmenu, items);
 }
 
-// Keeps each submenu, as Qt shows it, inside the display that holds its menu.
+// The screen whose frame shares the most of `frame` (top-left origin); none without screens.
+std::optional<platform::Screen> screenHolding(const Rect& frame, const std::vector<platform::Screen>& screens) {
+    const double primaryHeight = screens.empty() ? 0 : screens.front().frame.height();
+    std::optional<platform::Screen> holder;
+    double overlap = -1;
+    for (const auto& screen : screens) {
+        const double shared = ScreenGeometry::intersectionArea(ScreenGeometry::flip(screen.frame, primaryHeight), frame);
+        if (shared > overlap) {
+            holder = screen;
+            overlap = shared;
+        }
+    }
+    return holder;
+}
+
+Rect frameOf(const QWidget& window) {
+    const QRect g = window.geometry();
+    return Rect(g.x(), g.y(), g.width(), g.height());
+}
+
+// Keeps each submenu, as Qt shows it, inside the display that holds its menu, no taller than
+// the display's visible frame.
 class SubmenuKeeper final : public QObject {
 public:
     explicit SubmenuKeeper(const platform::Screens& screens) : screens_(screens) {}
+
+    void keep(QMenu& sub) {
+        sub.installEventFilter(this);
+        // Fitted before Qt measures it to place it.
+        connect(&sub, &QMenu::aboutToShow, this, [this, &sub] {
+            if (!sub.parentWidget()) return;
+            const auto holder = screenHolding(frameOf(*sub.parentWidget()->window()), screens_.screens());
+            if (!holder) return;
+            const Rect& visible = holder->visibleFrame.height() > 0 ? holder->visibleFrame : holder->frame;
+            QtMenus::fit(sub, static_cast<int>(std::floor(visible.height())));
+        });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* sub = qobject_cast<QMenu*>(watched);
         if (event->type() != QEvent::Show || !sub || !sub->parentWidget()) return false;
         const QRect placed = sub->geometry();
-        const QRect parent = sub->parentWidget()->window()->geometry();
-        const Rect kept = QtMenus::submenuPlacement(
-            Rect(placed.x(), placed.y(), placed.width(), placed.height()),
-            Rect(parent.x(), parent.y(), parent.width(), parent.height()), screens_.screens());
+        const Rect kept = QtMenus::submenuPlacement(frameOf(*sub), frameOf(*sub->parentWidget()->window()),
+                                                    screens_.screens());
         const QPoint corner(static_cast<int>(std::lround(kept.minX())), static_cast<int>(std::lround(kept.minY())));
         if (corner != placed.topLeft()) sub->move(corner);
         return false;
@@ -158,6 +391,8 @@ private:
 
 QMenu* QtMenus::build(const platform::Menu& menu, const platform::MenuItem** chosen, QWidget* parent,
                       const platform::Appearance* appearance) {
+    // The surfaces' style draws menus as the Mac's, which scroll where Qt's would break into columns.
+    useSurfaceStyle();
     auto* qmenu = new ModelMenu(parent);
     qmenu->setToolTipsVisible(true);
     addItems(qmenu, menu.items, chosen);
@@ -200,30 +435,55 @@ Rect QtMenus::placement(Size size, Point location, const std::vector<platform::S
         const Rect& area = holder->frame;
         const double below = location.y - area.minY(), above = area.maxY() - location.y;
         if (below < size.height && above > below) frame.origin.y = location.y;
+        const Rect visible = holder->visibleFrame.height() > 0 ? holder->visibleFrame : area;
+        if (frame.height() > visible.height()) {
+            const double bottom = std::clamp(frame.minY(), visible.minY(), visible.maxY());
+            const double top = std::clamp(frame.maxY(), visible.minY(), visible.maxY());
+            frame = top - bottom >= visible.height() / 2 ? Rect(frame.minX(), bottom, frame.width(), top - bottom)
+                                                         : Rect(frame.minX(), visible.minY(), frame.width(), visible.height());
+        }
         frame = ScreenGeometry::keptInside(frame, area);
     }
     return ScreenGeometry::flip(frame, screens.empty() ? 0 : screens.front().frame.height());
 }
 
-Rect QtMenus::submenuPlacement(const Rect& submenu, const Rect& parent, const std::vector<platform::Screen>& screens) {
-    const double primaryHeight = screens.empty() ? 0 : screens.front().frame.height();
-    std::optional<Rect> area;
-    double overlap = -1;
-    for (const auto& screen : screens) {
-        const Rect display = ScreenGeometry::flip(screen.frame, primaryHeight);
-        const double shared = ScreenGeometry::intersectionArea(display, parent);
-        if (shared > overlap) {
-            area = display;
-            overlap = shared;
-        }
+QtMenus::Run QtMenus::shownRun(const std::vector<int>& heights, int room, int arrow, size_t first) {
+    const size_t count = heights.size();
+    int total = 0;
+    for (const int h : heights) total += h;
+    if (total <= room) return {0, count, false, false};
+    // The furthest the run goes: the last entries that fit under the up arrow.
+    size_t last = count;
+    for (int used = 0; last > 0 && used + heights[last - 1] <= room - arrow;) used += heights[--last];
+    first = std::min(first, last);
+    int space = room - (first > 0 ? arrow : 0), used = 0;
+    size_t end = first;
+    while (end < count && used + heights[end] <= space) used += heights[end++];
+    if (end < count) {
+        space -= arrow;
+        while (end > first && used > space) used -= heights[--end];
     }
-    if (!area) return submenu;
+    return {first, end, first > 0, end < count};
+}
+
+void QtMenus::fit(QMenu& menu, int height) {
+    if (auto* model = dynamic_cast<ModelMenu*>(&menu)) model->fit(height);
+}
+
+void QtMenus::scroll(QMenu& menu, int entries) {
+    if (auto* model = dynamic_cast<ModelMenu*>(&menu)) model->scroll(entries);
+}
+
+Rect QtMenus::submenuPlacement(const Rect& submenu, const Rect& parent, const std::vector<platform::Screen>& screens) {
+    const auto holder = screenHolding(parent, screens);
+    if (!holder) return submenu;
+    const Rect area = ScreenGeometry::flip(holder->frame, screens.front().frame.height());
     Rect frame = submenu;
-    if (frame.maxX() > area->maxX())
+    if (frame.maxX() > area.maxX())
         frame.origin.x = parent.minX() - frame.width();
-    else if (frame.minX() < area->minX())
+    else if (frame.minX() < area.minX())
         frame.origin.x = parent.maxX();
-    return ScreenGeometry::keptInside(frame, *area);
+    return ScreenGeometry::keptInside(frame, area);
 }
 
 void QtMenus::popUp(const platform::Menu& menu, Point location) {
@@ -233,9 +493,10 @@ void QtMenus::popUp(const platform::Menu& menu, Point location) {
     const QSize hint = qmenu->sizeHint();
     const Rect frame = placement({static_cast<double>(hint.width()), static_cast<double>(hint.height())}, location,
                                  screens_.screens());
+    fit(*qmenu, static_cast<int>(std::lround(frame.height())));
     open_ = qmenu.get();
     SubmenuKeeper keeper(screens_);
-    for (QMenu* sub : qmenu->findChildren<QMenu*>()) sub->installEventFilter(&keeper);
+    for (QMenu* sub : qmenu->findChildren<QMenu*>()) keeper.keep(*sub);
     std::unique_ptr<MenuKeyHook> keys;
     if (onKeyPress) {
         keys = std::make_unique<MenuKeyHook>(onKeyPress);

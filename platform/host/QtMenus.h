@@ -46,8 +46,30 @@ public:
 
     // The frame, top-left origin, of a menu of `size` whose top-left corner is asked at `location`
     // (bottom-left origin), inside the screen that holds the point, else the nearest one: above
-    // the point when there is no room below it, then moved the least to lie inside.
+    // the point when there is no room below it, then moved the least to lie inside. One taller
+    // than the screen's visible frame keeps the part of it that lies there, which it scrolls
+    // through (all of the visible frame when less than half of it remains on its side).
     static Rect placement(Size size, Point location, const std::vector<platform::Screen>& screens);
+
+    // The entries a menu shows when they do not fit in `room` points (its height less its
+    // margins), as the Mac's menus do: a run of them from `first` (kept from running short of the
+    // last one), with an arrow `arrow` points high at each end that has more beyond it.
+    // `heights` are the entries' heights.
+    struct Run {
+        size_t first = 0;
+        size_t end = 0;  // one past the last shown
+        bool arrowUp = false;
+        bool arrowDown = false;
+        friend bool operator==(const Run&, const Run&) = default;
+    };
+    static Run shownRun(const std::vector<int>& heights, int room, int arrow, size_t first);
+
+    // Lets a menu made by `build` be at most `height` points high: a taller one shows a run of
+    // its entries between scroll arrows, and scrolls while the pointer rests on an arrow, with the
+    // wheel and with the keys.
+    static void fit(QMenu& menu, int height);
+    // Scrolls a menu `fit` made shorter by `entries` (up when negative).
+    static void scroll(QMenu& menu, int entries);
 
     // The frame, top-left origin, of a submenu that Qt put at `submenu` beside its menu's frame
     // `parent` (both top-left origin): inside the display that holds the menu, on the menu's

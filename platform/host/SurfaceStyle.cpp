@@ -53,8 +53,16 @@ int SurfaceStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, co
         case PM_MenuPanelWidth: return 0;
         case PM_MenuHMargin:
         case PM_MenuVMargin: return menuInset;
+        case PM_MenuScrollerHeight: return menuScrollerHeight;
         default: return QProxyStyle::pixelMetric(metric, option, widget);
     }
+}
+
+int SurfaceStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                            QStyleHintReturn* returnData) const {
+    // A menu taller than the screen scrolls, as the Mac's do, rather than break into columns.
+    if (hint == SH_Menu_Scrollable) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
 void SurfaceStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -72,6 +80,25 @@ void SurfaceStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
 
 void SurfaceStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
+    if (element == CE_MenuScroller) {
+        // The Mac's scroll arrow: a small solid triangle in the text's colour, centred on the
+        // menu's own ground.
+        const QRectF band(option->rect);
+        const bool down = option->state & State_DownArrow;
+        const double w = 9, h = 5.5;
+        const QPointF c = band.center();
+        const double tip = down ? c.y() + h / 2 : c.y() - h / 2, base = down ? c.y() - h / 2 : c.y() + h / 2;
+        QPainterPath arrow;
+        arrow.moveTo(c.x() - w / 2, base);
+        arrow.lineTo(c.x() + w / 2, base);
+        arrow.lineTo(c.x(), tip);
+        arrow.closeSubpath();
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->fillPath(arrow, option->palette.color(QPalette::Normal, QPalette::Text));
+        painter->restore();
+        return;
+    }
     const auto* item = element == CE_MenuItem && qobject_cast<const QMenu*>(widget)
                            ? qstyleoption_cast<const QStyleOptionMenuItem*>(option)
                            : nullptr;

@@ -8,8 +8,8 @@ namespace tamsel::host {
 // and its frame, a scroll bar is the Mac's scroller (a rounded thumb that reads against a plain
 // track, no arrows), and a menu is the Mac's: a rounded window with the window server's shadow
 // and one hairline around it (none of its own), its items inset with a rounded highlight and a
-// bare check mark before a ticked one. Everything else is Fusion's, every colour from the
-// widget's palette.
+// bare check mark before a ticked one; one taller than its room scrolls, a small triangle at each
+// end that has more. Everything else is Fusion's, every colour from the widget's palette.
 class SurfaceStyle final : public QProxyStyle {
 public:
     // Between a push button's title and either side of its frame.
@@ -18,6 +18,8 @@ public:
     static constexpr double menuCornerRadius = 6;
     static constexpr int menuInset = 5;
     static constexpr double menuHighlightRadius = 4;
+    // The band of a menu's scroll arrow.
+    static constexpr int menuScrollerHeight = 16;
 
     SurfaceStyle();
 
@@ -25,6 +27,8 @@ public:
     using QProxyStyle::polish;
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -2,13 +2,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
+#include <functional>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/host/QtMenus.h"
+#include "platform/host/SurfaceStyle.h"
 #include "platform/sim/SimMac.h"
 #include "QtTestApp.h"
 
@@ -150,4 +158,139 @@ TEST(QtMenus, AVeryLongTitleIsCutInItsMiddleAndTheMenuStaysOnItsDisplay) {
                 shownTitle.endsWith(QString::fromStdString("w" + end)) && shownTitle.contains(QChar(0x2026)))
         << shownTitle.left(40).toStdString();
     EXPECT_EQ(shownQuit, "Quit") << "a short title stays whole";
+}
+
+namespace {
+
+// An application's button menu with `windows` windows of the titles `title(n)`: a header, the
+// windows, then the commands.
+platform::Menu windowsMenu(int windows, const std::function<std::string(int)>& title) {
+    platform::Menu menu;
+    menu.items.push_back(platform::MenuItem::header("Windows"));
+    for (int n = 0; n < windows; ++n) {
+        platform::MenuItem window;
+        window.title = title(n);
+        menu.items.push_back(window);
+    }
+    menu.items.push_back(platform::MenuItem::separator());
+    for (const std::string& command : {"Close all " + std::to_string(windows) + " windows", std::string("Quit Notes"),
+                                      std::string("Force Quit Notes")}) {
+        platform::MenuItem item;
+        item.title = command;
+        menu.items.push_back(item);
+    }
+    return menu;
+}
+
+QAction* actionTitled(QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+// The first entry the menu shows.
+QAction* firstShown(QMenu& menu) {
+    for (QAction* action : menu.actions())
+        if (action->isVisible()) return action;
+    return nullptr;
+}
+
+}  // namespace
+
+// A menu of sixty windows is far taller than its display: it opens inside the display, in one
+// column, and scrolls to its last entries with the keys, the wheel and the pointer resting on its
+// arrow, as the Mac's menus do.
+TEST(QtMenus, AMenuTallerThanItsDisplayStaysInsideItAndScrolls) {
+    qtTestApp();
+    sim::SimMac mac;
+    FixedScreens screens(sideBySide());
+    host::QtMenus menus(mac.loop, screens, mac.notifications);
+    const platform::Menu menu = windowsMenu(60, [](int n) { return "Meeting notes " + std::to_string(n); });
+
+    std::optional<QRect> shown;
+    std::set<int> columns;
+    bool reachedQuit = false, backAtTop = false, wheeled = false, hovered = false, arrowDrawn = false;
+    QTimer::singleShot(0, [&] {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!open) return;
+        shown = open->geometry();
+        for (QAction* action : open->actions())
+            if (action->isVisible() && !action->isSeparator()) columns.insert(open->actionGeometry(action).x());
+        QAction* quit = actionTitled(*open, "Force Quit Notes");
+        const auto press = [&](int key) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(open, &event);
+        };
+        press(Qt::Key_End);
+        reachedQuit = quit && quit->isVisible() && open->activeAction() == quit &&
+                      open->rect().contains(open->actionGeometry(quit));
+        press(Qt::Key_Home);
+        QAction* top = firstShown(*open);
+        backAtTop = top == open->actions().front();
+
+        // A notch of the wheel towards the user shows later entries.
+        const QPointF middle(open->width() / 2.0, open->height() / 2.0);
+        QWheelEvent wheel(middle, open->mapToGlobal(middle), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(open, &wheel);
+        wheeled = firstShown(*open) != top;
+
+        // The down arrow is the Mac's small triangle in the text's colour.
+        const QImage image = open->grab().toImage();
+        const int band = host::SurfaceStyle::menuScrollerHeight;
+        const QPoint tip(open->width() / 2, open->height() - host::SurfaceStyle::menuInset - band / 2);
+        arrowDrawn = std::abs(qGray(image.pixel(tip)) - qGray(open->palette().color(QPalette::Text).rgb())) < 60 &&
+                     std::abs(qGray(image.pixel(tip.x() + 20, tip.y())) - qGray(image.pixel(tip.x() + 40, 3))) < 8;
+
+        // The pointer resting on the down arrow goes on scrolling.
+        QAction* before = firstShown(*open);
+        const QPointF onArrow(tip);
+        QMouseEvent move(QEvent::MouseMove, onArrow, open->mapToGlobal(onArrow), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(open, &move);
+        QAction* afterMove = firstShown(*open);
+        QElapsedTimer waited;
+        waited.start();
+        while (firstShown(*open) == afterMove && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        hovered = afterMove != before && firstShown(*open) != afterMove;
+        menus.cancelTracking();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&menus] { menus.cancelTracking(); });
+    guard.start(20000);
+    // 20 pt below the primary display's top: down to its bottom.
+    menus.popUp(menu, {100, 380});
+
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, QRect(100, 20, shown->width(), 380)) << "from the point down to the display's bottom";
+    EXPECT_LE(shown->width(), host::QtMenus::maxWidth);
+    EXPECT_EQ(columns.size(), 1u) << "in columns";
+    EXPECT_TRUE(reachedQuit) << "End shows and chooses the last entry";
+    EXPECT_TRUE(backAtTop) << "Home scrolls back to the first entry";
+    EXPECT_TRUE(wheeled) << "the wheel scrolls";
+    EXPECT_TRUE(arrowDrawn) << "no arrow at the end that has more";
+    EXPECT_TRUE(hovered) << "resting on the arrow scrolls on";
+}
+
+// Titles far wider than a menu may grow are cut; the entries beside them that fit stay whole,
+// however many entries the menu has.
+TEST(QtMenus, AShortEntryBesideVeryLongOnesIsNotCut) {
+    qtTestApp();
+    const std::string tail = " — minutes of the quarterly planning meeting, kept for whoever missed it.txt";
+    for (const int windows : {3, 60}) {
+        SCOPED_TRACE(windows);
+        const platform::Menu menu = windowsMenu(windows, [&](int n) { return "Meeting notes " + std::to_string(n) + tail; });
+        const platform::MenuItem* chosen = nullptr;
+        std::unique_ptr<QMenu> qmenu(host::QtMenus::build(menu, &chosen));
+        EXPECT_LE(qmenu->sizeHint().width(), host::QtMenus::maxWidth);
+        const QList<QAction*> actions = qmenu->actions();
+        for (const QString& whole : {QString("Windows"), QString("Close all %1 windows").arg(windows),
+                                    QString("Quit Notes"), QString("Force Quit Notes")})
+            EXPECT_TRUE(actionTitled(*qmenu, whole)) << whole.toStdString() << " was cut";
+        const QString first = actions.at(1)->text();
+        EXPECT_TRUE(first.startsWith("Meeting notes 0") && first.endsWith("missed it.txt") && first.contains(QChar(0x2026)))
+            << first.toStdString();
+    }
 }

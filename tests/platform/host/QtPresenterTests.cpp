@@ -202,6 +202,49 @@ TEST(QtMenus, AMenuIsPlacedInsideThePlatformDisplayThatHoldsItsCorner) {
     EXPECT_EQ(host::QtMenus::placement({200, 300}, {10, 20}, {}), Rect(10, -20, 200, 300));
 }
 
+// A menu taller than the visible frame (the display less the menu bar and the Dock) keeps the
+// part of it that lies there, on the side of the point it opened from, and scrolls through it.
+TEST(QtMenus, AMenuTallerThanTheVisibleFrameKeepsThePartThatLiesThere) {
+    platform::Screen primary;
+    primary.frame = Rect(0, 0, 1512, 982);
+    primary.visibleFrame = Rect(0, 70, 1512, 875);  // the Dock below, the menu bar above
+    const std::vector<platform::Screen> screens = {primary};
+    struct Case {
+        const char* what;
+        Point location;  // bottom-left origin
+        Rect expected;   // top-left origin
+    };
+    const Case cases[] = {
+        {"over a bottom bar, its top asked above the display: from the bar to the menu bar", {100, 2120},
+         {100, 37, 200, 825}},
+        {"below a top bar, opening down: to the Dock", {100, 900}, {100, 82, 200, 830}},
+        {"at a point with room on neither side: the roomier one", {100, 400}, {100, 37, 200, 545}},
+        {"asked far above the display: all of the visible frame", {100, 5000}, {100, 37, 200, 875}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(host::QtMenus::placement({200, 2000}, c.location, screens), c.expected) << c.what;
+}
+
+// The run of entries a menu too tall for its room shows, with an arrow at each end that has more.
+TEST(QtMenus, ATallMenuShowsARunOfItsEntriesBetweenArrows) {
+    using Run = host::QtMenus::Run;
+    const std::vector<int> ten(10, 22);
+    struct Case {
+        const char* what;
+        std::vector<int> heights;
+        size_t first;
+        Run expected;
+    };
+    const Case cases[] = {
+        {"all fit: no arrows", {22, 22, 22, 22}, 2, {0, 4, false, false}},
+        {"from the top: the down arrow takes the room of the fourth", ten, 0, {0, 3, false, true}},
+        {"in the middle: both arrows", ten, 3, {3, 6, true, true}},
+        {"asked past the end: the last run, under the up arrow", ten, 9, {7, 10, true, false}},
+        {"a folded separator takes no room", {22, 0, 22, 22, 22, 22, 22}, 0, {0, 4, false, true}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(host::QtMenus::shownRun(c.heights, 100, 16, c.first), c.expected) << c.what;
+}
+
 // As the session's taps see keys before a tracking menu: the hook may take a key and close it.
 TEST(QtMenus, KeysTypedIntoAnOpenMenuReachTheHookFirst) {
     qtTestApp();
