@@ -28,7 +28,8 @@ std::string bounded(std::string_view title);
 // Where a text wider than `width` (as `widthOf` measures it) is cut around an ellipsis, whole
 // characters kept on both sides: the end of the part kept in front and the start of the part kept
 // behind; none when it fits whole. `fullWidth` is the whole text's width when it was measured
-// already.
+// already, or reckoned from part of it when that part is wider than `width`: it only guides where
+// the search for the cut starts.
 std::optional<std::pair<size_t, size_t>> middleCut(std::string_view text, double width,
                                                    const std::function<double(std::string_view)>& widthOf,
                                                    std::optional<double> fullWidth = std::nullopt);

@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include <QAction>
 #include <QApplication>
 #include <QBasicTimer>
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -31,6 +34,10 @@ namespace {
 // Marks the action of a section header.
 constexpr const char* headerProperty = "tamselMenuHeader";
 
+// The bytes of a title measured before its whole is: enough to tell most titles wider than any
+// menu.
+constexpr size_t longTitle = 128;
+
 // How often a menu scrolls by an entry while the pointer rests on one of its arrows.
 constexpr int scrollInterval = 50;
 
@@ -41,6 +48,17 @@ class ModelMenu final : public QMenu {
 public:
     using QMenu::QMenu;
 
+    // The text an entry gets once it comes into sight, made only then: a title cut to its room.
+    void cutOnSight(QAction* action, std::function<QString()> text) {
+        action->setText({});
+        onSight_[action] = std::move(text);
+    }
+    // Gives every entry the text it waits for.
+    void cutAll() {
+        for (auto& [action, text] : onSight_) action->setText(text());
+        onSight_.clear();
+    }
+
     void fit(int height) {
         const QList<QAction*> all = actions();
         for (QAction* action : all) action->setVisible(true);
@@ -49,7 +67,10 @@ public:
         setMaximumHeight(QWIDGETSIZE_MAX);
         scrolling_ = false;
         const QSize whole = sizeHint();
-        if (whole.height() <= height) return;
+        if (whole.height() <= height) {
+            cutAll();
+            return;
+        }
         heights_.clear();
         choosable_.clear();
         int entries = 0;
@@ -82,6 +103,12 @@ protected:
         if (!action || !action->property(headerProperty).toBool()) return;
         option->state |= QStyle::State_Enabled;
         option->palette.setCurrentColorGroup(QPalette::Active);
+    }
+
+    void showEvent(QShowEvent* event) override {
+        for (QAction* action : actions())
+            if (action->isVisible()) cutInSight(action);
+        QMenu::showEvent(event);
     }
 
     void paintEvent(QPaintEvent* event) override {
@@ -196,6 +223,7 @@ private:
         const auto shown = [](const QtMenus::Run& r, size_t i) { return i >= r.first && i < r.end; };
         for (size_t i = 0; i < static_cast<size_t>(all.size()); ++i)
             if (shown(run, i) != shown(run_, i)) all[static_cast<qsizetype>(i)]->setVisible(shown(run, i));
+        for (size_t i = run.first; i < run.end; ++i) cutInSight(all[static_cast<qsizetype>(i)]);
         run_ = run;
         setContentsMargins(0, run.arrowUp ? arrowHeight() : 0, 0, run.arrowDown ? arrowHeight() : 0);
         update();
@@ -233,6 +261,14 @@ private:
         return true;
     }
 
+    void cutInSight(QAction* action) {
+        const auto waiting = onSight_.find(action);
+        if (waiting == onSight_.end()) return;
+        action->setText(waiting->second());
+        onSight_.erase(waiting);
+    }
+
+    std::unordered_map<QAction*, std::function<QString()>> onSight_;
     bool scrolling_ = false;
     std::vector<int> heights_;
     std::vector<bool> choosable_;
@@ -254,37 +290,112 @@ QKeySequence shortcutOf(const platform::MenuItem& item) {
     return QKeySequence(text + QString::fromStdString(item.keyEquivalent).toUpper());
 }
 
-// Cuts in their middle the titles that would make the menu wider than `QtMenus::maxWidth`: all
-// to one width, which leaves the menu that wide. `items` are the menu's, one per action.
-void keepNarrow(QMenu& menu, const std::vector<platform::MenuItem>& items) {
-    int excess = menu.sizeHint().width() - QtMenus::maxWidth;
+}  // namespace
+
+// Titles measured for one menu, kept from its measuring to its showing: a menu of thousands of
+// windows is measured to be placed beside its button, then shown.
+struct QtMenus::TitleWidths {
+    std::unordered_map<std::string, double> byFontAndTitle;
+};
+
+namespace {
+
+// Cuts in their middle the titles that would make the menu wider than `QtMenus::maxWidth`: each
+// to the room the rest of the widest entry leaves; a title narrower than that stays whole, and a
+// menu with a title cut is that wide. `items` are the menu's, one per action. A menu may hold
+// thousands of titles, so each is measured once (with `memo`, once for the menu's measuring and
+// its showing both), the room is found with the titles wider than a whole menu standing in as
+// one plain text, which Qt lays out quickly, and those are cut only as they come into sight.
+// Only measuring (`cutting` false), the titles are left standing in: the menu's size is then its
+// hint, at most `maxWidth` wide.
+void keepNarrow(ModelMenu& menu, const std::vector<platform::MenuItem>& items, QtMenus::TitleWidths* memo,
+                bool cutting) {
     const QList<QAction*> actions = menu.actions();
-    if (excess <= 0 || static_cast<size_t>(actions.size()) != items.size()) return;
-    std::vector<std::function<double(std::string_view)>> widthOf;
-    double allowed = 0;
-    for (qsizetype i = 0; i < actions.size(); ++i) {
-        const QFontMetricsF metrics(actions[i]->font().resolve(menu.font()));
-        widthOf.emplace_back([metrics](std::string_view text) {
-            return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-        });
-        if (items[static_cast<size_t>(i)].kind != platform::MenuItem::Kind::separator)
-            allowed = std::max(allowed, widthOf.back()(items[static_cast<size_t>(i)].title));
-    }
-    // The widest title need not make the widest item (a key or an arrow may stand beside
-    // another): a second round takes off what is still over.
-    for (int round = 0; round < 3 && excess > 0; ++round) {
-        allowed = std::max(0.0, allowed - excess);
-        for (qsizetype i = 0; i < actions.size(); ++i) {
-            const platform::MenuItem& item = items[static_cast<size_t>(i)];
-            if (item.kind == platform::MenuItem::Kind::separator) continue;
-            actions[i]->setText(
-                literalLabel(WindowTitle::middleTruncated(item.title, allowed, widthOf[static_cast<size_t>(i)])));
+    if (static_cast<size_t>(actions.size()) != items.size()) return;
+    // One measure per font (a header's is bold), Qt's own for an entry's text.
+    struct Font {
+        QFont font;
+        QFontMetrics metrics;
+        std::string key;
+    };
+    std::deque<Font> fonts;  // stays where it is as it grows
+    std::vector<const Font*> fontOf(items.size(), nullptr);
+    std::vector<double> widths(items.size(), 0);
+    const auto widthOfLabel = [](const QFontMetrics& metrics, const QString& label) {
+        return metrics.boundingRect(QRect(), Qt::TextSingleLine | Qt::TextShowMnemonic, label).width();
+    };
+    const auto widthIn = [widthOfLabel](const QFontMetrics& metrics) {
+        return [metrics, widthOfLabel](std::string_view text) {
+            return double(widthOfLabel(metrics, literalLabel(std::string(text))));
+        };
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].kind == platform::MenuItem::Kind::separator) continue;
+        const QFont font = actions[static_cast<qsizetype>(i)]->font().resolve(menu.font());
+        auto known = std::find_if(fonts.begin(), fonts.end(), [&](const Font& f) { return f.font == font; });
+        if (known == fonts.end())
+            known = fonts.insert(fonts.end(), {font, QFontMetrics(font), font.key().toStdString() + '\n'});
+        fontOf[i] = &*known;
+        // A long title is measured only as far as its start: when that alone is wider than any
+        // menu, the whole is taken as proportionally wider, which only guides its cut.
+        const auto measure = [&] {
+            const std::string& title = items[i].title;
+            const auto width = widthIn(known->metrics);
+            if (title.size() <= longTitle) return width(title);
+            const std::string start = WindowTitle::prefixWithinBytes(title, longTitle);
+            const double startWidth = width(start);
+            if (startWidth <= QtMenus::maxWidth || start.empty()) return width(title);
+            return startWidth * double(title.size()) / double(start.size());
+        };
+        if (!memo) {
+            widths[i] = measure();
+            continue;
         }
-        excess = menu.sizeHint().width() - QtMenus::maxWidth;
+        const auto [at, fresh] = memo->byFontAndTitle.try_emplace(known->key + items[i].title, 0.0);
+        if (fresh) at->second = measure();
+        widths[i] = at->second;
+    }
+    double widest = 0;
+    bool wide = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!fontOf[i]) continue;
+        if (widths[i] <= QtMenus::maxWidth) {
+            widest = std::max(widest, widths[i]);
+            continue;
+        }
+        const QFontMetrics& metrics = fontOf[i]->metrics;
+        const QString standIn(QtMenus::maxWidth / std::max(1, metrics.horizontalAdvance(QLatin1Char('x'))) + 1,
+                              QLatin1Char('x'));
+        actions[static_cast<qsizetype>(i)]->setText(standIn);
+        widest = std::max(widest, double(widthOfLabel(metrics, standIn)));
+        wide = true;
+    }
+    if (!cutting) return;
+    // A title wider than a whole menu, standing in, makes its entry the widest: the room its entry
+    // leaves it then holds for all such titles, which wait for sight. The widest title need not
+    // make the widest entry (a key or an arrow may stand beside another): a later round takes off
+    // what is still over, from the others.
+    double allowed = widest;
+    for (int round = 0; round < 3; ++round) {
+        const int excess = menu.sizeHint().width() - QtMenus::maxWidth;
+        if (excess <= 0 && !(wide && round == 0)) break;
+        allowed = std::max(0.0, allowed - excess);
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!fontOf[i] || widths[i] <= allowed) continue;
+            auto text = [title = std::string_view(items[i].title), allowed, width = widths[i],
+                         measure = widthIn(fontOf[i]->metrics)] {
+                return literalLabel(WindowTitle::middleTruncated(title, allowed, measure, width));
+            };
+            if (widths[i] > QtMenus::maxWidth) menu.cutOnSight(actions[static_cast<qsizetype>(i)], std::move(text));
+            else actions[static_cast<qsizetype>(i)]->setText(text());
+        }
+        // Set before the next round lays it out, so the layout Qt keeps has it.
+        menu.setFixedWidth(QtMenus::maxWidth);
     }
 }
 
-void addItems(QMenu* qmenu, const std::vector<platform::MenuItem>& items, const platform::MenuItem** chosen) {
+void addItems(ModelMenu* qmenu, const std::vector<platform::MenuItem>& items, const platform::MenuItem** chosen,
+              QtMenus::TitleWidths* memo, bool cutting) {
     for (const auto& item : items) {
         if (item.kind == platform::MenuItem::Kind::separator) {
             qmenu->addSeparator();
@@ -295,7 +406,7 @@ void addItems(QMenu* qmenu, const std::vector<platform::MenuItem>& items, const 
         if (item.hasSubmenu()) {
             auto* sub = new ModelMenu(title, qmenu);
             qmenu->addMenu(sub);
-            addItems(sub, item.submenu, chosen);
+            addItems(sub, item.submenu, chosen, memo, cutting);
             action = sub->menuAction();
         } else {
             action = qmenu->addAction(title);
@@ -315,7 +426,7 @@ void addItems(QMenu* qmenu, const std::vector<platform::MenuItem>& items, const 
             action->setFont(font);
         }
     }
-    keepNarrow(*qmenu, items);
+    keepNarrow(*qmenu, items, memo, cutting);
 }
 
 // The screen whose frame shares the most of `frame` (top-left origin); none without screens.
@@ -391,11 +502,21 @@ private:
 
 QMenu* QtMenus::build(const platform::Menu& menu, const platform::MenuItem** chosen, QWidget* parent,
                       const platform::Appearance* appearance) {
+    QMenu* built = build(menu, chosen, parent, appearance, nullptr, true);
+    // Whoever builds a menu to draw it sees every title as it will be.
+    static_cast<ModelMenu*>(built)->cutAll();
+    for (QMenu* sub : built->findChildren<QMenu*>())
+        if (auto* model = dynamic_cast<ModelMenu*>(sub)) model->cutAll();
+    return built;
+}
+
+QMenu* QtMenus::build(const platform::Menu& menu, const platform::MenuItem** chosen, QWidget* parent,
+                      const platform::Appearance* appearance, TitleWidths* memo, bool cutting) {
     // The surfaces' style draws menus as the Mac's, which scroll where Qt's would break into columns.
     useSurfaceStyle();
     auto* qmenu = new ModelMenu(parent);
     qmenu->setToolTipsVisible(true);
-    addItems(qmenu, menu.items, chosen);
+    addItems(qmenu, menu.items, chosen, memo, cutting);
     // A menu has the window server's shadow and edge, its submenus too.
     qmenu->setProperty(platform::windowHasShadowProperty, true);
     for (QMenu* sub : qmenu->findChildren<QMenu*>()) sub->setProperty(platform::windowHasShadowProperty, true);
@@ -488,7 +609,9 @@ Rect QtMenus::submenuPlacement(const Rect& submenu, const Rect& parent, const st
 
 void QtMenus::popUp(const platform::Menu& menu, Point location) {
     const platform::MenuItem* chosen = nullptr;
-    std::unique_ptr<QMenu> qmenu(build(menu, &chosen, nullptr, appearance_));
+    std::unique_ptr<QMenu> qmenu(build(menu, &chosen, nullptr, appearance_, measured_.get(), true));
+    // Widths measured serve the showing that follows the measuring, no later one.
+    measured_.reset();
     if (menu.onWillOpen) menu.onWillOpen();
     const QSize hint = qmenu->sizeHint();
     const Rect frame = placement({static_cast<double>(hint.width()), static_cast<double>(hint.height())}, location,
@@ -516,9 +639,11 @@ void QtMenus::popUp(const platform::Menu& menu, Point location) {
 
 Size QtMenus::size(const platform::Menu& menu) const {
     const platform::MenuItem* chosen = nullptr;
-    std::unique_ptr<QMenu> qmenu(build(menu, &chosen, nullptr, appearance_));
+    measured_ = std::make_shared<TitleWidths>();
+    std::unique_ptr<QMenu> qmenu(build(menu, &chosen, nullptr, appearance_, measured_.get(), false));
+    // Its titles still stand in: those too wide would be cut to leave it `maxWidth` wide.
     const QSize hint = qmenu->sizeHint();
-    return {static_cast<double>(hint.width()), static_cast<double>(hint.height())};
+    return {static_cast<double>(std::min(hint.width(), maxWidth)), static_cast<double>(hint.height())};
 }
 
 void QtMenus::cancelTracking() {

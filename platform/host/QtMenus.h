@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/Appearance.h"
@@ -81,12 +82,22 @@ public:
     // event taps are); true takes the key from the menu.
     std::function<bool(const QKeyEvent& event)> onKeyPress;
 
+    struct TitleWidths;
+
 private:
+    // As `build`, with titles measured before in `memo`, which takes those measured now, and the
+    // titles too wide cut as they come into sight; only measuring (`cutting` false), they are
+    // left standing in for their cuts.
+    static QMenu* build(const platform::Menu& menu, const platform::MenuItem** chosen, QWidget* parent,
+                        const platform::Appearance* appearance, TitleWidths* memo, bool cutting);
+
     platform::RunLoop& mainLoop_;
     const platform::Screens& screens_;
     platform::NotificationCenter& notifications_;
     const platform::Appearance* appearance_;
     QMenu* open_ = nullptr;
+    // The titles the last measuring measured, for showing that menu next.
+    mutable std::shared_ptr<TitleWidths> measured_;
 };
 
 }  // namespace tamsel::host

@@ -294,3 +294,47 @@ TEST(QtMenus, AShortEntryBesideVeryLongOnesIsNotCut) {
             << first.toStdString();
     }
 }
+
+// The titles of a menu of many long ones are cut as they come into sight, and the menu shows as
+// wide as it was measured to be placed.
+TEST(QtMenus, ATitleScrolledIntoSightIsCutAndTheMenuKeepsItsMeasuredWidth) {
+    qtTestApp();
+    sim::SimMac mac;
+    FixedScreens screens(sideBySide());
+    host::QtMenus menus(mac.loop, screens, mac.notifications);
+    const std::string tail = " — minutes of the quarterly planning meeting, kept for whoever missed it.txt";
+    const platform::Menu menu = windowsMenu(60, [&](int n) { return "Meeting notes " + std::to_string(n) + tail; });
+    const double measured = menus.size(menu).width;
+
+    std::optional<int> shownWidth;
+    QStringList atTop, atEnd;
+    QTimer::singleShot(0, [&] {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!open) return;
+        shownWidth = open->width();
+        const auto windowsShown = [open] {
+            QStringList texts;
+            for (QAction* action : open->actions())
+                if (action->isVisible() && !action->isSeparator() && action->isEnabled() &&
+                    !action->text().startsWith("Close all") && !action->text().contains("Quit"))
+                    texts << action->text();
+            return texts;
+        };
+        atTop = windowsShown();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QApplication::sendEvent(open, &end);
+        atEnd = windowsShown();
+        menus.cancelTracking();
+    });
+    menus.popUp(menu, {100, 380});
+
+    ASSERT_TRUE(shownWidth);
+    EXPECT_EQ(*shownWidth, measured);
+    EXPECT_EQ(measured, host::QtMenus::maxWidth);
+    ASSERT_FALSE(atTop.isEmpty());
+    ASSERT_FALSE(atEnd.isEmpty());
+    EXPECT_TRUE(atEnd.back().startsWith("Meeting notes 59")) << atEnd.back().toStdString();
+    for (const QString& text : atTop + atEnd)
+        EXPECT_TRUE(text.startsWith("Meeting notes ") && text.endsWith("missed it.txt") && text.contains(QChar(0x2026)))
+            << text.toStdString();
+}

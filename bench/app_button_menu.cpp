@@ -1,0 +1,81 @@
+// Include the simulated Mac before Qt: Qt's `emit` macro would clash with it.
+#include "bench/ProgramRun.h"
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <string>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
+#include "app/taskbar/TaskbarBarFactory.h"
+#include "platform/host/QtMenus.h"
+
+namespace {
+
+using namespace tamsel;
+
+// One application of `windows` windows, each with a title of some 300 characters: far wider
+// than a menu may grow, so every window's entry is cut.
+sim::Scenario longTitles(int windows) {
+    sim::Scenario scenario = bench::crowdedScenario(1, windows);
+    for (auto& running : scenario.running) {
+        if (running.app.pid != 5000) continue;
+        int n = 0;
+        for (auto& window : running.windows)
+            window.title = "Meeting notes " + std::to_string(n++) +
+                           " — minutes of the quarterly planning meeting with the design, research and support "
+                           "teams, the open questions on the spring release, the budget for the new offices "
+                           "and everything else that came up, kept for whoever missed it.txt";
+    }
+    return scenario;
+}
+
+// The right click on the application's button, as `tamsel` opens its menu: the menu built and
+// measured to be placed beside the button, then built again, shown off screen and painted once.
+void BM_AppButtonMenu_5000LongTitles(benchmark::State& state) {
+    bench::offscreenQt();
+    bench::ProgramRun run(longTitles(5000));
+    run.program.launch();
+    auto* bar = dynamic_cast<TaskbarBar*>(run.program.delegate.coordinator.bars().primaryBar());
+    std::optional<Point> button;
+    for (int i = 0; i < 1200 && !button; ++i) {
+        run.run(0.05);
+        if (!bar) break;
+        for (const auto& item : bar->items())
+            if (item.windows.size() == 5000)
+                if (const auto frame = bar->controller().model.frames.find(HitTarget::item(item.id));
+                    frame != bar->controller().model.frames.end())
+                    button = Point{frame->second.midX(), frame->second.midY()};
+    }
+    if (!button) {
+        state.SkipWithError("no button with 5,000 windows");
+        return;
+    }
+    auto& mac = run.program.mac.mac();
+    // One presenter measures the menu to place it and then shows it, as in `tamsel`.
+    host::QtMenus menus(mac.loop, mac.screens, mac.notifications, &mac.appearance);
+    mac.menus.measure = [&menus](const platform::Menu& menu) { return menus.size(menu); };
+    size_t items = 0;
+    for (auto _ : state) {
+        mac.menus.dismiss();
+        bar->controller().showContextMenu(*button);
+        const auto& shown = mac.menus.shown.back();
+        items = shown.menu.items.size();
+        QTimer::singleShot(0, [&menus] {
+            if (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) open->repaint();
+            menus.cancelTracking();
+        });
+        menus.popUp(shown.menu, shown.location);
+        state.PauseTiming();
+        mac.menus.shown.clear();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = static_cast<double>(items);
+}
+
+BENCHMARK(BM_AppButtonMenu_5000LongTitles)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
