@@ -126,6 +126,10 @@ const std::vector<Shot> all = {
      DisplayMode::mainOnly, Pose::startButtonMenu},
     {"app-button-menu.png", "app-button-menu", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::appButtonMenu},
+    {"app-button-menu-scrolled.png", "app-button-menu-scrolled", TaskbarTheme::windows11, platform::ColorScheme::light,
+     TaskbarEdge::bottom, DisplayMode::mainOnly, Pose::appButtonMenuScrolled},
+    {"app-button-menu-scrolled-dark.png", "app-button-menu-scrolled", TaskbarTheme::windows11, platform::ColorScheme::dark,
+     TaskbarEdge::bottom, DisplayMode::mainOnly, Pose::appButtonMenuScrolled},
     {"search-light.png", "search", TaskbarTheme::windows11, platform::ColorScheme::light, TaskbarEdge::bottom,
      DisplayMode::mainOnly, Pose::searchBox},
     {"search-dark.png", "search", TaskbarTheme::windows11, platform::ColorScheme::dark, TaskbarEdge::bottom,
@@ -261,6 +265,8 @@ void openPoseWindows(sim::SimMac& mac, Pose pose) {
             for (int i = 0; i < 40; ++i) stacked += i % 2 ? "\u0336" : "\u0489";
         }
         open(601, stacked + " marks", 64);
+    } else if (pose == Pose::appButtonMenuScrolled) {
+        for (int n = 1; n < 60; ++n) open(655, "Meeting notes " + std::to_string(n), 4 * (n % 20));
     } else if (pose == Pose::thumbnails) {
         const char* folders[] = {"Documents", "Desktop", "Applications", "Pictures", "Projects", "Tamsel"};
         double offset = 0;
@@ -537,6 +543,13 @@ bool pose(Program& program, Pose pose) {
             windowList.hide();
             program.mac.advance(0.5);
             return rightClick(target, {"New Private Window"});
+        }
+        case Pose::appButtonMenuScrolled: {
+            const auto& items = c.model.items.get();
+            const auto notes = std::find_if(items.begin(), items.end(), [](const TaskbarItem& item) {
+                return item.bundleID == "com.apple.Notes" && item.windows.size() == 60;
+            });
+            return notes != items.end() && rightClick(HitTarget::item(notes->id), {"Close all 60 windows"});
         }
         case Pose::windowList:
         case Pose::windowListLongTitle:
@@ -904,7 +917,8 @@ bool prepare(Program& program, const Shot& shot) {
     settings.autoHide = shot.pose == Pose::autoHidden;
     settings.separateQuickLaunch = settings.separateQuickLaunch || shot.pose == Pose::buttonDrag;
     settings.showResourceMeter = settings.showResourceMeter || shot.meter;
-    if (shot.pose == Pose::windowList || shot.pose == Pose::windowListLongTitle || shot.pose == Pose::thumbnails)
+    if (shot.pose == Pose::windowList || shot.pose == Pose::windowListLongTitle || shot.pose == Pose::thumbnails ||
+        shot.pose == Pose::appButtonMenuScrolled)
         settings.grouping = GroupingMode::groupByApp;
     // The switcher of icons: thumbnails switched off, while screen recording stays allowed and
     // the tray shows the pictures of the menu-bar items.
@@ -988,6 +1002,11 @@ std::optional<QRectF> anchorOf(Program& program, const Shot& shot) {
         case Pose::startMenuSearch:
         case Pose::startMenuAllApps:
         case Pose::startMenuLetters: target = HitTarget::plain(HitTarget::Kind::start); break;
+        case Pose::appButtonMenuScrolled:
+            // Its corner was asked above the display: it opens beside the button.
+            for (const TaskbarItem& item : bar->items())
+                if (item.bundleID == "com.apple.Notes" && item.kind == TaskbarItem::Kind::app) target = HitTarget::item(item.id);
+            break;
         case Pose::hiddenIcons: target = HitTarget::plain(HitTarget::Kind::hiddenIcons); break;
         case Pose::quickSettings: target = HitTarget::plain(HitTarget::Kind::quickSettings); break;
         case Pose::weather: target = HitTarget::plain(HitTarget::Kind::weather); break;
@@ -1043,6 +1062,7 @@ bool opensFromAnchor(Pose pose) {
         case Pose::taskbarMenu:
         case Pose::startButtonMenu:
         case Pose::appButtonMenu:
+        case Pose::appButtonMenuScrolled:
         case Pose::statusMenu: return true;
         default: return false;
     }
@@ -1071,7 +1091,7 @@ std::unique_ptr<Staged> stage(const sim::Scenario& scenario, const Shot& shot) {
     std::unique_ptr<QMenu>& menu = staged->shown_->menu;
     if (posed && (shot.pose == Pose::windowMenu || shot.pose == Pose::taskbarMenu ||
                   shot.pose == Pose::startButtonMenu || shot.pose == Pose::appButtonMenu ||
-                  shot.pose == Pose::statusMenu)) {
+                  shot.pose == Pose::appButtonMenuScrolled || shot.pose == Pose::statusMenu)) {
         const auto& shown = mac.menus.shown.back();
         const platform::MenuItem* chosen = nullptr;
         menu.reset(host::QtMenus::build(shown.menu, &chosen, nullptr, &mac.appearance));
@@ -1079,6 +1099,10 @@ std::unique_ptr<Staged> stage(const sim::Scenario& scenario, const Shot& shot) {
         const QSize hint = menu->sizeHint();
         const Rect frame = host::QtMenus::placement({double(hint.width()), double(hint.height())}, shown.location,
                                                     mac.screens.screens());
+        // One taller than its frame keeps the frame's height and scrolls.
+        host::QtMenus::fit(*menu, int(std::lround(frame.height())));
+        // Scrolled a dozen entries down, as a user who rested on its arrow a moment.
+        if (shot.pose == Pose::appButtonMenuScrolled) host::QtMenus::scroll(*menu, 12);
         menu->setGeometry(int(std::lround(frame.minX())), int(std::lround(frame.minY())), hint.width(), hint.height());
         panels.push_back(menu.get());
     }

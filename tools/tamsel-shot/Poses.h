@@ -56,6 +56,8 @@ enum class Pose {
     taskbarMenu,    // the taskbar menu, opened by a right click on the clock
     startButtonMenu,  // the Start button's menu, opened by a right click on it
     appButtonMenu,  // Safari's button menu: its jump-list files, its cached Tasks and its windows
+    appButtonMenuScrolled,  // Notes' button menu with sixty windows, taller than the display: scrolled
+                            // down some way, an arrow at either end
     settingsGeneral,  // the settings window at its General page, centred on the main display
     settingsLoginError,  // the same after "Open Tamsel at login" failed: its file cannot be written
     settingsAlert,  // the same with the alert that tells of the failed save over the settings window
