@@ -30,7 +30,8 @@ public:
 
     // The widest a menu or submenu grows, in points: a quarter of a small display (1512 points
     // wide) and a sixth of a large one, room for some sixty characters of a title. A title that
-    // would make it wider is cut in its middle, so its start and end still tell it apart.
+    // would make it wider is cut in its middle, so its start and end still tell it apart, and a
+    // menu with a title cut is that wide.
     static constexpr int maxWidth = 400;
 
     void popUp(const platform::Menu& menu, Point location) override;
@@ -82,6 +83,7 @@ public:
     // event taps are); true takes the key from the menu.
     std::function<bool(const QKeyEvent& event)> onKeyPress;
 
+    // The widths of the titles measured for one menu.
     struct TitleWidths;
 
 private:
