@@ -276,7 +276,12 @@ TEST_F(TamselProcess, AFolderRemovedWhileItRunsKeepsASecondOneOut) {
     ASSERT_TRUE(first.started());
     ASSERT_TRUE(first.waitUntil([&] { return fs::exists(preferences); })) << first.ended() << "\n" << first.said();
 
-    fs::remove_all(data());
+    // Moved aside, then removed as far as it can be: the running program may write into it
+    // meanwhile, and whatever it wrote goes with the test's folder.
+    const fs::path removed = root / "Tamsel removed";
+    fs::rename(data(), removed);
+    std::error_code stillWritten;
+    fs::remove_all(removed, stillWritten);
     {
         Tamsel second(root);
         ASSERT_TRUE(second.started());
