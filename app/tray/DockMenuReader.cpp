@@ -123,6 +123,8 @@ std::set<std::string> DockMenuReader::listedWindowTitles(const std::string& appP
     const auto list =
         platform_.windowServer->copySharedWindowInfo(platform::WindowListOption::all, platform::nullWindowID);
     if (!list) return titles;
+    // Only the owner is asked of the other applications' windows: `readWindowListEntry` reads and
+    // cuts every key of each, twenty times the cost of the whole read at 5,000 windows.
     const std::string ownerKey = platform::WindowKey::ownerPID, nameKey = platform::WindowKey::name;
     for (const auto& value : *list) {
         const auto* entry = value.get<platform::PropertyValue::Dictionary>();
