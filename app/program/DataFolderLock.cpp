@@ -19,6 +19,8 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 
+#include "platform/sim/RegularFile.h"
+
 namespace tamsel {
 
 namespace {
@@ -38,21 +40,9 @@ std::string thisHost() {
 // machine's cannot be asked, and the file may name nobody (its holder could not write it, or
 // has not yet).
 std::string holderNamedIn(const std::filesystem::path& file) {
-    // Opened without waiting and read only as a regular file: a pipe there would never answer.
-    std::string text;
-    if (const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC); fd >= 0) {
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-            // Far more than a process id and two names take.
-            char bytes[1024];
-            ssize_t got;
-            while ((got = ::read(fd, bytes, sizeof bytes)) < 0 && errno == EINTR) {
-            }
-            if (got > 0) text.assign(bytes, static_cast<size_t>(got));
-        }
-        ::close(fd);
-    }
-    std::istringstream in(text);
+    // Read only as a regular file, without waiting: a pipe there would never answer. A process
+    // id and two names take far less than the limit.
+    std::istringstream in(sim::readRegularFile(file.c_str(), 1024, O_NOFOLLOW).bytes.value_or(""));
     std::string pid, application, host;
     std::getline(in, pid);
     std::getline(in, application);

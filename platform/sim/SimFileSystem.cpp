@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "core/Text.h"
+#include "platform/sim/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -241,33 +242,7 @@ platform::FileResult SimFileSystem::writeAtomically(const std::string& path, std
 
 std::optional<std::string> SimFileSystem::read(const std::string& path) const {
     if (isUnreadable(path)) return std::nullopt;
-    // Opened without waiting and read only as a regular file: a pipe or a device at the name may
-    // never answer. What it is is asked of the open file, which nothing can swap meanwhile.
-    const int fd = ::open(hostPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    std::optional<std::string> bytes;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        // Read at its size in one go, and on to its end should it have grown meanwhile.
-        bytes.emplace(static_cast<size_t>(info.st_size) + 1, '\0');
-        size_t filled = 0;
-        for (;;) {
-            if (filled == bytes->size()) bytes->resize(bytes->size() * 2);
-            const ssize_t got = ::read(fd, bytes->data() + filled, bytes->size() - filled);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                bytes.reset();
-                break;
-            }
-            if (got == 0) {
-                bytes->resize(filled);
-                break;
-            }
-            filled += static_cast<size_t>(got);
-        }
-    }
-    ::close(fd);
-    return bytes;
+    return readRegularFile(hostPath(path).c_str()).bytes;
 }
 
 bool SimFileSystem::exists(const std::string& path) const {
