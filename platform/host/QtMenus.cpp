@@ -587,6 +587,15 @@ QtMenus::Run QtMenus::shownRun(const std::vector<int>& heights, int room, int ar
     return {first, end, first > 0, end < count};
 }
 
+Rect QtMenus::place(QMenu& menu, Point location, const std::vector<platform::Screen>& screens) {
+    const QSize hint = menu.sizeHint();
+    const Rect frame =
+        placement({static_cast<double>(hint.width()), static_cast<double>(hint.height())}, location, screens);
+    // One taller than its frame keeps the frame's height and scrolls.
+    fit(menu, static_cast<int>(std::lround(frame.height())));
+    return frame;
+}
+
 void QtMenus::fit(QMenu& menu, int height) {
     if (auto* model = dynamic_cast<ModelMenu*>(&menu)) model->fit(height);
 }
@@ -613,10 +622,7 @@ void QtMenus::popUp(const platform::Menu& menu, Point location) {
     // Widths measured serve the showing that follows the measuring, no later one.
     measured_.reset();
     if (menu.onWillOpen) menu.onWillOpen();
-    const QSize hint = qmenu->sizeHint();
-    const Rect frame = placement({static_cast<double>(hint.width()), static_cast<double>(hint.height())}, location,
-                                 screens_.screens());
-    fit(*qmenu, static_cast<int>(std::lround(frame.height())));
+    const Rect frame = place(*qmenu, location, screens_.screens());
     open_ = qmenu.get();
     SubmenuKeeper keeper(screens_);
     for (QMenu* sub : qmenu->findChildren<QMenu*>()) keeper.keep(*sub);

@@ -66,6 +66,11 @@ public:
     };
     static Run shownRun(const std::vector<int>& heights, int room, int arrow, size_t first);
 
+    // Places a menu `build` made whose top-left corner is asked at `location` (bottom-left
+    // origin), as `popUp` shows it: its frame, top-left origin, from `placement`, and the menu
+    // fitted to that frame's height.
+    static Rect place(QMenu& menu, Point location, const std::vector<platform::Screen>& screens);
+
     // Lets a menu made by `build` be at most `height` points high: a taller one shows a run of
     // its entries between scroll arrows, and scrolls while the pointer rests on an arrow, with the
     // wheel and with the keys.

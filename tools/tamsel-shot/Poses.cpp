@@ -1096,14 +1096,11 @@ std::unique_ptr<Staged> stage(const sim::Scenario& scenario, const Shot& shot) {
         const platform::MenuItem* chosen = nullptr;
         menu.reset(host::QtMenus::build(shown.menu, &chosen, nullptr, &mac.appearance));
         menu->ensurePolished();
-        const QSize hint = menu->sizeHint();
-        const Rect frame = host::QtMenus::placement({double(hint.width()), double(hint.height())}, shown.location,
-                                                    mac.screens.screens());
-        // One taller than its frame keeps the frame's height and scrolls.
-        host::QtMenus::fit(*menu, int(std::lround(frame.height())));
+        const Rect frame = host::QtMenus::place(*menu, shown.location, mac.screens.screens());
         // Scrolled a dozen entries down, as a user who rested on its arrow a moment.
         if (shot.pose == Pose::appButtonMenuScrolled) host::QtMenus::scroll(*menu, 12);
-        menu->setGeometry(int(std::lround(frame.minX())), int(std::lround(frame.minY())), hint.width(), hint.height());
+        menu->setGeometry(int(std::lround(frame.minX())), int(std::lround(frame.minY())),
+                          int(std::lround(frame.width())), int(std::lround(frame.height())));
         panels.push_back(menu.get());
     }
     // Off screen the alert was answered, not drawn: it is drawn where it opens on screen.
