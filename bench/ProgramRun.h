@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,23 @@ struct ProgramRun {
     void run(double seconds) {
         program.mac.advance(seconds);
         QApplication::processEvents();
+    }
+
+    // Runs in steps of 50 ms, for at most `seconds`, until the main bar shows the button of an
+    // application with `windows` windows read; that button's item, or none.
+    std::optional<TaskbarItem> runUntilButtonOf(size_t windows, double seconds) {
+        const auto button = [&]() -> std::optional<TaskbarItem> {
+            const auto* bar = program.delegate.coordinator.bars().primaryBar();
+            if (bar)
+                for (const TaskbarItem& item : bar->items())
+                    if (item.kind != TaskbarItem::Kind::launcher && item.windows.size() == windows) return item;
+            return std::nullopt;
+        };
+        for (double waited = 0; waited < seconds; waited += 0.05) {
+            if (auto item = button()) return item;
+            run(0.05);
+        }
+        return button();
     }
 
     Program program;

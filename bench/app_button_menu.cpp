@@ -39,17 +39,13 @@ void BM_AppButtonMenu_5000LongTitles(benchmark::State& state) {
     bench::offscreenQt();
     bench::ProgramRun run(longTitles(5000));
     run.program.launch();
+    const auto item = run.runUntilButtonOf(5000, 60);
     auto* bar = dynamic_cast<TaskbarBar*>(run.program.delegate.coordinator.bars().primaryBar());
     std::optional<Point> button;
-    for (int i = 0; i < 1200 && !button; ++i) {
-        run.run(0.05);
-        if (!bar) break;
-        for (const auto& item : bar->items())
-            if (item.windows.size() == 5000)
-                if (const auto frame = bar->controller().model.frames.find(HitTarget::item(item.id));
-                    frame != bar->controller().model.frames.end())
-                    button = Point{frame->second.midX(), frame->second.midY()};
-    }
+    if (bar && item)
+        if (const auto frame = bar->controller().model.frames.find(HitTarget::item(item->id));
+            frame != bar->controller().model.frames.end())
+            button = Point{frame->second.midX(), frame->second.midY()};
     if (!button) {
         state.SkipWithError("no button with 5,000 windows");
         return;

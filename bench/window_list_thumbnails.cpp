@@ -1,6 +1,5 @@
 // Include the simulated Mac before Qt: Qt's `emit` macro would clash with it.
 #include "bench/ProgramRun.h"
-#include "app/windows/views/WindowListRoot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,21 +55,18 @@ void BM_WindowListOf5000WindowsOn600Frames(benchmark::State& state) {
     run.program.launch();
     AppCoordinator& coordinator = run.program.delegate.coordinator;
     sim::SimMac& mac = run.program.mac.mac();
-    const auto button = [&]() -> std::optional<TaskbarItem> {
-        const auto* bar = coordinator.bars().primaryBar();
-        if (!bar) return std::nullopt;
-        for (const TaskbarItem& item : bar->items())
-            if (item.bundleID == "com.example.bench0" && item.windows.size() == windowCount) return item;
-        return std::nullopt;
-    };
-    for (int i = 0; i < 12000 && !button(); ++i) run.run(step);
-    if (!button()) {
+    std::optional<TaskbarItem> found = run.runUntilButtonOf(windowCount, 600);
+    if (found) {
+        // Its windows as the bar holds them once the program has settled.
+        run.run(5);
+        found = run.runUntilButtonOf(windowCount, 0);
+    }
+    if (!found) {
         state.SkipWithError("the application's button never showed its 5,000 windows");
         return;
     }
-    run.run(5);
     TaskbarBarSeam& bar = *coordinator.bars().primaryBar();
-    const TaskbarItem item = *button();
+    const TaskbarItem& item = *found;
     const HitTarget target = HitTarget::item(item.id);
     const Rect anchor = *bar.screenFrame(target);
     const Rect primary = mac.desktop.displays().front().frame;
@@ -78,7 +74,7 @@ void BM_WindowListOf5000WindowsOn600Frames(benchmark::State& state) {
     WindowListControllerSeam& list = coordinator.popups().windowList();
     const auto settled = [&] {
         const auto& thumbnails = list.model().thumbnails;
-        for (size_t i = 0; i < std::min<size_t>(item.windows.size(), WindowListRoot::maxCards); ++i)
+        for (size_t i = 0; i < std::min<size_t>(item.windows.size(), WindowListModel::maxCards); ++i)
             if (!thumbnails.contains(item.windows[i].id)) return false;
         return true;
     };
