@@ -378,7 +378,7 @@ void layoutThumbnails(WindowListLayout& out, const WindowListModel& model, const
                       const platform::Image& icon, const std::optional<std::string>& hovered, const Measure& measure,
                       Size room, double scroll) {
     const TaskbarItem& item = *model.item;
-    const size_t cardCount = std::min(item.windows.size(), static_cast<size_t>(maxCards));
+    const size_t cardCount = std::min(item.windows.size(), static_cast<size_t>(WindowListModel::maxCards));
     std::vector<ThumbnailCard> cards;
     double cardsHeight = 0;
     for (size_t i = 0; i < cardCount; ++i) {

@@ -134,7 +134,6 @@ namespace WindowListRoot {
 
 inline constexpr double listMinWidth = 220;
 inline constexpr double listMaxWidth = 360;
-inline constexpr int maxCards = WindowListModel::maxCards;
 
 // The thin bar beside scrolling rows that shows where they stand.
 inline constexpr double scrollIndicatorWidth = 3;
