@@ -4,14 +4,20 @@
 #include "platform/ProcessInfo.h"
 #include "platform/WindowShadow.h"
 #include "platform/Workspace.h"
+#include "platform/host/RoundedWindow.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 namespace tamsel {
 
@@ -34,6 +40,9 @@ TamselPanel::TamselPanel(const platform::Platform& platform)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
+    // Its views paint its shape (a popup's rounded corners): where nothing composites, what they
+    // leave clear is cut away.
+    host::RoundedWindow::keepPaintedShape(*this);
 }
 
 TamselPanel::~TamselPanel() { stopWatchingOtherApplications(); }
@@ -84,6 +93,29 @@ void TamselPanel::orderOut() {
 void TamselPanel::showEvent(QShowEvent* event) {
     setProperty(platform::windowHasShadowProperty, hasShadow);
     QWidget::showEvent(event);
+}
+
+void TamselPanel::paintEvent(QPaintEvent* event) {
+    if (!showsPanelsBelow) return;
+    // Lower levels first, as the window server stacks them.
+    std::vector<TamselPanel*> below;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* panel = dynamic_cast<TamselPanel*>(window);
+        if (panel && panel != this && panel->isVisible() && panel->level < level &&
+            panel->geometry().intersects(geometry()))
+            below.push_back(panel);
+    }
+    std::stable_sort(below.begin(), below.end(),
+                     [](const TamselPanel* a, const TamselPanel* b) { return a->level < b->level; });
+    QPainter painter(this);
+    for (TamselPanel* panel : below) {
+        // Where its top-left stands in this panel.
+        const QPoint offset = panel->geometry().topLeft() - geometry().topLeft();
+        const QRegion shown = QRegion(event->rect().translated(-offset)) & QRegion(panel->rect());
+        if (shown.isEmpty()) continue;
+        // The region's top-left goes where the panel shows it.
+        panel->render(&painter, shown.boundingRect().topLeft() + offset, shown, QWidget::DrawChildren);
+    }
 }
 
 void TamselPanel::changeEvent(QEvent* event) {

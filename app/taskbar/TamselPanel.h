@@ -70,6 +70,10 @@ public:
     bool isOpaque = true;
     // Told to the window server each time the panel is shown.
     bool hasShadow = true;
+    // The program's panels below this clear one show through it (a bare field laid over a bar's
+    // box): it paints them under its views itself, so it shows them where nothing composites too
+    // (an X server without a compositing manager shows a clear pixel black).
+    bool showsPanelsBelow = false;
     bool isMovable = true;
     bool isReleasedWhenClosed = true;
 
@@ -91,6 +95,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Tells the delegate and the observers when key status came or went since last asked.

@@ -1,13 +1,18 @@
 #include "platform/host/RoundedWindow.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -57,7 +62,9 @@ QRegion shapeOf(const QWidget& window, double radius) {
 // Asks at each show, since a compositing manager may have started or stopped meanwhile.
 class CornerKeeper final : public QObject {
 public:
-    CornerKeeper(QWidget& window, double radius) : QObject(&window), window_(window), radius_(radius) {
+    // `apply` cuts the window, or takes its cut away.
+    CornerKeeper(QWidget& window, std::function<void(Corners)> apply, bool followsPainting)
+        : QObject(&window), window_(window), apply_(std::move(apply)), followsPainting_(followsPainting) {
         setObjectName(keeperName);
         window.installEventFilter(this);
     }
@@ -69,17 +76,25 @@ protected:
             const QString platform = QGuiApplication::platformName();
             const Corners corners =
                 cornersFor(platform.toStdString(), platform == "xcb" ? compositorRuns(window_) : std::nullopt);
-            if (corners == Corners::masked || masked_) applyCorners(window_, radius_, corners);
+            if (corners == Corners::masked || masked_) apply_(corners);
             masked_ = corners == Corners::masked;
         } else if (event->type() == QEvent::Resize && masked_) {
-            applyCorners(window_, radius_, Corners::masked);
+            // Its views take the new size after the window does: the shape they paint is read once
+            // they have.
+            if (followsPainting_)
+                QTimer::singleShot(0, this, [this] {
+                    if (masked_ && window_.isVisible()) apply_(Corners::masked);
+                });
+            else
+                apply_(Corners::masked);
         }
         return false;
     }
 
 private:
     QWidget& window_;
-    const double radius_;
+    const std::function<void(Corners)> apply_;
+    const bool followsPainting_;
     bool masked_ = false;
 };
 
@@ -94,7 +109,52 @@ Corners cornersFor(std::string_view platformName, std::optional<bool> compositor
 
 void keepCorners(QWidget& window, double radius) {
     if (window.findChild<QObject*>(keeperName, Qt::FindDirectChildrenOnly)) return;
-    new CornerKeeper(window, radius);
+    new CornerKeeper(window, [&window, radius](Corners corners) { applyCorners(window, radius, corners); }, false);
+}
+
+void keepPaintedShape(QWidget& window) {
+    if (window.findChild<QObject*>(keeperName, Qt::FindDirectChildrenOnly)) return;
+    new CornerKeeper(window, [&window](Corners corners) { applyPaintedShape(window, corners); }, true);
+}
+
+void applyPaintedShape(QWidget& window, Corners corners) {
+    if (corners != Corners::masked) {
+        window.clearMask();
+        return;
+    }
+    // Read without the cut, which would leave out what it paints anew.
+    window.clearMask();
+    const QRegion shape = solidPixels(window.grab().toImage());
+    // Painting nothing solid (not yet painted), it is shown whole rather than not at all.
+    if (!shape.isEmpty() && shape != QRegion(window.rect())) window.setMask(shape);
+}
+
+QRegion solidPixels(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const double ratio = picture.devicePixelRatio() > 0 ? picture.devicePixelRatio() : 1;
+    // One rectangle a run of solid pixels, row by row: already the bands a region is made of.
+    std::vector<QRect> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            if (qAlpha(row[x]) < 128) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < image.width() && qAlpha(row[x]) >= 128) ++x;
+            const auto scaled = [ratio](int at) { return static_cast<int>(std::lround(at / ratio)); };
+            runs.emplace_back(QPoint(scaled(start), scaled(y)), QPoint(scaled(x) - 1, scaled(y + 1) - 1));
+        }
+    }
+    QRegion solid;
+    if (ratio == 1) {
+        solid.setRects(runs.data(), static_cast<int>(runs.size()));
+        return solid;
+    }
+    for (const QRect& run : runs)
+        if (run.isValid()) solid += run;
+    return solid;
 }
 
 void applyCorners(QWidget& window, double radius, Corners corners) {

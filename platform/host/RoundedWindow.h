@@ -4,8 +4,10 @@
 #include <string_view>
 
 class QColor;
+class QImage;
 class QPainter;
 class QRectF;
+class QRegion;
 class QWidget;
 
 namespace tamsel::host {
@@ -31,6 +33,17 @@ void keepCorners(QWidget& window, double radius);
 
 // Cuts `window` to its rounded shape of `radius`, or takes a cut it was given away.
 void applyCorners(QWidget& window, double radius, Corners corners);
+
+// Keeps `window` (a clear window whose views paint its shape: a rounded popup, a bar) cut, where
+// nothing composites, to the pixels it paints solid: told again each time it shows and once its
+// size changed, so what it leaves clear shows what lies behind it, not black.
+void keepPaintedShape(QWidget& window);
+
+// Cuts `window` to the pixels its picture now holds solid, or takes a cut it was given away.
+void applyPaintedShape(QWidget& window, Corners corners);
+
+// The pixels of `picture` at least half covered, one a point.
+QRegion solidPixels(const QImage& picture);
 
 // The ground of `window` (none: a window not cut) in `rect`, its own coordinates: rounded and
 // antialiased, or, cut to its shape, every pixel of the shape solid, so none shows black.

@@ -33,6 +33,8 @@ SearchPanels::SearchPanels(const platform::Platform& platform, SettingsStore& st
     results_->hasShadow = true;
     results_->setAccessibleName(QString::fromStdString(tr("Search")));
     input_->setAllowsKey(true);
+    // The bare field shows the bar's box it lies on.
+    input_->showsPanelsBelow = true;
     const auto resigned = [this] {
         if (onResignKey) onResignKey();
     };

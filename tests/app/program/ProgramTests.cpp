@@ -769,6 +769,38 @@ TEST_F(LaunchedProgram, TheSearchOpensFromTheBarLaunchesWhatIsTypedAndGoesWhenAn
     EXPECT_FALSE(popups.search().isVisible());
 }
 
+// The bare field over the bar's box paints the box it lies on under what is typed: its window
+// shows no clear pixel, which an X server without a compositing manager would show black, and
+// looks as the bar does there.
+TEST_F(LaunchedProgram, TheFieldOverTheBarsBoxPaintsTheBoxUnderWhatIsTyped) {
+    launch();
+    press(HitTarget::Kind::search);
+    auto& panels = dynamic_cast<SearchPanels&>(dynamic_cast<SearchController&>(run.delegate.coordinator.popups().search()).surface());
+    ASSERT_TRUE(panels.isInputVisible());
+    run.mac.advance(0.01);
+    QApplication::processEvents();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, "saf");
+    QApplication::sendEvent(&panels.boxField()->field(), &typed);
+    ASSERT_EQ(panels.boxField()->field().text(), "saf");
+    TamselPanel& input = panels.inputPanel();
+    TamselPanel& bar = mainBar().controller().panel();
+    ASSERT_TRUE(bar.geometry().contains(input.geometry()));
+    const QImage field = input.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage under =
+        bar.grab(QRect(input.geometry().topLeft() - bar.geometry().topLeft(), input.size())).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+    ASSERT_EQ(field.size(), under.size());
+    int clear = 0, asTheBar = 0;
+    for (int y = 0; y < field.height(); ++y)
+        for (int x = 0; x < field.width(); ++x) {
+            clear += qAlpha(field.pixel(x, y)) < 255;
+            asTheBar += field.pixel(x, y) == under.pixel(x, y);
+        }
+    EXPECT_EQ(clear, 0);
+    EXPECT_GT(asTheBar, field.width() * field.height() * 3 / 4);
+    EXPECT_LT(asTheBar, field.width() * field.height()) << "what is typed shows";
+}
+
 // The search icon's look types into the results panel's own field, which is key and takes the
 // keyboard each time the search opens, and goes when another application comes forward.
 TEST_F(LaunchedProgram, TheSearchInItsOwnPanelTakesTheKeyboardEachTimeItOpens) {

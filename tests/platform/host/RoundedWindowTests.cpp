@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <optional>
 #include <string_view>
 
@@ -59,4 +60,42 @@ TEST(RoundedWindow, ACutWindowIsSolidInsideItsShapeAndClearBeyondIt) {
         host::RoundedWindow::applyCorners(*window, radius, Corners::clear);
         EXPECT_TRUE(window->mask().isEmpty());
     }
+}
+
+// A clear window whose views paint its shape (a popup's rounded ground) is cut, where nothing
+// composites, to the pixels they paint solid: what they leave clear, or less than half covered,
+// shows what lies behind it instead of black. One that paints nothing solid yet is shown whole.
+TEST(RoundedWindow, AWindowIsCutToThePixelsItPaintsSolid) {
+    qtTestApp();
+    struct Popup final : QWidget {
+        bool paints = true;
+        Popup() {
+            setAttribute(Qt::WA_TranslucentBackground);
+            resize(120, 80);
+        }
+        void paintEvent(QPaintEvent*) override {
+            if (!paints) return;
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::white);
+            painter.drawRoundedRect(QRectF(0, 0, 120, 70), 12, 12);
+            // A faint band below, as a card's shadow.
+            painter.fillRect(QRect(0, 70, 120, 10), QColor(0, 0, 0, 40));
+        }
+    } popup;
+    host::RoundedWindow::applyPaintedShape(popup, Corners::masked);
+    const QRegion shape = popup.mask();
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+    EXPECT_FALSE(shape.contains(QPoint(119, 69)));
+    EXPECT_TRUE(shape.contains(QPoint(60, 0)));
+    EXPECT_TRUE(shape.contains(QPoint(0, 40)));
+    EXPECT_TRUE(shape.contains(QPoint(60, 40)));
+    EXPECT_FALSE(shape.contains(QPoint(60, 75))) << "less than half covered";
+
+    host::RoundedWindow::applyPaintedShape(popup, Corners::clear);
+    EXPECT_TRUE(popup.mask().isEmpty());
+    popup.paints = false;
+    host::RoundedWindow::applyPaintedShape(popup, Corners::masked);
+    EXPECT_TRUE(popup.mask().isEmpty());
 }
