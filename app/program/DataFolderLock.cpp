@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -142,15 +143,11 @@ Listener listenerAt(const sockaddr_un& address, socklen_t length) {
     return listener;
 }
 
-// The path is held on this machine by an abstract socket's name, which nothing on disk can take
-// away and which goes with the process. The name is the user's and the path's (hashed, as a
+// The path is held on this machine by abstract sockets' names, which nothing on disk can take
+// away and which go with the process. Each name is the user's and the folder's (hashed, as a
 // path may be longer than a socket's name). Anyone may bind any such name, so a name already
 // taken keeps a second program out only when a process of this user listens on it.
-Held lockPath(const std::filesystem::path& folder, int failure) {
-    if (failure) return {-1, failure};
-    const std::optional<std::string> held = DataFolderLock::pathName(folder);
-    if (!held) return {-1, EINVAL};
-    const std::string& name = *held;
+Held lockName(const std::string& name) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     // A name that starts with a zero byte is abstract: no file stands for it.
@@ -167,6 +164,32 @@ Held lockPath(const std::filesystem::path& folder, int failure) {
     const Listener listener = listenerAt(address, length);
     if ((listener.user && *listener.user == ::geteuid()) || listener.error == EAGAIN) return {-1, EWOULDBLOCK};
     return {-1, EADDRINUSE, "its path is held by another user's process, or by one that does not answer"};
+}
+
+// The names held, and, when one is not, why: another program holds it (EWOULDBLOCK: none is
+// then held), someone who keeps no one out has taken it (EADDRINUSE), or it cannot be had.
+struct OnPath {
+    std::vector<int> fds;
+    Held unheld;
+};
+
+OnPath lockPath(const std::filesystem::path& folder, int failure) {
+    if (failure) return {{}, {-1, failure}};
+    const std::vector<std::string> names = DataFolderLock::pathNames(folder);
+    if (names.empty()) return {{}, {-1, EINVAL}};
+    OnPath held;
+    for (const std::string& name : names) {
+        const Held onName = lockName(name);
+        if (onName.fd >= 0) {
+            held.fds.push_back(onName.fd);
+        } else if (onName.error == EWOULDBLOCK) {
+            for (const int fd : held.fds) ::close(fd);
+            return {{}, onName};
+        } else if (held.unheld.error != EADDRINUSE) {
+            held.unheld = onName;
+        }
+    }
+    return held;
 }
 
 // Writes this process's id, the application and this machine's name into the held lock file in
@@ -193,14 +216,29 @@ std::string nameHolder(int fd) {
 
 }  // namespace
 
-std::optional<std::string> DataFolderLock::pathName(const std::filesystem::path& folder) {
+std::vector<std::string> DataFolderLock::pathNames(const std::filesystem::path& folder) {
     std::error_code error;
-    std::string path = std::filesystem::absolute(folder, error).lexically_normal().string();
-    if (error) return std::nullopt;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    if (error) return {};
+    // Links resolved where they stand; a loop or an unreadable folder leaves the spelling as it is.
+    std::string path = std::filesystem::weakly_canonical(absolute, error).string();
+    if (error) path = absolute.lexically_normal().string();
     while (path.size() > 1 && path.back() == '/') path.pop_back();
-    const QByteArray digest =
-        QCryptographicHash::hash(QByteArray::fromStdString(path), QCryptographicHash::Sha256).toHex();
-    return "tamsel/data-folder/" + std::to_string(::geteuid()) + "/" + digest.toStdString();
+    const auto named = [](const std::string& text) {
+        const QByteArray digest =
+            QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256).toHex();
+        return "tamsel/data-folder/" + std::to_string(::geteuid()) + "/" + digest.toStdString();
+    };
+    std::vector<std::string> names;
+    // The folder itself, however its path is spelled: its parent's device and inode with its
+    // name. The spelling too, so that a parent removed and made anew still counts.
+    const std::filesystem::path resolved = path;
+    struct stat parent {};
+    if (::stat(resolved.parent_path().c_str(), &parent) == 0)
+        names.push_back(named(std::to_string(parent.st_dev) + ":" + std::to_string(parent.st_ino) + "/" +
+                              resolved.filename().string()));
+    names.push_back(named(path));
+    return names;
 }
 
 DataFolderLock::~DataFolderLock() {
@@ -214,7 +252,7 @@ DataFolderLock::~DataFolderLock() {
         ::close(file_);
     }
     if (folder_ >= 0) ::close(folder_);
-    if (name_ >= 0) ::close(name_);
+    for (const int fd : names_) ::close(fd);
 }
 
 DataFolderLock::Outcome DataFolderLock::acquire(const std::filesystem::path& folder, int folderFailure,
@@ -225,15 +263,15 @@ DataFolderLock::Outcome DataFolderLock::acquire(const std::filesystem::path& fol
             nullptr, holderNamedIn(path) + " is running on the data folder " + quoted(folder) + "; quit it first", {}};
     };
     // The path first: a program refused makes no folder where the holder's was removed.
-    const Held onPath = lockPath(folder, pathFailure);
-    if (onPath.error == EWOULDBLOCK) return refused();
+    const OnPath onPath = lockPath(folder, pathFailure);
+    if (onPath.unheld.error == EWOULDBLOCK) return refused();
     const auto outcome = [&](int onFolder, int onFile, std::string warning) {
         // A name taken by someone else is told: until that one goes, only the folder keeps others out.
-        if (onPath.error == EADDRINUSE)
+        if (onPath.unheld.error == EADDRINUSE)
             warning += (warning.empty() ? "" : "; ") + std::string("the data folder ") + quoted(folder) +
-                       " cannot be held on this machine: " + onPath.why();
-        if (onFolder < 0 && onFile < 0 && onPath.fd < 0) return Outcome{nullptr, {}, std::move(warning)};
-        return Outcome{std::unique_ptr<DataFolderLock>(new DataFolderLock(onFolder, onFile, onPath.fd, path)), {},
+                       " cannot be held on this machine: " + onPath.unheld.why();
+        if (onFolder < 0 && onFile < 0 && onPath.fds.empty()) return Outcome{nullptr, {}, std::move(warning)};
+        return Outcome{std::unique_ptr<DataFolderLock>(new DataFolderLock(onFolder, onFile, onPath.fds, path)), {},
                        std::move(warning)};
     };
 
@@ -245,13 +283,13 @@ DataFolderLock::Outcome DataFolderLock::acquire(const std::filesystem::path& fol
     // Both locks where they can be had, so a second program is refused whichever it could take.
     const Held onFolder = lockFolder(folder, folderFailure);
     if (onFolder.error == EWOULDBLOCK) {
-        if (onPath.fd >= 0) ::close(onPath.fd);
+        for (const int fd : onPath.fds) ::close(fd);
         return refused();
     }
     const Held onFile = lockFile(path);
     if (onFile.error == EWOULDBLOCK) {
-        for (const int fd : {onFolder.fd, onPath.fd})
-            if (fd >= 0) ::close(fd);
+        if (onFolder.fd >= 0) ::close(onFolder.fd);
+        for (const int fd : onPath.fds) ::close(fd);
         return refused();
     }
     if (onFolder.fd < 0 && onFile.fd < 0)

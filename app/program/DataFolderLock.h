@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace tamsel {
 
@@ -13,10 +13,11 @@ namespace tamsel {
 // cannot be opened, or is no regular file of one name, leaves the folder's; either keeps a second
 // program out. Both are held on open descriptors, hold whatever the disk says (a full disk cannot
 // keep a file from being locked) and go with the process, even when it crashes. Since both go
-// with the folder, this machine also holds the folder's path for the user, so a folder removed,
-// renamed or made anew keeps a second program out all the same. The lock file also names the
-// holder's process for whoever is refused. Nothing at the lock file's name is opened in a way
-// that waits (a pipe there holds nobody up).
+// with the folder, this machine also holds the folder for the user by names that outlast it, so
+// a folder removed, renamed or made anew keeps a second program out all the same, whichever
+// links its path is spelled through. The lock file also names the holder's process for whoever
+// is refused. Nothing at the lock file's name is opened in a way that waits (a pipe there holds
+// nobody up).
 class DataFolderLock {
 public:
     static constexpr const char* fileName = "tamsel.lock";
@@ -38,9 +39,10 @@ public:
     // gives (tests: two machines sharing the folder, where the path is held on each alone).
     static Outcome acquire(const std::filesystem::path& folder, int folderFailure = 0, int pathFailure = 0);
 
-    // The abstract socket name that holds the folder's path on this machine for this user; none
-    // for a path that cannot be made absolute.
-    static std::optional<std::string> pathName(const std::filesystem::path& folder);
+    // The abstract socket names that hold the folder on this machine for this user: the folder the
+    // path reaches (by its parent's device and inode, where that parent stands, and its name) and
+    // the path with its links resolved; none for a path that cannot be made absolute.
+    static std::vector<std::string> pathNames(const std::filesystem::path& folder);
 
     // Removes the lock file it holds while that file is still the one at its name, then lets
     // the folder go.
@@ -49,13 +51,13 @@ public:
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
 private:
-    DataFolderLock(int folder, int file, int name, std::filesystem::path path)
-        : folder_(folder), file_(file), name_(name), path_(std::move(path)) {}
+    DataFolderLock(int folder, int file, std::vector<int> names, std::filesystem::path path)
+        : folder_(folder), file_(file), names_(std::move(names)), path_(std::move(path)) {}
 
-    // The locked descriptors and the socket that holds the path; -1 for what could not be had.
+    // The locked descriptors, -1 for what could not be had, and the sockets that hold the path.
     int folder_;
     int file_;
-    int name_;
+    std::vector<int> names_;
     std::filesystem::path path_;
 };
 

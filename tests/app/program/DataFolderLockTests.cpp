@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <spawn.h>
 #include <sys/socket.h>
@@ -40,7 +41,17 @@ bool socketAt(const fs::path& path) {
 
 struct DataFolder : ::testing::Test {
     fs::path root = fs::temp_directory_path() / ("tamsel-lock-" + std::to_string(::getpid()));
-    void TearDown() override { fs::remove_all(root); }
+    // Another spelling of `root`, through a symbolic link.
+    fs::path link = root.string() + "-link";
+    void SetUp() override {
+        // One an earlier run of this process id left.
+        fs::remove(link);
+        fs::create_directory_symlink(root, link);
+    }
+    void TearDown() override {
+        fs::remove_all(root);
+        fs::remove(link);
+    }
 };
 
 // A second program on the same data folder is refused with the holder's process id, and the
@@ -174,33 +185,41 @@ TEST_F(DataFolder, WithoutAFolderLockTheLockFileKeepsASecondProgramOut) {
     }
 }
 
-// The folder removed, renamed or made anew while its program runs (a user starting afresh) still
-// keeps a second program out: the path is held, not only the folder that stood there.
+// The folder removed, renamed or made anew while its program runs (a user starting afresh), or
+// its parent made anew, still keeps a second program out, whichever links the second one's path
+// goes through: the folder is held, not only the folder that stood there.
 TEST_F(DataFolder, AFolderRemovedRenamedOrMadeAnewStillKeepsASecondProgramOut) {
-    const fs::path moved = root.parent_path() / (root.filename().string() + "-moved");
+    const fs::path folder = root / "Tamsel";
     struct Case {
         const char* name;
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"removed", [&] { fs::remove_all(root); }},
-        {"renamed", [&] { fs::rename(root, moved); }},
+        {"removed", [&] { fs::remove_all(folder); }},
+        {"renamed", [&] { fs::rename(folder, root / "Tamsel moved"); }},
         {"made anew", [&] {
+             fs::remove_all(folder);
+             fs::create_directories(folder);
+         }},
+        {"its parent made anew", [&] {
              fs::remove_all(root);
              fs::create_directories(root);
          }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto first = DataFolderLock::acquire(root);
-        ASSERT_TRUE(first.lock) << first.refusal << first.warning;
-        c.change();
-        const auto second = DataFolderLock::acquire(root);
-        EXPECT_FALSE(second.lock);
-        EXPECT_NE(second.refusal.find("another Tamsel is running"), std::string::npos) << second.refusal;
-        first.lock.reset();
-        EXPECT_TRUE(DataFolderLock::acquire(root).lock);
-        fs::remove_all(moved);
+        for (const fs::path& spelled : {folder, link / "Tamsel"}) {
+            SCOPED_TRACE(std::string(c.name) + ", then " + spelled.string());
+            fs::remove_all(root);
+            fs::create_directories(root);
+            auto first = DataFolderLock::acquire(folder);
+            ASSERT_TRUE(first.lock) << first.refusal << first.warning;
+            c.change();
+            const auto second = DataFolderLock::acquire(spelled);
+            EXPECT_FALSE(second.lock);
+            EXPECT_NE(second.refusal.find("another Tamsel is running"), std::string::npos) << second.refusal;
+            first.lock.reset();
+            EXPECT_TRUE(DataFolderLock::acquire(spelled).lock);
+        }
     }
 }
 
@@ -208,12 +227,6 @@ TEST_F(DataFolder, AFolderRemovedRenamedOrMadeAnewStillKeepsASecondProgramOut) {
 // process that does not listen, keeps no program out (the folder's own locks still keep a second
 // one out), and the program says so.
 TEST_F(DataFolder, APathNameTakenByAnotherUserOrANonListenerKeepsNoProgramOut) {
-    const auto name = DataFolderLock::pathName(root);
-    ASSERT_TRUE(name);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, name->data(), name->size());
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name->size());
     struct Case {
         const char* name;
         uid_t user;
@@ -223,21 +236,30 @@ TEST_F(DataFolder, APathNameTakenByAnotherUserOrANonListenerKeepsNoProgramOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.user != ::geteuid() && ::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
-        const int squatter = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        ASSERT_GE(squatter, 0);
-        // Its socket takes the user it is made and listens as.
-        const uid_t self = ::geteuid();
-        ASSERT_EQ(::seteuid(c.user), 0);
-        const bool taken = ::bind(squatter, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-                           (!c.listens || ::listen(squatter, 1) == 0);
-        ASSERT_EQ(::seteuid(self), 0);
-        ASSERT_TRUE(taken) << std::strerror(errno);
+        std::vector<int> squatters;
+        for (const std::string& name : DataFolderLock::pathNames(root)) {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path + 1, name.data(), name.size());
+            const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+            const int squatter = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ASSERT_GE(squatter, 0);
+            squatters.push_back(squatter);
+            // Its socket takes the user it is made and listens as.
+            const uid_t self = ::geteuid();
+            ASSERT_EQ(::seteuid(c.user), 0);
+            const bool taken = ::bind(squatter, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                               (!c.listens || ::listen(squatter, 1) == 0);
+            ASSERT_EQ(::seteuid(self), 0);
+            ASSERT_TRUE(taken) << std::strerror(errno);
+        }
+        ASSERT_EQ(squatters.size(), 2u);
 
         auto first = DataFolderLock::acquire(root);
         EXPECT_TRUE(first.lock) << first.refusal;
         EXPECT_NE(first.warning.find("cannot be held on this machine"), std::string::npos) << first.warning;
         EXPECT_FALSE(DataFolderLock::acquire(root).lock);
-        ::close(squatter);
+        for (const int squatter : squatters) ::close(squatter);
     }
 }
 

@@ -268,8 +268,9 @@ TEST_F(TamselProcess, PipesAtItsOwnNamesHoldNothingUp) {
 }
 
 // The data folder removed while the program runs (to start afresh) keeps a second program out
-// all the same, and so does a folder made anew with a pipe for its lock file; the running one,
-// quitting, leaves a lock file in the new folder alone, as it is not the one it holds.
+// all the same, whichever link its path goes through, and so does a folder made anew with a pipe
+// for its lock file; the running one, quitting, leaves a lock file in the new folder alone, as it
+// is not the one it holds.
 TEST_F(TamselProcess, AFolderRemovedWhileItRunsKeepsASecondOneOut) {
     const fs::path preferences = home() / "Library/Preferences/org.tamsel.Tamsel.json";
     Tamsel first(root);
@@ -282,8 +283,12 @@ TEST_F(TamselProcess, AFolderRemovedWhileItRunsKeepsASecondOneOut) {
     fs::rename(data(), removed);
     std::error_code stillWritten;
     fs::remove_all(removed, stillWritten);
-    {
-        Tamsel second(root);
+    // The same folder through a link: the folder is held, not the spelling of its path.
+    const fs::path linked = root / "linked";
+    fs::create_directory_symlink(root, linked);
+    for (const fs::path& dataHome : {root, linked}) {
+        SCOPED_TRACE(dataHome);
+        Tamsel second(dataHome);
         ASSERT_TRUE(second.started());
         EXPECT_EQ(second.ended(), "exit status 1") << second.said();
         EXPECT_NE(second.said().find("another Tamsel is running"), std::string::npos) << second.said();
