@@ -46,11 +46,14 @@ public:
     virtual std::optional<std::string> read(const std::string& path) const = 0;
     // A file or a folder.
     virtual bool exists(const std::string& path) const = 0;
+    // Whether anything stands at the path, a link there not followed: one that leads nowhere
+    // stands all the same.
+    virtual bool occupied(const std::string& path) const = 0;
     virtual bool isDirectory(const std::string& path) const = 0;
     // The folder's items without hidden ones ("." names), sorted by name; none when the folder
     // cannot be listed.
     virtual std::optional<std::vector<DirectoryEntry>> contents(const std::string& path) const = 0;
-    // Moves an item, replacing what stands at `to`.
+    // Moves an item; fails, naming it, when anything stands at `to`: nothing is replaced.
     virtual FileResult moveItem(const std::string& from, const std::string& to) = 0;
     virtual FileResult removeItem(const std::string& path) = 0;
 

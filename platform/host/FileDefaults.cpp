@@ -204,7 +204,7 @@ private:
         const std::string what = readable ? "unreadable values of defaults " + owner_.describe(path_) +
                                                 " dropped: " + listed(dropped) + "; the file"
                                           : "unreadable defaults " + owner_.describe(path_);
-        const auto aside = SetAside::name(path_, [&](const std::string& name) { return files_.exists(name); });
+        const auto aside = SetAside::name(path_, [&](const std::string& name) { return files_.occupied(name); });
         const auto moved = aside ? files_.moveItem(path_, *aside)
                                  : platform::FileResult::failure("every set-aside name is taken");
         if (moved) {

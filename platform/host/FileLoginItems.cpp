@@ -67,7 +67,7 @@ void FileLoginItems::load() {
         return;
     }
     // Keep what cannot be read before the file is written again.
-    const auto aside = SetAside::name(path_, [&](const std::string& name) { return files_.exists(name); });
+    const auto aside = SetAside::name(path_, [&](const std::string& name) { return files_.occupied(name); });
     const auto moved =
         aside ? files_.moveItem(path_, *aside) : platform::FileResult::failure("every set-aside name is taken");
     if (moved) {

@@ -1,6 +1,7 @@
 #include "platform/sim/SimFileSystem.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -250,6 +251,11 @@ bool SimFileSystem::exists(const std::string& path) const {
     return fs::exists(hostPath(path), error);
 }
 
+bool SimFileSystem::occupied(const std::string& path) const {
+    struct stat info {};
+    return ::lstat(hostPath(path).c_str(), &info) == 0;
+}
+
 bool SimFileSystem::isDirectory(const std::string& path) const {
     std::error_code error;
     return fs::is_directory(hostPath(path), error);
@@ -278,14 +284,15 @@ std::optional<std::vector<platform::DirectoryEntry>> SimFileSystem::contents(con
 
 platform::FileResult SimFileSystem::moveItem(const std::string& from, const std::string& to) {
     if (isRefused(from) || isRefused(to)) return permissionDenied(to);
-    std::error_code error;
-    if (fs::is_directory(hostPath(to), error)) fs::remove_all(hostPath(to), error);
-    error.clear();
-    fs::rename(hostPath(from), hostPath(to), error);
-    if (error)
-        return platform::FileResult::failure("“" + shownPath(from) + "” couldn’t be moved to “" + shownPath(to) +
-                                             "”: " + cause(error));
-    return platform::FileResult::success();
+    // As the Mac's file manager, whatever stands at the target stays: the check and the move
+    // are one step, so nothing that comes meanwhile is replaced either.
+    if (::renameat2(AT_FDCWD, hostPath(from).c_str(), AT_FDCWD, hostPath(to).c_str(), RENAME_NOREPLACE) == 0)
+        return platform::FileResult::success();
+    const std::error_code error = lastError();
+    const std::string failed = "“" + shownPath(from) + "” couldn’t be moved to “" + shownPath(to) + "”: ";
+    if (error == std::errc::file_exists)
+        return platform::FileResult::failure(failed + "“" + shownPath(to) + "” is in the way.");
+    return platform::FileResult::failure(failed + cause(error));
 }
 
 platform::FileResult SimFileSystem::removeItem(const std::string& path) {

@@ -43,6 +43,7 @@ public:
     platform::FileResult writeAtomically(const std::string& path, std::string_view bytes) override;
     std::optional<std::string> read(const std::string& path) const override;
     bool exists(const std::string& path) const override;
+    bool occupied(const std::string& path) const override;
     bool isDirectory(const std::string& path) const override;
     std::optional<std::vector<platform::DirectoryEntry>> contents(const std::string& path) const override;
     platform::FileResult moveItem(const std::string& from, const std::string& to) override;

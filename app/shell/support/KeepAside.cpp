@@ -27,7 +27,7 @@ bool defaultsValue(platform::UserDefaults& defaults, const std::string& key, Dia
 void file(platform::FileSystem& files, const std::string& path, DiagnosticsCenter& diagnostics) {
     if (!files.exists(path)) return;
     const std::string name = fileName(path);
-    const auto aside = SetAside::name(path, [&](const std::string& candidate) { return files.exists(candidate); });
+    const auto aside = SetAside::name(path, [&](const std::string& candidate) { return files.occupied(candidate); });
     if (!aside) {
         diagnostics.warning("unreadable " + name + " could not be kept aside: every name is taken");
         return;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/host/FileDefaults.h"
 #include "platform/sim/SimFileSystem.h"
@@ -144,19 +145,31 @@ TEST(FileDefaults, AFileThatIsNoDictionaryIsKeptAsideWhole) {
     }
 }
 
-TEST(FileDefaults, ASecondUnreadableFileIsKeptBesideTheFirst) {
-    sim::SimFileSystem files;
-    ASSERT_TRUE(files.createDirectory(preferences));
-    ASSERT_TRUE(files.writeAtomically(dockFile + ".unreadable", "the first, holding the real settings"));
-    ASSERT_TRUE(files.writeAtomically(dockFile, "{broken"));
+// Whatever stands at the set-aside name (an earlier one, a link that leads nowhere) stays as it
+// is: the unreadable file is kept beside it.
+TEST(FileDefaults, AnUnreadableFileIsKeptBesideWhatStandsAtItsName) {
+    const std::string aside = dockFile + ".unreadable";
+    const std::function<void(sim::SimFileSystem&)> places[] = {
+        [&](sim::SimFileSystem& files) { ASSERT_TRUE(files.writeAtomically(aside, "the first, holding the real settings")); },
+        [&](sim::SimFileSystem& files) { std::filesystem::create_symlink("nowhere", files.hostPath(aside)); },
+    };
+    for (const auto& place : places) {
+        sim::SimFileSystem files;
+        ASSERT_TRUE(files.createDirectory(preferences));
+        place(files);
+        const auto placed = std::filesystem::symlink_status(files.hostPath(aside)).type();
+        const auto before = files.read(aside);
+        ASSERT_TRUE(files.writeAtomically(dockFile, "{broken"));
 
-    Warned warned;
-    host::FileDefaults defaults(files, "x", onHost, warned.sink());
-    defaults.domain("com.apple.dock").set("autohide", true);
-    EXPECT_EQ(*files.read(dockFile + ".unreadable"), "the first, holding the real settings");
-    EXPECT_EQ(*files.read(dockFile + ".unreadable.2"), "{broken");
-    EXPECT_EQ(warned.messages, (std::vector<std::string>{"unreadable defaults \"/host" + dockFile + "\" kept as \"/host" +
-                                                         dockFile + ".unreadable.2\""}));
+        Warned warned;
+        host::FileDefaults defaults(files, "x", onHost, warned.sink());
+        defaults.domain("com.apple.dock").set("autohide", true);
+        EXPECT_EQ(std::filesystem::symlink_status(files.hostPath(aside)).type(), placed);
+        EXPECT_EQ(files.read(aside), before);
+        EXPECT_EQ(*files.read(dockFile + ".unreadable.2"), "{broken");
+        EXPECT_EQ(warned.messages, (std::vector<std::string>{"unreadable defaults \"/host" + dockFile +
+                                                             "\" kept as \"/host" + dockFile + ".unreadable.2\""}));
+    }
 }
 
 TEST(FileDefaults, AnUnreadableFileThatCannotBeMovedIsNeitherCalledKeptNorWrittenOver) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,23 +70,35 @@ TEST(FileLoginItems, ARegistrationLastsIntoTheNextRunAndOtherEntriesAreKept) {
     EXPECT_EQ(warned.messages, std::vector<std::string>{"login item not registered again: not allowed"});
 }
 
+// The unreadable file is kept beside whatever stands at the set-aside name (an earlier one, a link
+// that leads nowhere), which stays as it is.
 TEST(FileLoginItems, AnUnreadableFileIsKeptAsideAndTheNextRegistrationStartsANewOne) {
     for (const std::string text : {"{broken", "[]", R"({"mainApps": "org.tamsel.Tamsel"})", R"({"mainApps": [1]})"}) {
-        SCOPED_TRACE(text);
-        sim::SimFileSystem files;
-        ASSERT_TRUE(files.createDirectory(folder));
-        ASSERT_TRUE(files.writeAtomically(file + ".unreadable", "an earlier one"));
-        ASSERT_TRUE(files.writeAtomically(file, text));
-        sim::SimLoginItems system;
-        LoginWarned warned;
-        host::FileLoginItems items(files, app, system, loginOnHost, warned.sink());
-        EXPECT_EQ(items.status(), LoginItemStatus::notRegistered);
-        EXPECT_EQ(warned.messages, std::vector<std::string>{"unreadable login items \"/host" + file + "\" kept as \"/host" +
-                                                             file + ".unreadable.2\""});
-        EXPECT_EQ(*files.read(file + ".unreadable.2"), text);
-        EXPECT_EQ(*files.read(file + ".unreadable"), "an earlier one");
-        EXPECT_EQ(items.registerMainApp(), std::nullopt);
-        EXPECT_EQ(Json::parse(*files.read(file)), Json::parse(R"({"mainApps": ["org.tamsel.Tamsel"]})"));
+        for (const bool earlierFile : {true, false}) {
+            SCOPED_TRACE(text + (earlierFile ? ", beside an earlier one" : ", beside a link that leads nowhere"));
+            sim::SimFileSystem files;
+            ASSERT_TRUE(files.createDirectory(folder));
+            if (earlierFile) {
+                ASSERT_TRUE(files.writeAtomically(file + ".unreadable", "an earlier one"));
+            } else {
+                std::filesystem::create_symlink("nowhere", files.hostPath(file + ".unreadable"));
+            }
+            ASSERT_TRUE(files.writeAtomically(file, text));
+            sim::SimLoginItems system;
+            LoginWarned warned;
+            host::FileLoginItems items(files, app, system, loginOnHost, warned.sink());
+            EXPECT_EQ(items.status(), LoginItemStatus::notRegistered);
+            EXPECT_EQ(warned.messages, std::vector<std::string>{"unreadable login items \"/host" + file + "\" kept as \"/host" +
+                                                                 file + ".unreadable.2\""});
+            EXPECT_EQ(*files.read(file + ".unreadable.2"), text);
+            if (earlierFile) {
+                EXPECT_EQ(*files.read(file + ".unreadable"), "an earlier one");
+            } else {
+                EXPECT_TRUE(std::filesystem::is_symlink(files.hostPath(file + ".unreadable")));
+            }
+            EXPECT_EQ(items.registerMainApp(), std::nullopt);
+            EXPECT_EQ(Json::parse(*files.read(file)), Json::parse(R"({"mainApps": ["org.tamsel.Tamsel"]})"));
+        }
     }
 }
 

@@ -203,6 +203,45 @@ TEST(SimFileSystem, AliasFilesResolveToTheirTargetWhileItStands) {
     EXPECT_EQ(files.resolvingAlias("/nowhere"), "/nowhere");
 }
 
+// A move replaces nothing at its target, as the Mac's file manager refuses to: a file, a folder
+// or a link that leads nowhere stays as it is, and the failure names it.
+TEST(SimFileSystem, AMoveReplacesNothingAtItsTarget) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> place;
+    };
+    const Case cases[] = {
+        {"a file", [](const fs::path& at) { std::ofstream(at) << "earlier"; }},
+        {"a folder", [](const fs::path& at) { fs::create_directories(at / "inside"); }},
+        {"a link that leads nowhere", [](const fs::path& at) { fs::create_symlink("nowhere", at); }},
+    };
+    sim::SimFileSystem files;
+    const std::string from = "~/Library/Preferences/domain.json";
+    const std::string to = from + ".unreadable";
+    ASSERT_TRUE(files.createDirectory("~/Library/Preferences"));
+    ASSERT_TRUE(files.writeAtomically(from, "moved"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.place(files.hostPath(to));
+        const auto placed = fs::symlink_status(files.hostPath(to)).type();
+        const auto before = files.read(to);
+        EXPECT_TRUE(files.occupied(to));
+        const auto moved = files.moveItem(from, to);
+        EXPECT_FALSE(moved);
+        EXPECT_EQ(moved.error, "“~/Library/Preferences/domain.json” couldn’t be moved to "
+                               "“~/Library/Preferences/domain.json.unreadable”: "
+                               "“~/Library/Preferences/domain.json.unreadable” is in the way.");
+        EXPECT_EQ(files.read(from), "moved");
+        EXPECT_EQ(fs::symlink_status(files.hostPath(to)).type(), placed);
+        EXPECT_EQ(files.read(to), before);
+        fs::remove_all(files.hostPath(to));
+    }
+    EXPECT_FALSE(files.occupied(to));
+    EXPECT_TRUE(files.moveItem(from, to));
+    EXPECT_EQ(files.read(to), "moved");
+}
+
 // A folder of the home that is a symbolic link to itself: every call fails as a value and the
 // failure says why, naming the simulated Mac's paths as the Mac shows them, never where this
 // machine keeps them.

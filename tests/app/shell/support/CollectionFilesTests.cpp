@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/shell/support/CollectionFiles.h"
 #include "platform/sim/SimMac.h"
 #include "tests/support/FileSizeLimit.h"
@@ -141,6 +143,19 @@ TEST_F(CollectionFiles, AnUnusableFileIsSetAsideBeforeTheNextSave) {
         EXPECT_EQ(diagnostics.log.entries[0].message, "unreadable rules.json kept as " + asideName(i));
     }
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(file(asideName(i)), cases[i].content);
+}
+
+// A link that leads nowhere at the set-aside name is passed over and left as it is.
+TEST_F(CollectionFiles, ASetAsideLeavesALinkAtItsNameAlone) {
+    ASSERT_TRUE(mac.files.createDirectory(folder));
+    ASSERT_TRUE(mac.files.writeAtomically(folder + "/rules.json", "{ nope"));
+    const auto link = mac.files.hostPath(folder + "/rules.json.unreadable");
+    std::filesystem::create_symlink("nowhere", link);
+    EXPECT_FALSE(load());
+    EXPECT_EQ(file("rules.json.unreadable.2"), "{ nope");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    ASSERT_EQ(diagnostics.log.entries.size(), 1u);
+    EXPECT_EQ(diagnostics.log.entries[0].message, "unreadable rules.json kept as rules.json.unreadable.2");
 }
 
 TEST_F(CollectionFiles, AFileThatCannotBeReadIsSetAsideToo) {
