@@ -120,27 +120,19 @@ Held lockFile(const std::filesystem::path& file) {
     }
 }
 
-// Who listens on an abstract socket's name: the user id of the process that holds it, none when
-// no one listens there, or EAGAIN when it cannot be told (its queue is full).
-struct Listener {
-    std::optional<uid_t> user;
-    int error = 0;
-};
-
-Listener listenerAt(const sockaddr_un& address, socklen_t length) {
+// Who listens on an abstract socket's name: the user id of the process that holds it; none when
+// no one listens there, or when it cannot be asked (its queue is full, so it takes no one in).
+std::optional<uid_t> listenerAt(const sockaddr_un& address, socklen_t length) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return {std::nullopt, errno};
-    Listener listener;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
-        ucred peer{};
-        socklen_t size = sizeof peer;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0) listener.user = peer.uid;
-        else listener.error = errno;
-    } else {
-        listener.error = errno;
-    }
+    if (fd < 0) return std::nullopt;
+    std::optional<uid_t> user;
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+        ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0)
+        user = peer.uid;
     ::close(fd);
-    return listener;
+    return user;
 }
 
 // The path is held on this machine by abstract sockets' names, which nothing on disk can take
@@ -161,8 +153,8 @@ Held lockName(const std::string& name) {
     const int bound = errno;
     ::close(fd);
     if (bound != EADDRINUSE) return {-1, bound};
-    const Listener listener = listenerAt(address, length);
-    if ((listener.user && *listener.user == ::geteuid()) || listener.error == EAGAIN) return {-1, EWOULDBLOCK};
+    // A full queue is no sign of this user's program: anyone may fill it and never take one in.
+    if (listenerAt(address, length) == ::geteuid()) return {-1, EWOULDBLOCK};
     return {-1, EADDRINUSE, "its path is held by another user's process, or by one that does not answer"};
 }
 

@@ -223,20 +223,28 @@ TEST_F(DataFolder, AFolderRemovedRenamedOrMadeAnewStillKeepsASecondProgramOut) {
     }
 }
 
-// Anyone may bind the name that holds a path: one taken by another user's process, or by a
-// process that does not listen, keeps no program out (the folder's own locks still keep a second
-// one out), and the program says so.
+// Anyone may bind the names that hold a folder: one taken by another user's process, by a process
+// that does not listen, or by one that cannot be asked (it listens with a full queue, taking no
+// one in) keeps no program out (the folder's own locks still keep a second one out), and the
+// program says so.
 TEST_F(DataFolder, APathNameTakenByAnotherUserOrANonListenerKeepsNoProgramOut) {
     struct Case {
         const char* name;
         uid_t user;
         bool listens;
+        bool queueFull = false;
     };
-    const Case cases[] = {{"another user listening", 65534, true}, {"this user, not listening", ::geteuid(), false}};
+    const Case cases[] = {
+        {"another user listening", 65534, true},
+        {"another user, its queue full", 65534, true, true},
+        {"this user, not listening", ::geteuid(), false},
+        {"this user, its queue full", ::geteuid(), true, true},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.user != ::geteuid() && ::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
-        std::vector<int> squatters;
+        // Acting as another user needs root.
+        if (c.user != ::geteuid() && ::geteuid() != 0) continue;
+        std::vector<int> sockets;
         for (const std::string& name : DataFolderLock::pathNames(root)) {
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
@@ -244,22 +252,29 @@ TEST_F(DataFolder, APathNameTakenByAnotherUserOrANonListenerKeepsNoProgramOut) {
             const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
             const int squatter = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
             ASSERT_GE(squatter, 0);
-            squatters.push_back(squatter);
+            sockets.push_back(squatter);
             // Its socket takes the user it is made and listens as.
             const uid_t self = ::geteuid();
             ASSERT_EQ(::seteuid(c.user), 0);
             const bool taken = ::bind(squatter, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-                               (!c.listens || ::listen(squatter, 1) == 0);
+                               (!c.listens || ::listen(squatter, c.queueFull ? 0 : 1) == 0);
             ASSERT_EQ(::seteuid(self), 0);
             ASSERT_TRUE(taken) << std::strerror(errno);
+            // Connections it never takes in, until it takes no more.
+            for (bool full = !c.queueFull; !full && sockets.size() < 64;) {
+                const int waiting = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+                ASSERT_GE(waiting, 0);
+                sockets.push_back(waiting);
+                full = ::connect(waiting, reinterpret_cast<const sockaddr*>(&address), length) != 0;
+                ASSERT_TRUE(!full || errno == EAGAIN) << std::strerror(errno);
+            }
         }
-        ASSERT_EQ(squatters.size(), 2u);
 
         auto first = DataFolderLock::acquire(root);
         EXPECT_TRUE(first.lock) << first.refusal;
         EXPECT_NE(first.warning.find("cannot be held on this machine"), std::string::npos) << first.warning;
         EXPECT_FALSE(DataFolderLock::acquire(root).lock);
-        for (const int squatter : squatters) ::close(squatter);
+        for (const int fd : sockets) ::close(fd);
     }
 }
 
