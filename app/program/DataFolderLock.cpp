@@ -1,8 +1,10 @@
 #include "app/program/DataFolderLock.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <sstream>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -120,42 +124,115 @@ Held lockFile(const std::filesystem::path& file) {
     }
 }
 
-// Who listens on an abstract socket's name: the user id of the process that holds it; none when
-// no one listens there, or when it cannot be asked (its queue is full, so it takes no one in).
-std::optional<uid_t> listenerAt(const sockaddr_un& address, socklen_t length) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return std::nullopt;
+// What a holding program answers whoever asks whose its names are.
+constexpr std::string_view greeting = "Tamsel\n";
+// How long an asker waits for that answer: ample for a busy machine, short enough that a
+// listener that never answers holds up no start for long.
+constexpr auto answerWait = std::chrono::seconds(2);
+
+// Up to a greeting's length of what the listener says on `fd` (which does not block) before it
+// ends the connection or the wait is over.
+std::string answerOn(int fd) {
+    std::string said;
+    const auto deadline = std::chrono::steady_clock::now() + answerWait;
+    while (said.size() < greeting.size()) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) break;
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, static_cast<int>(left));
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled <= 0) break;
+        char bytes[greeting.size()];
+        const ssize_t got = ::recv(fd, bytes, greeting.size() - said.size(), 0);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got <= 0) break;
+        said.append(bytes, static_cast<size_t>(got));
+    }
+    return said;
+}
+
+// Who listens on an abstract socket's name: the user and process that hold it, and, for this
+// user's, whether it answers as a holding Tamsel does; no user when no one listens there, or when
+// it cannot be asked (its queue is full, so it takes no one in).
+struct Listener {
     std::optional<uid_t> user;
+    pid_t process = 0;
+    bool tamsel = false;
+};
+
+Listener listenerAt(const sockaddr_un& address, socklen_t length) {
+    Listener listener;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return listener;
     ucred peer{};
     socklen_t size = sizeof peer;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-        ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0)
-        user = peer.uid;
+        ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0) {
+        listener.user = peer.uid;
+        listener.process = peer.pid;
+        // Another user's listener keeps no one out, whatever it says.
+        if (peer.uid == ::geteuid()) listener.tamsel = answerOn(fd) == greeting;
+    }
     ::close(fd);
-    return user;
+    return listener;
 }
 
 // The path is held on this machine by abstract sockets' names, which nothing on disk can take
 // away and which go with the process. Each name is the user's and the folder's (hashed, as a
 // path may be longer than a socket's name). Anyone may bind any such name, so a name already
-// taken keeps a second program out only when a process of this user listens on it.
+// taken keeps a second program out only when a process of this user listens on it; it is
+// called Tamsel only when it answers so. A refusal by another process names it in `cause`.
 Held lockName(const std::string& name) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     // A name that starts with a zero byte is abstract: no file stands for it.
     std::memcpy(address.sun_path + 1, name.data(), name.size());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Not blocking: the holder's answering takes in only those waiting.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return {-1, errno};
     const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    // Listening lets the next program ask whose the name is; nothing is ever accepted.
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && ::listen(fd, SOMAXCONN) == 0)
         return {fd, 0};
     const int bound = errno;
     ::close(fd);
     if (bound != EADDRINUSE) return {-1, bound};
     // A full queue is no sign of this user's program: anyone may fill it and never take one in.
-    if (listenerAt(address, length) == ::geteuid()) return {-1, EWOULDBLOCK};
-    return {-1, EADDRINUSE, "its path is held by another user's process, or by one that does not answer"};
+    const Listener listener = listenerAt(address, length);
+    if (listener.user != ::geteuid())
+        return {-1, EADDRINUSE, "its path is held by another user's process, or by one that does not answer"};
+    if (listener.tamsel) return {-1, EWOULDBLOCK};
+    return {-1, EWOULDBLOCK, listener.process > 0 ? "process " + std::to_string(listener.process) : "a process"};
+}
+
+// Tells each asker of the held names that their holder is Tamsel, and lets it go, until `stop`
+// is told: whoever asks learns who holds the folder, and no queue fills.
+void answerAskers(const std::vector<int>& names, int stop) {
+    std::vector<pollfd> watched;
+    for (const int fd : names) watched.push_back({fd, POLLIN, 0});
+    watched.push_back({stop, POLLIN, 0});
+    bool spent = false;
+    for (;;) {
+        // Out of descriptors, an asker stays in the queue and would wake the poll at once: wait a
+        // little for some to come free.
+        const int polled = spent ? ::poll(&watched.back(), 1, 100) : ::poll(watched.data(), watched.size(), -1);
+        if (polled < 0 && errno != EINTR) return;
+        if (watched.back().revents & POLLIN) return;
+        spent = false;
+        for (const int name : names) {
+            for (;;) {
+                const int asker = ::accept4(name, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (asker < 0 && (errno == EINTR || errno == ECONNABORTED)) continue;
+                if (asker < 0) {
+                    spent = errno != EAGAIN && errno != EWOULDBLOCK;
+                    break;
+                }
+                // An asker already gone is no failure, nor a signal.
+                (void)::send(asker, greeting.data(), greeting.size(), MSG_NOSIGNAL);
+                ::close(asker);
+            }
+        }
+    }
 }
 
 // The names held, and, when one is not, why: another program holds it (EWOULDBLOCK: none is
@@ -233,7 +310,25 @@ std::vector<std::string> DataFolderLock::pathNames(const std::filesystem::path& 
     return names;
 }
 
+DataFolderLock::DataFolderLock(int folder, int file, std::vector<int> names, std::filesystem::path path)
+    : folder_(folder), file_(file), names_(std::move(names)), path_(std::move(path)) {
+    if (names_.empty()) return;
+    stop_ = ::eventfd(0, EFD_CLOEXEC);
+    if (stop_ < 0) return;
+    try {
+        answering_ = std::thread([names = names_, stop = stop_] { answerAskers(names, stop); });
+    } catch (const std::system_error&) {
+        // Unanswered, the names keep a second program out all the same, though not called Tamsel.
+    }
+}
+
 DataFolderLock::~DataFolderLock() {
+    if (answering_.joinable()) {
+        const uint64_t one = 1;
+        (void)::write(stop_, &one, sizeof one);
+        answering_.join();
+    }
+    if (stop_ >= 0) ::close(stop_);
     // The file goes while it is still locked, so the name in it is never the next holder's; only
     // the file this lock holds is its to remove: a folder removed and made anew holds another's.
     if (file_ >= 0) {
@@ -256,6 +351,11 @@ DataFolderLock::Outcome DataFolderLock::acquire(const std::filesystem::path& fol
     };
     // The path first: a program refused makes no folder where the holder's was removed.
     const OnPath onPath = lockPath(folder, pathFailure);
+    if (onPath.unheld.error == EWOULDBLOCK && !onPath.unheld.cause.empty())
+        return Outcome{nullptr,
+                       onPath.unheld.cause + " holds the data folder " + quoted(folder) +
+                           " and does not answer as Tamsel; quit it first",
+                       {}};
     if (onPath.unheld.error == EWOULDBLOCK) return refused();
     const auto outcome = [&](int onFolder, int onFile, std::string warning) {
         // A name taken by someone else is told: until that one goes, only the folder keeps others out.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tamsel {
@@ -15,8 +16,10 @@ namespace tamsel {
 // keep a file from being locked) and go with the process, even when it crashes. Since both go
 // with the folder, this machine also holds the folder for the user by names that outlast it, so
 // a folder removed, renamed or made anew keeps a second program out all the same, whichever
-// links its path is spelled through. The lock file also names the holder's process for whoever
-// is refused. Nothing at the lock file's name is opened in a way that waits (a pipe there holds
+// links its path is spelled through. A holder answers whoever asks on those names that it is
+// Tamsel; any process of the user listening on one keeps a second program out, but is called
+// Tamsel only when it answers so. The lock file also names the holder's process for whoever is
+// refused. Nothing at the lock file's name is opened in a way that waits (a pipe there holds
 // nobody up).
 class DataFolderLock {
 public:
@@ -45,20 +48,23 @@ public:
     static std::vector<std::string> pathNames(const std::filesystem::path& folder);
 
     // Removes the lock file it holds while that file is still the one at its name, then lets
-    // the folder go.
+    // the folder go, its answering of askers ended first.
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
 private:
-    DataFolderLock(int folder, int file, std::vector<int> names, std::filesystem::path path)
-        : folder_(folder), file_(file), names_(std::move(names)), path_(std::move(path)) {}
+    // Starts answering whoever asks on `names`.
+    DataFolderLock(int folder, int file, std::vector<int> names, std::filesystem::path path);
 
     // The locked descriptors, -1 for what could not be had, and the sockets that hold the path.
     int folder_;
     int file_;
     std::vector<int> names_;
     std::filesystem::path path_;
+    // Tells the answering thread to end; -1 when none answers.
+    int stop_ = -1;
+    std::thread answering_;
 };
 
 }  // namespace tamsel

@@ -39,6 +39,18 @@ bool socketAt(const fs::path& path) {
     return bound;
 }
 
+// The address of an abstract socket's name.
+struct Named {
+    sockaddr_un address{AF_UNIX, {}};
+    socklen_t length;
+
+    explicit Named(const std::string& name)
+        : length(static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())) {
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+    }
+    const sockaddr* at() const { return reinterpret_cast<const sockaddr*>(&address); }
+};
+
 struct DataFolder : ::testing::Test {
     fs::path root = fs::temp_directory_path() / ("tamsel-lock-" + std::to_string(::getpid()));
     // Another spelling of `root`, through a symbolic link.
@@ -246,17 +258,14 @@ TEST_F(DataFolder, APathNameTakenByAnotherUserOrANonListenerKeepsNoProgramOut) {
         if (c.user != ::geteuid() && ::geteuid() != 0) continue;
         std::vector<int> sockets;
         for (const std::string& name : DataFolderLock::pathNames(root)) {
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            std::memcpy(address.sun_path + 1, name.data(), name.size());
-            const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+            const Named named(name);
             const int squatter = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
             ASSERT_GE(squatter, 0);
             sockets.push_back(squatter);
             // Its socket takes the user it is made and listens as.
             const uid_t self = ::geteuid();
             ASSERT_EQ(::seteuid(c.user), 0);
-            const bool taken = ::bind(squatter, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+            const bool taken = ::bind(squatter, named.at(), named.length) == 0 &&
                                (!c.listens || ::listen(squatter, c.queueFull ? 0 : 1) == 0);
             ASSERT_EQ(::seteuid(self), 0);
             ASSERT_TRUE(taken) << std::strerror(errno);
@@ -265,7 +274,7 @@ TEST_F(DataFolder, APathNameTakenByAnotherUserOrANonListenerKeepsNoProgramOut) {
                 const int waiting = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
                 ASSERT_GE(waiting, 0);
                 sockets.push_back(waiting);
-                full = ::connect(waiting, reinterpret_cast<const sockaddr*>(&address), length) != 0;
+                full = ::connect(waiting, named.at(), named.length) != 0;
                 ASSERT_TRUE(!full || errno == EAGAIN) << std::strerror(errno);
             }
         }
@@ -276,6 +285,26 @@ TEST_F(DataFolder, APathNameTakenByAnotherUserOrANonListenerKeepsNoProgramOut) {
         EXPECT_FALSE(DataFolderLock::acquire(root).lock);
         for (const int fd : sockets) ::close(fd);
     }
+}
+
+// A process of this user listening on the names that hold the folder keeps a second program out,
+// but is called Tamsel only when it answers as one: one that does not is named by its process.
+TEST_F(DataFolder, AListenerIsCalledTamselOnlyWhenItAnswersSo) {
+    std::vector<int> listeners;
+    for (const std::string& name : DataFolderLock::pathNames(root)) {
+        const Named named(name);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(listener, 0);
+        listeners.push_back(listener);
+        ASSERT_EQ(::bind(listener, named.at(), named.length), 0) << std::strerror(errno);
+        ASSERT_EQ(::listen(listener, 1), 0) << std::strerror(errno);
+    }
+    const auto refused = DataFolderLock::acquire(root);
+    EXPECT_FALSE(refused.lock);
+    EXPECT_EQ(refused.refusal, "process " + std::to_string(::getpid()) + " holds the data folder \"" + root.string() +
+                                   "\" and does not answer as Tamsel; quit it first");
+    EXPECT_FALSE(fs::exists(root));
+    for (const int listener : listeners) ::close(listener);
 }
 
 // A program removes the lock file as it goes only while that file is still the one it locked:
