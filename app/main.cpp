@@ -48,9 +48,10 @@ int main(int argc, char** argv) {
     }
     if (!locked.warning.empty()) std::fprintf(stderr, "tamsel: warning: %s\n", locked.warning.c_str());
     const auto home = ProgramMac::homeIn(data);
-    // What a save killed midway left behind; only the folder's holder may clear it, as another
-    // process writing there could be midway through a save of its own.
-    if (locked.lock) Program::removeUnfinishedWrites(home);
+    // What a save killed midway left behind; only the holder of the folder or its lock file may
+    // clear it, as another process writing there, of this machine or another, could be midway
+    // through a save of its own.
+    if (locked.lock && locked.lock->holdsFolder()) Program::removeUnfinishedWrites(home);
 
     Program program(ProgramMac::Presentation::onScreen, home, *chosen.scenario, ProgramMac::Runtime::live);
     // The interface language is picked once, as the process starts, as on the Mac.

@@ -47,6 +47,10 @@ public:
     // the path with its links resolved; none for a path that cannot be made absolute.
     static std::vector<std::string> pathNames(const std::filesystem::path& folder);
 
+    // Whether the folder or its lock file is held, not only the folder's names on this machine:
+    // without either, a program of another machine sharing the folder may be at work in it.
+    bool holdsFolder() const { return folder_ >= 0 || file_ >= 0; }
+
     // Removes the lock file it holds while that file is still the one at its name, then lets
     // the folder go, its answering of askers ended first.
     ~DataFolderLock();

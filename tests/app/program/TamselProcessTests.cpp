@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +30,10 @@ namespace fs = std::filesystem;
 // fork, or Qt's process starter) would leave the thread checker's view of this process wrong.
 class Tamsel {
 public:
-    // With a file-size limit, through prlimit: no file it writes grows past that many bytes.
-    Tamsel(const fs::path& dataHome, std::optional<unsigned> fileSizeLimit = std::nullopt) {
-        std::vector<std::string> arguments;
-        if (fileSizeLimit) arguments = {"prlimit", "--fsize=" + std::to_string(*fileSizeLimit), "--"};
+    // Started through `through` when given: a command that runs the program it is given (prlimit,
+    // setpriv).
+    Tamsel(const fs::path& dataHome, std::vector<std::string> through = {}) {
+        std::vector<std::string> arguments = std::move(through);
         arguments.push_back(TAMSEL_PROGRAM);
         std::vector<std::string> environment;
         for (char** variable = environ; *variable; ++variable) {
@@ -141,7 +140,11 @@ protected:
     fs::path data() const { return root / "Tamsel"; }
     fs::path home() const { return data() / "Simulated Mac/Users/tester"; }
 
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(data(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(root);
+    }
 
     bool anyUnfinishedWrite() const {
         for (const auto& entry : fs::recursive_directory_iterator(data()))
@@ -154,7 +157,8 @@ protected:
 // with its cause and is told, instead of the kernel's signal ending the program: it runs on,
 // stops at a termination signal as usual, and leaves neither a temporary file nor the lock.
 TEST_F(TamselProcess, AWritePastTheFileSizeLimitIsAFailedSaveNotTheEnd) {
-    Tamsel tamsel(root, 300);
+    // No file it writes grows past 300 bytes.
+    Tamsel tamsel(root, {"prlimit", "--fsize=300", "--"});
     ASSERT_TRUE(tamsel.started());
     const bool told = tamsel.waitUntil([&] { return tamsel.said().find("could not save") != std::string::npos; });
     ASSERT_TRUE(told) << tamsel.ended() << "\n" << tamsel.said();
@@ -166,9 +170,12 @@ TEST_F(TamselProcess, AWritePastTheFileSizeLimitIsAFailedSaveNotTheEnd) {
 
 // A temporary file that a save left when its process was killed is removed as the program next
 // starts, and only by the process that holds the data folder: a second program, refused, leaves
-// alone what the running one may be writing.
+// alone what the running one may be writing, and so does one that holds only the folder's names
+// on this machine (the folder cannot be read, its lock file is a folder), as a program of another
+// machine sharing the folder may be writing it.
 TEST_F(TamselProcess, ASaveCutShortIsClearedByTheNextHolderOfTheFolderOnly) {
     const fs::path left = home() / "Library/Application Support/Tamsel/.tamsel-write-workspaces.json";
+    const fs::path preferences = home() / "Library/Preferences/org.tamsel.Tamsel.json";
     fs::create_directories(left.parent_path());
     std::ofstream(left) << "[{\"name\": \"Des";
     {
@@ -180,11 +187,27 @@ TEST_F(TamselProcess, ASaveCutShortIsClearedByTheNextHolderOfTheFolderOnly) {
         EXPECT_NE(refused.said().find("quit it first"), std::string::npos) << refused.said();
         EXPECT_TRUE(fs::exists(left));
     }
+    {
+        fs::create_directory(data() / DataFolderLock::fileName);
+        fs::permissions(data(), fs::perms(0333));
+        // Root reads any folder unless it gives up that right.
+        std::vector<std::string> asOwner;
+        if (::geteuid() == 0) asOwner = {"setpriv", "--inh-caps=-all", "--bounding-set=-dac_override,-dac_read_search", "--"};
+        Tamsel namesOnly(root, asOwner);
+        ASSERT_TRUE(namesOnly.started());
+        const bool started = namesOnly.waitUntil([&] { return fs::exists(preferences); });
+        ASSERT_TRUE(started) << namesOnly.ended() << "\n" << namesOnly.said();
+        EXPECT_NE(namesOnly.said().find("cannot lock the data folder"), std::string::npos) << namesOnly.said();
+        EXPECT_TRUE(fs::exists(left));
+        EXPECT_EQ(namesOnly.stop(), "exit status 0") << namesOnly.said();
+        fs::permissions(data(), fs::perms(0755));
+        fs::remove(data() / DataFolderLock::fileName);
+        fs::remove(preferences);
+    }
     Tamsel tamsel(root);
     ASSERT_TRUE(tamsel.started());
     // Past its start: the preferences are written.
-    const bool started =
-        tamsel.waitUntil([&] { return fs::exists(home() / "Library/Preferences/org.tamsel.Tamsel.json"); });
+    const bool started = tamsel.waitUntil([&] { return fs::exists(preferences); });
     ASSERT_TRUE(started) << tamsel.ended() << "\n" << tamsel.said();
     EXPECT_FALSE(fs::exists(left));
     EXPECT_EQ(tamsel.stop(), "exit status 0") << tamsel.said();
