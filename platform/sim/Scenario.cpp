@@ -746,8 +746,8 @@ Scenario::Power readPower(const Node& n) {
 Scenario read(const Json& root) {
     const Node n(root, "");
     n.object({"displays", "dock", "menuBarAutohides", "spaces", "activeSpace", "permissions", "pointer", "installed",
-              "defaultBrowser", "running", "frontmost", "windowEntries", "documents", "processes",
-              "machine", "inputSources", "audio", "network", "power", "weather", "releaseFeed"});
+              "defaultBrowser", "running", "frontmost", "windowEntries", "windowNamesWithheld", "documents",
+              "processes", "machine", "inputSources", "audio", "network", "power", "weather", "releaseFeed"});
     Scenario s;
 
     n.require("displays");
@@ -852,6 +852,7 @@ Scenario read(const Json& root) {
             s.windowEntries.push_back({*toProperty(item).asDictionary()});
         }
     }
+    s.windowNamesWithheld = n.flag("windowNamesWithheld", false);
     if (n.has("documents")) {
         std::set<std::string> paths;
         for (const auto& item : n.at("documents").array()) {

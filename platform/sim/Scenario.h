@@ -51,6 +51,7 @@ struct Scenario {
     std::vector<Running> running;  // their windows stack in this order, the first in front
     std::optional<int32_t> frontmost;
     std::vector<RawWindowEntry> windowEntries;  // front to back within their layer
+    bool windowNamesWithheld = false;
     std::vector<SimProcess> processes;  // besides the running applications' own
     SimMachine machine;
 

@@ -116,6 +116,7 @@ void SimDesktop::reset(std::vector<SimDisplay> displays, DockPrefs dock, bool me
     spaceCount_ = std::max(1, spaceCount);
     activeSpace_ = std::clamp(activeSpace, 1, spaceCount_);
     windowListUnavailable_ = false;
+    windowNamesWithheld_ = false;
 }
 
 // --- Lookups ---
@@ -1155,6 +1156,19 @@ bool SimDesktop::windowListUnavailable() const {
     return windowListUnavailable_;
 }
 
+void SimDesktop::setWindowNamesWithheld(bool withheld) {
+    auto guard = lock();
+    if (withheld == windowNamesWithheld_) return;
+    windowNamesWithheld_ = withheld;
+    // Every entry lists its name or not anew.
+    changed();
+}
+
+bool SimDesktop::windowNamesWithheld() const {
+    auto guard = lock();
+    return windowNamesWithheld_;
+}
+
 PropertyValue::Array SimDesktop::windowList(uint32_t options) const { return *sharedWindowList(options); }
 
 // The program reads the list several times per change of the desktop; it is built once.
@@ -1204,7 +1218,7 @@ PropertyValue::Array SimDesktop::freshWindowList(uint32_t options) const {
 
 namespace {
 
-PropertyValue::Dictionary windowEntry(const SimWindow& w, const std::string& owner, bool onScreen) {
+PropertyValue::Dictionary windowEntry(const SimWindow& w, const std::string& owner, bool onScreen, bool named) {
     PropertyValue::Dictionary info;
     info.emplace(platform::WindowKey::number, static_cast<int64_t>(w.number));
     info.emplace(platform::WindowKey::layer, static_cast<int64_t>(w.layer));
@@ -1215,7 +1229,7 @@ PropertyValue::Dictionary windowEntry(const SimWindow& w, const std::string& own
     info.emplace(platform::WindowKey::sharingState, int64_t{1});
     info.emplace(platform::WindowKey::storeType, int64_t{1});
     info.emplace(platform::WindowKey::memoryUsage, int64_t{1024});
-    if (!w.title.empty()) info.emplace(platform::WindowKey::name, w.title);
+    if (named && !w.title.empty()) info.emplace(platform::WindowKey::name, w.title);
     if (onScreen) info.emplace(platform::WindowKey::isOnscreen, true);
     return info;
 }
@@ -1246,9 +1260,11 @@ const std::string noName;
 const PropertyValue& SimDesktop::listedEntry(const HeldWindow& held, const SimApp* a, bool onScreen) const {
     const SimWindow& w = held.window;
     const std::string& owner = a && a->name ? *a->name : noName;
+    const bool named = listsNameOf(w.pid);
     ListedWindow& listed = held.listed;
-    if (!listed.entry.is<PropertyValue::Dictionary>() || !listed.madeFrom(w, owner, onScreen))
-        listed = {w.number, w.layer, w.frame, w.alpha, w.pid, owner, onScreen, windowEntry(w, owner, onScreen)};
+    if (!listed.entry.is<PropertyValue::Dictionary>() || !listed.madeFrom(w, owner, onScreen, named))
+        listed = {w.number, w.layer, w.frame, w.alpha, w.pid, owner, onScreen, named,
+                  windowEntry(w, owner, onScreen, named)};
     return listed.entry;
 }
 
@@ -1273,12 +1289,24 @@ void SimDesktop::buildWindowList(uint32_t options, bool keep, PropertyValue::Arr
         ++count;
     };
     const bool onScreenOnly = options & platform::WindowListOption::onScreenOnly;
+    const auto withoutName = [&](const PropertyValue::Dictionary& info) {
+        if (!windowNamesWithheld_ || !info.contains(platform::WindowKey::name)) return false;
+        const auto owner = info.find(platform::WindowKey::ownerPID);
+        const auto pid = owner == info.end() ? std::nullopt : owner->second.asInteger();
+        return !pid || !listsNameOf(*pid);
+    };
     const SimApp* a = nullptr;
     for (const auto& item : stack_) {
         if (!item.window) {
             const auto on = item.raw.info.find(platform::WindowKey::isOnscreen);
             if (onScreenOnly && on != item.raw.info.end() && on->second.asBool() == false) continue;
-            add(entryLayer(item.raw.info), keep ? item.rawEntry : fresh(PropertyValue(item.raw.info)));
+            if (withoutName(item.raw.info)) {
+                auto info = item.raw.info;
+                info.erase(platform::WindowKey::name);
+                add(entryLayer(item.raw.info), fresh(PropertyValue(std::move(info))));
+            } else {
+                add(entryLayer(item.raw.info), keep ? item.rawEntry : fresh(PropertyValue(item.raw.info)));
+            }
             continue;
         }
         const SimWindow& w = item.held->window;
@@ -1287,14 +1315,15 @@ void SimDesktop::buildWindowList(uint32_t options, bool keep, PropertyValue::Arr
         const bool onScreen = isOnScreenLocked(w, a);
         if (onScreenOnly && !onScreen) continue;
         if (keep) add(w.layer, listedEntry(*item.held, a, onScreen), item.held);
-        else add(w.layer, fresh(windowEntry(w, a && a->name ? *a->name : noName, onScreen)));
+        else add(w.layer, fresh(windowEntry(w, a && a->name ? *a->name : noName, onScreen, listsNameOf(w.pid))));
     }
     const uint64_t build = ++builds_;
     const auto extra = [&](platform::WindowID number, int layer, const Rect& bounds, int32_t pid, const std::string& owner,
                            const char* name) {
+        const bool named = name && listsNameOf(pid);
         const auto make = [&] {
             auto info = extraEntry(number, layer, bounds, pid, owner);
-            if (name) info.emplace(platform::WindowKey::name, std::string(name));
+            if (named) info.emplace(platform::WindowKey::name, std::string(name));
             return PropertyValue(std::move(info));
         };
         if (!keep) {
@@ -1303,8 +1332,8 @@ void SimDesktop::buildWindowList(uint32_t options, bool keep, PropertyValue::Arr
         }
         ListedExtra& listed = listedExtras_[{layer, number}];
         if (!listed.entry.is<PropertyValue::Dictionary>() || listed.frame != bounds || listed.pid != pid ||
-            listed.ownerName != owner)
-            listed = {bounds, pid, owner, make(), 0};
+            listed.ownerName != owner || listed.named != named)
+            listed = {bounds, pid, owner, named, make(), 0};
         listed.build = build;
         add(layer, listed.entry);
     };

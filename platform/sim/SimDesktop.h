@@ -418,6 +418,10 @@ public:
     // While set, the window server gives no answer.
     void setWindowListUnavailable(bool unavailable);
     bool windowListUnavailable() const;
+    // While set, no entry but the program's own has "kCGWindowName", as on a Mac where the
+    // program may not record the screen.
+    void setWindowNamesWithheld(bool withheld);
+    bool windowNamesWithheld() const;
     // The status-item window of a running application's menu-bar item: at most this high.
     static constexpr double statusItemMaxHeight = 40;
     struct StatusItemWindow {
@@ -646,11 +650,12 @@ private:
         int32_t pid = 0;
         std::string ownerName;
         bool onScreen = false;
+        bool named = true;
         platform::PropertyValue entry;
 
-        bool madeFrom(const SimWindow& w, const std::string& owner, bool shown) const {
+        bool madeFrom(const SimWindow& w, const std::string& owner, bool shown, bool withName) const {
             return number == w.number && layer == w.layer && frame == w.frame && alpha == w.alpha && pid == w.pid &&
-                   onScreen == shown && ownerName == owner;
+                   onScreen == shown && ownerName == owner && named == withName;
         }
     };
     struct HeldWindow {
@@ -705,6 +710,7 @@ private:
         Rect frame;
         int32_t pid = 0;
         std::string ownerName;
+        bool named = true;
         platform::PropertyValue entry;
         uint64_t build = 0;  // the last build that listed it
     };
@@ -723,6 +729,8 @@ private:
                          std::vector<const HeldWindow*>* sources) const;
     // The window's entry as last listed, made again when the window changed since.
     const platform::PropertyValue& listedEntry(const HeldWindow& held, const SimApp* app, bool onScreen) const;
+    // Whether the entries of a window of this owner carry its name.
+    bool listsNameOf(int64_t ownerPID) const { return !windowNamesWithheld_ || ownerPID == programPID_; }
     // The places in `apps_` of the applications with a Dock tile, as of `dockAppsRevision_`
     // and `dockAppsCount_` (a launch adds its placeholder without a change).
     mutable std::vector<size_t> dockApps_;
@@ -735,6 +743,7 @@ private:
     uint64_t lastSerial_ = 0;
     platform::WindowID lastNumber_ = 100;
     bool windowListUnavailable_ = false;
+    bool windowNamesWithheld_ = false;
     std::optional<Point> pointer_;
     std::map<platform::DisplayID, double> menuBarShown_;
     bool sliding_ = false;

@@ -111,6 +111,7 @@ void SimMac::load(const Scenario& scenario) {
     kernel.load(scenario.processes, scenario.machine);
     for (auto it = scenario.windowEntries.rbegin(); it != scenario.windowEntries.rend(); ++it)
         desktop.injectWindowEntry(*it);
+    desktop.setWindowNamesWithheld(scenario.windowNamesWithheld);
     for (const auto& document : scenario.documents) {
         const std::string path = files.standardizedPath(document.path);
         const std::string folder = path.substr(0, path.rfind('/'));

@@ -474,6 +474,48 @@ TEST(SimDesktop, TheWindowListLeavesOutOtherSpacesMinimizedAndHiddenAndKeepsLaye
     EXPECT_FALSE(mac.windowServer.copyWindowInfo(platform::WindowListOption::onScreenOnly, 0));
 }
 
+// A Mac where the program may not record the screen: the window server names the program's own
+// windows alone, windows and raw entries alike, in every list from the moment the knob turns.
+TEST(SimDesktop, WithheldWindowNamesLeaveOnlyTheProgramsOwnNamed) {
+    sim::SimMac mac(scenario(R"({
+      "displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}}],
+      "windowNamesWithheld": true,
+      "running": [{"pid": 300, "name": "Finder", "windows": [
+        {"title": "Recents", "frame": {"x": 50, "y": 60, "width": 800, "height": 500}},
+        {"title": "Trash", "minimized": true, "frame": {"x": 60, "y": 70, "width": 800, "height": 500}}]}],
+      "windowEntries": [
+        {"kCGWindowLayer": 3, "kCGWindowOwnerPID": 12, "kCGWindowOwnerName": "QuickLookUIService",
+         "kCGWindowName": "preview.png", "kCGWindowBounds": {"X": 100, "Y": 100, "Width": 500, "Height": 400}}]
+    })"));
+    const int32_t me = mac.desktop.programPID();
+    mac.desktop.openWindow(me, test::window("Settings", Rect(200, 200, 600, 400)));
+    const Rect panel(0, 0, 300, 200);
+    mac.desktop.injectWindowEntry({{{platform::WindowKey::layer, int64_t{3}},
+                                    {platform::WindowKey::ownerPID, int64_t{me}},
+                                    {platform::WindowKey::name, "Panel"},
+                                    {platform::WindowKey::bounds, platform::dictionaryFromRect(panel)}}});
+    // The name of each entry, "-" for none, front to back.
+    const auto names = [&](uint32_t options) {
+        std::vector<std::string> result;
+        for (const auto& e : *mac.windowServer.copySharedWindowInfo(options, 0)) {
+            const auto& info = *e.asDictionary();
+            const auto it = info.find(platform::WindowKey::name);
+            result.push_back(it != info.end() ? *it->second.asString() : "-");
+        }
+        return result;
+    };
+    const uint32_t onScreen = platform::WindowListOption::onScreenOnly;
+    EXPECT_TRUE(mac.desktop.windowNamesWithheld());
+    EXPECT_EQ(names(onScreen), (std::vector<std::string>{"Panel", "-", "Settings", "-"}));
+    EXPECT_EQ(names(0), (std::vector<std::string>{"Panel", "-", "Settings", "-", "-"}));
+    mac.desktop.setWindowNamesWithheld(false);
+    EXPECT_EQ(names(onScreen), (std::vector<std::string>{"Panel", "preview.png", "Settings", "Recents"}));
+    EXPECT_EQ(names(0), (std::vector<std::string>{"Panel", "preview.png", "Settings", "Recents", "Trash"}));
+    mac.desktop.setWindowNamesWithheld(true);
+    EXPECT_EQ(names(onScreen), (std::vector<std::string>{"Panel", "-", "Settings", "-"}));
+    EXPECT_EQ(*mac.windowServer.copyWindowInfo(0, 0), mac.desktop.freshWindowList(0));
+}
+
 // Each read tells what the window is now, even when nothing was posted for a change, and a
 // list read earlier keeps what it said.
 TEST(SimDesktop, EveryReadOfTheWindowListShowsTheWindowAsItIsNow) {

@@ -16,7 +16,8 @@ using test::scenario;
 namespace {
 
 // Two displays, two Spaces, a menu bar that hides itself, Finder with two windows and Notes
-// with one window and a menu-bar item, TextEdit installed, and a raw entry of the window server.
+// with one window and a menu-bar item, TextEdit installed, and a named raw entry of the window
+// server.
 const char* const desktopScenario = R"({
   "displays": [{"id": 1, "frame": {"x": 0, "y": 0, "width": 1440, "height": 900}},
                {"id": 2, "frame": {"x": 1440, "y": 0, "width": 1920, "height": 1080}}],
@@ -34,7 +35,7 @@ const char* const desktopScenario = R"({
       {"title": "Groceries", "frame": {"x": 300, "y": 200, "width": 500, "height": 400}}]}
   ],
   "windowEntries": [
-    {"kCGWindowLayer": 20, "kCGWindowOwnerPID": 612, "kCGWindowOwnerName": "Dock",
+    {"kCGWindowLayer": 20, "kCGWindowOwnerPID": 612, "kCGWindowOwnerName": "Dock", "kCGWindowName": "Dock",
      "kCGWindowBounds": {"X": 0, "Y": 830, "Width": 1440, "Height": 70}}
   ],
   "frontmost": 300
@@ -55,6 +56,7 @@ void eachDesktopChange(sim::SimMac& mac, const std::function<void(const std::str
 
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
         {"title", [&] { d.setTitle(serial(300, 0), "Documents"); }},
+        {"withhold names", [&] { d.setWindowNamesWithheld(true); }},
         {"move", [&] { d.moveWindow(serial(300, 0), {70, 80}); }},
         {"resize", [&] { d.resizeWindow(serial(301, 0), {640, 480}); }},
         {"raise", [&] { d.raise(serial(300, 1)); }},
@@ -112,6 +114,7 @@ void eachDesktopChange(sim::SimMac& mac, const std::function<void(const std::str
          }},
         {"add a running app", [&] { d.addRunning(test::app(400, "Maps"), {test::window("Map", Rect(10, 10, 400, 300))}); }},
         {"relaunch", [&] { d.relaunch(301); }},
+        {"name again", [&] { d.setWindowNamesWithheld(false); }},
         {"quit", [&] { d.quit(300); }},
     };
     for (const auto& [name, change] : changes) check(name, change);
