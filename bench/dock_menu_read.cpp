@@ -49,6 +49,10 @@ void BM_dockMenuRead(benchmark::State& state) {
     DockMenuReader reader(mac.platform(), diagnostics);
     // The window titles as the bar holds them.
     const std::set<std::string> titles = {WindowTitle::bounded(title), "Apple", "Wikipedia"};
+    // In the program the window registry and the bar read the windows before the pointer rests
+    // on a button: the simulated Mac copies a title for its readers once, at the first read.
+    reader.dockMenuRead("/Applications/Safari.app", titles);
+    mac.loop.runUntilIdle();
     for (auto _ : state) {
         if (changes) {
             state.PauseTiming();

@@ -394,15 +394,16 @@ bool titledLikeWindow(std::string_view title, const std::set<std::string>& windo
 }
 
 std::vector<DockMenuEntry> keptEntries(const std::vector<DockMenuEntry>& entries,
-                                       const std::set<std::string>& windowTitles) {
+                                       const std::set<std::string>& windowTitles, bool unnamedWindows) {
     auto groups = splitGroups(entries);
     if (groups.size() >= 2) groups.pop_back();
     if (groups.size() >= 2 && isOptionsGroup(groups.back())) groups.pop_back();
     // The Dock lists the windows first, up to a separator: that group goes whole, also with no
     // items of the application's own after it, and nothing else goes for a window's title.
+    // Windows that no one could name may be listed there too.
     if (!groups.empty()) {
         const auto& first = groups.front();
-        const bool windowList = std::any_of(first.begin(), first.end(), [&](const DockMenuEntry& e) {
+        const bool windowList = unnamedWindows || std::any_of(first.begin(), first.end(), [&](const DockMenuEntry& e) {
             return titledLikeWindow(e.title, windowTitles);
         });
         if (windowList) groups.erase(groups.begin());

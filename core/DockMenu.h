@@ -49,9 +49,11 @@ bool titledLikeWindow(std::string_view title, const std::set<std::string>& windo
 // The groups kept of a menu read with these window titles open: the last group goes; then, with
 // two or more left, a last group of one entry whose submenu holds 2 to 4 leaves goes (the Dock's
 // "Options"); then a first group with an entry titled like a window goes (the Dock's window
-// list), even when it is the only one left. The kept groups are joined with separators.
+// list), even when it is the only one left. With `unnamedWindows` (the application has windows
+// and none could be named) the first group goes whatever its titles. The kept groups are joined
+// with separators.
 std::vector<DockMenuEntry> keptEntries(const std::vector<DockMenuEntry>& entries,
-                                       const std::set<std::string>& windowTitles);
+                                       const std::set<std::string>& windowTitles, bool unnamedWindows);
 
 // The stored cache ("dockMenu.cache.v2"): one JSON object of records keyed by bundle path.
 // Every member is required; anything malformed reads as none.

@@ -104,40 +104,59 @@ std::optional<std::vector<DockMenuEntry>> DockMenuReader::dockMenuRead(const std
     dockMenuDismiss(menu);
     if (work_.cancelled()) return std::nullopt;
     // The caller knows no windows of an application its window registry has not read yet.
-    std::set<std::string> titles = windowTitles;
-    titles.merge(listedWindowTitles(appPath));
-    std::vector<DockMenuEntry> result = DockMenu::keptEntries(entries, titles);
+    KnownWindows known = applicationWindows(appPath);
+    if (work_.cancelled()) return std::nullopt;
+    known.titles.insert(windowTitles.begin(), windowTitles.end());
+    std::vector<DockMenuEntry> result =
+        DockMenu::keptEntries(entries, known.titles, known.any && known.titles.empty());
     dockMenuLog("dock menu: " + std::to_string(entries.size()) + " read, " + std::to_string(result.size()) + " kept, " +
                     wholeMilliseconds(platform_.clock->uptime() - start) + " ms",
                 false);
     return result;
 }
 
-std::set<std::string> DockMenuReader::listedWindowTitles(const std::string& appPath) {
-    std::set<std::string> titles;
+DockMenuReader::KnownWindows DockMenuReader::applicationWindows(const std::string& appPath) {
+    KnownWindows known;
     std::set<int32_t> pids;
     for (const auto& app : platform_.workspace->runningApplications())
         if (!app->isTerminated() && app->bundlePath() == appPath) pids.insert(app->processIdentifier());
-    if (pids.empty()) return titles;
+    if (pids.empty()) return known;
     // Every window, as the Dock lists minimized ones and those of other Spaces too.
     const auto list =
         platform_.windowServer->copySharedWindowInfo(platform::WindowListOption::all, platform::nullWindowID);
-    if (!list) return titles;
     // Only the owner is asked of the other applications' windows: `readWindowListEntry` reads and
     // cuts every key of each, twenty times the cost of the whole read at 5,000 windows.
-    const std::string ownerKey = platform::WindowKey::ownerPID, nameKey = platform::WindowKey::name;
-    for (const auto& value : *list) {
+    const platform::PropertyValue::Array noWindows;
+    const std::string ownerKey = platform::WindowKey::ownerPID, nameKey = platform::WindowKey::name,
+                      layerKey = platform::WindowKey::layer;
+    for (const auto& value : list ? *list : noWindows) {
         const auto* entry = value.get<platform::PropertyValue::Dictionary>();
         if (!entry) continue;
         const auto owner = entry->find(ownerKey);
         const auto pid = owner == entry->end() ? std::nullopt : owner->second.asInteger();
         if (!pid || !pids.contains(*pid)) continue;
+        const auto layer = entry->find(layerKey);
+        if (layer != entry->end() && layer->second.asInteger() == platform::WindowLevel::normal) known.any = true;
         const auto name = entry->find(nameKey);
         const auto* title = name == entry->end() ? nullptr : name->second.get<std::string>();
         // Cut before it is copied: a page may make a title millions of characters long.
-        if (title && !title->empty()) titles.insert(WindowTitle::bounded(*title));
+        if (title && !title->empty()) known.titles.insert(WindowTitle::bounded(*title));
     }
-    return titles;
+    // The application names its windows itself when it answers; only its own processes are asked.
+    platform::Accessibility& ax = *platform_.accessibility;
+    for (const int32_t pid : pids) {
+        if (work_.cancelled()) return known;
+        const AXUIElement application = ax.createApplication(pid);
+        ax.setMessagingTimeout(application, messagingTimeout);
+        for (const AXUIElement& window : axElements(ax, application, "AXWindows").first) {
+            known.any = true;
+            if (work_.cancelled()) return known;
+            ax.setMessagingTimeout(window, messagingTimeout);
+            auto title = axTitle(ax, window, "AXTitle");
+            if (title && !title->empty()) known.titles.insert(std::move(*title));
+        }
+    }
+    return known;
 }
 
 DockMenuReader::Tile DockMenuReader::dockMenuFindTile(const std::string& appPath) {

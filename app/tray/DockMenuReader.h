@@ -69,10 +69,15 @@ public:
     static constexpr double ownMenuLimit = 60;
 
 private:
-    // Blocking: the titles of the windows of every running instance of the application as the
-    // window server lists them, cut as the Dock's items are. The window server answers for an
-    // application that does not (hung, or busy after launch), as it does the Dock.
-    std::set<std::string> listedWindowTitles(const std::string& appPath);
+    struct KnownWindows {
+        std::set<std::string> titles;  // cut as the Dock's items are
+        bool any = false;              // a window is listed, named or not
+    };
+    // Blocking: the windows of every running instance of the application as the window server
+    // lists them and as the application itself does through accessibility. The window server
+    // lists the windows of an application that does not answer (hung, or busy after launch), as
+    // the Dock does, but names them only to a program that may record the screen.
+    KnownWindows applicationWindows(const std::string& appPath);
     platform::AXUIElement firstMenuChild(const platform::AXUIElement& element);
     std::vector<platform::AXUIElement> children(const platform::AXUIElement& element);
     std::optional<std::string> text(const platform::AXUIElement& element, const char* attribute);

@@ -45,6 +45,7 @@ TEST(DockMenu, KeepsTheApplicationsOwnGroups) {
         std::vector<DockMenuEntry> menu;
         std::set<std::string> windows;
         std::vector<std::string> kept;
+        bool unnamedWindows = false;
     };
     const std::vector<Case> cases = {
         {"four groups: the windows, the own items, Options and the tail give just the own items",
@@ -85,8 +86,19 @@ TEST(DockMenu, KeepsTheApplicationsOwnGroups) {
          {dockSep, dockItem("A"), dockSep, dockSep, dockItem("B"), dockSep, dockSep, dockItem("C"), dockSep},
          {},
          {"A", "-", "B"}},
+        {"windows no one could name: the first group goes, as it may list them",
+         {dockItem("Inbox"), dockSep, dockItem("New Message"), dockSep, dockOptions, dockSep, dockItem("Quit")},
+         {},
+         {"New Message"},
+         true},
+        {"windows no one could name: the first group goes even when it is the only one left",
+         {dockItem("Inbox"), dockSep, dockOptions, dockSep, dockItem("Quit")},
+         {},
+         {},
+         true},
     };
-    for (const auto& c : cases) EXPECT_EQ(dockTitles(DockMenu::keptEntries(c.menu, c.windows)), c.kept) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(dockTitles(DockMenu::keptEntries(c.menu, c.windows, c.unnamedWindows)), c.kept) << c.what;
 }
 
 TEST(DockMenu, TitlesAreComparedInTheirCanonicalForm) {

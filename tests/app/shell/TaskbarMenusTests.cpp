@@ -251,14 +251,16 @@ TEST_F(Menus, RestingOnAButtonReadsItsDockMenuAheadAndTheMenuOffersItsTasks) {
 }
 
 // Resting on a button just after the start, before the window registry has read the
-// application's windows, whether the application answers or not (hung, or busy after launch):
-// the menu offers and the cache stores the application's items and no window title, and an
-// item titled like one of its windows stays.
+// application's windows, whether the application answers or not (hung, or busy after launch)
+// and whether or not the window server names its windows (it does not to a program that may
+// not record the screen): the menu offers and the cache stores the application's items and no
+// window title, and an item titled like one of its windows stays.
 enum class EarlyAnswer { answers, hung, busyAfterLaunch };
 struct EarlyRead {
     const char* name;
     EarlyAnswer answer;
     const char* windowTitle;  // of a window opened before the start, or none
+    bool namesWithheld = false;
 };
 struct EarlyDockRead : Menus, ::testing::WithParamInterface<EarlyRead> {};
 
@@ -272,6 +274,7 @@ TEST_P(EarlyDockRead, StoresNoWindowTitle) {
     }
     if (c.answer == EarlyAnswer::hung) mac.desktop.setHung(501, true);
     if (c.answer == EarlyAnswer::busyAfterLaunch) mac.desktop.hangFor(501, 5);
+    mac.desktop.setWindowNamesWithheld(c.namesWithheld);
     coordinator = std::make_unique<AppCoordinator>(mac.platform(), diagnostics, factory);
     TaskbarSettings s;
     s.grouping = GroupingMode::groupByApp;
@@ -300,7 +303,13 @@ INSTANTIATE_TEST_SUITE_P(Menus, EarlyDockRead,
                          ::testing::Values(EarlyRead{"Answers", EarlyAnswer::answers, nullptr},
                                            EarlyRead{"Hung", EarlyAnswer::hung, nullptr},
                                            EarlyRead{"BusyAfterLaunch", EarlyAnswer::busyAfterLaunch, nullptr},
-                                           EarlyRead{"AWindowTitledLikeAnItem", EarlyAnswer::answers, "New Message"}),
+                                           EarlyRead{"AWindowTitledLikeAnItem", EarlyAnswer::answers, "New Message"},
+                                           EarlyRead{"AnswersNamesWithheld", EarlyAnswer::answers, nullptr, true},
+                                           EarlyRead{"HungNamesWithheld", EarlyAnswer::hung, nullptr, true},
+                                           EarlyRead{"BusyAfterLaunchNamesWithheld", EarlyAnswer::busyAfterLaunch,
+                                                     nullptr, true},
+                                           EarlyRead{"AWindowTitledLikeAnItemNamesWithheld", EarlyAnswer::answers,
+                                                     "New Message", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Menus, AFailedReadWaitsTenSecondsAndARunningReadShowsLoadingTasks) {

@@ -77,7 +77,8 @@ TEST_F(DockReader, ReadsTheApplicationsOwnItemsOnceTheMenuSettled) {
 
 // The caller may not know the application's windows yet, and the application may not answer
 // (hung, or busy after launch): the window list the Dock puts first is never kept, whether or
-// not items of the application's own follow it, and the read does not wait on the application.
+// not items of the application's own follow it, and the read waits on an application that does
+// not answer for one messaging time-out, not one per window.
 TEST_F(DockReader, NoWindowTitleIsKeptWhateverIsKnownOfTheWindows) {
     enum class Answer { answers, hung, busyAfterLaunch };
     struct Case {
@@ -104,7 +105,43 @@ TEST_F(DockReader, NoWindowTitleIsKeptWhateverIsKnownOfTheWindows) {
         const auto entries = reader.dockMenuRead(mailPath, c.given);
         ASSERT_TRUE(entries) << what;
         EXPECT_EQ(entryTitles(*entries), c.kept) << what;
-        EXPECT_LT(mac.loop.uptime() - start, DockMenuReader::messagingTimeout) << what;
+        const int waits = c.answer == Answer::answers ? 0 : 1;
+        EXPECT_LT(mac.loop.uptime() - start, (waits + 1) * DockMenuReader::messagingTimeout) << what;
+        mac.desktop.setHung(501, false);
+    }
+}
+
+// Without the screen-recording permission the window server names no window of another
+// application: the application names its windows itself when it answers, even to a caller whose
+// titles are out of date; when no one names them, the group that may list them goes, unless the
+// application has no windows at all.
+TEST_F(DockReader, WithWindowNamesWithheldNoWindowTitleIsKept) {
+    mac.desktop.setWindowNamesWithheld(true);
+    struct Case {
+        bool hung;
+        bool ownItems;
+        bool windows;
+        std::set<std::string> given;
+        std::vector<std::string> kept;
+    };
+    const auto own = mac.desktop.app(501)->behaviour;
+    auto bare = own;
+    bare.dockMenuItems.clear();
+    const std::vector<std::string> ownTitles = {"New Message", "Accounts"};
+    // The cases without windows come last: their windows stay closed.
+    for (const Case& c : {Case{false, true, true, {}, ownTitles}, Case{false, true, true, {"Drafts"}, ownTitles},
+                          Case{false, false, true, {}, {}}, Case{true, true, true, {}, ownTitles},
+                          Case{true, false, true, {}, {}},
+                          Case{false, true, false, {}, ownTitles}, Case{true, true, false, {}, ownTitles}}) {
+        const std::string what = std::to_string(c.hung) + " " + std::to_string(c.ownItems) + " " +
+                                 std::to_string(c.windows) + " " + std::to_string(c.given.size());
+        mac.desktop.setBehaviour(501, c.ownItems ? own : bare);
+        if (!c.windows)
+            for (const auto& window : mac.desktop.windows(501)) mac.desktop.closeWindow(window.serial);
+        mac.desktop.setHung(501, c.hung);
+        const auto entries = reader.dockMenuRead(mailPath, c.given);
+        ASSERT_TRUE(entries) << what;
+        EXPECT_EQ(entryTitles(*entries), c.kept) << what;
         mac.desktop.setHung(501, false);
     }
 }
