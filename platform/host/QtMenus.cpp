@@ -240,11 +240,13 @@ private:
                 if (choosable_[static_cast<size_t>(i)]) return i;
             return std::nullopt;
         };
+        // With nothing chosen (it may have scrolled away), from the entries in sight.
+        const auto firstShown = static_cast<qsizetype>(run_.first), endShown = static_cast<qsizetype>(run_.end);
         switch (key) {
             case Qt::Key_Down:
-            case Qt::Key_Tab: target = firstFrom(current < 0 ? 0 : current + 1, 1); break;
+            case Qt::Key_Tab: target = firstFrom(current < 0 ? firstShown : current + 1, 1); break;
             case Qt::Key_Up:
-            case Qt::Key_Backtab: target = firstFrom(current < 0 ? count - 1 : current - 1, -1); break;
+            case Qt::Key_Backtab: target = firstFrom(current < 0 ? endShown - 1 : current - 1, -1); break;
             case Qt::Key_Home: target = firstFrom(0, 1); break;
             case Qt::Key_End: target = firstFrom(count - 1, -1); break;
             case Qt::Key_PageDown: scroll(static_cast<int>(run_.end - run_.first)); return true;

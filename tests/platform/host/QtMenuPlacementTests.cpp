@@ -274,6 +274,86 @@ TEST(QtMenus, AMenuTallerThanItsDisplayStaysInsideItAndScrolls) {
     EXPECT_TRUE(hovered) << "resting on the arrow scrolls on";
 }
 
+// Once the wheel, a page key or the arrows' end has scrolled the chosen entry out of sight, Down
+// chooses the first entry in sight and Up the last, as the Mac's menus do, scrolling nothing.
+TEST(QtMenus, AfterScrollingTheArrowKeysChooseAmongTheEntriesInSight) {
+    qtTestApp();
+    sim::SimMac mac;
+    FixedScreens screens(sideBySide());
+    host::QtMenus menus(mac.loop, screens, mac.notifications);
+    const platform::Menu menu = windowsMenu(60, [](int n) { return "Meeting notes " + std::to_string(n); });
+    const auto press = [](QMenu& open, int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&open, &event);
+    };
+    const auto wheel = [](QMenu& open, int notches) {
+        const QPointF middle(open.width() / 2.0, open.height() / 2.0);
+        QWheelEvent event(middle, open.mapToGlobal(middle), {}, QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&open, &event);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(QMenu&)> scroll;  // from the first entry chosen
+        Qt::Key key;
+        bool last;  // the last entry in sight, else the first
+    };
+    const Case cases[] = {
+        {"the wheel, then Down", [&](QMenu& open) { wheel(open, -1); }, Qt::Key_Down, false},
+        {"a page down, then Up", [&](QMenu& open) { press(open, Qt::Key_PageDown); }, Qt::Key_Up, true},
+        {"End, the wheel back, then Up",
+         [&](QMenu& open) {
+             press(open, Qt::Key_End);
+             wheel(open, 1);
+         },
+         Qt::Key_Up, true},
+        {"End, a page up, then Down",
+         [&](QMenu& open) {
+             press(open, Qt::Key_End);
+             press(open, Qt::Key_PageUp);
+         },
+         Qt::Key_Down, false},
+    };
+    // The entries' titles.
+    struct Seen {
+        QString chosen;
+        QString expected;
+        QString firstBefore;
+        QString firstAfter;
+    };
+    std::vector<Seen> seen;
+    QTimer::singleShot(0, [&] {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!open) return;
+        for (const Case& c : cases) {
+            press(*open, Qt::Key_Home);
+            c.scroll(*open);
+            QStringList inSight;
+            for (QAction* action : open->actions())
+                if (action->isVisible() && action->isEnabled() && !action->isSeparator()) inSight << action->text();
+            const QString before = firstShown(*open)->text();
+            press(*open, c.key);
+            seen.push_back({open->activeAction() ? open->activeAction()->text() : QString(),
+                            inSight.isEmpty() ? QString() : c.last ? inSight.back() : inSight.front(), before,
+                            firstShown(*open)->text()});
+        }
+        menus.cancelTracking();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&menus] { menus.cancelTracking(); });
+    guard.start(10000);
+    menus.popUp(menu, {100, 380});
+
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_FALSE(seen[i].expected.isEmpty());
+        EXPECT_EQ(seen[i].chosen.toStdString(), seen[i].expected.toStdString());
+        EXPECT_EQ(seen[i].firstAfter.toStdString(), seen[i].firstBefore.toStdString()) << "scrolled";
+    }
+}
+
 // Titles far wider than a menu may grow are cut; the entries beside them that fit stay whole,
 // however many entries the menu has.
 TEST(QtMenus, AShortEntryBesideVeryLongOnesIsNotCut) {
