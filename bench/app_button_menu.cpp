@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
 
@@ -33,19 +34,29 @@ sim::Scenario longTitles(int windows) {
     return scenario;
 }
 
+// The program running with the application of 5,000 windows of long titles, where its button is.
+struct LongTitlesRun {
+    bench::ProgramRun run{longTitles(5000)};
+    TaskbarBar* bar = nullptr;
+    std::optional<Point> button;
+
+    LongTitlesRun() {
+        run.program.launch();
+        const auto item = run.runUntilButtonOf(5000, 60);
+        bar = dynamic_cast<TaskbarBar*>(run.program.delegate.coordinator.bars().primaryBar());
+        if (bar && item)
+            if (const auto frame = bar->controller().model.frames.find(HitTarget::item(item->id));
+                frame != bar->controller().model.frames.end())
+                button = Point{frame->second.midX(), frame->second.midY()};
+    }
+};
+
 // The right click on the application's button, as `tamsel` opens its menu: the menu built and
 // measured to be placed beside the button, then built again, shown off screen and painted once.
 void BM_AppButtonMenu_5000LongTitles(benchmark::State& state) {
     bench::offscreenQt();
-    bench::ProgramRun run(longTitles(5000));
-    run.program.launch();
-    const auto item = run.runUntilButtonOf(5000, 60);
-    auto* bar = dynamic_cast<TaskbarBar*>(run.program.delegate.coordinator.bars().primaryBar());
-    std::optional<Point> button;
-    if (bar && item)
-        if (const auto frame = bar->controller().model.frames.find(HitTarget::item(item->id));
-            frame != bar->controller().model.frames.end())
-            button = Point{frame->second.midX(), frame->second.midY()};
+    LongTitlesRun program;
+    auto& [run, bar, button] = program;
     if (!button) {
         state.SkipWithError("no button with 5,000 windows");
         return;
@@ -73,5 +84,49 @@ void BM_AppButtonMenu_5000LongTitles(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AppButtonMenu_5000LongTitles)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A key pressed in that menu, shown scrolling off screen: each press from the end it moves away
+// from (Home from the last entry, End from the first, a page down from the top, up from the end).
+void BM_AppButtonMenuKey_5000LongTitles(benchmark::State& state, Qt::Key key) {
+    bench::offscreenQt();
+    LongTitlesRun program;
+    auto& [run, bar, button] = program;
+    if (!button) {
+        state.SkipWithError("no button with 5,000 windows");
+        return;
+    }
+    auto& mac = run.program.mac.mac();
+    host::QtMenus menus(mac.loop, mac.screens, mac.notifications, &mac.appearance);
+    mac.menus.measure = [&menus](const platform::Menu& menu) { return menus.size(menu); };
+    bar->controller().showContextMenu(*button);
+    const auto& shown = mac.menus.shown.back();
+    const Qt::Key from = key == Qt::Key_Home || key == Qt::Key_PageUp ? Qt::Key_End : Qt::Key_Home;
+    QTimer::singleShot(0, [&] {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!open) state.SkipWithError("no menu shown");
+        const auto press = [open](Qt::Key pressed) {
+            QKeyEvent event(QEvent::KeyPress, pressed, Qt::NoModifier);
+            QApplication::sendEvent(open, &event);
+        };
+        for (auto _ : state) {
+            if (!open) break;
+            state.PauseTiming();
+            press(from);
+            state.ResumeTiming();
+            press(key);
+        }
+        menus.cancelTracking();
+    });
+    menus.popUp(shown.menu, shown.location);
+}
+
+BENCHMARK_CAPTURE(BM_AppButtonMenuKey_5000LongTitles, Home, Qt::Key_Home)
+    ->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AppButtonMenuKey_5000LongTitles, End, Qt::Key_End)
+    ->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AppButtonMenuKey_5000LongTitles, PageDown, Qt::Key_PageDown)
+    ->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AppButtonMenuKey_5000LongTitles, PageUp, Qt::Key_PageUp)
+    ->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

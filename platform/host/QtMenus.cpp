@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include <QAction>
+#include <QActionEvent>
 #include <QApplication>
 #include <QBasicTimer>
 #include <QFontMetrics>
@@ -71,16 +72,15 @@ public:
             cutAll();
             return;
         }
-        heights_.clear();
+        std::vector<int> heights;
         choosable_.clear();
-        int entries = 0;
         for (QAction* action : all) {
-            heights_.push_back(actionGeometry(action).height());
-            entries += heights_.back();
+            heights.push_back(actionGeometry(action).height());
             // Told now: a hidden action reads as disabled.
             choosable_.push_back(!action->isSeparator() && action->isEnabled());
         }
-        room_ = height - (whole.height() - entries);
+        heights_ = QtMenus::Heights(heights);
+        room_ = height - (whole.height() - heights_.sums.back());
         // As wide as all its entries make it, whichever show.
         setFixedSize(whole.width(), height);
         scrolling_ = true;
@@ -180,6 +180,12 @@ protected:
         event->accept();
     }
 
+    // Qt lays a shown menu out anew, over all its entries, for each entry changed: entries shown
+    // or hidden together are laid out once, after the last.
+    void actionEvent(QActionEvent* event) override {
+        if (!holdingLayout_ || event->type() != QEvent::ActionChanged) QMenu::actionEvent(event);
+    }
+
     // A key that moves the choice to an entry out of sight first scrolls it into sight, so the
     // menu's own handling finds it; none moves past either end.
     void keyPressEvent(QKeyEvent* event) override {
@@ -208,22 +214,31 @@ private:
 
     // The entry after or before `index` that takes room (Qt folds a separator at a run's start).
     size_t next(size_t index) const {
-        for (size_t i = index + 1; i < heights_.size(); ++i)
-            if (heights_[i] > 0) return i;
+        for (size_t i = index + 1; i < heights_.count(); ++i)
+            if (heights_.of(i) > 0) return i;
         return index;
     }
     size_t previous(size_t index) const {
         for (size_t i = index; i-- > 0;)
-            if (heights_[i] > 0) return i;
+            if (heights_.of(i) > 0) return i;
         return index;
     }
 
     void showRun(const QtMenus::Run& run) {
         const QList<QAction*> all = actions();
         const auto shown = [](const QtMenus::Run& r, size_t i) { return i >= r.first && i < r.end; };
-        for (size_t i = 0; i < static_cast<size_t>(all.size()); ++i)
-            if (shown(run, i) != shown(run_, i)) all[static_cast<qsizetype>(i)]->setVisible(shown(run, i));
-        for (size_t i = run.first; i < run.end; ++i) cutInSight(all[static_cast<qsizetype>(i)]);
+        holdingLayout_ = true;
+        for (size_t i = run_.first; i < run_.end; ++i)
+            if (!shown(run, i)) all[static_cast<qsizetype>(i)]->setVisible(false);
+        for (size_t i = run.first; i < run.end; ++i) {
+            if (!shown(run_, i)) all[static_cast<qsizetype>(i)]->setVisible(true);
+            cutInSight(all[static_cast<qsizetype>(i)]);
+        }
+        holdingLayout_ = false;
+        if (!all.isEmpty()) {
+            QActionEvent changed(QEvent::ActionChanged, all.front());
+            QMenu::actionEvent(&changed);
+        }
         run_ = run;
         setContentsMargins(0, run.arrowUp ? arrowHeight() : 0, 0, run.arrowDown ? arrowHeight() : 0);
         update();
@@ -254,11 +269,9 @@ private:
             default: return true;
         }
         if (!target) return false;
-        const size_t index = static_cast<size_t>(*target);
-        size_t first = index < run_.first ? index : run_.first;
-        QtMenus::Run run = QtMenus::shownRun(heights_, room_, arrowHeight(), first);
-        while (index >= run.end && run.first < index) run = QtMenus::shownRun(heights_, room_, arrowHeight(), ++first);
-        if (key == Qt::Key_Home) run = QtMenus::shownRun(heights_, room_, arrowHeight(), 0);
+        const QtMenus::Run run =
+            key == Qt::Key_Home ? QtMenus::shownRun(heights_, room_, arrowHeight(), 0)
+                                : QtMenus::runShowing(heights_, room_, arrowHeight(), run_.first, static_cast<size_t>(*target));
         if (!(run == run_)) showRun(run);
         return true;
     }
@@ -272,7 +285,8 @@ private:
 
     std::unordered_map<QAction*, std::function<QString()>> onSight_;
     bool scrolling_ = false;
-    std::vector<int> heights_;
+    bool holdingLayout_ = false;
+    QtMenus::Heights heights_{{}};
     std::vector<bool> choosable_;
     int room_ = 0;
     QtMenus::Run run_;
@@ -570,23 +584,42 @@ Rect QtMenus::placement(Size size, Point location, const std::vector<platform::S
     return ScreenGeometry::flip(frame, screens.empty() ? 0 : screens.front().frame.height());
 }
 
-QtMenus::Run QtMenus::shownRun(const std::vector<int>& heights, int room, int arrow, size_t first) {
-    const size_t count = heights.size();
-    int total = 0;
-    for (const int h : heights) total += h;
-    if (total <= room) return {0, count, false, false};
+QtMenus::Heights::Heights(const std::vector<int>& each) {
+    sums.reserve(each.size() + 1);
+    sums.push_back(0);
+    for (const int h : each) sums.push_back(sums.back() + h);
+}
+
+QtMenus::Run QtMenus::shownRun(const Heights& heights, int room, int arrow, size_t first) {
+    const std::vector<int>& sums = heights.sums;
+    const size_t count = heights.count();
+    if (sums.back() <= room) return {0, count, false, false};
     // The furthest the run goes: the last entries that fit under the up arrow.
-    size_t last = count;
-    for (int used = 0; last > 0 && used + heights[last - 1] <= room - arrow;) used += heights[--last];
+    const size_t last = std::min<size_t>(
+        count, std::lower_bound(sums.begin(), sums.end(), sums.back() - (room - arrow)) - sums.begin());
     first = std::min(first, last);
-    int space = room - (first > 0 ? arrow : 0), used = 0;
-    size_t end = first;
-    while (end < count && used + heights[end] <= space) used += heights[end++];
-    if (end < count) {
-        space -= arrow;
-        while (end > first && used > space) used -= heights[--end];
-    }
+    // One past the last entry from `first` on that fits in `space`.
+    const auto endWithin = [&](int space) {
+        const auto from = sums.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto past = std::upper_bound(from, sums.end(), sums[first] + space);
+        return past == from ? first : static_cast<size_t>(past - sums.begin()) - 1;
+    };
+    const int space = room - (first > 0 ? arrow : 0);
+    size_t end = endWithin(space);
+    if (end < count) end = endWithin(space - arrow);
     return {first, end, first > 0, end < count};
+}
+
+QtMenus::Run QtMenus::runShowing(const Heights& heights, int room, int arrow, size_t first, size_t index) {
+    if (index < first) return shownRun(heights, room, arrow, index);
+    const Run run = shownRun(heights, room, arrow, first);
+    if (index < run.end || run.first >= index) return run;
+    // Further down: the first run that ends with the entry, which has both arrows (or the last
+    // run, which `shownRun` keeps to).
+    const std::vector<int>& sums = heights.sums;
+    const auto from = static_cast<size_t>(
+        std::lower_bound(sums.begin(), sums.end(), sums[index + 1] - (room - 2 * arrow)) - sums.begin());
+    return shownRun(heights, room, arrow, std::clamp(from, first + 1, index));
 }
 
 Rect QtMenus::place(QMenu& menu, Point location, const std::vector<platform::Screen>& screens) {

@@ -53,10 +53,18 @@ public:
     // through (all of the visible frame when less than half of it remains on its side).
     static Rect placement(Size size, Point location, const std::vector<platform::Screen>& screens);
 
+    // The heights of a menu's entries, added up once: a menu of thousands of entries finds each
+    // run without adding them all again.
+    struct Heights {
+        Heights(const std::vector<int>& each);  // not explicit: a list of heights serves as one
+        size_t count() const { return sums.size() - 1; }
+        int of(size_t entry) const { return sums[entry + 1] - sums[entry]; }
+        std::vector<int> sums;  // of the entries before each, then of all
+    };
+
     // The entries a menu shows when they do not fit in `room` points (its height less its
     // margins), as the Mac's menus do: a run of them from `first` (kept from running short of the
     // last one), with an arrow `arrow` points high at each end that has more beyond it.
-    // `heights` are the entries' heights.
     struct Run {
         size_t first = 0;
         size_t end = 0;  // one past the last shown
@@ -64,7 +72,10 @@ public:
         bool arrowDown = false;
         friend bool operator==(const Run&, const Run&) = default;
     };
-    static Run shownRun(const std::vector<int>& heights, int room, int arrow, size_t first);
+    static Run shownRun(const Heights& heights, int room, int arrow, size_t first);
+    // The run that shows entry `index` scrolled the least from the run from `first`: from the
+    // entry when it lies above that run, else ending with it (from it, when it alone fills the room).
+    static Run runShowing(const Heights& heights, int room, int arrow, size_t first, size_t index);
 
     // Places a menu `build` made whose top-left corner is asked at `location` (bottom-left
     // origin), as `popUp` shows it: its frame, top-left origin, from `placement`, and the menu

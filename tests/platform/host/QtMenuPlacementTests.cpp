@@ -209,7 +209,7 @@ TEST(QtMenus, AMenuTallerThanItsDisplayStaysInsideItAndScrolls) {
 
     std::optional<QRect> shown;
     std::set<int> columns;
-    bool reachedQuit = false, backAtTop = false, wheeled = false, hovered = false, arrowDrawn = false;
+    bool reachedQuit = false, backAtTop = false, wheeled = false, laidOut = false, hovered = false, arrowDrawn = false;
     QTimer::singleShot(0, [&] {
         auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!open) return;
@@ -234,6 +234,11 @@ TEST(QtMenus, AMenuTallerThanItsDisplayStaysInsideItAndScrolls) {
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(open, &wheel);
         wheeled = firstShown(*open) != top;
+        // Scrolled on between both arrows, the entries in sight are laid out in the menu.
+        QApplication::sendEvent(open, &wheel);
+        laidOut = true;
+        for (QAction* action : open->actions())
+            if (action->isVisible()) laidOut = laidOut && open->rect().contains(open->actionGeometry(action));
 
         // The down arrow is the Mac's small triangle in the text's colour.
         const QImage image = open->grab().toImage();
@@ -270,6 +275,7 @@ TEST(QtMenus, AMenuTallerThanItsDisplayStaysInsideItAndScrolls) {
     EXPECT_TRUE(reachedQuit) << "End shows and chooses the last entry";
     EXPECT_TRUE(backAtTop) << "Home scrolls back to the first entry";
     EXPECT_TRUE(wheeled) << "the wheel scrolls";
+    EXPECT_TRUE(laidOut);
     EXPECT_TRUE(arrowDrawn) << "no arrow at the end that has more";
     EXPECT_TRUE(hovered) << "resting on the arrow scrolls on";
 }

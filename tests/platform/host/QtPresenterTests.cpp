@@ -245,6 +245,40 @@ TEST(QtMenus, ATallMenuShowsARunOfItsEntriesBetweenArrows) {
     for (const auto& c : cases) EXPECT_EQ(host::QtMenus::shownRun(c.heights, 100, 16, c.first), c.expected) << c.what;
 }
 
+// A key that chooses an entry out of sight scrolls the least that shows it.
+TEST(QtMenus, TheRunThatShowsAnEntryScrollsTheLeast) {
+    using Run = host::QtMenus::Run;
+    const std::vector<int> ten(10, 22), mixed{22, 22, 9, 22, 0, 22, 22, 22, 22};
+    struct Case {
+        const char* what;
+        std::vector<int> heights;
+        size_t first;
+        size_t index;
+        Run expected;
+    };
+    const Case cases[] = {
+        {"in sight: stays", ten, 3, 4, {3, 6, true, true}},
+        {"above the run: from it", ten, 5, 2, {2, 5, true, true}},
+        {"below the run: ending with it", ten, 0, 5, {3, 6, true, true}},
+        {"the last: the last run", ten, 0, 9, {7, 10, true, false}},
+        {"past a separator and a folded one", mixed, 0, 7, {4, 8, true, true}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(host::QtMenus::runShowing(c.heights, 100, 16, c.first, c.index), c.expected) << c.what;
+    // From anywhere to any entry: the run shows it, and none that starts nearer where it was would.
+    for (const auto& heights : {ten, mixed}) {
+        const host::QtMenus::Heights summed(heights);
+        for (size_t first = 0; first < heights.size(); ++first)
+            for (size_t index = 0; index < heights.size(); ++index) {
+                const Run run = host::QtMenus::runShowing(summed, 100, 16, first, index);
+                EXPECT_TRUE(index >= run.first && index < run.end) << first << " to " << index;
+                if (index > first && run.first > first) {
+                    EXPECT_LE(host::QtMenus::shownRun(summed, 100, 16, run.first - 1).end, index) << first << " to " << index;
+                }
+            }
+    }
+}
+
 // As the session's taps see keys before a tracking menu: the hook may take a key and close it.
 TEST(QtMenus, KeysTypedIntoAnOpenMenuReachTheHookFirst) {
     qtTestApp();
