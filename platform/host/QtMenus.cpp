@@ -42,6 +42,12 @@ constexpr size_t longTitle = 128;
 // How often a menu scrolls by an entry while the pointer rests on one of its arrows.
 constexpr int scrollInterval = 50;
 
+// The text of an entry titled `title`: Qt draws what follows a tab as the entry's shortcut, at
+// its right edge, so a tab in a window's title shows as a space.
+QString menuLabel(const std::string& title) {
+    return literalLabel(title).replace(QLatin1Char('\t'), QLatin1Char(' '));
+}
+
 // A menu whose section headers read as titles, in the text's own colour, not as dimmed items;
 // they still take no pointer or key. Fitted to less height than its entries take, it shows a
 // run of them between scroll arrows, the others hidden.
@@ -342,7 +348,7 @@ void keepNarrow(ModelMenu& menu, const std::vector<platform::MenuItem>& items, Q
     };
     const auto widthIn = [widthOfLabel](const QFontMetrics& metrics) {
         return [metrics, widthOfLabel](std::string_view text) {
-            return double(widthOfLabel(metrics, literalLabel(std::string(text))));
+            return double(widthOfLabel(metrics, menuLabel(std::string(text))));
         };
     };
     for (size_t i = 0; i < items.size(); ++i) {
@@ -400,7 +406,7 @@ void keepNarrow(ModelMenu& menu, const std::vector<platform::MenuItem>& items, Q
             if (!fontOf[i] || widths[i] <= allowed) continue;
             auto text = [title = std::string_view(items[i].title), allowed, width = widths[i],
                          measure = widthIn(fontOf[i]->metrics)] {
-                return literalLabel(WindowTitle::middleTruncated(title, allowed, measure, width));
+                return menuLabel(WindowTitle::middleTruncated(title, allowed, measure, width));
             };
             if (widths[i] > QtMenus::maxWidth) menu.cutOnSight(actions[static_cast<qsizetype>(i)], std::move(text));
             else actions[static_cast<qsizetype>(i)]->setText(text());
@@ -417,7 +423,7 @@ void addItems(ModelMenu* qmenu, const std::vector<platform::MenuItem>& items, co
             qmenu->addSeparator();
             continue;
         }
-        const QString title = literalLabel(item.title);
+        const QString title = menuLabel(item.title);
         QAction* action;
         if (item.hasSubmenu()) {
             auto* sub = new ModelMenu(title, qmenu);

@@ -174,6 +174,32 @@ TEST(QtPresenters, AnAmpersandInALabelIsShownNotTakenAsAMnemonic) {
     EXPECT_TRUE(QKeySequence::mnemonic(built.box->checkBox()->text()).isEmpty());
 }
 
+// A tab in a window's title shows as a space, where Qt would draw what follows it at the entry's
+// right edge, as a shortcut: in an entry, a submenu's title and its entries, and a title cut.
+TEST(QtMenus, ATabInATitleShowsAsASpace) {
+    qtTestApp();
+    platform::MenuItem window;
+    window.title = "Tab\there";
+    platform::MenuItem cut;
+    cut.title = "Tab\there " + std::string(4000, 'w') + " and\tthere";
+    platform::MenuItem folder;
+    folder.title = "Tab\there";
+    folder.submenu = {window, cut};
+    platform::Menu menu;
+    menu.items = {window, cut, folder};
+    const platform::MenuItem* chosen = nullptr;
+    std::unique_ptr<QMenu> qmenu(host::QtMenus::build(menu, &chosen));
+    QMenu* sub = qmenu->actions()[2]->menu();
+    ASSERT_TRUE(sub);
+    for (QAction* action : {qmenu->actions()[0], qmenu->actions()[1], qmenu->actions()[2], sub->actions()[0],
+                            sub->actions()[1]})
+        EXPECT_TRUE(action->text().startsWith("Tab here") && !action->text().contains('\t'))
+            << action->text().left(40).toStdString();
+    for (QAction* action : {qmenu->actions()[1], sub->actions()[1]})
+        EXPECT_TRUE(action->text().endsWith("and there") && action->text().contains(QChar(0x2026)))
+            << action->text().right(40).toStdString();
+}
+
 // The platform's displays stand where this machine shows them, whatever this machine's own
 // screen is: a menu stays on the display that holds its corner.
 TEST(QtMenus, AMenuIsPlacedInsideThePlatformDisplayThatHoldsItsCorner) {
