@@ -1,7 +1,8 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,7 +10,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <chrono>
 #include <functional>
+#include <optional>
+#include <source_location>
 #include <utility>
 #include <vector>
 
@@ -64,38 +68,56 @@ inline void pressKey(Qt::Key key) {
 
 // A user who acts on what the screen shows once it shows it: takes its steps in order, each once
 // what it waits for holds, looking at every turn of whichever event loop runs (a menu's or an
-// alert's own included). Once `windowSystemBound` has passed without a step, it gives up and
-// closes every menu and modal window that opens, so the test ends and tells what it missed.
+// alert's own included). Once `windowSystemBound` has passed without a step since it first
+// looked (the machine may be busy long before an event loop turns), it gives up and closes every
+// menu and modal window that opens, so the test ends; a user whose steps are not all taken by
+// its end fails the test, telling which it missed. `now` is its clock, in milliseconds.
 class ScriptedUser {
 public:
     struct Step {
         std::function<bool()> sees;
         std::function<void()> acts;
     };
+    using Clock = std::function<long long()>;
 
-    explicit ScriptedUser(std::vector<Step> steps) : steps_(std::move(steps)) {
+    explicit ScriptedUser(std::vector<Step> steps, Clock now = steadyClock,
+                          std::source_location madeAt = std::source_location::current())
+        : steps_(std::move(steps)), now_(std::move(now)), madeAt_(madeAt) {
         QObject::connect(&look_, &QTimer::timeout, [this] {
             if (done()) return look_.stop();
-            if (sinceStep_.hasExpired(windowSystemBound)) {
+            if (!stepSince_) stepSince_ = now_();
+            if (now_() - *stepSince_ > windowSystemBound) {
                 while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
                 if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
                 return;
             }
             if (!steps_[next_].sees()) return;
-            sinceStep_.restart();
+            stepSince_ = now_();
             steps_[next_++].acts();
         });
-        sinceStep_.start();
         look_.start(5);
+    }
+    ~ScriptedUser() {
+        if (!done())
+            ADD_FAILURE_AT(madeAt_.file_name(), static_cast<int>(madeAt_.line()))
+                << "the scripted user never took step " << next_ + 1 << " of " << steps_.size();
     }
 
     // Whether every step was taken.
     bool done() const { return next_ == steps_.size(); }
 
+    // This machine's steady clock, in milliseconds.
+    static long long steadyClock() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
 private:
     std::vector<Step> steps_;
+    Clock now_;
+    std::source_location madeAt_;
     size_t next_ = 0;
-    QElapsedTimer sinceStep_;
+    std::optional<long long> stepSince_;
     QTimer look_;
 };
 
