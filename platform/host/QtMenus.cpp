@@ -42,12 +42,6 @@ constexpr size_t longTitle = 128;
 // How often a menu scrolls by an entry while the pointer rests on one of its arrows.
 constexpr int scrollInterval = 50;
 
-// The text of an entry titled `title`: Qt draws what follows a tab as the entry's shortcut, at
-// its right edge, so a tab in a window's title shows as a space.
-QString menuLabel(const std::string& title) {
-    return literalLabel(title).replace(QLatin1Char('\t'), QLatin1Char(' '));
-}
-
 // A menu whose section headers read as titles, in the text's own colour, not as dimmed items;
 // they still take no pointer or key. Fitted to less height than its entries take, it shows a
 // run of them between scroll arrows, the others hidden.

@@ -14,6 +14,12 @@ inline QString literalLabel(const std::string& text) {
     return QString::fromStdString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+// The text of a menu entry titled `title`: Qt draws what follows a tab as the entry's shortcut,
+// at its right edge, so a tab in a window's title shows as a space.
+inline QString menuLabel(const std::string& title) {
+    return literalLabel(title).replace(QLatin1Char('\t'), QLatin1Char(' '));
+}
+
 // The application's font at a size in points, regular or bold.
 inline QFont systemFont(double size, bool bold = false) {
     QFont font = QGuiApplication::font();

@@ -14,6 +14,7 @@
 #include "app/taskbar/SymbolRegistry.h"
 #include "app/taskbar/ViewMenus.h"
 #include "platform/Appearance.h"
+#include "platform/host/QtText.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -192,7 +193,8 @@ QMenu* menuOf(const SettingsControl& control, QWidget* button) {
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(QString::fromStdString(item.label));
+        // An application's name, say, read as it stands.
+        QAction* action = menu->addAction(host::menuLabel(item.label));
         action->setEnabled(item.enabled);
         QObject::connect(action, &QAction::triggered, button, [press = item.onPress] {
             if (press) press();

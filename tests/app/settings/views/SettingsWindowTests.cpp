@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "app/settings/SettingsMetrics.h"
 #include "app/settings/SettingsSidebar.h"
@@ -270,7 +272,7 @@ TEST_F(SettingsWindowTest, ThePickersOfACardOpenAtOneXAndAPullDownArrowStandsCle
     EXPECT_EQ(pickerX("Size"), position);
     EXPECT_EQ(pickerX("Buttons on each taskbar"), pickerX("Show the taskbar on"));
 
-    mac.desktop.addRunning(test::app(501, "Viewer"));
+    mac.desktop.addRunning(test::app(501, "Tom & Jerry\tViewer"));
     coordinator.openSettings(SettingsTab::advanced);
     std::vector<QPushButton*> pullDowns;
     for (auto* button : page().findChildren<QPushButton*>())
@@ -280,7 +282,10 @@ TEST_F(SettingsWindowTest, ThePickersOfACardOpenAtOneXAndAPullDownArrowStandsCle
     const int title = add.fontMetrics().horizontalAdvance(add.text());
     const int arrow = add.style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, &add);
     EXPECT_GE(add.width(), title + arrow + 8);
-    EXPECT_FALSE(add.menu()->actions().isEmpty());
+    // The name reads as it stands: no mnemonic, and no shortcut drawn at the entry's right.
+    std::vector<QString> entries;
+    for (const QAction* action : add.menu()->actions()) entries.push_back(action->text());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), QStringLiteral("Tom && Jerry Viewer")), entries.end());
 }
 
 }  // namespace
