@@ -34,13 +34,17 @@ sim::Scenario longTitles(int windows) {
     return scenario;
 }
 
-// The program running with the application of 5,000 windows of long titles, where its button is.
+// The program running with the application of 5,000 windows of long titles, where its button is,
+// and one presenter that measures the button's menu to place it and then shows it, as in `tamsel`.
 struct LongTitlesRun {
     bench::ProgramRun run{longTitles(5000)};
+    sim::SimMac& mac = run.program.mac.mac();
+    host::QtMenus menus{mac.loop, mac.screens, mac.notifications, &mac.appearance};
     TaskbarBar* bar = nullptr;
     std::optional<Point> button;
 
     LongTitlesRun() {
+        mac.menus.measure = [this](const platform::Menu& menu) { return menus.size(menu); };
         run.program.launch();
         const auto item = run.runUntilButtonOf(5000, 60);
         bar = dynamic_cast<TaskbarBar*>(run.program.delegate.coordinator.bars().primaryBar());
@@ -56,15 +60,11 @@ struct LongTitlesRun {
 void BM_AppButtonMenu_5000LongTitles(benchmark::State& state) {
     bench::offscreenQt();
     LongTitlesRun program;
-    auto& [run, bar, button] = program;
+    auto& [run, mac, menus, bar, button] = program;
     if (!button) {
         state.SkipWithError("no button with 5,000 windows");
         return;
     }
-    auto& mac = run.program.mac.mac();
-    // One presenter measures the menu to place it and then shows it, as in `tamsel`.
-    host::QtMenus menus(mac.loop, mac.screens, mac.notifications, &mac.appearance);
-    mac.menus.measure = [&menus](const platform::Menu& menu) { return menus.size(menu); };
     size_t items = 0;
     for (auto _ : state) {
         mac.menus.dismiss();
@@ -90,14 +90,11 @@ BENCHMARK(BM_AppButtonMenu_5000LongTitles)->Iterations(3)->UseRealTime()->Unit(b
 void BM_AppButtonMenuKey_5000LongTitles(benchmark::State& state, Qt::Key key) {
     bench::offscreenQt();
     LongTitlesRun program;
-    auto& [run, bar, button] = program;
+    auto& [run, mac, menus, bar, button] = program;
     if (!button) {
         state.SkipWithError("no button with 5,000 windows");
         return;
     }
-    auto& mac = run.program.mac.mac();
-    host::QtMenus menus(mac.loop, mac.screens, mac.notifications, &mac.appearance);
-    mac.menus.measure = [&menus](const platform::Menu& menu) { return menus.size(menu); };
     bar->controller().showContextMenu(*button);
     const auto& shown = mac.menus.shown.back();
     const Qt::Key from = key == Qt::Key_Home || key == Qt::Key_PageUp ? Qt::Key_End : Qt::Key_Home;

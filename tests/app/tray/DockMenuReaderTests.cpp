@@ -49,6 +49,15 @@ struct DockReader : SimTest {
         const auto lines = logLines();
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); });
     }
+
+    // Mail's own items in its Dock menu, which it gives or not.
+    const std::vector<std::string> ownTitles = {"New Message", "Accounts"};
+    const sim::AppBehaviour withOwnItems = mac.desktop.app(501)->behaviour;
+    void giveOwnItems(bool gives) {
+        sim::AppBehaviour behaviour = withOwnItems;
+        if (!gives) behaviour.dockMenuItems.clear();
+        mac.desktop.setBehaviour(501, behaviour);
+    }
 };
 
 std::vector<std::string> entryTitles(const std::vector<DockMenuEntry>& entries) {
@@ -87,10 +96,6 @@ TEST_F(DockReader, NoWindowTitleIsKeptWhateverIsKnownOfTheWindows) {
         std::set<std::string> given;
         std::vector<std::string> kept;
     };
-    const auto own = mac.desktop.app(501)->behaviour;
-    auto bare = own;
-    bare.dockMenuItems.clear();
-    const std::vector<std::string> ownTitles = {"New Message", "Accounts"};
     for (const Case& c : {Case{Answer::answers, true, {}, ownTitles}, Case{Answer::answers, true, {"Inbox"}, ownTitles},
                           Case{Answer::answers, false, {}, {}}, Case{Answer::answers, false, {"Inbox", "Sent"}, {}},
                           Case{Answer::hung, true, {}, ownTitles}, Case{Answer::hung, false, {}, {}},
@@ -98,7 +103,7 @@ TEST_F(DockReader, NoWindowTitleIsKeptWhateverIsKnownOfTheWindows) {
                           Case{Answer::busyAfterLaunch, false, {}, {}}}) {
         const std::string what = std::to_string(static_cast<int>(c.answer)) + " " + std::to_string(c.ownItems) + " " +
                                  std::to_string(c.given.size());
-        mac.desktop.setBehaviour(501, c.ownItems ? own : bare);
+        giveOwnItems(c.ownItems);
         if (c.answer == Answer::hung) mac.desktop.setHung(501, true);
         if (c.answer == Answer::busyAfterLaunch) mac.desktop.hangFor(501, 5);
         const double start = mac.loop.uptime();
@@ -124,10 +129,6 @@ TEST_F(DockReader, WithWindowNamesWithheldNoWindowTitleIsKept) {
         std::set<std::string> given;
         std::vector<std::string> kept;
     };
-    const auto own = mac.desktop.app(501)->behaviour;
-    auto bare = own;
-    bare.dockMenuItems.clear();
-    const std::vector<std::string> ownTitles = {"New Message", "Accounts"};
     // The cases without windows come last: their windows stay closed.
     for (const Case& c : {Case{false, true, true, {}, ownTitles}, Case{false, true, true, {"Drafts"}, ownTitles},
                           Case{false, false, true, {}, {}}, Case{true, true, true, {}, ownTitles},
@@ -135,7 +136,7 @@ TEST_F(DockReader, WithWindowNamesWithheldNoWindowTitleIsKept) {
                           Case{false, true, false, {}, ownTitles}, Case{true, true, false, {}, ownTitles}}) {
         const std::string what = std::to_string(c.hung) + " " + std::to_string(c.ownItems) + " " +
                                  std::to_string(c.windows) + " " + std::to_string(c.given.size());
-        mac.desktop.setBehaviour(501, c.ownItems ? own : bare);
+        giveOwnItems(c.ownItems);
         if (!c.windows)
             for (const auto& window : mac.desktop.windows(501)) mac.desktop.closeWindow(window.serial);
         mac.desktop.setHung(501, c.hung);
