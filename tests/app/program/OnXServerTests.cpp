@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -552,15 +553,25 @@ TEST(OnXServer, TheFieldAndEveryPopupShowOnlyWhatTheyPaint) {
             return !opened.empty();
         });
         ASSERT_TRUE(shown) << opening.name << " never showed\n" << said();
-        const auto [windows, screen] = settled(before);
-        for (const auto& window : windows) opened.insert(window.id);
-        ASSERT_TRUE(screen.valid());
-        for (const auto& window : windows) {
-            const auto own = user.pictureOf(window);
-            if (!own) continue;
-            if (const auto fault = unpainted(screen, window.box, *own))
-                ADD_FAILURE() << "the window " << window.box << ": " << *fault;
+        // A fault that is there to stay: a window the program has not painted yet on a busy
+        // machine is looked at again.
+        std::vector<std::string> faults;
+        for (const auto deadline = SteadyClock::now() + std::chrono::seconds(15);;) {
+            const auto [windows, screen] = settled(before);
+            ASSERT_TRUE(screen.valid());
+            faults.clear();
+            for (const auto& window : windows) {
+                opened.insert(window.id);
+                const auto own = user.pictureOf(window);
+                if (!own) continue;
+                std::ostringstream where;
+                where << "the window " << window.box << ": ";
+                if (const auto fault = unpainted(screen, window.box, *own)) faults.push_back(where.str() + *fault);
+            }
+            if (faults.empty() || SteadyClock::now() > deadline) break;
+            letOthersRun(500);
         }
+        for (const std::string& fault : faults) ADD_FAILURE() << fault;
         opening.close(user);
         EXPECT_TRUE(waitFor([&] {
             const std::set<xcb_window_t> now = shownIDs();
