@@ -87,12 +87,15 @@ TEST(StopSignals, AHangUpIgnoredAtTheStartStaysIgnored) {
         host::StopSignals stop;
         bool stoppedByTheHangUp = true;
         // Inside the application's loop, so the stop ends that loop and leaves later ones alone.
-        QTimer::singleShot(0, [] { std::raise(SIGHUP); });
-        QTimer::singleShot(50, [&] {
+        // The timers go with the test: one firing in a later test's loop would end that loop and
+        // every one after it.
+        QObject timers;
+        QTimer::singleShot(0, &timers, [] { std::raise(SIGHUP); });
+        QTimer::singleShot(50, &timers, [&] {
             stoppedByTheHangUp = stop.stopped();
             std::raise(SIGTERM);
         });
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        QTimer::singleShot(5000, &timers, [] { QCoreApplication::exit(1); });
         EXPECT_EQ(QApplication::exec(), 0);
         EXPECT_FALSE(stoppedByTheHangUp);
         EXPECT_TRUE(stop.stopped());
